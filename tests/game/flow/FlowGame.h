@@ -4,7 +4,39 @@
 // step at a time on the fake millisecond clock. FlowGame opens the game's
 // members to the tests.
 
+#include "framework/GUIGameCursorBase.h"
+#include "framework/GUILogosWindowBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/ProfileManagerBase.h"
+#include "framework/SoundController.h"
 #include "game/Game.h"
+#include "game/Profile.h"
+#include "game/menus/GUIBackgroundWindow.h"
+#include "game/menus/GUIContinueGameLogicWindow.h"
+#include "game/menus/GUIGameCompleteEffect.h"
+#include "game/menus/GUIGameCompleteWindow.h"
+#include "game/menus/GUIGameCursor.h"
+#include "game/menus/GUIGameLogicLoadingWindow.h"
+#include "game/menus/GUIGameLogicGameExitWindow.h"
+#include "game/menus/GUIGameLogicMenuExitWindow.h"
+#include "game/menus/GUIGameLogicMenuWindow.h"
+#include "game/menus/GUIGameLogicPauseWindow.h"
+#include "game/menus/GUIGameLogicRestartWindow.h"
+#include "game/menus/GUIGameLogicWindow.h"
+#include "game/menus/GUIGameOverWindow.h"
+#include "game/menus/GUIHighScoresWindow.h"
+#include "game/menus/GUIIntroductionWindow.h"
+#include "game/menus/GUILevelCompleteWindow.h"
+#include "game/menus/GUIMainMenuWindow.h"
+#include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/GUIProfilesWindow.h"
+#include "game/menus/GUIRelaxWindow.h"
+#include "game/menus/GUIStageCompleteWindow.h"
+#include "game/menus/GUIStartGameLogicWindow.h"
+#include "game/menus/GUITutorialWindow.h"
+#include "game/menus/GUIUnicorn.h"
+#include "game/menus/GUIUpgradeWindow.h"
+#include "game/menus/GUIWelcomeWindow.h"
 #include "tests/support/TestGameFolders.h"
 
 #include <cstdint>
@@ -19,6 +51,15 @@ class FlowGame : public Mirabel::Game
 public:
     FlowGame();
 
+    // Counts the show-place screen's 3 as the game serves it.
+    void OnUpgradeWindow() override;
+    // Runs `duringPass` inside every dispatch pass, among the framework's handlers.
+    void OnHelpWindow() override;
+
+    std::function<void()> duringPass;
+    std::uint32_t upgradeServed = 0;
+
+    Mirabel::Profile& Ann() const { return *CurrentProfile(); }
     using Game::Cursor;
     using Game::CurrentProfile;
     using Game::gameCompleteEffect;
@@ -72,8 +113,8 @@ class FlowRun
 public:
     static constexpr std::uint32_t FrameMilliseconds = 100;
 
-    // Writes the data set (with the level's puzzle under each stage's folder
-    // when `levels` is set) into a fresh program folder.
+    // Writes the data set into a fresh program folder; with `levels`, both
+    // stages' one level is the puzzle and track of LevelData, so it loads.
     explicit FlowRun(bool levels = false);
     ~FlowRun();
     FlowRun(const FlowRun&) = delete;
@@ -84,8 +125,15 @@ public:
     void Frame();
     // Frames until the condition holds, at most `frames`; its result.
     bool FramesUntil(const std::function<bool()>& condition, std::uint32_t frames);
-    // From the start to the first menu the loading leads to, open.
-    bool RunToMenus();
+    // From the start to the first menu the loading leads to, open; with a
+    // profile "Ann" made before the load, that is the main menu.
+    bool RunToMenus(bool profile = true);
+    // One dispatch pass and the clear after it, as a frame runs three.
+    void Pass();
+    // From the main menu's start to the map, open.
+    bool OpenMap();
+    // From the main menu's start through the map to a level being played.
+    bool StartLevel();
     // Ends the game (the engine last).
     void Stop();
 
