@@ -4,13 +4,11 @@
 #include "platform/d3d7/Counters.h"
 #include "platform/d3d7/HookTable.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/Video.h"
 #include "platform/win32/WindowTable.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cassert>
 #include <cstdio>
@@ -46,33 +44,6 @@ void SetWindowPixelFormat()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-}
-
-// Keeps the GL driver resident once it is loaded: loading it again for a
-// later window costs time, and unloading it drops caches that the driver's
-// own objects still point into.
-void KeepDriverResident()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const char* name = info->dlpi_name;
-            static const char* const kDriverParts[] = {"_dri.so", "libEGL_mesa", "libGLX_mesa", "libglapi",
-                                                       "libgallium", "libLLVM"};
-            for (const char* part : kDriverParts)
-            {
-                if (name && std::strstr(name, part))
-                {
-                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            }
-            return 0;
-        },
-        nullptr);
 }
 
 // Windows the context has drawn into carry this mark with the context's
@@ -168,7 +139,7 @@ bool GlContext::Create()
     if (homeWindow)
         SDL_SetWindowData(homeWindow, kMark, MarkOf(generation));
     swapInterval = -2;
-    KeepDriverResident();
+    win32::detail::KeepGraphicsLibrariesLoaded();
     ReadLimits();
     return true;
 }

@@ -6,8 +6,9 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
-#include <initializer_list>
+#include <cstring>
 
 namespace win32::detail
 {
@@ -41,13 +42,27 @@ bool IsVideoStarted()
 
 void KeepGraphicsLibrariesLoaded()
 {
-    static bool kept = false;
-    if (kept)
-        return;
-    kept = true;
-    // Only what is loaded already: the handles are never closed.
-    for (const char* library : {"libEGL.so.1", "libGL.so.1"})
-        dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    // Only what is loaded already, and every call again: the GL driver may
+    // come in after the window (with the first context) rather than with it.
+    // The handles are never closed.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name == nullptr || *name == '\0')
+                return 0;
+            static const char* const kGraphicsParts[] = {"libEGL", "libGL", "_dri.so", "libglapi", "libgallium",
+                                                         "libLLVM"};
+            for (const char* part : kGraphicsParts)
+            {
+                if (std::strstr(name, part) != nullptr)
+                {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 } // namespace win32::detail
