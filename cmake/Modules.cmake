@@ -17,6 +17,18 @@ function(corvellan_target_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# corvellan_unity(target): compiles the target's sources in batches of
+# sixteen, one translation unit a batch. The headers each source shares with
+# its neighbours are then parsed and their inline code generated once a batch
+# instead of once a source: the tree's many short files otherwise spend most of
+# their build in the same headers. File-local names must therefore be unique
+# within a library folder.
+function(corvellan_unity target)
+  if(CORVELLAN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # corvellan_library(name folder [NOT_IN_PROGRAM] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE files...])
 # Builds every source of the folder into one static library. A folder without
 # a source is an error unless it is in CORVELLAN_FOLDERS_TO_COME. A library
@@ -35,6 +47,10 @@ function(corvellan_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   corvellan_target_options(${name})
+  corvellan_unity(${name})
+  if(CORVELLAN_SANITIZE AND CORVELLAN_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   foreach(dep IN LISTS ARG_PUBLIC_DEPS)
     if(TARGET ${dep} OR dep MATCHES "::")
       target_link_libraries(${name} PUBLIC ${dep})

@@ -9,6 +9,7 @@
 #include "content/ParticleFileWriter.h"
 
 #include <cmath>
+#include <numbers>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -21,7 +22,6 @@ namespace
 
 using M = DataBackgroundModels;
 
-constexpr float Pi = 3.14159265f;
 constexpr std::uint32_t UnicornFrames = 16;
 constexpr float UnicornFramesPerSecond = 15.0f;
 
@@ -63,8 +63,8 @@ void StagePictureLayers(DataStaging& staging)
         const ModelFileRecord model = M::Morph(
             layer.frames, layer.speed, [](float) { return M::Screen; },
             [&](float t) {
-                const float wave = std::sin(2.0f * Pi * t);
-                return LayerUv(layer.slideX * wave, layer.slideY * std::sin(4.0f * Pi * t));
+                const float wave = std::sin(2.0f * std::numbers::pi_v<float> * t);
+                return LayerUv(layer.slideX * wave, layer.slideY * std::sin(4.0f * std::numbers::pi_v<float> * t));
             });
         M::StageModel(staging, LayerFolder + "models\\" + name + ".mlf", model, M::BlendedShader(picture));
     }
@@ -151,7 +151,7 @@ void StageParticleLayers(DataStaging& staging)
     const ModelFileRecord flight = M::Morph(
         32, 1.0f,
         [](float t) {
-            const float a = 2.0f * Pi * t;
+            const float a = 2.0f * std::numbers::pi_v<float> * t;
             const float x = 400.0f + 300.0f * std::cos(a);
             const float y = 470.0f + 50.0f * std::sin(2.0f * a);
             return DataRect{x - 8, y - 8, x + 8, y + 8};
@@ -161,7 +161,7 @@ void StageParticleLayers(DataStaging& staging)
     const ModelFileRecord glow = M::Morph(
         8, 2.0f,
         [](float t) {
-            return M::Moved(DataRect{602, 340, 626, 364}, 0.0f, 4.0f * std::sin(2.0f * Pi * t));
+            return M::Moved(DataRect{602, 340, 626, 364}, 0.0f, 4.0f * std::sin(2.0f * std::numbers::pi_v<float> * t));
         },
         [](float) { return DataArtFiles::WholeTexture; });
     M::StageModel(staging, LayerFolder + "models\\castle_glow.mlf", glow, sparkleShader);
@@ -185,7 +185,7 @@ void StageUnicorn(DataStaging& staging)
     const M::Picture still =
         M::StageJpeg(staging, LayerFolder + "textures\\unicorn", DataBackgroundArt::Unicorn(0.0f), true);
     const ModelFileRecord layer = M::Morph(
-        4, 1.0f, [](float t) { return M::Moved(UnicornPlace, 0.0f, 1.5f * std::sin(2.0f * Pi * t)); },
+        4, 1.0f, [](float t) { return M::Moved(UnicornPlace, 0.0f, 1.5f * std::sin(2.0f * std::numbers::pi_v<float> * t)); },
         [](float) { return DataArtFiles::WholeTexture; });
     M::StageModel(staging, LayerFolder + "models\\unicorn.mlf", layer, M::BlendedShader(still));
 

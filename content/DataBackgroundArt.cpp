@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -13,7 +14,6 @@ namespace corvellan::content
 namespace
 {
 
-constexpr float Pi = 3.14159265f;
 const Rgba Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 // Screen (x right, y up from the bottom) to layer-picture pixels.
@@ -185,7 +185,7 @@ DataCanvas DataBackgroundArt::Unicorn(float phase)
     // Drawn inside the cell with room for the horn's glow, which must not
     // reach into the neighbouring frames of an animation net.
     const auto p = [](float x, float y) { return Point2{x - 8.0f, y + 16.0f}; };
-    const float swing = std::sin(2.0f * Pi * phase);
+    const float swing = std::sin(2.0f * std::numbers::pi_v<float> * phase);
     const Rgba coat = ColourOf(0xf7f3ff);
     const Rgba mane = ColourOf(0xc77ddb);
     // Legs first, the body over their tops.

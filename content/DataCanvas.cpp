@@ -26,15 +26,15 @@ float SegmentDistance(float px, float py, const Point2& a, const Point2& b)
     return std::hypot(px - (a.x + dx * t), py - (a.y + dy * t));
 }
 
-struct Box
+struct PointBox
 {
     float x0, y0, x1, y1;
 };
 
 // The smallest box holding every point; points must not be empty.
-Box Bounds(const std::vector<Point2>& points)
+PointBox Bounds(const std::vector<Point2>& points)
 {
-    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+    PointBox box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point2& p : points)
     {
         box.x0 = std::min(box.x0, p.x);

@@ -83,7 +83,7 @@ Point2 PieceAt(std::size_t piece, float frame)
     return Place[piece];
 }
 
-DataRect Around(const Point2& centre, float size) { return DataScreenFiles::Around(centre, size, size); }
+DataRect SquareAround(const Point2& centre, float size) { return DataScreenFiles::Around(centre, size, size); }
 
 // The demo's picture: a sun over hills, cut into four.
 void PaintPicture(DataCanvas& canvas, float x0, float y0, float size, float alpha)
@@ -222,7 +222,7 @@ DataCanvas MouseLooks()
 void DataScreenTutorial::Stage(DataStaging& staging)
 {
     DataScreenFiles::StagePicture(staging, Folder + "background.mlf", BackgroundRect, Background(), true);
-    DataScreenFiles::StagePicture(staging, Folder + "closed_element.mlf", Around(Place[Blocked], 100.0f),
+    DataScreenFiles::StagePicture(staging, Folder + "closed_element.mlf", SquareAround(Place[Blocked], 100.0f),
                                   ClosedElement(), true);
 
     const DataCanvas pieces = Pieces();
@@ -234,7 +234,7 @@ void DataScreenTutorial::Stage(DataStaging& staging)
         const DataRect uv = DataScreenFiles::UvOf(pieces, x, y, x + 128.0f, y + 128.0f);
         std::vector<ModelFileRecord> frames;
         for (std::uint32_t f = 0; f < Frames; ++f)
-            frames.push_back(DataScreenFiles::Quads({{Around(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
+            frames.push_back(DataScreenFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
         DataScreenFiles::StageModel(staging, Folder + "element_" + std::to_string(piece) + ".mlf",
                                     MakeMorphModel(frames, Speed), "pieces");
     }

@@ -1,6 +1,7 @@
 #include "game/MiniGame.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
 #include "game/GameData.h"
+#include "game/SceneHelpers.h"
 #include "game/GameStageRecord.h"
 #include "game/LevelManager.h"
 #include "game/MiniGameCell.h"
@@ -28,7 +30,10 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
+using scene::Clamp01;
+using scene::Place;
+using scene::Translation;
+
 constexpr float PictureFade = 2.0f;
 constexpr float GrowTime = 0.85f;
 constexpr float FlyTime = 2.2f;
@@ -44,25 +49,11 @@ const std::string TexturePrefix = "game_objects\\mini_game\\textures\\totem_";
 const Vector2 PicturePosition(269.0f, 126.0f);
 const Vector2 PictureSize(266.0f, 266.0f);
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-
 Vector2 Lerp(const Vector2& from, const Vector2& to, float t)
 {
     return Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
 }
 
-Matrix4 Translation(const Vector3& offset)
-{
-    Matrix4 matrix;
-    Matrix4::Translation(matrix, offset);
-    return matrix;
-}
-
-void Place(Model* model, const Matrix4& matrix)
-{
-    model->worldMatrix = matrix;
-    model->boundingVolume.SetMatrix(matrix);
-}
 
 Color White(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
 
@@ -250,7 +241,7 @@ void MiniGame::UpdateCompletion(const Color& frameColor)
         pictureWindow->SetFlags(GUIWindow::FlagShown);
         pictureAlpha += PictureFade * dt;
         pictureWindow->SetColor(White(Clamp01(pictureAlpha)));
-        if (pictureAlpha + Epsilon > 1.0f)
+        if (pictureAlpha + kMathTolerance > 1.0f)
         {
             cellContainer->ClearFlags(GUIWindow::FlagShown);
             maskedWindow->SetFlags(GUIWindow::FlagShown);
@@ -299,7 +290,7 @@ void MiniGame::FlyToTotem(const Color& frameColor)
     maskedWindow->SetColor(White(1.0f - t));
     totemWindow->SetFlags(GUIWindow::FlagShown);
     totemWindow->SetColor(White(t));
-    if (t + Epsilon <= 1.0f)
+    if (t + kMathTolerance <= 1.0f)
         return;
 
     textTimer += timerManager->frameTime;

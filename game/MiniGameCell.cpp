@@ -10,6 +10,7 @@
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
 #include "game/GameData.h"
+#include "game/SceneHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,10 @@ using namespace OrvaneEngine;
 
 namespace
 {
+
+using scene::Clamp01;
+using scene::Place;
+using scene::Translation;
 
 constexpr std::uint32_t ShownColoured = GUIWindow::FlagShown | GUIWindow::FlagColored;
 // Per direction, the normals of the two planes through the centre that
@@ -39,20 +44,6 @@ constexpr float CellShrink = 0.99f;
 constexpr float CellMargin = 0.005f;
 constexpr float MiddleShare = 0.1f;
 
-Matrix4 Translation(float x, float y, float z)
-{
-    Matrix4 matrix;
-    Matrix4::Translation(matrix, Vector3(x, y, z));
-    return matrix;
-}
-
-void Place(Model* model, const Matrix4& matrix)
-{
-    model->worldMatrix = matrix;
-    model->boundingVolume.SetMatrix(matrix);
-}
-
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 } // namespace
 
@@ -131,7 +122,7 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
         const float halfWidth = border->boundingVolume.halfExtents.x;
         const float scale = halfWidth > 0.0f ? c / (2.0f * halfWidth) : 1.0f;
         const Matrix4 base = Matrix4::MakeScaling(Vector3(scale, scale, scale))
-                                 .Multiply(Translation(-boxCentre.x, -boxCentre.y, -boxCentre.z))
+                                 .Multiply(Translation(Vector3(-boxCentre.x, -boxCentre.y, -boxCentre.z)))
                                  .Multiply(border->baseMatrix);
         for (GUIWindow* window : windows)
         {
@@ -169,9 +160,9 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
             Place(model, model->baseMatrix);
             const Vector3 arrowCentre = model->boundingVolume.center;
             const Matrix4 placed =
-                Translation(centre.x + ArrowOffsets[k][0] * (half.x - ArrowInset),
-                            centre.y + ArrowOffsets[k][1] * (half.y - ArrowInset), 0.0f)
-                    .Multiply(Translation(-arrowCentre.x, -arrowCentre.y, -arrowCentre.z))
+                Translation(Vector3(centre.x + ArrowOffsets[k][0] * (half.x - ArrowInset),
+                                    centre.y + ArrowOffsets[k][1] * (half.y - ArrowInset), 0.0f))
+                    .Multiply(Translation(Vector3(-arrowCentre.x, -arrowCentre.y, -arrowCentre.z)))
                     .Multiply(model->baseMatrix);
             Place(model, placed);
         }
@@ -287,7 +278,7 @@ void MiniGameCell::PlaceModels()
     Matrix4 aboutY;
     Matrix4::RotationX(aboutX, angles.x);
     Matrix4::RotationY(aboutY, angles.y);
-    const Matrix4 placing = Translation(centre.x, centre.y, 0.0f).Multiply(aboutY).Multiply(aboutX);
+    const Matrix4 placing = Translation(Vector3(centre.x, centre.y, 0.0f)).Multiply(aboutY).Multiply(aboutX);
     for (GUIWindow* window : windows)
         if (window->model != nullptr)
             Place(window->model, placing.Multiply(window->model->baseMatrix));

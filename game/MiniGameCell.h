@@ -107,7 +107,7 @@ private:
     OrvaneEngine::Controls* controls;
     OrvaneEngine::GUIManager* guiManager;
     GameFramework::SoundController* soundController;
-    GameData* gameData;
+    [[maybe_unused]] GameData* gameData;
     std::array<OrvaneEngine::GUIWindow*, 3> windows{};
 };
 

@@ -21,6 +21,7 @@
 #include "game/BonusManager.h"
 #include "game/BonusRules.h"
 #include "game/GameData.h"
+#include "game/SceneHelpers.h"
 #include "game/GameLogicData.h"
 #include "game/LevelSounds.h"
 #include "game/PuzzleDepository.h"
@@ -37,24 +38,15 @@ namespace Mirabel
 namespace
 {
 
+using scene::IsShown;
+using scene::Show;
+
 using OrvaneEngine::Color;
 using OrvaneEngine::GUIWindow;
 using OrvaneEngine::Vector2;
 
 constexpr float BoardCorner = 63.0f;
 
-void Show(GUIWindow* window, bool shown)
-{
-    if (shown)
-        window->SetFlags(GUIWindow::FlagShown);
-    else
-        window->ClearFlags(GUIWindow::FlagShown);
-}
-
-bool IsShown(const GUIWindow* window)
-{
-    return (window->flags & GUIWindow::FlagShown) != 0;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "game/GameData.h"
+#include "game/SceneHelpers.h"
 #include "game/GameLogicData.h"
 #include "game/LevelSoundSwitch.h"
 #include "game/LevelSounds.h"
@@ -19,6 +20,8 @@ namespace Mirabel
 namespace
 {
 
+using scene::Show;
+
 using OrvaneEngine::Color;
 using OrvaneEngine::GUIWindow;
 using OrvaneEngine::Vector2;
@@ -26,15 +29,6 @@ using OrvaneEngine::Vector2;
 constexpr std::uint32_t Normal = 0;
 constexpr std::uint32_t Blocked = 1;
 
-void Show(GUIWindow* window, bool shown)
-{
-    if (window == nullptr)
-        return;
-    if (shown)
-        window->SetFlags(GUIWindow::FlagShown);
-    else
-        window->ClearFlags(GUIWindow::FlagShown);
-}
 
 void SetAlpha(GUIWindow* window, float alpha)
 {

@@ -84,7 +84,7 @@ private:
     void PulseHighlight(Highlight& highlight, float step, bool withEffect);
     void StopTipEffect();
 
-    OrvaneEngine::Engine* engine;
+    [[maybe_unused]] OrvaneEngine::Engine* engine;
     OrvaneEngine::TimerManager* timerManager;
     OrvaneEngine::ParticleSystemManager* particleSystemManager;
     OrvaneEngine::GUIManager* guiManager;

@@ -3,6 +3,15 @@
 # only when one of them is missing.
 set -euo pipefail
 
+# The package names below (clang 14 and its runtime, libjpeg62-turbo) are
+# Debian 12's; other releases name them otherwise.
+if [ -r /etc/os-release ]; then
+  . /etc/os-release
+  if [ "${ID:-}" != "debian" ] || [ "${VERSION_ID:-}" != "12" ]; then
+    echo "scripts/deps.sh: this machine runs ${PRETTY_NAME:-an unknown system}; the build needs Debian 12 (bookworm)." >&2
+  fi
+fi
+
 packages=(
   g++ cmake ninja-build pkg-config ccache
   clang-14 libclang-rt-14-dev

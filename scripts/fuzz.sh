@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh BUILD_DIR SECONDS: runs every fuzz target of a sanitizer
-# build on a copy of its seeds; any finding fails.
+# scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]: runs every fuzz target of a
+# sanitizer build on a copy of its seeds, JOBS targets at a time (default: one
+# per core; each target is one process on one core); any finding fails.
 set -euo pipefail
 build=$(cd "${1:-build/sanitize}" && pwd)
 seconds=${2:-10}
+jobs=${3:-$(nproc)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 [ -f "$build/fuzz_targets.txt" ] || { echo "no fuzz targets in $build"; exit 0; }
@@ -18,20 +20,46 @@ if [ -x "$build/content/mkdata" ]; then
   "$build/content/mkdata" --seed-corpus "$seeds_made"
 fi
 
-while read -r name; do
-  [ -n "$name" ] || continue
-  corpus="$build/fuzz-corpus/$name"
+# run_target NAME: fuzzes one target; its output goes to its log, and a
+# finding leaves the log's name in a failure file for the summary below.
+run_target() {
+  local name=$1
+  local corpus="$build/fuzz-corpus/$name"
   rm -rf "$corpus"
   mkdir -p "$corpus"
   [ -d "$root/fuzz/seeds/$name" ] && cp -r "$root/fuzz/seeds/$name/." "$corpus/"
   [ -d "$seeds_made/$name" ] && cp -r "$seeds_made/$name/." "$corpus/"
-  echo "---- fuzz_$name for ${seconds}s"
-  log="$build/fuzz-corpus/$name.log"
+  local log="$build/fuzz-corpus/$name.log"
   if ! (cd "$build" && ./fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
           "fuzz-corpus/$name" >"$log" 2>&1); then
+    touch "$build/fuzz-corpus/$name.failed"
+  fi
+}
+
+mkdir -p "$build/fuzz-corpus"
+rm -f "$build"/fuzz-corpus/*.failed
+mapfile -t names < <(grep -v '^$' "$build/fuzz_targets.txt")
+running=0
+for name in "${names[@]}"; do
+  echo "---- fuzz_$name for ${seconds}s"
+  run_target "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+failed=0
+for name in "${names[@]}"; do
+  log="$build/fuzz-corpus/$name.log"
+  if [ -e "$build/fuzz-corpus/$name.failed" ]; then
     tail -n 60 "$log"
     echo "fuzz_$name found a problem"
-    exit 1
+    failed=1
+  else
+    echo "fuzz_$name: $(grep -E '^(#[0-9]+.*DONE|Done [0-9]+ runs)' "$log" | tail -n 1 || true)"
   fi
-  grep -E '^(#[0-9]+.*DONE|Done [0-9]+ runs)' "$log" | tail -n 1 || true
-done < "$build/fuzz_targets.txt"
+done
+exit "$failed"

@@ -15,6 +15,16 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
+# timed NAME COMMAND...: runs a step and says how long it took, so that the
+# log shows where the run's time goes.
+timed() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  "$@"
+  echo "---- time: $name $((SECONDS - start)) s"
+}
+
 work_tmp=$(mktemp -d)
 trap 'rm -rf "$work_tmp"' EXIT
 
@@ -51,18 +61,18 @@ run_checked() {
 }
 
 echo "==== Sanitizer build (clang 14)"
-scripts/configure.sh sanitize
+timed "sanitizer configure" scripts/configure.sh sanitize
 # Each stage builds only what it runs.
-cmake --build --preset sanitize -j "$jobs" --target tests fuzzers make_fuzz_seeds
+timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers make_fuzz_seeds
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
-  run_checked build/sanitize \
+  timed "sanitizer tests" run_checked build/sanitize \
   ctest --test-dir build/sanitize -j "$jobs" -LE long --no-tests=error --output-on-failure
-scripts/fuzz.sh build/sanitize 10
+timed "fuzz targets" scripts/fuzz.sh build/sanitize 10 "$jobs"
 
 echo "==== Release build (g++ 12)"
-scripts/configure.sh release
-cmake --build --preset release -j "$jobs" --target tests benchmarks
+timed "release configure" scripts/configure.sh release
+timed "release build" cmake --build --preset release -j "$jobs" --target tests benchmarks
 smoke() {
   for program in build/release/bench/bench_*; do
     [ -x "$program" ] || continue
@@ -70,6 +80,6 @@ smoke() {
     "$program" --benchmark_filter=/smoke --benchmark_min_time=0.01
   done
 }
-run_checked build/release smoke
-run_checked build/release \
+timed "benchmark smoke cases" run_checked build/release smoke
+timed "release tests" run_checked build/release \
   ctest --test-dir build/release -j "$jobs" --no-tests=error --output-on-failure

@@ -23,7 +23,7 @@ namespace
 constexpr const char* AlphaName = "ui_console_alpha";
 constexpr const char* SizeName = "ui_console_size";
 constexpr const char* SpeedName = "ui_console_speed";
-constexpr const char* KeyName = "ui_console_key";
+constexpr const char* ToggleKeyName = "ui_console_key";
 constexpr const char* SayName = "say";
 
 constexpr float FactoryAlpha = 0.95f;
@@ -72,7 +72,7 @@ Console::Console(MessageManager* log_, TimerManager* timers_, Config* config_, C
     config->RegisterVariable(SizeName, ConfigVariable::TypeFloat, false, true, &size, FloatToString(size_, 4), false);
     config->RegisterVariable(SpeedName, ConfigVariable::TypeFloat, false, true, &speed, FloatToString(speed_, 4),
                              false);
-    config->RegisterVariable(KeyName, ConfigVariable::TypeString, false, true, &toggleKey, toggleKey_, false);
+    config->RegisterVariable(ToggleKeyName, ConfigVariable::TypeString, false, true, &toggleKey, toggleKey_, false);
     config->RegisterVariable(SayName, ConfigVariable::TypeString, false, false, &sayText, "", false);
     CheckRanges(alpha_, size_, speed_);
 
@@ -128,7 +128,7 @@ Console::~Console()
 {
     gui->ReleaseWindow(window);
     gui->ReleaseEditBox(editBox);
-    for (const char* name : {AlphaName, SizeName, SpeedName, KeyName, SayName})
+    for (const char* name : {AlphaName, SizeName, SpeedName, ToggleKeyName, SayName})
         config->UnbindVariable(name);
 }
 

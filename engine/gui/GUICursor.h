@@ -45,7 +45,7 @@ public:
     Vector2 position{0.0f, 0.0f};
 
 private:
-    MessageManager* log;
+    [[maybe_unused]] MessageManager* log;
     Window* window;
     ModelManager* modelManager;
     Controls* controls;

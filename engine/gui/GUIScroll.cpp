@@ -12,8 +12,8 @@ namespace
 {
 
 constexpr std::uint32_t ThumbLevel = 2;
-constexpr std::uint32_t ThumbHoverEvent = 8;
-constexpr std::uint32_t ThumbPressEvent = 9;
+constexpr std::uint32_t ScrollThumbHoverEvent = 8;
+constexpr std::uint32_t ScrollThumbPressEvent = 9;
 constexpr std::uint32_t StepHoverEvent = 10;
 constexpr std::uint32_t StepPressEvent = 11;
 // The leftover of a frame time that counts as no time at all, so that a
@@ -48,8 +48,8 @@ GUIScroll::~GUIScroll()
 void GUIScroll::SetUpThumb()
 {
     thumb->SetLevel(ThumbLevel);
-    thumb->hoverEvent = ThumbHoverEvent;
-    thumb->pressEvent = ThumbPressEvent;
+    thumb->hoverEvent = ScrollThumbHoverEvent;
+    thumb->pressEvent = ScrollThumbPressEvent;
 }
 
 void GUIScroll::SetThumbFromFile(const Vector2& thumbSize_, const std::string& modelFileName)

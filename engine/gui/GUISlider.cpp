@@ -15,8 +15,8 @@ namespace
 {
 
 constexpr std::uint32_t MinimumCount = 2;
-constexpr std::uint32_t ThumbHoverEvent = 6;
-constexpr std::uint32_t ThumbPressEvent = 7;
+constexpr std::uint32_t SliderThumbHoverEvent = 6;
+constexpr std::uint32_t SliderThumbPressEvent = 7;
 
 // A cursor that is not a number must not reach the conversion to an
 // unsigned position: it counts as the track start.
@@ -66,8 +66,8 @@ void GUISlider::AdoptThumb(GUIButton* created)
 {
     thumb = created;
     thumb->autoFit = false;
-    thumb->hoverEvent = ThumbHoverEvent;
-    thumb->pressEvent = ThumbPressEvent;
+    thumb->hoverEvent = SliderThumbHoverEvent;
+    thumb->pressEvent = SliderThumbPressEvent;
 }
 
 void GUISlider::SetThumbFromFile(const Vector2& thumbSize_, const std::string& modelFileName)

@@ -29,7 +29,7 @@ std::uint32_t Clamped(std::int64_t index, std::uint32_t size)
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(index, 0, std::int64_t{size} - 1));
 }
 
-struct Plane
+struct PixelPlane
 {
     const std::uint8_t* pixels;
     std::uint32_t width;
@@ -41,7 +41,7 @@ struct Plane
     }
 };
 
-void SampleNearest(const Plane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
+void SampleNearest(const PixelPlane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
 {
     const std::uint32_t targetWidth = target.GetWidth();
     const std::uint32_t targetHeight = target.GetHeight();
@@ -58,7 +58,7 @@ void SampleNearest(const Plane& source, std::uint32_t sourceWidth, std::uint32_t
     }
 }
 
-void SampleBilinear(const Plane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
+void SampleBilinear(const PixelPlane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
 {
     const std::uint32_t targetWidth = target.GetWidth();
     const std::uint32_t targetHeight = target.GetHeight();
@@ -101,7 +101,7 @@ void SampleBilinear(const Plane& source, std::uint32_t sourceWidth, std::uint32_
     }
 }
 
-void SampleCubic(const Plane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
+void SampleCubic(const PixelPlane& source, std::uint32_t sourceWidth, std::uint32_t sourceHeight, Image& target)
 {
     const std::uint32_t targetWidth = target.GetWidth();
     const std::uint32_t targetHeight = target.GetHeight();
@@ -183,7 +183,7 @@ void Image::Resample(std::uint32_t newWidth, std::uint32_t newHeight, std::uint3
         std::memset(output.GetPixels(), 0, static_cast<std::size_t>(std::uint64_t{newWidth} * newHeight * bitsPerPixel / 8));
         return;
     }
-    const Plane source{pixels.get(), width, BytesPerPixel()};
+    const PixelPlane source{pixels.get(), width, BytesPerPixel()};
     switch (filter)
     {
     case 1:

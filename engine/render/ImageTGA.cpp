@@ -17,7 +17,7 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::uint32_t HeaderSize = 18;
+constexpr std::uint32_t TgaHeaderSize = 18;
 constexpr std::uint8_t TopLeftOrigin = 0x20;
 constexpr std::uint64_t MaxPacketPixels = 128;
 
@@ -90,8 +90,8 @@ void ConvertPixel(const std::uint8_t* stored, std::uint32_t depth, std::uint8_t*
 
 ImageReadResult ReadTgaPicture(Image& image, MessageManager* log, FileBinary& file)
 {
-    std::uint8_t header[HeaderSize];
-    file.Read(header, HeaderSize);
+    std::uint8_t header[TgaHeaderSize];
+    file.Read(header, TgaHeaderSize);
     const std::uint32_t idLength = header[0];
     const std::uint32_t imageType = header[2];
     const std::uint32_t mapLength = LoadLittle16(header + 5);
@@ -113,7 +113,7 @@ ImageReadResult ReadTgaPicture(Image& image, MessageManager* log, FileBinary& fi
     // The ID field and the colour map are skipped, never applied; entries of
     // 15 bits take two bytes like those of 16.
     const std::uint64_t skipped = idLength + std::uint64_t{mapLength} * ((mapEntryBits + 7) / 8);
-    const std::uint64_t available = file.GetSize() - std::uint64_t{HeaderSize};
+    const std::uint64_t available = file.GetSize() - std::uint64_t{TgaHeaderSize};
     if (skipped > available)
     {
         return ImageReadResult::Incorrect;
@@ -131,7 +131,7 @@ ImageReadResult ReadTgaPicture(Image& image, MessageManager* log, FileBinary& fi
     {
         return ImageReadResult::Incorrect;
     }
-    file.Seek(0, static_cast<std::int32_t>(HeaderSize + skipped));
+    file.Seek(0, static_cast<std::int32_t>(TgaHeaderSize + skipped));
 
     std::vector<std::uint8_t> stored(static_cast<std::size_t>(rawSize));
     if (runLength)
@@ -192,7 +192,7 @@ bool Image::SaveTGA(FileManager* fileManager, const std::string& path)
         return ReportFailedSave(log, path);
     }
     const bool mapped = bitsPerPixel == 8;
-    std::uint8_t header[HeaderSize] = {};
+    std::uint8_t header[TgaHeaderSize] = {};
     header[1] = mapped ? 1 : 0;
     header[2] = mapped ? 1 : 2;
     StoreLittle16(header + 5, mapped ? 256 : 0);
@@ -204,7 +204,7 @@ bool Image::SaveTGA(FileManager* fileManager, const std::string& path)
     try
     {
         const std::unique_ptr<FileBinary> file = fileManager->Open(path, true);
-        file->Write(header, HeaderSize);
+        file->Write(header, TgaHeaderSize);
         if (mapped)
         {
             std::uint8_t map[768];

@@ -1,9 +1,11 @@
 #include "game/menus/GUIBackgroundWindow.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -32,10 +34,13 @@ using namespace OrvaneEngine;
 namespace
 {
 
+using menus::Animation;
+using menus::ColouredHidden;
+using menus::Origin;
+using menus::UnitSize;
+
 constexpr std::uint32_t Shown = GUIWindow::FlagShown;
-constexpr std::uint32_t ColouredHidden = GUIWindow::FlagColored;
 constexpr std::uint32_t ShownColoured = GUIWindow::FlagShown | GUIWindow::FlagColored;
-constexpr float Epsilon = 0.0001f;
 constexpr float FadeRate = 2.0f;
 constexpr float LogoRate = 1.5f;
 constexpr float AnimationSpeed = 25.0f;
@@ -47,8 +52,6 @@ constexpr std::int32_t TextLevel = 16;
 const std::string Background = "ui\\menus\\models\\background\\";
 const std::string TextAreaModel = Background + "text_area.mlf";
 
-const Vector2 Origin{0.0f, 0.0f};
-const Vector2 UnitSize{1.0f, 1.0f};
 
 Color White(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
 
@@ -66,12 +69,6 @@ void SetAlpha(ParticleSystem* system, float alpha)
 
 float Alpha(const GUIWindow* window) { return window->GetColor().a; }
 
-AnimationControl* Animation(const GUIWindow* window)
-{
-    if (window == nullptr || window->model == nullptr)
-        return nullptr;
-    return window->model->GetAnimationControl();
-}
 
 bool IsPlaying(const GUIWindow* window)
 {
@@ -83,7 +80,7 @@ bool IsPlaying(const GUIWindow* window)
 bool HasPlayed(const GUIWindow* window)
 {
     const AnimationControl* animation = Animation(window);
-    return animation != nullptr && !animation->IsPlaying() && animation->time > Epsilon;
+    return animation != nullptr && !animation->IsPlaying() && animation->time > kMathTolerance;
 }
 
 void Play(const GUIWindow* window)
@@ -409,9 +406,9 @@ void GUIBackgroundWindow::Reset()
 
 bool GUIBackgroundWindow::IsFadeFinished() const
 {
-    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < Epsilon)
+    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < kMathTolerance)
         return true;
-    return fadingOut != 0 && fadeLevel < Epsilon;
+    return fadingOut != 0 && fadeLevel < kMathTolerance;
 }
 
 void GUIBackgroundWindow::ShowLogos()
@@ -486,7 +483,7 @@ void GUIBackgroundWindow::StepState()
         Show(makerLogo);
         if (IsPlaying(frameWindow) || IsPlaying(makerLogo))
             break;
-        if (Animation(frameWindow) != nullptr && Animation(frameWindow)->time > Epsilon)
+        if (Animation(frameWindow) != nullptr && Animation(frameWindow)->time > kMathTolerance)
             state = 1;
         else
         {
@@ -542,7 +539,7 @@ void GUIBackgroundWindow::StepState()
             state = 5;
         break;
     case 5:
-        if (fadeLevel > Epsilon)
+        if (fadeLevel > kMathTolerance)
             state = 6;
         break;
     case 6:
@@ -643,7 +640,7 @@ void GUIBackgroundWindow::StepVisibility(float dt)
 {
     if (fadeActive == 0)
     {
-        if (fadeLevel <= Epsilon)
+        if (fadeLevel <= kMathTolerance)
         {
             if (IsLandscapeShown())
                 HideEverything();
@@ -711,7 +708,7 @@ void GUIBackgroundWindow::RevealTitles(float dt)
             const float alpha =
                 std::clamp((count / 2.5f) * titleTimer - static_cast<float>(k) * (1.5f / count), 0.0f, 1.0f);
             SetAlpha(titleWindows[k], alpha);
-            if (std::abs(alpha - 1.0f) > Epsilon)
+            if (std::abs(alpha - 1.0f) > kMathTolerance)
                 titlesShown = 0;
         }
     }
@@ -741,7 +738,7 @@ void GUIBackgroundWindow::RunResourceFadeIn(float dt)
         }
     if (IsUnicornShown())
         SetAlpha(unicornWindow, alpha);
-    if (alpha + Epsilon > 1.0f)
+    if (alpha + kMathTolerance > 1.0f)
         resourceFadeIn = 0;
 }
 
@@ -754,17 +751,17 @@ void GUIBackgroundWindow::LowerLayerTo(const Layer& layer, float alpha) const
 void GUIBackgroundWindow::FollowFade(float dt)
 {
     for (GUIWindow* window : foregroundWindows)
-        if (window->visible && Alpha(window) + Epsilon < fadeLevel)
+        if (window->visible && Alpha(window) + kMathTolerance < fadeLevel)
             SetAlpha(window, fadeLevel);
     for (const Layer& layer : permanentLayers)
     {
-        if (layer.window->visible && Alpha(layer.window) + Epsilon < fadeLevel)
+        if (layer.window->visible && Alpha(layer.window) + kMathTolerance < fadeLevel)
             SetAlpha(layer.window, fadeLevel);
         if (layer.particleSystem != nullptr && layer.particleSystem->IsVisible() &&
-            layer.particleSystem->GetColor().a + Epsilon < fadeLevel)
+            layer.particleSystem->GetColor().a + kMathTolerance < fadeLevel)
             SetAlpha(layer.particleSystem, fadeLevel);
     }
-    if (textWindow->visible && Alpha(textWindow) + Epsilon < fadeLevel)
+    if (textWindow->visible && Alpha(textWindow) + kMathTolerance < fadeLevel)
         SetAlpha(textWindow, fadeLevel);
 
     if (unicornWindow != nullptr)
@@ -774,7 +771,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
             if (unicornWindow->visible)
             {
                 const float alpha = Alpha(unicornWindow);
-                if (alpha > Epsilon)
+                if (alpha > kMathTolerance)
                     SetAlpha(unicornWindow, std::max(alpha - FadeRate * dt, 0.0f));
                 else
                     Hide(unicornWindow);
@@ -800,7 +797,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
         {
             if (!layer.window->visible)
                 continue;
-            if (alpha > Epsilon)
+            if (alpha > kMathTolerance)
                 LowerLayerTo(layer, std::max(alpha - FadeRate * dt, 0.0f));
             else
             {
@@ -829,26 +826,26 @@ void GUIBackgroundWindow::FadeForegroundOut()
     const float landscape = 1.0f - fadeLevel;
     for (const Layer& layer : permanentLayers)
     {
-        if (Alpha(layer.window) + Epsilon < landscape)
+        if (Alpha(layer.window) + kMathTolerance < landscape)
             SetAlpha(layer.window, landscape);
-        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + Epsilon < landscape)
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
             SetAlpha(layer.particleSystem, landscape);
     }
-    if (IsUnicornShown() && Alpha(unicornWindow) + Epsilon < landscape)
+    if (IsUnicornShown() && Alpha(unicornWindow) + kMathTolerance < landscape)
         SetAlpha(unicornWindow, landscape);
     for (const Layer& layer : stagedLayers)
     {
         if (!IsReached(layer))
             continue;
-        if (Alpha(layer.window) + Epsilon < landscape)
+        if (Alpha(layer.window) + kMathTolerance < landscape)
             SetAlpha(layer.window, landscape);
-        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + Epsilon < landscape)
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
             SetAlpha(layer.particleSystem, landscape);
     }
     for (GUIWindow* window : foregroundWindows)
-        if (Alpha(window) > Epsilon)
+        if (Alpha(window) > kMathTolerance)
             SetAlpha(window, fadeLevel);
-    if (Alpha(textWindow) > Epsilon)
+    if (Alpha(textWindow) > kMathTolerance)
         SetAlpha(textWindow, fadeLevel);
 }
 

@@ -1,6 +1,8 @@
 #include "game/menus/GUIControl.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathConstants.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIEditBox.h"
@@ -24,17 +26,18 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
+using menus::Animation;
+using menus::ColouredHidden;
+using menus::Origin;
+using menus::UnitSize;
+
 constexpr std::int32_t AppearRange = 0;
 constexpr std::int32_t DisappearRange = 1;
-constexpr std::uint32_t ColouredHidden = GUIWindow::FlagColored;
 constexpr std::int32_t EditFont = 6;
 constexpr std::int32_t EditMaxLength = 20;
 constexpr float EditVisibleWidth = 300.0f;
 constexpr float EditSlack = 25.0f;
 
-const Vector2 Origin{0.0f, 0.0f};
-const Vector2 UnitSize{1.0f, 1.0f};
 
 Vector2 Minus(const Vector2& a, const Vector2& b) { return Vector2(a.x - b.x, a.y - b.y); }
 
@@ -44,10 +47,6 @@ std::uint32_t FrameCount(const Model* model)
     return animation != nullptr ? animation->GetFrameCount() : 1;
 }
 
-AnimationControl* Animation(const GUIWindow* window)
-{
-    return window != nullptr && window->model != nullptr ? window->model->GetAnimationControl() : nullptr;
-}
 
 bool RangeStopped(const AnimationControl* animation, std::int32_t range)
 {
@@ -87,7 +86,7 @@ GUIControl::GUIControl(Engine* engine, GameData* gameData, std::uint32_t kind, c
         widget = guiManager->CreateWindow(flags, Origin, UnitSize, widgetModel, parent);
         if (AnimationControl* pose = Animation(widget); pose != nullptr && pose->GetFrameCount() > 1)
         {
-            pose->time = static_cast<float>(pose->GetFrameCount()) - 1.0f - Epsilon;
+            pose->time = static_cast<float>(pose->GetFrameCount()) - 1.0f - kMathTolerance;
             widget->model->SetFlags(Model::FlagVisible);
             widget->model->Update(false);
             widget->model->ClearFlags(Model::FlagVisible);
@@ -281,7 +280,7 @@ void GUIControl::Update()
         return;
     if (animationWindow == nullptr)
     {
-        if (color.a > Epsilon)
+        if (color.a > kMathTolerance)
         {
             widget->SetFlags(GUIWindow::FlagShown);
             widget->SetColor(color);

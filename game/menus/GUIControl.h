@@ -85,7 +85,7 @@ private:
     void CreateEditBox(const OrvaneEngine::Model* widgetModel, OrvaneEngine::GUIWindow* parent);
     const OrvaneEngine::Model* AnimationModel() const;
 
-    OrvaneEngine::Engine* engine;
+    [[maybe_unused]] OrvaneEngine::Engine* engine;
     OrvaneEngine::ModelManager* modelManager;
     OrvaneEngine::GUIManager* guiManager;
     OrvaneEngine::GUIFontManager* fontManager;

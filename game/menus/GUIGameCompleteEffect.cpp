@@ -1,4 +1,5 @@
 #include "game/menus/GUIGameCompleteEffect.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIManager.h"
@@ -17,10 +18,7 @@ using namespace OrvaneEngine;
 namespace
 {
 
-AnimationControl* Animation(const GUIWindow* window)
-{
-    return window->model != nullptr ? window->model->GetAnimationControl() : nullptr;
-}
+using menus::Animation;
 
 } // namespace
 

@@ -47,10 +47,10 @@ public:
     std::uint32_t result = 0;
 
 private:
-    OrvaneEngine::Engine* engine;
+    [[maybe_unused]] OrvaneEngine::Engine* engine;
     OrvaneEngine::GUIManager* guiManager;
-    GameData* gameData;
-    GUIBackgroundWindow* background;
+    [[maybe_unused]] GameData* gameData;
+    [[maybe_unused]] GUIBackgroundWindow* background;
     GUIUnicorn* unicorn;
     OrvaneEngine::GUIWindow* container = nullptr;
     std::vector<OrvaneEngine::GUIWindow*> effectWindows;

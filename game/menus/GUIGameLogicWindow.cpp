@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -26,7 +27,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
 constexpr const char* ShowStatistics = "d_show_statistics";
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -160,7 +160,7 @@ void GUIGameLogicWindow::Update()
     {
         const float before = color.a;
         color.a = std::max(color.a - 8.0f * dt, 0.0f);
-        if (before > Epsilon && color.a < Epsilon)
+        if (before > kMathTolerance && color.a < kMathTolerance)
         {
             for (GUIControl* control : controlList)
                 control->Disappear();

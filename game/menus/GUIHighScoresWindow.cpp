@@ -21,8 +21,8 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float FadeInRate = 2.0f;
-constexpr float FadeOutRate = 4.0f;
+constexpr float TableFadeInRate = 2.0f;
+constexpr float TableFadeOutRate = 4.0f;
 // A game over seen after a lost arcade game.
 constexpr std::uint32_t CallerGameOver = 11;
 constexpr std::uint32_t CallerMainMenu = 2;
@@ -95,7 +95,7 @@ void GUIHighScoresWindow::Update()
     const float dt = timerManager->frameTime;
     if (shownMode != targetMode)
     {
-        tableAlpha -= FadeOutRate * dt;
+        tableAlpha -= TableFadeOutRate * dt;
         if (tableAlpha < 0.0f)
         {
             tableAlpha = 0.0f;
@@ -103,7 +103,7 @@ void GUIHighScoresWindow::Update()
         }
     }
     else
-        tableAlpha = std::min(tableAlpha + FadeInRate * dt, 1.0f);
+        tableAlpha = std::min(tableAlpha + TableFadeInRate * dt, 1.0f);
 
     Color tableColor = color;
     tableColor.a *= tableAlpha;

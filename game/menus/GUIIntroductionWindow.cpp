@@ -17,8 +17,8 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float FadeInRate = 2.0f;
-constexpr float FadeOutRate = 4.0f;
+constexpr float IntroductionFadeInRate = 2.0f;
+constexpr float IntroductionFadeOutRate = 4.0f;
 
 } // namespace
 
@@ -65,10 +65,10 @@ void GUIIntroductionWindow::Update()
     {
         const float dt = timerManager->frameTime;
         if (shownPage == currentPage)
-            textAlpha = std::min(textAlpha + FadeInRate * dt, 1.0f);
+            textAlpha = std::min(textAlpha + IntroductionFadeInRate * dt, 1.0f);
         else
         {
-            textAlpha -= FadeOutRate * dt;
+            textAlpha -= IntroductionFadeOutRate * dt;
             if (textAlpha < 0.0f)
             {
                 textAlpha = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -18,7 +19,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
 constexpr float FadeSeconds = 1.0f;
 
 // The picture fills the lower-left 800 x 600 of a 1024 x 1024 texture.
@@ -82,7 +82,7 @@ void GUILogosWindow::Fade(GUIWindow& logo)
 {
     const float alpha = std::max(1.0f - std::max(time - HoldSeconds, 0.0f) / FadeSeconds, 0.0f);
     logo.SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
-    if (alpha < Epsilon)
+    if (alpha < kMathTolerance)
     {
         time = 0.0f;
         logo.ClearFlags(GUIWindow::FlagShown);

@@ -1,6 +1,7 @@
 #include "game/menus/GUIMenuWindow.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
@@ -22,9 +23,8 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
-constexpr float FadeInRate = 4.0f;
-constexpr float FadeOutRate = 8.0f;
+constexpr float FrameFadeInRate = 4.0f;
+constexpr float FrameFadeOutRate = 8.0f;
 constexpr float MainMenuSpeed = 60.0f;
 // The frame fades in over the first frames of its appear animation and out
 // over the last ones of its disappear animation.
@@ -165,7 +165,7 @@ void GUIMenuWindow::Update()
                 soundController->PlaySound(SoundAppear);
         }
         if (IsAnyControlAppearing() == 0)
-            color.a = std::min(color.a + FadeInRate * dt, 1.0f);
+            color.a = std::min(color.a + FrameFadeInRate * dt, 1.0f);
     }
 
     const bool frameWasVisible = frameControl->IsVisible();
@@ -179,11 +179,11 @@ void GUIMenuWindow::Update()
     if (open == 0)
     {
         const float before = color.a;
-        color.a = std::max(color.a - FadeOutRate * dt, 0.0f);
-        const bool crossed = before > Epsilon && color.a <= Epsilon;
+        color.a = std::max(color.a - FrameFadeOutRate * dt, 0.0f);
+        const bool crossed = before > kMathTolerance && color.a <= kMathTolerance;
         // Closed before its controls faded in, the alpha never crosses; the
         // frame must still go, or the token stays taken for good.
-        const bool closedWhileAppearing = before <= Epsilon && frameControl->IsVisible() && closeStarted == 0;
+        const bool closedWhileAppearing = before <= kMathTolerance && frameControl->IsVisible() && closeStarted == 0;
         if (crossed || closedWhileAppearing)
         {
             for (GUIControl* control : controlList)

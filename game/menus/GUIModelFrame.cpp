@@ -15,7 +15,7 @@ using namespace OrvaneEngine;
 namespace
 {
 
-AnimationControl* Animation(const GUIWindow* window)
+AnimationControl* RunnableAnimation(const GUIWindow* window)
 {
     if (window == nullptr || window->model == nullptr)
         return nullptr;
@@ -35,7 +35,7 @@ ShaderUser* TextureFrames(const GUIWindow* window)
 
 std::uint32_t GUIModelFrame::Count(const GUIWindow* window)
 {
-    if (const AnimationControl* animation = Animation(window))
+    if (const AnimationControl* animation = RunnableAnimation(window))
         return animation->GetFrameCount();
     if (const ShaderUser* user = TextureFrames(window))
         return user->stages[0].frameCount;
@@ -44,7 +44,7 @@ std::uint32_t GUIModelFrame::Count(const GUIWindow* window)
 
 void GUIModelFrame::Set(GUIWindow* window, std::uint32_t frame)
 {
-    if (AnimationControl* animation = Animation(window))
+    if (AnimationControl* animation = RunnableAnimation(window))
         animation->time = static_cast<float>(frame);
     else if (ShaderUser* user = TextureFrames(window))
         user->animationTime[0] = static_cast<float>(frame);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
@@ -35,7 +36,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
 constexpr float PreviewStep = 0.15f;
 constexpr float PreviewFade = 0.3f;
 constexpr float PreviewSecondPass = 0.6f;
@@ -311,9 +311,9 @@ void GUIStartGameLogicWindow::Update()
         return;
     }
     const float alphaBefore = color.a;
-    bool fullyOpen = color.a + Epsilon > 1.0f;
+    bool fullyOpen = color.a + kMathTolerance > 1.0f;
     GUIMenuWindow::Update();
-    fullyOpen = fullyOpen && color.a + Epsilon > 1.0f;
+    fullyOpen = fullyOpen && color.a + kMathTolerance > 1.0f;
     const float dt = timerManager->frameTime;
 
     const bool completedBefore = miniGame->completed;
@@ -351,7 +351,7 @@ void GUIStartGameLogicWindow::Update()
         }
         // The markers stay locked and unseen under the mini game until the
         // controls have faded back in.
-        if (ownColor.a < 1.0f - Epsilon)
+        if (ownColor.a < 1.0f - kMathTolerance)
             fullyOpen = false;
     }
 
@@ -366,12 +366,12 @@ void GUIStartGameLogicWindow::Update()
     if (gameComplete)
     {
         const float shown = ownColor.a * color.a;
-        if (shown + Epsilon > 0.2f && !effectShown && effect != nullptr)
+        if (shown + kMathTolerance > 0.2f && !effectShown && effect != nullptr)
         {
             effect->Show();
             effectShown = true;
         }
-        if (shown + Epsilon > 1.0f)
+        if (shown + kMathTolerance > 1.0f)
         {
             menuWindowManager->HideLogos();
             Hide();
@@ -384,7 +384,7 @@ void GUIStartGameLogicWindow::Update()
         frontTotems[s]->SetColor(Color(1.0f, 1.0f, 1.0f, color.a * totemAlphas[s]));
     }
 
-    if (!IsOpen() && alphaBefore > Epsilon && color.a < Epsilon)
+    if (!IsOpen() && alphaBefore > kMathTolerance && color.a < kMathTolerance)
         for (GUIControl* control : OwnControls())
             control->Disappear();
 
@@ -482,7 +482,7 @@ void GUIStartGameLogicWindow::UpdatePreview()
                     introClock = 0.0f;
                 break;
             }
-            if (t < Epsilon)
+            if (t < kMathTolerance)
                 break;
         }
     }

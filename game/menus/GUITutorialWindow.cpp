@@ -1,5 +1,6 @@
 #include "game/menus/GUITutorialWindow.h"
 
+#include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
@@ -22,7 +23,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
 constexpr float PictureSpeed = 8.0f;
 
 struct Interval
@@ -150,9 +150,9 @@ void GUITutorialWindow::Update()
         return;
 
     AnimationControl* path = Animation(MousePath);
-    if (path != nullptr && color.a + Epsilon > 1.0f && !path->IsPlaying())
+    if (path != nullptr && color.a + kMathTolerance > 1.0f && !path->IsPlaying())
     {
-        if (path->time <= Epsilon)
+        if (path->time <= kMathTolerance)
         {
             for (Picture p : {Element0, Element1, Element2, Element3, MousePath})
                 if (AnimationControl* animation = Animation(p))

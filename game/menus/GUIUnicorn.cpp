@@ -1,6 +1,7 @@
 #include "game/menus/GUIUnicorn.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -20,11 +21,10 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float Epsilon = 0.0001f;
 constexpr float AnimationSpeed = 15.0f;
 constexpr float FadeInDelay = 0.5f;
-constexpr float FadeInRate = 0.45f;
-constexpr float FadeOutRate = 2.0f;
+constexpr float UnicornFadeInRate = 0.45f;
+constexpr float UnicornFadeOutRate = 2.0f;
 
 } // namespace
 
@@ -101,19 +101,19 @@ void GUIUnicorn::Update()
     float alpha = 1.0f;
     if (appearing != 0)
     {
-        alpha = std::min(std::max(timer - FadeInDelay, 0.0f) * FadeInRate, 1.0f);
+        alpha = std::min(std::max(timer - FadeInDelay, 0.0f) * UnicornFadeInRate, 1.0f);
         if (timer >= AnimationStart)
         {
-            if (animation->time < Epsilon && !animation->IsPlaying())
+            if (animation->time < kMathTolerance && !animation->IsPlaying())
                 animation->Play();
             // A single picture never moves past its first frame: it has
             // played as soon as it would have started.
-            if (animation->GetFrameCount() <= 1 || (!animation->IsPlaying() && animation->time > Epsilon))
+            if (animation->GetFrameCount() <= 1 || (!animation->IsPlaying() && animation->time > kMathTolerance))
                 finished = 1;
         }
     }
     if (disappearing != 0)
-        alpha = std::max(1.0f - FadeOutRate * timer, 0.0f);
+        alpha = std::max(1.0f - UnicornFadeOutRate * timer, 0.0f);
 
     window->SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
     animation->Update();
@@ -123,7 +123,7 @@ void GUIUnicorn::Update()
         shader->stages[0].currentFrame = animation->GetFirstFrame();
     }
 
-    if (disappearing != 0 && alpha < Epsilon)
+    if (disappearing != 0 && alpha < kMathTolerance)
         Release();
 }
 

@@ -46,7 +46,7 @@ public:
     std::uint32_t result = 0;
 
 private:
-    OrvaneEngine::Engine* engine;
+    [[maybe_unused]] OrvaneEngine::Engine* engine;
     OrvaneEngine::TimerManager* timerManager;
     OrvaneEngine::Controls* controls;
     OrvaneEngine::GUIManager* guiManager;

@@ -20,11 +20,6 @@ namespace d3d7
 namespace
 {
 
-bool Injected(const char* operation, HRESULT& code)
-{
-    return detail::TakeInjectedFailure(operation, code);
-}
-
 bool IsValidDepthFormat(const DDPIXELFORMAT& format)
 {
     return (format.flags & DDPF_ZBUFFER) &&
@@ -47,7 +42,7 @@ IDirectDraw7::~IDirectDraw7() = default;
 HRESULT IDirectDraw7::QueryInterface(const GUID& iid, IDirect3D7** out)
 {
     HRESULT code;
-    if (Injected("QueryInterface", code))
+    if (detail::TakeInjectedFailure("QueryInterface", code))
         return code;
     if (!out)
         return DDERR_INVALIDPARAMS;
@@ -61,7 +56,7 @@ HRESULT IDirectDraw7::QueryInterface(const GUID& iid, IDirect3D7** out)
 HRESULT IDirectDraw7::GetCaps(DDCAPS* hardware, DDCAPS* emulation)
 {
     HRESULT code;
-    if (Injected("GetCaps", code))
+    if (detail::TakeInjectedFailure("GetCaps", code))
         return code;
     if ((!hardware && !emulation) || (hardware && hardware->size != sizeof(DDCAPS)) ||
         (emulation && emulation->size != sizeof(DDCAPS)))
@@ -83,7 +78,7 @@ HRESULT IDirectDraw7::GetCaps(DDCAPS* hardware, DDCAPS* emulation)
 HRESULT IDirectDraw7::EnumDisplayModes(std::uint32_t, DDSURFACEDESC2*, void* context, EnumModesCallback callback)
 {
     HRESULT code;
-    if (Injected("EnumDisplayModes", code))
+    if (detail::TakeInjectedFailure("EnumDisplayModes", code))
         return code;
     if (!callback)
         return DDERR_INVALIDPARAMS;
@@ -106,7 +101,7 @@ HRESULT IDirectDraw7::EnumDisplayModes(std::uint32_t, DDSURFACEDESC2*, void* con
 HRESULT IDirectDraw7::SetCooperativeLevel(HWND newWindow, std::uint32_t flags)
 {
     HRESULT code;
-    if (Injected("SetCooperativeLevel", code))
+    if (detail::TakeInjectedFailure("SetCooperativeLevel", code))
         return code;
     const bool normal = (flags & DDSCL_NORMAL) != 0;
     const bool exclusive = (flags & DDSCL_EXCLUSIVE) != 0 && (flags & DDSCL_FULLSCREEN) != 0;
@@ -140,7 +135,7 @@ DisplayModeDescription IDirectDraw7::GetCurrentMode() const
 HRESULT IDirectDraw7::GetDisplayMode(DDSURFACEDESC2* out)
 {
     HRESULT code;
-    if (Injected("GetDisplayMode", code))
+    if (detail::TakeInjectedFailure("GetDisplayMode", code))
         return code;
     if (!out || out->size != sizeof(DDSURFACEDESC2))
         return DDERR_INVALIDPARAMS;
@@ -160,7 +155,7 @@ HRESULT IDirectDraw7::SetDisplayMode(std::uint32_t width, std::uint32_t height, 
                                      std::uint32_t refreshRate, std::uint32_t)
 {
     HRESULT code;
-    if (Injected("SetDisplayMode", code))
+    if (detail::TakeInjectedFailure("SetDisplayMode", code))
         return code;
     if (!IsExclusive())
         return DDERR_NOEXCLUSIVEMODE;
@@ -221,7 +216,7 @@ HRESULT IDirectDraw7::CreatePrimary(const DDSURFACEDESC2& request, IDirectDrawSu
 HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* request, IDirectDrawSurface7** out, void*)
 {
     HRESULT code;
-    if (Injected("CreateSurface", code))
+    if (detail::TakeInjectedFailure("CreateSurface", code))
         return code;
     if (!request || !out || request->size != sizeof(DDSURFACEDESC2) || !(request->flags & DDSD_CAPS))
         return DDERR_INVALIDPARAMS;
@@ -325,7 +320,7 @@ HRESULT IDirectDraw7::CreateTexture(const DDSURFACEDESC2& request, IDirectDrawSu
 HRESULT IDirectDraw7::CreateClipper(std::uint32_t, IDirectDrawClipper** out, void*)
 {
     HRESULT code;
-    if (Injected("CreateClipper", code))
+    if (detail::TakeInjectedFailure("CreateClipper", code))
         return code;
     if (!out)
         return DDERR_INVALIDPARAMS;
@@ -342,7 +337,7 @@ bool IDirectDraw7::DesktopChanged() const
 HRESULT IDirectDraw7::TestCooperativeLevel()
 {
     HRESULT code;
-    if (Injected("TestCooperativeLevel", code))
+    if (detail::TakeInjectedFailure("TestCooperativeLevel", code))
         return code;
     if (detail::AreSurfacesLost())
         return detail::GetLossCooperativeResult();
@@ -354,7 +349,7 @@ HRESULT IDirectDraw7::TestCooperativeLevel()
 HRESULT IDirectDraw7::RestoreAllSurfaces()
 {
     HRESULT code;
-    if (Injected("RestoreAllSurfaces", code))
+    if (detail::TakeInjectedFailure("RestoreAllSurfaces", code))
         return code;
     if (!IsExclusive() && DesktopChanged())
         return DDERR_WRONGMODE;
@@ -372,7 +367,7 @@ HRESULT IDirectDraw7::RestoreAllSurfaces()
 HRESULT IDirectDraw7::WaitForVerticalBlank(std::uint32_t, void*)
 {
     HRESULT code;
-    if (Injected("WaitForVerticalBlank", code))
+    if (detail::TakeInjectedFailure("WaitForVerticalBlank", code))
         return code;
     waitForVerticalBlank = true;
     return DD_OK;

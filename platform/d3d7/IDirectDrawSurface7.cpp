@@ -32,11 +32,6 @@ GLenum DepthStorage(std::uint32_t zBits, std::uint32_t stencilBits)
     return zBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
 }
 
-bool Injected(const char* operation, HRESULT& code)
-{
-    return detail::TakeInjectedFailure(operation, code);
-}
-
 struct MemoryView
 {
     std::uint8_t* bytes;
@@ -191,7 +186,7 @@ HRESULT IDirectDrawSurface7::AttachDepth(IDirectDrawSurface7* surface)
 HRESULT IDirectDrawSurface7::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** out)
 {
     HRESULT code;
-    if (Injected("GetAttachedSurface", code))
+    if (detail::TakeInjectedFailure("GetAttachedSurface", code))
         return code;
     if (!caps || !out)
         return DDERR_INVALIDPARAMS;
@@ -212,7 +207,7 @@ HRESULT IDirectDrawSurface7::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurfa
 HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
 {
     HRESULT code;
-    if (Injected("AddAttachedSurface", code))
+    if (detail::TakeInjectedFailure("AddAttachedSurface", code))
         return code;
     if (!surface || surface == this)
         return DDERR_INVALIDPARAMS;
@@ -249,7 +244,7 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
 HRESULT IDirectDrawSurface7::SetClipper(IDirectDrawClipper* newClipper)
 {
     HRESULT code;
-    if (Injected("SetClipper", code))
+    if (detail::TakeInjectedFailure("SetClipper", code))
         return code;
     if (kind != Kind::Primary && newClipper)
         return DDERR_INVALIDSURFACETYPE;
@@ -264,7 +259,7 @@ HRESULT IDirectDrawSurface7::SetClipper(IDirectDrawClipper* newClipper)
 HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* out)
 {
     HRESULT code;
-    if (Injected("GetSurfaceDesc", code))
+    if (detail::TakeInjectedFailure("GetSurfaceDesc", code))
         return code;
     if (!out || out->size != sizeof(DDSURFACEDESC2))
         return DDERR_INVALIDPARAMS;
@@ -277,7 +272,7 @@ HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* out)
 HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, std::uint32_t flags)
 {
     HRESULT code;
-    if (Injected("Flip", code))
+    if (detail::TakeInjectedFailure("Flip", code))
         return code;
     if (kind != Kind::Primary || !backBuffer)
         return DDERR_NOTFLIPPABLE;
@@ -290,7 +285,7 @@ HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, std::uint32_t flags)
 HRESULT IDirectDrawSurface7::Blt(RECT*, IDirectDrawSurface7* source, RECT*, std::uint32_t, void*)
 {
     HRESULT code;
-    if (Injected("Blt", code))
+    if (detail::TakeInjectedFailure("Blt", code))
         return code;
     if (!source || source == this)
         return DDERR_INVALIDPARAMS;
@@ -317,7 +312,7 @@ HRESULT IDirectDrawSurface7::Blt(RECT*, IDirectDrawSurface7* source, RECT*, std:
 HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t, void*)
 {
     HRESULT code;
-    if (Injected("Lock", code))
+    if (detail::TakeInjectedFailure("Lock", code))
         return code;
     if (!out || out->size != sizeof(DDSURFACEDESC2) || rect)
         return DDERR_INVALIDPARAMS;
@@ -335,7 +330,7 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t
 HRESULT IDirectDrawSurface7::Unlock(RECT*)
 {
     HRESULT code;
-    if (Injected("Unlock", code))
+    if (detail::TakeInjectedFailure("Unlock", code))
         return code;
     if (!locked)
         return DDERR_NOTLOCKED;
@@ -348,7 +343,7 @@ HRESULT IDirectDrawSurface7::Unlock(RECT*)
 HRESULT IDirectDrawSurface7::Restore()
 {
     HRESULT code;
-    if (Injected("Restore", code))
+    if (detail::TakeInjectedFailure("Restore", code))
         return code;
     return DD_OK;
 }
@@ -356,7 +351,7 @@ HRESULT IDirectDrawSurface7::Restore()
 HRESULT IDirectDrawSurface7::IsLost()
 {
     HRESULT code;
-    if (Injected("IsLost", code))
+    if (detail::TakeInjectedFailure("IsLost", code))
         return code;
     return detail::AreSurfacesLost() ? DDERR_SURFACELOST : DD_OK;
 }

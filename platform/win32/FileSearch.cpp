@@ -1,4 +1,5 @@
 #include "platform/win32/FileSearch.h"
+#include "platform/win32/TextCase.h"
 #include "platform/win32/PathResolution.h"
 
 #include <dirent.h>
@@ -34,10 +35,7 @@ std::mutex searchesMutex;
 std::map<std::intptr_t, Search> searches;
 std::intptr_t lastHandle = 0;
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using detail::LowerAscii;
 
 std::string LowerAscii(const std::string& text)
 {

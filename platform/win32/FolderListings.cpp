@@ -1,4 +1,5 @@
 #include "platform/win32/FolderListings.h"
+#include "platform/win32/TextCase.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -26,10 +27,7 @@ std::int64_t Nanoseconds(const timespec& time)
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using detail::LowerAscii;
 
 std::string LowerCase(std::string text)
 {

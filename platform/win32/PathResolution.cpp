@@ -1,4 +1,5 @@
 #include "platform/win32/PathResolution.h"
+#include "platform/win32/TextCase.h"
 
 #include "platform/win32/FolderListings.h"
 
@@ -14,10 +15,7 @@ namespace win32
 namespace
 {
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using detail::LowerAscii;
 
 bool ExistsExactly(const std::string& path)
 {

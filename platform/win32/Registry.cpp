@@ -1,4 +1,5 @@
 #include "platform/win32/Registry.h"
+#include "platform/win32/TextCase.h"
 
 #include "platform/win32/HookTable.h"
 
@@ -58,13 +59,7 @@ std::optional<std::string> detail::RegistryKeyFolder(const std::string& subKey)
 namespace
 {
 
-std::optional<std::string> AbsoluteVariable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value || value[0] != '/')
-        return std::nullopt;
-    return std::string(value);
-}
+using detail::AbsoluteVariable;
 
 std::optional<std::string> RootFolder(HKEY root)
 {

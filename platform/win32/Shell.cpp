@@ -1,4 +1,5 @@
 #include "platform/win32/Shell.h"
+#include "platform/win32/TextCase.h"
 #include "platform/win32/PathResolution.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Module.h"
@@ -24,13 +25,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> AbsoluteVariable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value || value[0] != '/')
-        return std::nullopt;
-    return std::string(value);
-}
+using detail::AbsoluteVariable;
 
 // Where the application-data folder is, whether or not it exists.
 std::optional<std::string> AppDataLocation()
