@@ -26,7 +26,9 @@ constexpr std::uint32_t UnicornFrames = 16;
 constexpr float UnicornFramesPerSecond = 15.0f;
 
 const std::string LayerFolder = "ui\\menus\\background\\";
-constexpr DataRect UnicornPlace{380, 120, 508, 248};
+// Right of the small window, which the ending opens over the middle of the
+// screen, and clear of the logos below and the castle's glow above.
+constexpr DataRect UnicornPlace{640, 140, 768, 268};
 
 // How each picture of the landscape drifts: its frames, their rate, and how
 // far the picture slides inside its margin. The quad itself stays on the

@@ -20,10 +20,13 @@ namespace
 const std::string StartGame = "start_game\\";
 const std::string LevelComplete = "level_complete\\";
 
-// A totem stands this far from its stage's first marker, and keeps this
-// far from the middle of every marker.
+// A totem stands this far from its stage's first marker, or up to TotemRoam
+// further, keeps this far from the middle of every marker, and this far from
+// what the totem game draws.
 constexpr float TotemRise = 56.0f;
+constexpr float TotemRoam = 32.0f;
 constexpr float MarkerReach = 18.0f;
+constexpr float TotemGameClearance = 4.0f;
 constexpr Point2 RelaxLabel{195.0f, 23.0f};
 constexpr auto Around = &DataScreenFiles::Around;
 
@@ -172,33 +175,56 @@ std::vector<Point2> DataScreenMap::StageStarts()
 
 std::vector<DataRect> DataScreenMap::TotemBoxes(const std::vector<Point2>& stageStarts)
 {
-    // Above the stage's first marker when there is room, else below, right
-    // or left of it: inside the map and clear of every marker.
+    // The nearest place to the stage's first marker, above it when there is
+    // room, else turning to either side a step at a time: inside the map,
+    // clear of every marker, of the other totems and of the totem game, whose
+    // picture and lines cover the map's middle while the totems show.
     const std::vector<Point2>& markers = DataStageMap::MarkerPositions();
+    const auto overlap = [](const DataRect& a, const DataRect& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    };
+    const auto grown = [](const DataRect& r, float by) {
+        return DataRect{r.left - by, r.bottom - by, r.right + by, r.top + by};
+    };
+    std::vector<DataRect> boxes;
     const auto fits = [&](const DataRect& box) {
         if (box.left < MapRect.left || box.right > MapRect.right || box.bottom < MapRect.bottom ||
             box.top > MapRect.top)
             return false;
         for (const Point2& marker : markers)
         {
-            if (marker.x + MarkerReach > box.left && marker.x - MarkerReach < box.right &&
-                marker.y + MarkerReach > box.bottom && marker.y - MarkerReach < box.top)
+            if (overlap(box, Around(marker, 2.0f * MarkerReach, 2.0f * MarkerReach)))
+                return false;
+        }
+        for (const DataRect& kept : {TotemGamePicture, TotemGameLines})
+        {
+            if (overlap(box, grown(kept, TotemGameClearance)))
+                return false;
+        }
+        for (const DataRect& other : boxes)
+        {
+            if (overlap(box, other))
                 return false;
         }
         return true;
     };
-    std::vector<DataRect> boxes;
+    const float step = std::numbers::pi_v<float> / 12.0f;
     for (std::uint32_t s = 0; s < TotemPlaces; ++s)
     {
         DataRect box{OffScreen.x, OffScreen.y, OffScreen.x + TotemSize, OffScreen.y + TotemSize};
-        if (s < stageStarts.size())
+        bool found = false;
+        for (float rise = TotemRise; !found && s < stageStarts.size() && rise <= TotemRise + TotemRoam; rise += 4.0f)
         {
-            const Point2& start = stageStarts[s];
-            for (const Point2& step : {Point2{0.0f, 1.0f}, Point2{0.0f, -1.0f}, Point2{1.0f, 0.0f}, Point2{-1.0f, 0.0f}})
+            for (int turn = 0; !found && turn <= 24; ++turn)
             {
-                box = Around({start.x + step.x * TotemRise, start.y + step.y * TotemRise}, TotemSize, TotemSize);
-                if (fits(box))
-                    break;
+                const float angle = std::numbers::pi_v<float> / 2.0f +
+                                    static_cast<float>((turn + 1) / 2) * step * (turn % 2 == 1 ? 1.0f : -1.0f);
+                const DataRect place = Around(
+                    {stageStarts[s].x + rise * std::cos(angle), stageStarts[s].y + rise * std::sin(angle)}, TotemSize,
+                    TotemSize);
+                found = fits(place);
+                if (found)
+                    box = place;
             }
         }
         boxes.push_back(box);

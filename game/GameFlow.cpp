@@ -134,8 +134,12 @@ void Game::OnProfilesWindow()
 {
     const std::uint32_t code = CodeOf(profilesWindow);
     GameBase::OnProfilesWindow();
-    if (code == 3)
-        menuBackground->UpdateReachedStages();
+    if (code != 3)
+        return;
+    // The profile may have changed: its stages and whether it finished the
+    // game decide what the background shows.
+    menuBackground->UpdateReachedStages();
+    menuBackground->UpdateUnicornFromProfile();
 }
 
 void Game::OnGameLogicLoadingWindow()

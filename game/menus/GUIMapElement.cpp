@@ -55,7 +55,10 @@ GUIWindow* GUIMapElement::CreateModelWindow(const Model* model, const Matrix4& a
 {
     GUIWindow* window =
         guiManager->CreateWindow(GUIWindow::FlagColored, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), model, parent);
-    window->level = level;
+    // Through SetLevel, so the depth follows the level: the shadow and the
+    // model otherwise share one depth, and which covers the other follows
+    // the manager's slot order, which every rebuild of the pair swaps.
+    window->SetLevel(level);
     window->autoFit = false;
     if (window->model != nullptr)
     {

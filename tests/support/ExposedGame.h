@@ -65,6 +65,7 @@ public:
     using Game::menuBackground;
     using Game::relaxWindow;
     using Game::tutorialWindow;
+    using Game::unicorn;
 
     using GameBase::continueGameLogicWindow;
     using GameBase::exitWindow;
@@ -83,8 +84,10 @@ public:
     using GameBase::levelCompleteWindow;
     using GameBase::levelManager;
     using GameBase::mainMenuWindow;
+    using GameBase::newProfileWindow;
     using GameBase::optionsWindow;
     using GameBase::profileManager;
+    using GameBase::profilesWindow;
     using GameBase::soundController;
     using GameBase::stageCompleteWindow;
     using GameBase::startGameLogicWindow;

@@ -193,4 +193,19 @@ void PlayerSteps::SolveTotem()
         .Then("totem game over", [this] { return Map().miniGame->completed; });
 }
 
+void PlayerSteps::PlayTwoShortStages(const std::string& name, LevelRun& first, LevelRun& second)
+{
+    FirstStart(name);
+    StartFromMainMenu();
+    PassTutorial();
+    WaitForLevel(u"1-1");
+    WinLevel(first);
+    ContinueAfterLevel();
+    SolveTotem();
+    PlayFromMap("second stage's level from the map", u"2-1", 2);
+    WinLevel(second);
+    ContinueAfterLevel();
+    SolveTotem();
+}
+
 } // namespace corvellan::test

@@ -68,6 +68,10 @@ public:
     // The totem game of the map played to its end by clicking the arrows,
     // then the map back with its start button.
     void SolveTotem();
+    // The game cut to two stages of one level each (RunPlaces), played from
+    // the first start as `name` to the ending: both levels won by the level
+    // script (what it saw in `first` and `second`), each totem game solved.
+    void PlayTwoShortStages(const std::string& name, LevelRun& first, LevelRun& second);
 
     bool LevelShown(const std::u16string& title) const;
 

@@ -180,6 +180,29 @@ TEST(DataSetBackgroundTest, TheAnimatedUnicornIsASixteenFrameNetWhereItsLayerSta
     ExpectClean(services);
 }
 
+// The ending's unicorn stays in sight while the game-complete box (a small
+// window) is open over it, and on the screen.
+TEST(DataSetBackgroundTest, TheEndingsUnicornStandsClearOfTheGameCompleteBox)
+{
+    PackedServices services;
+    const std::unique_ptr<OrvaneEngine::Model> unicorn =
+        services.Load("ui\\menus\\background\\models\\unicorn_animated.mlf");
+    const std::unique_ptr<OrvaneEngine::Model> box =
+        services.Load("ui\\menus\\models\\small_window\\window.mlf", Coloured);
+    ASSERT_NE(unicorn, nullptr);
+    ASSERT_NE(box, nullptr);
+    const Box place = BoxOf(unicorn->boundingVolume);
+    const Box open = LastBox(*box);
+    EXPECT_TRUE(place.x1 <= open.x0 || place.x0 >= open.x1 || place.y1 <= open.y0 || place.y0 >= open.y1)
+        << "unicorn (" << place.x0 << ", " << place.y0 << ") to (" << place.x1 << ", " << place.y1
+        << "), window (" << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", " << open.y1 << ")";
+    EXPECT_GE(place.x0, 0.0f);
+    EXPECT_GE(place.y0, 0.0f);
+    EXPECT_LE(place.x1, 800.0f);
+    EXPECT_LE(place.y1, 600.0f);
+    ExpectClean(services);
+}
+
 TEST(DataSetBackgroundTest, TheForegroundAppearsInItsFramesAndLeavesThePanelAroundTheTextArea)
 {
     struct Part

@@ -3,6 +3,7 @@
 #include "content/DataLayout.h"
 #include "content/DataTextSources.h"
 #include "engine/gui/GUIFont.h"
+#include "game/menus/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,34 @@ using corvellan::content::DataTextPlace;
 std::string Narrow(const std::u16string& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 bool Holds(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
+
+// Lower case for the letters the number words begin with.
+std::u16string Lower(std::u16string text)
+{
+    for (char16_t& c : text)
+    {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0x00C0 && c <= 0x00DE) || (c >= 0x0410 && c <= 0x042F))
+            c = static_cast<char16_t>(c + 0x20);
+        else if (c >= 0x0100 && c <= 0x017F && c % 2 == 0)
+            c = static_cast<char16_t>(c + 1);
+    }
+    return text;
+}
+
+// The text's words, split at everything that is not a letter.
+std::vector<std::u16string> Words(const std::u16string& text)
+{
+    std::vector<std::u16string> words(1);
+    for (const char16_t c : Lower(text))
+    {
+        const bool letter = (c >= u'a' && c <= u'z') || c >= 0x00C0;
+        if (letter)
+            words.back() += c;
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    return words;
+}
 
 TEST(DataSetConsistencyTest, TheScreensFindWhatTheyRelyOnInEveryLanguage)
 {
@@ -58,6 +87,61 @@ TEST(DataSetConsistencyTest, TheScreensFindWhatTheyRelyOnInEveryLanguage)
         EXPECT_EQ(nameLines, 1);
         EXPECT_TRUE(Holds(text("LEVEL_COMPLETE_BEST_TIME_NAME"), u"%PROFILE_NAME%"));
         EXPECT_TRUE(Holds(text("GAME_LOGIC_COMBO"), u"%COMBO%"));
+    }
+}
+
+// The story and the ending count the totems the map shows, one a stage.
+TEST(DataSetConsistencyTest, EveryTextCountsAsManyTotemsAsTheMapHasStages)
+{
+    struct Language
+    {
+        const char* code;
+        std::u16string totem;
+        // The number words from two to eight, each with its other forms.
+        std::vector<std::vector<std::u16string>> numbers;
+    };
+    const std::vector<Language> languages = {
+        {"en", u"totem", {{u"two"}, {u"three"}, {u"four"}, {u"five"}, {u"six"}, {u"seven"}, {u"eight"}}},
+        {"ru", u"тотем", {{u"два", u"две"}, {u"три"}, {u"четыре"}, {u"пять"}, {u"шесть"}, {u"семь"}, {u"восемь"}}},
+        {"ge", u"totem", {{u"zwei"}, {u"drei"}, {u"vier"}, {u"fünf"}, {u"sechs"}, {u"sieben"}, {u"acht"}}},
+        {"fr", u"totem", {{u"deux"}, {u"trois"}, {u"quatre"}, {u"cinq"}, {u"six"}, {u"sept"}, {u"huit"}}},
+        {"it", u"totem", {{u"due"}, {u"tre"}, {u"quattro"}, {u"cinque"}, {u"sei"}, {u"sette"}, {u"otto"}}},
+        {"sp", u"tótem", {{u"dos"}, {u"tres"}, {u"cuatro"}, {u"cinco"}, {u"seis"}, {u"siete"}, {u"ocho"}}},
+        {"cz", u"totem", {{u"dva", u"dvě"}, {u"tři"}, {u"čtyři"}, {u"pět"}, {u"šest"}, {u"sedm"}, {u"osm"}}},
+    };
+    ASSERT_EQ(languages.size(), AllLanguageCodes().size());
+
+    PackedServices map;
+    std::uint32_t checkPoints = 0;
+    Mirabel::MapFile::Read(&map.files, Mirabel::MapFile::Path, checkPoints);
+    const std::uint32_t stages = checkPoints + 1;
+    ASSERT_GE(stages, 2u);
+    ASSERT_LE(stages, 8u);
+
+    const std::vector<std::string> present = PresentLanguageCodes();
+    for (const Language& language : languages)
+    {
+        if (std::find(present.begin(), present.end(), language.code) == present.end())
+            continue;
+        SCOPED_TRACE(language.code);
+        PackedServices services;
+        std::uint32_t counted = 0;
+        for (const auto& [key, text] : LanguageTexts(services, language.code))
+        {
+            if (!Holds(Lower(text), language.totem))
+                continue;
+            for (const std::u16string& word : Words(text))
+                for (std::uint32_t n = 2; n <= 8; ++n)
+                {
+                    const std::vector<std::u16string>& forms = language.numbers[n - 2];
+                    if (std::find(forms.begin(), forms.end(), word) == forms.end())
+                        continue;
+                    EXPECT_EQ(n, stages) << key;
+                    ++counted;
+                }
+        }
+        // The story's opening and the ending.
+        EXPECT_GE(counted, 2u);
     }
 }
 

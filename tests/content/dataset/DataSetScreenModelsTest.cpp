@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -482,6 +483,55 @@ TEST_F(DataSetScreenModelsTest, EachPlayedStagesTotemStandsBesideItsFirstMarker)
         for (const Mirabel::MapFile::Element& element : elements)
             EXPECT_FALSE(box.Holds(element.matrix.m[3], element.matrix.m[7]))
                 << "marker of stage " << element.stage << " level " << element.index;
+    }
+    ExpectCleanLog();
+}
+
+// The totems stand in front of the totem game: none may cover its picture,
+// and none its three closing lines, in any language.
+TEST_F(DataSetScreenModelsTest, NoTotemStandsOnTheTotemGameOrItsClosingLines)
+{
+    // Where the game draws them on the large window: the picture at (269, 126),
+    // 266 square; the lines 28 apart from 250 above the window's text area
+    // down, centred across it, in font 1.
+    const Box picture{269.0f, 126.0f, 535.0f, 392.0f};
+    const OrvaneEngine::Model* area = Load("large_window\\window_area");
+    ASSERT_NE(area, nullptr);
+    const Box text = FrameBox(*area, 0);
+    std::vector<std::pair<std::string, Box>> lines;
+    for (const std::string& code : PresentLanguageCodes())
+    {
+        PackedServices language;
+        language.LoadFonts(code);
+        const OrvaneEngine::GUIFont* font = language.fonts.GetFont(1);
+        ASSERT_NE(font, nullptr) << code;
+        const std::map<std::string, std::u16string> texts = LanguageTexts(language, code);
+        for (const char* prefix : {"MINI_GAME_STAGE_COMPLETE_TEXT_", "MINI_GAME_GAME_COMPLETE_TEXT_"})
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::string key = prefix + std::to_string(k);
+                const auto found = texts.find(key);
+                ASSERT_NE(found, texts.end()) << code << " " << key;
+                const OrvaneEngine::Vector2 size = font->MeasureText(found->second, 0.0f);
+                const float x = text.x0 + (text.Width() - size.x) / 2.0f;
+                const float y = text.y0 + 250.0f - 28.0f * static_cast<float>(k);
+                lines.push_back({code + " " + key, {x, y, x + size.x, y + size.y}});
+            }
+    }
+    const auto overlap = [](const Box& a, const Box& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (std::uint32_t stage = 0; stage < ExpectedStages().size(); ++stage)
+    {
+        SCOPED_TRACE(stage);
+        const OrvaneEngine::Model* totem = Load("start_game\\totem_" + std::to_string(stage));
+        ASSERT_NE(totem, nullptr);
+        const Box box = FrameBox(*totem, 0);
+        EXPECT_FALSE(overlap(box, picture));
+        for (const auto& [what, line] : lines)
+            EXPECT_FALSE(overlap(box, line)) << what;
+        for (std::uint32_t other = 0; other < stage; ++other)
+            EXPECT_FALSE(overlap(box, FrameBox(*Load("start_game\\totem_" + std::to_string(other)), 0))) << other;
     }
     ExpectCleanLog();
 }

@@ -245,6 +245,40 @@ TEST(GameFlowTest, TheEndOfTheGameShowsTheClosingTextOnceAndFreesTheUnicorn)
     });
 }
 
+TEST(GameFlowTest, AfterAFinishedGameTheUnicornFollowsEveryProfileTheProfilesScreenLeavesCurrent)
+{
+    FlowRun run;
+    ASSERT_TRUE(run.RunToMenus());
+    FlowGame& game = *run.game;
+    Mirabel::Profile& ann = game.Ann();
+    ann.gameCompleteHintFlag = 1;
+    ann.Save();
+    game.menuBackground->SetUnicornEnabled(false);
+    game.gameCompleteWindow->result = 1;
+    run.Pass();
+    ASSERT_TRUE(game.menuBackground->IsUnicornAllowed());
+
+    GameFramework::ProfileBase* bob = game.profileManager->CreateProfile(u"Bob");
+    struct Switch
+    {
+        const char* to;
+        GameFramework::ProfileBase* profile;
+        bool unicorn;
+    };
+    // A new profile has not finished the game; the one that did gets its unicorn back.
+    for (const Switch& change : {Switch{"Bob", bob, false}, Switch{"Ann", &ann, true}, Switch{"Bob again", bob, false}})
+    {
+        SCOPED_TRACE(change.to);
+        game.mainMenuWindow->result = 5;
+        run.Pass();
+        game.profileManager->SetCurrentProfile(change.profile, true);
+        game.profilesWindow->result = 3;
+        run.Pass();
+        EXPECT_EQ(game.menuBackground->IsUnicornAllowed(), change.unicorn);
+        EXPECT_TRUE(Shown(Menu(game.mainMenuWindow)));
+    }
+}
+
 TEST(GameFlowTest, LevelTracksAlternateAndTheMenuTrackReturnsWhenALevelIsLeft)
 {
     FlowRun run(true);

@@ -521,5 +521,25 @@ TEST_F(GUIMapElementTest, CheckPointSwapRebuildsOnceAndKeepsTheButtonUnderTheMap
     menu.Render();
 }
 
+// The marker draws over its shadow, both over the map, however often the
+// current marker's look rebuilds them.
+TEST_F(GUIMapElementTest, TheMarkerLiesInFrontOfItsShadowThroughEveryRebuild)
+{
+    StartElements();
+    auto element = Make(3);
+    element->SetVisible(true);
+    for (int rebuilds = 0; rebuilds <= 4; ++rebuilds)
+    {
+        SCOPED_TRACE(rebuilds);
+        if (rebuilds > 0)
+            element->SetCheckPointModel(rebuilds % 2 == 1);
+        menu.Step(20);
+        EXPECT_NEAR(element->shadowWindow->depth, parent->depth - 0.01f, 0.0001f);
+        EXPECT_NEAR(element->modelWindow->depth, parent->depth - 0.02f, 0.0001f);
+        EXPECT_NEAR(element->modelWindow->model->depth, element->modelWindow->depth, 0.0001f);
+        EXPECT_NEAR(element->shadowWindow->model->depth, element->shadowWindow->depth, 0.0001f);
+    }
+}
+
 } // namespace
 } // namespace corvellan::test

@@ -61,19 +61,9 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
     std::uint32_t menuTrack = 99;
     std::uint32_t menuMusicState = 99;
 
-    // 1-2: the first start, the introduction, the map, the tutorial.
-    player.FirstStart("Ann");
-    player.StartFromMainMenu();
-    player.PassTutorial();
-    // 3-4: the first level won, its stage's totem game solved.
-    player.WaitForLevel(u"1-1");
-    player.WinLevel(first);
-    player.ContinueAfterLevel();
-    player.SolveTotem();
-    player.PlayFromMap("second stage's level from the map", u"2-1", 2);
-    player.WinLevel(second);
-    player.ContinueAfterLevel();
-    player.SolveTotem();
+    // 1-4: the first start, the introduction, the map, the tutorial; each
+    // level won and its stage's totem game solved.
+    player.PlayTwoShortStages("Ann", first, second);
     // The closing text, a page a press, then the high scores.
     run.Then("game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
              [&] {
