@@ -35,13 +35,11 @@ std::string GeneratedName(std::size_t count)
     return OrvaneEngine::UIntToString(FirstGeneratedName + static_cast<std::uint32_t>(count), 9);
 }
 
-// A negative number from a list counts as 0.
-std::uint32_t NonNegative(const GameTools::XMLNode& node, const std::string& name)
+// An absent number counts as 0.
+std::int32_t LoopValue(const GameTools::XMLNode& node, const std::string& name)
 {
     GameTools::XMLValue* value = node.GetAttributeValue(name);
-    if (!value)
-        return 0;
-    return static_cast<std::uint32_t>(std::max(value->GetInt(), 0));
+    return value ? value->GetInt() : 0;
 }
 
 std::uint32_t AnimationType(GameTools::XMLValue* value)
@@ -62,18 +60,19 @@ std::uint32_t AnimationType(GameTools::XMLValue* value)
 
 } // namespace
 
-// The first object under a name stays; a later one was made for nothing and
-// would hold its textures and memory until exit, so it is released at once.
-template <typename T, typename Release>
-void DataKeeper::Register(std::map<std::string, T*>& map, const std::string& name, T* object,
-                          const std::string& what, Release release)
+// The first object under a name stays. The caller of a later one may still
+// hold and use it (a derived keeper keeps what it registers by generated
+// name), so the keeper owns it unnamed until it is deleted itself.
+template <typename T>
+void DataKeeper::Register(std::map<std::string, T*>& map, std::vector<T*>& unnamed, const std::string& name,
+                          T* object, const std::string& what)
 {
     if (!object)
         return;
     if (!map.emplace(name, object).second)
     {
         log->Error(what + "\"" + name + "\" is duplicated");
-        release(object);
+        unnamed.push_back(object);
     }
 }
 
@@ -94,11 +93,17 @@ DataKeeper::~DataKeeper()
 {
     for (auto& [name, user] : shaderUsers)
         shaderManager->RemoveShaderUser(user);
+    for (OrvaneEngine::ShaderUser* user : unnamedShaderUsers)
+        shaderManager->RemoveShaderUser(user);
     for (auto& [name, model] : models)
+        delete model;
+    for (OrvaneEngine::Model* model : unnamedModels)
         delete model;
     for (auto& [name, group] : spriteGroups)
         delete group;
     for (auto& [name, system] : particleSystems)
+        delete system;
+    for (OrvaneEngine::ParticleSystem* system : unnamedParticleSystems)
         delete system;
     if (defaultShaderUser)
         shaderManager->RemoveShaderUser(defaultShaderUser);
@@ -154,8 +159,13 @@ bool DataKeeper::ParseResourceNode(GameTools::XMLNode& node, const std::string& 
     if (node.GetName() == "loop")
     {
         GameTools::XMLValue* counter = node.GetAttributeValue("counter");
-        const std::uint32_t start = NonNegative(node, "start");
-        const std::uint32_t count = NonNegative(node, "count");
+        // Start and count compare unsigned: a negative start lies beyond
+        // every count and runs no pass. A negative count runs none either,
+        // rather than billions up to the pass cap.
+        const std::int32_t startValue = LoopValue(node, "start");
+        const std::uint32_t start = static_cast<std::uint32_t>(startValue);
+        const std::uint32_t count =
+            startValue < 0 ? 0 : static_cast<std::uint32_t>(std::max(LoopValue(node, "count"), 0));
         counters.emplace_back(counter ? counter->GetText() : "i", start);
         for (std::uint32_t value = start; value < count; ++value)
         {
@@ -246,19 +256,18 @@ void DataKeeper::LoadShader(GameTools::XMLNode& node, const std::string& name, c
 
 void DataKeeper::AddModel(const std::string& name, OrvaneEngine::Model* model)
 {
-    Register(models, name, model, "(DataKeeper::AddModel): Model ", [](OrvaneEngine::Model* m) { delete m; });
+    Register(models, unnamedModels, name, model, "(DataKeeper::AddModel): Model ");
 }
 
 void DataKeeper::AddShaderUser(const std::string& name, OrvaneEngine::ShaderUser* user)
 {
-    Register(shaderUsers, name, user, "(DataKeeper::AddShaderUser): Shader User ",
-             [this](OrvaneEngine::ShaderUser* u) { shaderManager->RemoveShaderUser(u); });
+    Register(shaderUsers, unnamedShaderUsers, name, user, "(DataKeeper::AddShaderUser): Shader User ");
 }
 
 void DataKeeper::AddParticleSystem(const std::string& name, OrvaneEngine::ParticleSystem* system)
 {
-    Register(particleSystems, name, system, "(DataKeeper::AddParticleSystem): Particle System ",
-             [](OrvaneEngine::ParticleSystem* p) { delete p; });
+    Register(particleSystems, unnamedParticleSystems, name, system,
+             "(DataKeeper::AddParticleSystem): Particle System ");
 }
 
 void DataKeeper::AddModelByName(OrvaneEngine::Model* model)

@@ -61,7 +61,8 @@ public:
     const std::vector<std::string>& GetResourceFiles() const { return resourceFiles; }
 
     // The keeper takes the object over; a second object under a taken name
-    // is logged and released, and the first stays.
+    // is logged and not registered (the first stays), but lives on, owned
+    // by the keeper, for the caller that may still hold it.
     void AddModel(const std::string& name, OrvaneEngine::Model* model);
     void AddShaderUser(const std::string& name, OrvaneEngine::ShaderUser* user);
     void AddParticleSystem(const std::string& name, OrvaneEngine::ParticleSystem* system);
@@ -108,13 +109,18 @@ protected:
     std::map<std::string, OrvaneEngine::ParticleSystem*> particleSystems;
 
 private:
-    template <typename T, typename Release>
-    void Register(std::map<std::string, T*>& map, const std::string& name, T* object, const std::string& what,
-                  Release release);
+    template <typename T>
+    void Register(std::map<std::string, T*>& map, std::vector<T*>& unnamed, const std::string& name, T* object,
+                  const std::string& what);
     void LoadModel(GameTools::XMLNode& node, const std::string& name, const std::string& folder,
                    const Counters& counters);
     void LoadShader(GameTools::XMLNode& node, const std::string& name, const std::string& folder,
                     const Counters& counters);
+
+    // Duplicates: owned, found by no name.
+    std::vector<OrvaneEngine::ShaderUser*> unnamedShaderUsers;
+    std::vector<OrvaneEngine::Model*> unnamedModels;
+    std::vector<OrvaneEngine::ParticleSystem*> unnamedParticleSystems;
 
     // Of the list being walked.
     std::string listPath;

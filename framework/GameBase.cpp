@@ -100,13 +100,24 @@ struct FontsListRecord
     bool fixedPitch = false;
 };
 
-// One word of the list; running out of words is a damaged list.
-std::string NextWord(FileTextual& file, const std::string& listName)
+// One font of the list; false when the words run out before its last one.
+bool ReadFontsListRecord(FileTextual& file, FontsListRecord& record)
 {
-    std::string word;
-    if (!file.GetString(word, false))
-        throw FileError("Fonts list " + listName + " ends in the middle of a font");
-    return word;
+    std::string words[8];
+    for (std::string& word : words)
+    {
+        if (!file.GetString(word, false))
+            return false;
+    }
+    record.file = words[0];
+    record.diffuse = words[1];
+    record.opacity = words[2];
+    record.glyphHeight = StringToFloat(words[3]);
+    record.spaceRatio = StringToFloat(words[4]);
+    record.advanceFactor = StringToFloat(words[5]);
+    record.addLowerCase = StringToInt(words[6], 10) > 0;
+    record.fixedPitch = StringToInt(words[7], 10) > 0;
+    return true;
 }
 
 // A request is made by clearing a command's flag and served by setting it again.
@@ -271,28 +282,24 @@ void GameBase::LoadFontsList(FileManager& files, GUIFontManager& fonts, const st
     const std::string listName = "data\\ui\\fonts\\" + languageCode + ".ini";
     const std::unique_ptr<FileTextual> file = files.OpenTextual(listName, false, FileTextual::EncodingAnsi);
 
-    const std::uint32_t count = StringToUInt(NextWord(*file, listName), 10);
-    if (count > MostFonts)
-        throw FileError("Fonts list " + listName + " names " + UIntToString(count, 0) + " fonts, more than " +
-                        UIntToString(MostFonts, 0));
-    const std::uint32_t consoleFont = StringToUInt(NextWord(*file, listName), 10);
-
-    std::vector<FontsListRecord> records(count);
-    for (FontsListRecord& record : records)
+    // A list shorter than its count (down to no word at all) gives the fonts
+    // it holds whole; a font cut short is left out. Only more fonts than
+    // MostFonts are refused.
+    std::string word;
+    const std::uint32_t count = file->GetString(word, false) ? StringToUInt(word, 10) : 0;
+    const std::uint32_t consoleFont = file->GetString(word, false) ? StringToUInt(word, 10) : 0;
+    std::vector<FontsListRecord> records;
+    FontsListRecord read;
+    while (records.size() < count && ReadFontsListRecord(*file, read))
     {
-        record.file = NextWord(*file, listName);
-        record.diffuse = NextWord(*file, listName);
-        record.opacity = NextWord(*file, listName);
-        record.glyphHeight = StringToFloat(NextWord(*file, listName));
-        record.spaceRatio = StringToFloat(NextWord(*file, listName));
-        record.advanceFactor = StringToFloat(NextWord(*file, listName));
-        record.addLowerCase = StringToInt(NextWord(*file, listName), 10) > 0;
-        record.fixedPitch = StringToInt(NextWord(*file, listName), 10) > 0;
+        if (records.size() == MostFonts)
+            throw FileError("Fonts list " + listName + " names more than " + UIntToString(MostFonts, 0) + " fonts");
+        records.push_back(read);
     }
 
-    fontCountOut = count;
+    fontCountOut = static_cast<std::uint32_t>(records.size());
     consoleFontIdOut = consoleFont;
-    for (std::uint32_t id = 0; id < count; ++id)
+    for (std::uint32_t id = 0; id < fontCountOut; ++id)
     {
         const FontsListRecord& record = records[id];
         const ShaderDescriptor descriptor =

@@ -178,8 +178,9 @@ public:
 
     // Reads the fonts list "data\ui\fonts\<languageCode>.ini" and creates its
     // fonts, font i under id i. The whole list is read before any font is
-    // made, so a damaged list (a count above MostFonts, a record cut short)
-    // throws FileError and leaves the font manager as it was.
+    // made: a list shorter than its count gives the whole fonts it holds,
+    // and one holding more than MostFonts throws FileError and leaves the
+    // font manager as it was.
     static void LoadFontsList(OrvaneEngine::FileManager& files, OrvaneEngine::GUIFontManager& fonts,
                               const std::string& languageCode, std::uint32_t& fontCount, std::uint32_t& consoleFontId);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "framework/DamagedFile.h"
 #include "framework/FileFields.h"
 #include "framework/VersionedFile.h"
 #include "framework/VersionedFileSaver.h"
@@ -52,9 +53,10 @@ void HighScoresTable::Load()
         }
         file->Close();
     }
-    catch (const OrvaneEngine::FileError&)
+    catch (const OrvaneEngine::FileError& error)
     {
         file->Close();
+        DamagedFile::SetAside(*fileManager, *messageManager, folder + "\\" + TableFileName, error.GetText());
         Clear();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringFunctions.h"
+#include "framework/DamagedFile.h"
 #include "framework/FileFields.h"
 #include "framework/ProfileBase.h"
 #include "framework/SoundController.h"
@@ -66,10 +67,11 @@ void ProfileManagerBase::LoadProfiles()
         Read(file->GetFile());
         file->Close();
     }
-    catch (const OrvaneEngine::FileError&)
+    catch (const OrvaneEngine::FileError& error)
     {
         // Read named the current profile before the records failed.
         file->Close();
+        DamagedFile::SetAside(*fileManager, *messageManager, folder + "\\" + ListFileName, error.GetText());
         currentProfile = nullptr;
         entries.clear();
     }

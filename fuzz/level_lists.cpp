@@ -1,14 +1,17 @@
 // The level lists on hostile bytes: the input is written as the stage list
 // beside sound level lists, then as the first stage's level list beside a
-// sound stage list, and the test game's level manager loads them. It must
-// end loaded, with every count within bounds, or in the fatal error; never
-// crash, hang or make records in proportion to a count it was told.
+// sound stage list, and the game's level manager loads them with its
+// playability checks. It must end loaded, with every count and grid within
+// what the game can play, or in the fatal error; never crash, hang or make
+// records in proportion to a count it was told.
 #include "content/LevelListWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "game/GameLevelRecord.h"
+#include "game/GameStageRecord.h"
+#include "game/LevelManager.h"
 #include "tests/support/FuzzEngine.h"
-#include "tests/support/TestLevelManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +24,7 @@ namespace
 
 using corvellan::content::LevelListWriter;
 using corvellan::test::FuzzEngine;
-using corvellan::test::TestLevelManager;
+using Mirabel::LevelManager;
 
 void Check(bool condition, const char* what)
 {
@@ -38,19 +41,24 @@ FuzzEngine& GetEngine()
     return engine;
 }
 
-void Walk(const TestLevelManager& levels)
+void Walk(const LevelManager& levels)
 {
     const std::size_t stageCount = levels.stages.size();
-    Check(stageCount >= 1 && stageCount <= TestLevelManager::MaxStages, "a stage count out of bounds");
+    Check(stageCount >= 1 && stageCount <= LevelManager::MostStages, "a stage count the game cannot play");
     Check(levels.levels.size() == stageCount, "levels and stages differ in number");
     std::uint32_t lastLevels = 0;
     for (std::uint32_t stage = 0; stage < stageCount; ++stage)
     {
+        const auto& stageRecord = static_cast<const Mirabel::GameStageRecord&>(*levels.stages[stage]);
+        Check(stageRecord.gridSize >= 1 && stageRecord.gridSize <= LevelManager::LargestGrid,
+              "a totem grid the game cannot build");
         const std::size_t levelCount = levels.levels[stage].size();
-        Check(levelCount >= 1 && levelCount <= TestLevelManager::MaxLevelsPerStage, "a level count out of bounds");
-        Check(levels.stages[stage]->levelCount == levelCount, "a stage's count differs from its levels");
+        Check(levelCount >= 1 && levelCount <= LevelManager::MaxLevelsPerStage, "a level count out of bounds");
+        Check(stageRecord.levelCount == levelCount, "a stage's count differs from its levels");
         for (std::uint32_t level = 0; level < levelCount; ++level)
         {
+            const auto& levelRecord = static_cast<const Mirabel::GameLevelRecord&>(*levels.levels[stage][level]);
+            Check(levelRecord.stageIndex == stage && levelRecord.levelIndex == level, "a level misplaced");
             const auto next = levels.GetNextLevel(stage, level);
             Check(next.stage < stageCount && next.level < levels.levels[next.stage].size(),
                   "the next level lies outside the lists");
@@ -68,7 +76,7 @@ void Load(FuzzEngine& fuzz)
 {
     try
     {
-        const TestLevelManager levels(fuzz.Get());
+        const LevelManager levels(fuzz.Get());
         Walk(levels);
     }
     catch (const OrvaneEngine::FatalError&)

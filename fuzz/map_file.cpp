@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::uint32_t stages = 0;
         const auto elements = Mirabel::MapFile::Read(&workspace.files, "map.gmf", stages);
-        if (17 + 68 * elements.size() != size)
+        // Bytes after the counted elements are left unread.
+        if (17 + 68 * elements.size() > size)
         {
             std::fprintf(stderr, "%zu elements read from %zu bytes\n", elements.size(), size);
             std::abort();

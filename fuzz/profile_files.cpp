@@ -1,14 +1,15 @@
 // The player's files on hostile bytes: the input is written in turn as a
 // profile, as the profile list and as the high-score table of a per-user
-// folder, and the test game's profile list and the table are made over it
-// and driven as the screens drive them. A damaged file must be skipped or
+// folder, and the game's profile list (whose profiles read the game's four
+// flags) and the table are made over it and driven as the screens drive them. A damaged file must be skipped or
 // replaced, never crash, hang or take memory in proportion to a count.
 #include "engine/core/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
+#include "game/Profile.h"
+#include "game/ProfileManager.h"
 #include "tests/support/FuzzEngine.h"
-#include "tests/support/TestProfileManager.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -22,7 +23,7 @@ namespace
 {
 
 using corvellan::test::FuzzEngine;
-using corvellan::test::TestProfileManager;
+using Mirabel::ProfileManager;
 using GameFramework::HighScoresTable;
 using GameFramework::ProfileBase;
 
@@ -43,14 +44,17 @@ FuzzEngine& GetEngine()
 
 void Drive(FuzzEngine& fuzz, const std::string& user)
 {
-    TestProfileManager profiles(fuzz.Get(), nullptr, user);
+    ProfileManager profiles(fuzz.Get(), nullptr, user);
     HighScoresTable table(fuzz.Get(), 10, user);
     Check(profiles.currentProfile == nullptr ||
               std::any_of(profiles.profiles.begin(), profiles.profiles.end(),
                           [&](const auto& profile) { return profile.get() == profiles.currentProfile; }),
           "the current profile is not in the list");
-    Check(std::is_sorted(profiles.profiles.begin(), profiles.profiles.end(), TestProfileManager::CompareProfileNames),
+    Check(std::is_sorted(profiles.profiles.begin(), profiles.profiles.end(), ProfileManager::CompareProfileNames),
           "the profiles are not in order");
+
+    for (const auto& profile : profiles.profiles)
+        Check(dynamic_cast<const Mirabel::Profile*>(profile.get()) != nullptr, "a profile that is not the game's");
 
     profiles.FindProfile(u"Fuzz");
     ProfileBase* created = profiles.CreateProfile(u"Fuzz");

@@ -3,9 +3,14 @@
 // data keeper parses it. Every accepted tree is walked, and every getter is
 // called on every value and attribute; every attribute text goes through the
 // keeper's counter substitution under two counters. A syntax error must leave the root
-// pointer null, with the partial tree deleted.
+// pointer null, with the partial tree deleted. Then the data keeper itself
+// loads the list and walks its tree: loops with their pass cap, the
+// language filter, containers, models and shaders with their attributes.
+#include "engine/core/Engine.h"
 #include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
 #include "framework/DataKeeper.h"
+#include "tests/support/FuzzEngine.h"
 #include "tests/support/FuzzWorkspace.h"
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
@@ -87,6 +92,33 @@ void ParseAndWalk(corvellan::test::FuzzWorkspace& workspace, GameTools::XMLNode*
     delete root;
 }
 
+corvellan::test::FuzzEngine& GetEngine()
+{
+    static corvellan::test::FuzzEngine engine;
+    return engine;
+}
+
+// The list as the game's keepers load it, in English.
+void LoadThroughKeeper(corvellan::test::FuzzEngine& fuzz, const std::uint8_t* data, std::size_t size)
+{
+    fuzz.workspace.Put("data/lists/list.xml", data, size);
+    {
+        DataKeeper keeper(fuzz.Get(), "en", false);
+        keeper.LoadResourceFile("data\\lists\\list.xml");
+        for (const auto& [name, model] : keeper.GetModels())
+        {
+            if (name.empty() || model == nullptr)
+                std::abort();
+        }
+        for (const auto& [name, user] : keeper.GetShaderUsers())
+        {
+            if (name.empty() || user == nullptr)
+                std::abort();
+        }
+    }
+    fuzz.Get()->messageManager->ClearMessages();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -95,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     workspace.Put("list.xml", data, size);
     ParseAndWalk(workspace, nullptr);
     ParseAndWalk(workspace, new GameTools::XMLNode());
+    LoadThroughKeeper(GetEngine(), data, size);
     return 0;
 }

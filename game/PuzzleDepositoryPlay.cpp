@@ -126,7 +126,9 @@ void PuzzleDepository::MoveTrain(bool paused, float move, float dt)
         carriageDistance += move;
         if (!relax && carriageDistance > L - kEndZone)
         {
-            MarkFailure();
+            // The failure sound and the music's fade belong to a piece
+            // reaching the hole, not to the carriage alone.
+            failure = true;
             carriageDistance = std::min(carriageDistance, L);
             const float sink = EndZoneSink(carriageDistance, L);
             carriage->SetScale(1.0f - sink);
@@ -202,11 +204,13 @@ void PuzzleDepository::SoundStart(bool paused, float frontBefore, float dt)
 
 void PuzzleDepository::UpdateFreeLength(float dt)
 {
-    if (trainPieces.empty())
+    // Only arcade measures the empty track: in relax mode it stays 0, so the
+    // speed law's "mostly empty" terms never add to the relax base speed.
+    if (relax || failure || trainPieces.empty())
         return;
     const float behind = carriage->IsVisible() ? carriageDistance : trainDistances.front();
     freeLength = std::max(path.length - kPieceSpacing * static_cast<float>(trainPieces.size()) - behind, 0.0f);
-    if (!relax && !failure && StepWarning(warningTime, freeLength, dt))
+    if (StepWarning(warningTime, freeLength, dt))
         soundController->PlaySound(LevelSound::PathWarning);
 }
 

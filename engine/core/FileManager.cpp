@@ -7,6 +7,7 @@
 #include "engine/core/PackFile.h"
 #include "engine/core/PathFunctions.h"
 #include "engine/core/StringFunctions.h"
+#include "platform/win32/CFile.h"
 #include "platform/win32/FileSearch.h"
 #include "platform/win32/Folders.h"
 #include "platform/win32/PathResolution.h"
@@ -143,6 +144,11 @@ void FileManager::DeletePath(const std::string& path)
     operation.pFrom = from.c_str();
     operation.fFlags = win32::FOF_SILENT | win32::FOF_NOCONFIRMATION;
     win32::SHFileOperationA(&operation);
+}
+
+bool FileManager::MoveOnDisk(const std::string& from, const std::string& to)
+{
+    return win32::rename(UnderProgramFolder(from), UnderProgramFolder(to)) == 0;
 }
 
 void FileManager::CreateDirectories(const std::string& path)

@@ -47,6 +47,8 @@ public:
     // and folders whose loss would take the system, the home or the program
     // with them.
     static void DeletePath(const std::string& path);
+    // Renames a file, replacing an existing target; false when it could not.
+    static bool MoveOnDisk(const std::string& from, const std::string& to);
     // Makes every folder level before the last separator; failures are ignored.
     static void CreateDirectories(const std::string& path);
     // Appends the files of folder that match mask, and those of its

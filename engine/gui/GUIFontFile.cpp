@@ -56,13 +56,13 @@ void GUIFont::ReadFile(const std::string& fileName)
     if (got < CountEnd)
         throw FormatError(fileName);
 
-    // The count is checked against the bytes present before any record is
-    // read, so a damaged count costs neither memory nor a long loop.
+    // Only the records the bytes hold are read, so a damaged count costs
+    // neither memory nor a long loop; the glyphs before the damage are kept
+    // and the file is still reported.
     const std::uint32_t count = Little32(header + HeaderSize);
-    if (std::uint64_t{count} * RecordSize > std::uint64_t{size} - CountEnd)
-        throw FormatError(fileName);
-
-    for (std::uint32_t i = 0; i < count; ++i)
+    const std::uint32_t present = (size - CountEnd) / RecordSize;
+    bool damaged = count > present;
+    for (std::uint32_t i = 0; i < std::min(count, present); ++i)
     {
         std::uint8_t record[RecordSize];
         file->Read(record, RecordSize);
@@ -73,13 +73,19 @@ void GUIFont::ReadFile(const std::string& fileName)
         glyph.du = LittleFloat(record + 10);
         glyph.dv = LittleFloat(record + 14);
         glyph.ratio = LittleFloat(record + 18);
-        // Measures and vertices would carry a NaN or an infinity everywhere.
+        // Measures and vertices would carry a NaN or an infinity everywhere:
+        // such a glyph is left out, the others stay.
         if (!std::isfinite(glyph.u) || !std::isfinite(glyph.v) || !std::isfinite(glyph.du) ||
             !std::isfinite(glyph.dv) || !std::isfinite(glyph.ratio))
-            throw FormatError(fileName);
+        {
+            damaged = true;
+            continue;
+        }
         glyphs.emplace(character, glyph);
         widestRatio = std::max(widestRatio, glyph.ratio);
     }
+    if (damaged)
+        throw FormatError(fileName);
 }
 
 } // namespace OrvaneEngine

@@ -16,10 +16,11 @@ std::vector<MapFile::Element> MapFile::Read(FileManager* files, const std::strin
     FileBinary* file = versioned.GetFile();
     std::uint32_t count = 0;
     file->ReadUInt32(count);
-    // The count decides an allocation: it must describe the bytes present.
-    const std::uint64_t expected =
+    // The count decides an allocation: the bytes present must hold that many
+    // elements. Bytes after them are never read.
+    const std::uint64_t needed =
         GameFramework::VersionedFile::HeaderSize + 4 + static_cast<std::uint64_t>(count) * RecordSize;
-    if (expected != file->GetSize())
+    if (needed > file->GetSize())
         throw FileError("Map file is broken");
 
     std::vector<Element> elements(count);

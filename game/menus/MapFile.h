@@ -43,7 +43,7 @@ public:
 
     // The elements in file order, each with its (stage, index): every check
     // point opens a stage. FileError when the file is missing, not a map or
-    // holds other than exactly the records it counts.
+    // holds fewer records than it counts; bytes after them are left unread.
     static std::vector<Element> Read(OrvaneEngine::FileManager* files, const std::string& path,
                                      std::uint32_t& stageCount);
 };

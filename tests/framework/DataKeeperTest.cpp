@@ -10,6 +10,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -129,12 +130,14 @@ TEST_F(DataKeeperTest, LoopsRunFromStartBelowCountAndNameWhatTheyLoad)
     for (const char* count : {"0", "-5"})
         list.children.push_back({"loop", {{"count", count}}, "", {{"model", {{"name", "never"}}, "", {}}}});
     list.children.push_back({"loop", {}, "", {{"model", {{"name", "never"}}, "", {}}}});
-    list.children.push_back({"loop", {{"start", "-3"}, {"count", "1"}}, "", {{"model", {{"name", "zero%i%"}}, "", {}}}});
+    // Start and count compare unsigned: a negative start lies beyond any count.
+    for (const char* count : {"1", "2", "-1"})
+        list.children.push_back(
+            {"loop", {{"start", "-1"}, {"count", count}}, "", {{"model", {{"name", "m_%i%"}}, "", {}}}});
 
     ListKeeper keeper(engine.get(), {PutList("loops.xml", list)});
     keeper.Load();
-    EXPECT_EQ(Names(keeper.GetModels()),
-              (std::vector<std::string>{"tree_00", "tree_01", "tree_02", "v1", "v2", "zero0"}));
+    EXPECT_EQ(Names(keeper.GetModels()), (std::vector<std::string>{"tree_00", "tree_01", "tree_02", "v1", "v2"}));
     for (const char* name : {"tree_00", "tree_01", "tree_02"})
         EXPECT_EQ(keeper.GetModels().at(name)->GetVertexBuffer()->GetVertexCount(), 4u) << name;
 }
@@ -233,7 +236,7 @@ TEST_F(DataKeeperTest, ShadersGetTheirDescriptorFromTheAttributes)
     }
 }
 
-TEST_F(DataKeeperTest, DuplicatesAreLoggedOnceAndReleased)
+TEST_F(DataKeeperTest, DuplicatesAreLoggedOnceAndTheFirstStays)
 {
     OrvaneEngine::ShaderManager& shaders = *engine->shaderManager;
     ResourceElement list{"resources", {}, "", {}};
@@ -249,11 +252,50 @@ TEST_F(DataKeeperTest, DuplicatesAreLoggedOnceAndReleased)
     EXPECT_EQ(Count("(DataKeeper::AddShaderUser): Shader User \"s\" is duplicated"), 1u);
     EXPECT_EQ(keeper.GetModels().at("x")->GetName().find("second"), std::string::npos);
 
-    // Only the default user and the first "s" are left.
     OrvaneEngine::ShaderUser* extra = shaders.AddShaderUser(OrvaneEngine::ShaderDescriptor(0));
     keeper.AddShaderUser("s", extra);
-    EXPECT_EQ(shaders.GetShaderUserCount(), users);
+    EXPECT_EQ(shaders.GetShaderUserCount(), users + 1);
+    EXPECT_EQ(keeper.GetShaderUsers().at("s")->stages[0].diffuseName, "lists\\d.jpg");
     EXPECT_EQ(Count("Shader User \"s\" is duplicated"), 2u);
+}
+
+// A list may name one of the generated names; what the derived keeper then
+// registers under it is still its own to use, and is released with the keeper.
+TEST_F(DataKeeperTest, AnObjectUnderATakenNameLivesAsLongAsTheKeeper)
+{
+    OrvaneEngine::ShaderManager& shaders = *engine->shaderManager;
+    OrvaneEngine::ModelManager& models = *engine->modelManager;
+    OrvaneEngine::ParticleSystemManager& systems = *engine->particleSystemManager;
+    PutModel("quad.mlf");
+    ResourceElement list{"resources", {}, "", {}};
+    // The keeper will name its next object of each kind after the one entry
+    // its map then holds.
+    list.children.push_back({"model", {{"name", "123456790"}, {"file_name", "quad.mlf"}}, "", {}});
+    list.children.push_back({"shader", {{"name", "123456790"}, {"diffuse_file_name", "d.jpg"}}, "", {}});
+    const std::uint32_t userCount = shaders.GetShaderUserCount();
+    {
+        ListKeeper keeper(engine.get(), {PutList("generated.xml", list)});
+        keeper.Load();
+        keeper.AddParticleSystem("123456790", systems.CreateParticleSystemResource());
+        OrvaneEngine::Model* box = models.CreateBoxModelResource({2, 2, 2}, {-2, -2, -2});
+        OrvaneEngine::ShaderUser* user = shaders.AddShaderUser(OrvaneEngine::ShaderDescriptor(0));
+        OrvaneEngine::ParticleSystem* system = systems.CreateParticleSystemResource();
+        const std::uint32_t usersMade = shaders.GetShaderUserCount();
+        keeper.AddModelByName(box);
+        keeper.AddShaderUserByName(user);
+        keeper.AddParticleSystemByName(system);
+        EXPECT_EQ(Count("is duplicated"), 3u);
+        EXPECT_EQ(keeper.GetModels().at("123456790")->GetVertexBuffer()->GetVertexCount(), 4u);
+
+        // The caller's objects are alive and still its own (the sanitizers
+        // see a use of a deleted model or system here).
+        EXPECT_EQ(shaders.GetShaderUserCount(), usersMade);
+        EXPECT_GT(box->GetVertexBuffer()->GetVertexCount(), 0u);
+        EXPECT_EQ(user->stageCount, OrvaneEngine::ShaderDescriptor(0).stageCount);
+        system->SetVisible(false);
+        EXPECT_FALSE(system->IsVisible());
+    }
+    EXPECT_EQ(shaders.GetShaderUserCount(), userCount);
 }
 
 TEST_F(DataKeeperTest, GeneratedNamesCountPerMap)

@@ -1,6 +1,6 @@
 // The fonts-list loop of the application object on its own, over the GUI
-// services: a list is read whole before any font is made, and its count is
-// bounded.
+// services: a list is read whole before any font is made, and the fonts it
+// holds are bounded.
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
 #include "framework/GameBase.h"
@@ -26,7 +26,7 @@ std::string Records(int count)
     return text;
 }
 
-TEST(FontsListTest, ADamagedListMakesNoFontAndNamesItself)
+TEST(FontsListTest, AShortListGivesItsWholeFontsAndTooManyAreRefused)
 {
     struct Case
     {
@@ -38,11 +38,12 @@ TEST(FontsListTest, ADamagedListMakesNoFontAndNamesItself)
     const std::vector<Case> cases = {
         {"the most fonts a list may name", "256 0\n" + Records(256), 256},
         {"one more than that", "257 0\n" + Records(257), std::nullopt},
-        {"a huge count over few records", "4000000000 0\n" + Records(2), std::nullopt},
-        {"cut short after a whole font", "2 0\n" + oneFont + "ui\\fonts\\digits.fnt ui\\fonts\\atlas.tga",
-         std::nullopt},
-        {"no console font id", "0", std::nullopt},
-        {"empty", "", std::nullopt},
+        {"a huge count over more records than that", "4000000000 0\n" + Records(257), std::nullopt},
+        {"a huge count over few records", "4000000000 0\n" + Records(2), 2},
+        {"more records than the count", "1 0\n" + Records(2), 1},
+        {"cut short after a whole font", "2 0\n" + oneFont + "ui\\fonts\\digits.fnt ui\\fonts\\atlas.tga", 1},
+        {"no console font id", "0", 0},
+        {"empty", "", 0},
         {"comments only around no font", "// none\n0 // count\n0 // console\n", 0},
     };
     for (const Case& c : cases)

@@ -163,19 +163,21 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
     }
 }
 
-TEST(GameLoaderBaseTest, DamagedFontsListsStopTheStartBeforeAnyFont)
+// A list shorter than its count gives the fonts it holds (the fonts-list
+// tests); one holding more fonts than the limit is refused.
+TEST(GameLoaderBaseTest, AFontsListOfTooManyFontsStopsTheStartBeforeAnyFont)
 {
     struct Case
     {
         const char* name;
         std::string list;
     };
+    std::string fonts;
+    for (int i = 0; i < 257; ++i)
+        fonts += "ui\\fonts\\capitals.fnt ui\\fonts\\atlas.tga 32bit 24 0.4 1.1 1 0\n";
     const std::vector<Case> cases = {
-        {"huge count", "4000000000 0\n"},
-        {"count just above the limit", "257 0\n"},
-        {"record cut short", "2 0\nui\\fonts\\capitals.fnt ui\\fonts\\atlas.tga 32bit 24 0.4 1.1 1 0\n"
-                             "ui\\fonts\\digits.fnt ui\\fonts\\atlas.tga 32bit 16\n"},
-        {"no console font", "0\n"},
+        {"huge count over one font more than the limit", "4000000000 0\n" + fonts},
+        {"count just above the limit", "257 0\n" + fonts},
     };
     for (const Case& c : cases)
     {
@@ -186,7 +188,7 @@ TEST(GameLoaderBaseTest, DamagedFontsListsStopTheStartBeforeAnyFont)
         testing::internal::CaptureStderr();
         loader.Run();
         const std::string errors = testing::internal::GetCapturedStderr();
-        // The reader's own text names the list: the count was refused, not allocated.
+        // The reader's own text names the list: refused before any font was made.
         EXPECT_NE(Find(errors, "Fonts list data\\ui\\fonts\\en.ini"), std::string::npos) << errors;
         EXPECT_EQ(loader.GetOutcome(), GameLoaderBase::Outcome::Failed);
         const std::vector<wt::MessageBoxCall> boxes = wt::GetMessageBoxCalls();

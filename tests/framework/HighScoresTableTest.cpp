@@ -118,17 +118,40 @@ TEST_F(HighScoresTableTest, UnreadableFileIsReplacedByAnEmptyOneAtOnce)
     const std::string empty = HighScoresWriter::Build(0, {});
     ASSERT_EQ(empty.size(), 21u);
 
-    for (const RecordFileDamage& damage : {sizeOver, oldVersion, cut, beyond})
+    const struct
     {
-        ASSERT_TRUE(WriteFileBytes(TablePath(), HighScoresWriter::Build(2, rows, damage)));
+        const char* what;
+        RecordFileDamage damage;
+        const char* reason; // the reader's own text
+        const char* keptAs;
+    } cases[] = {
+        {"size field over", sizeOver, "file format", ".damaged"},
+        {"old version", oldVersion, "format version (102), current is 101", ".damaged2"},
+        {"cut", cut, "Failed to read 4 bytes", ".damaged3"},
+        {"count beyond", beyond, "Failed to read", ".damaged4"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string damaged = HighScoresWriter::Build(2, rows, c.damage);
+        ASSERT_TRUE(WriteFileBytes(TablePath(), damaged));
+        const int reasons = LoggedLines(2, c.reason);
         HighScoresTable& scores = Make();
         EXPECT_TRUE(scores.GetRows().empty());
         EXPECT_EQ(scores.GetSequenceCounter(), 0u);
         EXPECT_EQ(TableFile(), empty);
+        // Nothing of the player's goes without a word: the reason is logged
+        // and the refused bytes are kept beside the new table.
+        EXPECT_EQ(LoggedLines(2, c.reason), reasons + 1);
+        EXPECT_EQ(ReadFileText(TablePath() + c.keptAs), damaged);
+        EXPECT_EQ(LoggedLines(2, std::string("high_scores.hsf") + c.keptAs), 1);
     }
+    const int errors = LoggedLines(2, "");
     std::filesystem::remove(TablePath());
     Make();
     EXPECT_EQ(TableFile(), empty) << "a first start writes the empty table";
+    EXPECT_EQ(LoggedLines(2, ""), errors) << "a first start is no damage";
+    EXPECT_FALSE(std::filesystem::exists(TablePath() + ".damaged5"));
 }
 
 TEST_F(HighScoresTableTest, ClearEmptiesTheTableAndTheFile)

@@ -197,26 +197,44 @@ TEST_F(ProfileManagerBaseTest, UnreadableListFileLeavesNoCurrentProfileAndNoReco
         const char* what;
         std::optional<std::string> bytes;
         std::size_t recordsKept;
+        const char* reason; // the reader's refusal, logged; null: none
     };
     const std::vector<Case> cases = {
-        {"a record count beyond the bytes", ProfileListWriter::Build(u"Anna", records, beyond), 0},
-        {"another version", ProfileListWriter::Build(u"Anna", records, oldVersion), 0},
-        {"an unknown current name", ProfileListWriter::Build(u"Bert", records), 2},
-        {"no list file", std::nullopt, 0},
+        {"a record count beyond the bytes", ProfileListWriter::Build(u"Anna", records, beyond), 0, "Failed to read"},
+        {"another version", ProfileListWriter::Build(u"Anna", records, oldVersion), 0, "format version (99)"},
+        {"an unknown current name", ProfileListWriter::Build(u"Bert", records), 2, nullptr},
+        {"no list file", std::nullopt, 0, nullptr},
     };
     PutProfile("anna.prf", u"Anna");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(ListPath());
+        std::filesystem::remove(ListPath() + ".damaged");
         if (c.bytes)
         {
             ASSERT_TRUE(WriteFileBytes(ListPath(), *c.bytes));
         }
+        const int errors = LoggedLines(2, "");
+        const int keptLines = LoggedLines(2, "profiles.pmf.damaged");
         TestProfileManager& profiles = Make();
         EXPECT_EQ(profiles.currentProfile, nullptr);
         EXPECT_EQ(profiles.GetEntries().size(), c.recordsKept);
         EXPECT_EQ(profiles.profiles.size(), 1u);
+        // A refused list is logged with the reader's reason and kept aside
+        // before the next save replaces it.
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ(LoggedLines(2, c.reason), 1);
+            EXPECT_EQ(LoggedLines(2, "profiles.pmf.damaged"), keptLines + 1);
+            EXPECT_EQ(ReadFileText(ListPath() + ".damaged"), *c.bytes);
+            EXPECT_EQ(LoggedLines(2, ""), errors + 2);
+        }
+        else
+        {
+            EXPECT_FALSE(std::filesystem::exists(ListPath() + ".damaged"));
+            EXPECT_EQ(LoggedLines(2, ""), errors);
+        }
         profiles.SetCurrentProfile(profiles.profiles[0].get(), true);
         Make();
         ASSERT_NE(manager->currentProfile, nullptr) << "the next save writes a list that reads back";

@@ -101,6 +101,8 @@ TEST_F(LevelManagerTest, AListTheGameCannotPlayIsFatalWithATextNamingTheFault)
         {"level list shorter than its count", {{"stages_info.ini", "1 3"}, {"stage0.ini", "2 a 60 90 b 60"}},
          "stage0.ini"},
         {"no stage", {{"stages_info.ini", "0"}}, "stages_info.ini"},
+        {"an empty stage list", {{"stages_info.ini", ""}}, "stages_info.ini"},
+        {"a stage list of comments only", {{"stages_info.ini", "// no stage yet\n"}}, "stages_info.ini"},
         {"more stages than totems",
          {{"stages_info.ini", "9 3 3 3 3 3 3 3 3 3"}, {"stage0.ini", "1 a 1 1"}, {"stage1.ini", "1 a 1 1"},
           {"stage2.ini", "1 a 1 1"}, {"stage3.ini", "1 a 1 1"}, {"stage4.ini", "1 a 1 1"},

@@ -44,6 +44,40 @@ TEST_F(RandomSelecterTest, WeightedPicksNeverRepeat)
     EXPECT_EQ(seen.count(tip) + seen.count(magnet), 2u);
 }
 
+// The draw runs from 0 to the total weight, both ends included, and the
+// first entry whose running sum reaches it is taken: 0 falls to the first
+// weighted entry too. With the repeat refused, the shares over many picks are
+// those of the chain of picks; worked out by hand for three entries:
+// weights (1, 1, 1) draw A on 0 and 1 of 0..3, so after B or C it comes with
+// 2/3, giving A 2/5 and B, C 3/10 each; weights (2, 1, 1) draw A on 0..2 of
+// 0..4, after B or C with 3/4, giving A 3/7 and B, C 2/7 each.
+TEST_F(RandomSelecterTest, WeightsShowInTheSharesOfManyPicks)
+{
+    const struct
+    {
+        std::uint32_t weights[3];
+        double shares[3];
+    } cases[] = {
+        {{1, 1, 1}, {0.4, 0.3, 0.3}},
+        {{2, 1, 1}, {3.0 / 7.0, 2.0 / 7.0, 2.0 / 7.0}},
+    };
+    constexpr int Picks = 30000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.weights[0]);
+        RandomSelecter selecter;
+        for (std::uint32_t id = 0; id < 3; ++id)
+            selecter.Add(id + 1, c.weights[id]);
+        const auto seen = Draw(selecter, Picks);
+        for (std::uint32_t id = 0; id < 3; ++id)
+        {
+            const auto found = seen.find(id + 1);
+            ASSERT_NE(found, seen.end()) << id;
+            EXPECT_NEAR(static_cast<double>(found->second) / Picks, c.shares[id], 0.01) << id;
+        }
+    }
+}
+
 TEST_F(RandomSelecterTest, ZeroWeightsComeOutOnlyWithoutAnyWeight)
 {
     RandomSelecter mixed;

@@ -222,6 +222,39 @@ TEST_F(ConsoleTest, SlidesInAndOut)
     EXPECT_FLOAT_EQ(console->GetWindow()->position.y, 500.0f);
 }
 
+// The console is open only once the slide has gone past its size, and closed
+// only once past the screen's top: a step that lands exactly on either edge
+// takes one more frame.
+TEST_F(ConsoleTest, ASlideLandingExactlyOnItsEdgeTakesOneMoreFrame)
+{
+    Make(FontId, "T", 0.95f, 300.0f, 800.0f);
+    services.timers.frameTime = 0.125f; // steps of exactly 100 units
+    const struct
+    {
+        const char* what;
+        std::uint32_t moving;
+        std::vector<float> ys;
+    } slides[] = {
+        {"opening", Console::StateOpening, {500.0f, 400.0f, 300.0f, 300.0f}},
+        {"closing", Console::StateClosing, {400.0f, 500.0f, 600.0f, 600.0f}},
+    };
+    for (const auto& slide : slides)
+    {
+        SCOPED_TRACE(slide.what);
+        Frame("~");
+        std::vector<float> ys{console->GetWindow()->position.y};
+        while (console->GetState() == slide.moving && ys.size() < 10)
+        {
+            EXPECT_TRUE(console->GetWindow()->visible);
+            Frame();
+            ys.push_back(console->GetWindow()->position.y);
+        }
+        EXPECT_EQ(ys, slide.ys);
+    }
+    EXPECT_EQ(console->GetState(), Console::StateClosed);
+    EXPECT_FALSE(console->GetWindow()->visible);
+}
+
 TEST_F(ConsoleTest, OutOfRangeSettingsFallBack)
 {
     // Each step stores values through the previous console, ends it and

@@ -45,6 +45,9 @@ TEST_F(GUIFontFileTest, ReadsGoodFilesAndLogsDamagedOnes)
     // A size field that matches a header cut before the count.
     std::string headerOnly = sound.substr(0, 13);
     headerOnly[0] = 13;
+    // Ten bytes short of the last record, the size field matching.
+    std::string cutRecord = sound.substr(0, sound.size() - 10);
+    cutRecord[0] = static_cast<char>(cutRecord.size());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
 
@@ -68,15 +71,19 @@ TEST_F(GUIFontFileTest, ReadsGoodFilesAndLogsDamagedOnes)
         {"version 202", damaged([](auto& d) { d.header.version = 202; }, box), version, u"", 0.0f},
         {"cut inside the header", sound.substr(0, 10), format, u"", 0.0f},
         {"no count", headerOnly, format, u"", 0.0f},
-        {"every count in a short file", damaged([](auto& d) { d.count = 0xFFFFFFFFu; }, box), format, u"", 0.0f},
-        {"count one record over", damaged([](auto& d) { d.count = 4; }, box), format, u"", 0.0f},
+        // The records run out: the glyphs read before are kept.
+        {"every count in a short file", damaged([](auto& d) { d.count = 0xFFFFFFFFu; }, box), format, u"abc",
+         0.75f},
+        {"count one record over", damaged([](auto& d) { d.count = 4; }, box), format, u"abc", 0.75f},
+        {"cut inside the third record", cutRecord, format, u"ab", 0.75f},
         {"count one record under", damaged([](auto& d) { d.count = 2; }, box), "", u"ab", 0.75f},
         {"a duplicate keeps the first record", FontFileWriter::Build(twice), "", u"abc", 2.0f},
-        {"NaN u", withValue(1, &FontGlyphRecord::u, nan), format, u"a", 0.5f},
-        {"infinite v", withValue(1, &FontGlyphRecord::v, -infinity), format, u"a", 0.5f},
+        // Only the glyph that would carry a NaN or an infinity is left out.
+        {"NaN u", withValue(1, &FontGlyphRecord::u, nan), format, u"ac", 0.5f},
+        {"infinite v", withValue(1, &FontGlyphRecord::v, -infinity), format, u"ac", 0.5f},
         {"NaN du", withValue(2, &FontGlyphRecord::du, nan), format, u"ab", 0.75f},
-        {"infinite dv", withValue(0, &FontGlyphRecord::dv, infinity), format, u"", 0.0f},
-        {"infinite ratio", withValue(1, &FontGlyphRecord::ratio, infinity), format, u"a", 0.5f},
+        {"infinite dv", withValue(0, &FontGlyphRecord::dv, infinity), format, u"bc", 0.75f},
+        {"infinite ratio", withValue(1, &FontGlyphRecord::ratio, infinity), format, u"ac", 0.5f},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,6 @@
 #include "game/LevelSounds.h"
 #include "game/Puzzle.h"
 #include "game/PuzzleDepository.h"
-#include "game/TrainRules.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/LevelScripts.h"
 #include "tests/support/LevelSoundStarts.h"
@@ -68,9 +67,15 @@ TEST(LevelRunsTest, WinsAnArcadeLevelWithEveryPointShown)
     EXPECT_TRUE(bonus);
     EXPECT_TRUE(opening);
     EXPECT_EQ(level.Logic().GetScore(), 1000u + sum);
-    // Every checkpoint from the one under the carriage at the charge's start.
+    // Every checkpoint from the one under the carriage at the charge's start:
+    // 45 of them at k x L / 44, k = 0 to 44, each worth 25.
     const float start = level.Logic().GetTrack()->GetChargeStart();
-    EXPECT_EQ(checkpoints, Mirabel::kCheckpointCount - Mirabel::FirstCheckpoint(start, track.GetPathLength()));
+    const float L = track.GetPathLength();
+    std::uint32_t ahead = 0;
+    for (int k = 0; k <= 44; ++k)
+        ahead += static_cast<float>(k) * L / 44.0f >= start - 0.0001f ? 1u : 0u;
+    EXPECT_GT(ahead, 0u);
+    EXPECT_EQ(checkpoints, ahead);
 }
 
 TEST(LevelRunsTest, LosesAnArcadeLevelWhenTheTrainReachesTheHole)

@@ -94,7 +94,6 @@ TEST_F(MapFileTest, DamagedFilesAreRefusedWithTheirText)
          "Incorrect + \"map.gmf\" file format"},
         {"count beyond the bytes", MapFileWriter::Build(three, {0xFFFFFFFFu, {}}), "Map file is broken"},
         {"count one over", MapFileWriter::Build(three, {4u, {}}), "Map file is broken"},
-        {"count one under", MapFileWriter::Build(three, {2u, {}}), "Map file is broken"},
     };
     ASSERT_EQ(FileErrorText([&] {
                   std::uint32_t stages = 0;
@@ -109,6 +108,32 @@ TEST_F(MapFileTest, DamagedFilesAreRefusedWithTheirText)
                       Read(row.bytes, stages);
                   }),
                   row.text);
+    }
+}
+
+// Bytes after the last element the count names are never read: the file is
+// taken as holding those elements.
+TEST_F(MapFileTest, BytesAfterTheCountedElementsAreLeftUnread)
+{
+    const std::vector<MapFileElement> three{MapFileWriter::At(0, 0, 0), MapFileWriter::At(2, 1, 0),
+                                            MapFileWriter::At(1, 2, 0)};
+    const struct
+    {
+        std::uint32_t count;
+        std::uint32_t stages;
+    } rows[] = {{0, 0}, {1, 0}, {2, 1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.count);
+        std::uint32_t stages = 99;
+        const auto read = Read(MapFileWriter::Build(three, {row.count, {}}), stages);
+        ASSERT_EQ(read.size(), row.count);
+        EXPECT_EQ(stages, row.stages);
+        for (std::uint32_t i = 0; i < row.count; ++i)
+        {
+            EXPECT_EQ(read[i].type, three[i].type) << i;
+            EXPECT_EQ(read[i].matrix.m[3], static_cast<float>(i)) << i;
+        }
     }
 }
 
