@@ -1,7 +1,8 @@
 #include "content/DataStaging.h"
 
-#include "content/AtomicWrite.h"
 #include "content/PackWriter.h"
+#include "platform/win32/CFile.h"
+#include "platform/win32/Folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +20,20 @@ namespace
 {
 
 constexpr std::size_t LongestName = 255;
+
+// The staging folder is fresh, private to this run and removed with it, so a
+// staged file needs neither a temporary name nor to reach the disk: only the
+// finished pack is written safely. A failed write fails the whole run.
+bool WriteStagedFile(const std::string& path, const std::string& bytes)
+{
+    if (!win32::CreateParentFolders(path))
+        return false;
+    std::FILE* file = win32::fopen(path, "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = win32::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return win32::fclose(file) == 0 && written;
+}
 
 } // namespace
 
@@ -52,7 +67,7 @@ void DataStaging::Write(const std::string& dataName, const std::string& bytes)
     const auto [found, added] = staged.emplace(PackWriter::NormalizeName(dataName), dataName);
     if (!added)
         throw std::runtime_error(dataName + ": the same pack name as " + found->second);
-    if (!WriteFileAtomically(PathOf(dataName), bytes))
+    if (!WriteStagedFile(PathOf(dataName), bytes))
         throw std::runtime_error(dataName + ": cannot be written to " + PathOf(dataName));
 }
 

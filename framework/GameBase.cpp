@@ -121,7 +121,7 @@ bool ReadFontsListRecord(FileTextual& file, FontsListRecord& record)
 }
 
 // A request is made by clearing a command's flag and served by setting it again.
-bool TakeCommand(Config& config, const std::string& name)
+bool TakeCommand(Config& config, std::string_view name)
 {
     if (config.GetCommandFlag(name))
         return false;
@@ -493,9 +493,15 @@ void GameBase::ResetDevice()
     renderSystem->Reset(3);
 }
 
-std::vector<std::uint32_t*> GameBase::ScreenResults() const
+const std::vector<std::uint32_t*>& GameBase::ScreenResults()
 {
-    std::vector<std::uint32_t*> results;
+    screenResults.clear();
+    AddScreenResults(screenResults);
+    return screenResults;
+}
+
+void GameBase::AddScreenResults(std::vector<std::uint32_t*>& results) const
+{
     const auto add = [&results](const auto& screen) {
         if (screen)
             results.push_back(&screen->result);
@@ -526,7 +532,6 @@ std::vector<std::uint32_t*> GameBase::ScreenResults() const
     add(stageCompleteWindow);
     add(gameCompleteWindow);
     add(gameOverWindow);
-    return results;
 }
 
 std::uint32_t GameBase::ServedResult(const std::uint32_t* result) const

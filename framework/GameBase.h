@@ -275,10 +275,10 @@ protected:
     std::uint32_t fontCount = 0;
     std::uint32_t consoleFontId = 0;
 
-    // The existing screens' result codes, in Dispatch order. A game with
-    // screens of its own adds theirs, so that one pass rule serves and
-    // clears every code.
-    virtual std::vector<std::uint32_t*> ScreenResults() const;
+    // Adds the existing screens' result codes to `results`, in Dispatch
+    // order. A game with screens of its own adds theirs, so that one pass
+    // rule serves and clears every code.
+    virtual void AddScreenResults(std::vector<std::uint32_t*>& results) const;
     // Calls the handler with the code as it stood when the running pass
     // began (0 for a screen made since); a code set since then waits for the
     // next pass.
@@ -288,6 +288,8 @@ private:
     // The code a screen had when the running dispatch pass began (0 when
     // it did not exist then).
     std::uint32_t ServedResult(const std::uint32_t* result) const;
+    // The existing screens' result codes, collected afresh.
+    const std::vector<std::uint32_t*>& ScreenResults();
     template <class Screen>
     void Serve(const std::unique_ptr<Screen>& screen, void (GameBase::*handler)());
     // Hides one screen and shows the next with the arguments it takes.
@@ -308,6 +310,9 @@ private:
 
     // The codes as each dispatch pass found them, until the clear after it.
     std::vector<std::pair<std::uint32_t*, std::uint32_t>> passResults;
+    // The codes of the screens that exist now; kept between frames so that
+    // the two collections of every frame reuse its storage.
+    std::vector<std::uint32_t*> screenResults;
     bool passOpen = false;
     GameLogicBase* passLogic = nullptr;
     bool passLogicChanged = false;

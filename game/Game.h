@@ -92,7 +92,7 @@ public:
     // The framework's screens first, then the game's own; each own code is
     // served in the pass that found it, once, and cleared with the others.
     void DispatchWindowResults() override;
-    std::vector<std::uint32_t*> ScreenResults() const override;
+    void AddScreenResults(std::vector<std::uint32_t*>& results) const override;
     void UpdateWindows() override;
 
     void OnLogosWindow() override;

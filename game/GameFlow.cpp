@@ -53,9 +53,9 @@ void Game::RestartMenuMusic()
     soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
 }
 
-std::vector<std::uint32_t*> Game::ScreenResults() const
+void Game::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
-    std::vector<std::uint32_t*> results = GameBase::ScreenResults();
+    GameBase::AddScreenResults(results);
     const auto add = [&results](const auto& screen) {
         if (screen)
             results.push_back(&screen->result);
@@ -65,7 +65,6 @@ std::vector<std::uint32_t*> Game::ScreenResults() const
     add(introductionWindow);
     add(relaxWindow);
     add(tutorialWindow);
-    return results;
 }
 
 void Game::DispatchWindowResults()

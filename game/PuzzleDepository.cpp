@@ -48,6 +48,10 @@ PuzzleDepository::PuzzleDepository(OrvaneEngine::Engine* engine_, GameFramework:
       rushSpeed(relax_ ? 1350.0f : 400.0f), relax(relax_)
 {
     BuildPath();
+    // The train takes every loose piece at most; room for all of them up
+    // front keeps feeding it from growing the lists while the level runs.
+    trainPieces.reserve(loosePieces->GetPieces().size());
+    trainDistances.reserve(loosePieces->GetPieces().size());
     GUIWindow* parent = loosePieces->GetWindow();
     if (!relax)
     {

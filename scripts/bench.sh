@@ -8,14 +8,19 @@
 # repetitions of what the program reported (a paired program reports the
 # medians over its rounds, project and floor alternating round by round).
 # Paths without a floor show their own time alone. Build the benchmarks first
-# (the release preset builds them into build/release/bench).
+# (the release preset builds them into build/release/bench). A second table
+# times the real program (BUILD_FOLDER/corvellan on its data set) from its
+# exec to its first picture, FIRST_PICTURE_RUNS times (5 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-3}
 build=${2:-build/release}
 shopt -s nullglob
 programs=("$build"/bench/bench_*)
-if [ ${#programs[@]} -eq 0 ]; then
+# BENCH_STARTUP_ONLY=1 measures the real program's start-up alone.
+if [ "${BENCH_STARTUP_ONLY:-0}" = 1 ]; then
+  programs=()
+elif [ ${#programs[@]} -eq 0 ]; then
   echo "no benchmark programs in $build/bench" >&2
   exit 1
 fi
@@ -32,13 +37,36 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 # memory in the heap leaves the drawing itself to be measured, on both sides.
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295}
 for ((repetition = 1; repetition <= repetitions; ++repetition)); do
-  for program in "${programs[@]}"; do
+  for program in "${programs[@]+"${programs[@]}"}"; do
     name=$(basename "$program")
     echo "---- $name, repetition $repetition of $repetitions" >&2
     taskset -c "${BENCH_CPUS:-0,1}" "$program" --benchmark_filter=-smoke --benchmark_format=json \
       --benchmark_out_format=json --benchmark_out="$results/$name.$repetition.json" >/dev/null
   done
 done
+
+# The real program from its exec to the first picture it presents, on the
+# same cores: the engine, the GL context, the fonts and the first frame, all
+# work (the game's own pacing starts after it). A preloaded library of our
+# own (bench/support/first_picture.c, built here, never part of the program)
+# notes the time at the first swap and ends the program there. Each run gets
+# a fresh home, so the program starts as it does the first time.
+first_picture_runs=${FIRST_PICTURE_RUNS:-5}
+if [ -x "$build/corvellan" ] && [ -f "$build/data/pack0.pak" ] && command -v cc >/dev/null 2>&1 &&
+   cc -shared -fPIC -O2 -o "$results/first_picture.so" bench/support/first_picture.c -ldl; then
+  for ((run = 1; run <= first_picture_runs; ++run)); do
+    echo "---- corvellan to its first picture, run $run of $first_picture_runs" >&2
+    home="$results/home$run"
+    mkdir -p "$home"
+    (
+      cd "$build"
+      HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+        FIRST_PICTURE_OUT="$results/first_picture.$run.txt" LD_PRELOAD="$results/first_picture.so" \
+        FIRST_PICTURE_START=$(date +%s.%N) \
+        timeout 120 taskset -c "${BENCH_CPUS:-0,1}" ./corvellan >/dev/null 2>&1 || true
+    )
+  done
+fi
 
 python3 - "$results" <<'PYTHON'
 import glob, json, os, re, statistics, sys
@@ -78,4 +106,21 @@ for key in order:
     floor = microseconds(statistics.median(row["floor"])) if row["floor"] else "-"
     ratio = f"{statistics.median(row['ratio']):.2f}" if row["ratio"] else "-"
     print(f"| {key[0]} | {key[1]} | {project} | {floor} | {ratio} |")
+
+pictures = []
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "first_picture.*.txt"))):
+    with open(path) as file:
+        fields = file.read().split()
+    if len(fields) >= 3:
+        pictures.append([float(field) for field in fields[:3]])
+if pictures:
+    print()
+    print(f"| real program, {len(pictures)} runs | median | fastest | slowest |")
+    print("|---|---|---|---|")
+    for name, index, scale, unit in (("exec to the first picture, wall", 0, 1.0, "s"),
+                                     ("CPU of all its threads by then", 1, 1.0, "s"),
+                                     ("resident memory at the first picture", 2, 1 / 1024, "MiB")):
+        values = [picture[index] * scale for picture in pictures]
+        print(f"| {name} | {statistics.median(values):.2f} {unit} | {min(values):.2f} {unit} | "
+              f"{max(values):.2f} {unit} |")
 PYTHON

@@ -63,31 +63,33 @@ void GUITextPrinter::Print()
     if (!window)
         return;
     const float step = speed * timerManager->frameTime;
-    std::u16string drawn;
-    if (text != shownText)
+    // While a new text waits, the old one is taken back; once it is gone the
+    // new one takes its place, from the next frame on.
+    const bool replacing = text != shownText;
+    bool replaced = false;
+    if (replacing)
     {
         shownCount -= step;
-        drawn = shownText;
         if (shownCount <= countMargin)
         {
             shownCount = 0.0f;
-            shownText = text;
+            replaced = true;
         }
     }
     else
-    {
         shownCount = std::min(shownCount + step, static_cast<float>(text.size()) + countMargin);
-        drawn = text;
-    }
+    const std::u16string& drawn = replacing ? shownText : text;
 
     // Laid out whole, so an aligned text keeps its place while it grows.
     const OrvaneEngine::Vector2 aligned = fontManager->AlignText(alignment, fontId, window, position, 0.0f, drawn);
     const OrvaneEngine::Vector2 plain = fontManager->AlignText(0, fontId, window, position, 0.0f, drawn);
     const OrvaneEngine::Vector2 at(position.x + aligned.x - plain.x, position.y + aligned.y - plain.y);
     const std::size_t count = std::min(drawn.size(), static_cast<std::size_t>(std::max(shownCount, 0.0f)));
-    const std::u16string part = drawn.substr(0, count);
-    window->AddWideText(0, fontId, at, color, part, 0.0f, -1.0f);
-    finished = part == text;
+    shownPart.assign(drawn, 0, count);
+    window->AddWideText(0, fontId, at, color, shownPart, 0.0f, -1.0f);
+    finished = shownPart == text;
+    if (replaced)
+        shownText = text;
 }
 
 } // namespace GameTools

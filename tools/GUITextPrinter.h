@@ -59,6 +59,9 @@ private:
     std::u16string text;
     // What was on the window before the text changed, while it is erased.
     std::u16string shownText;
+    // The part printed this frame; kept so that a steady text is printed
+    // without a new string every frame.
+    std::u16string shownPart;
     bool finished = true;
 };
 

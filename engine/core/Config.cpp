@@ -7,6 +7,7 @@
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/Locale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OrvaneEngine
@@ -69,13 +70,42 @@ Config::~Config()
     pendingLines.clear();
 }
 
-ConfigVariable* Config::Find(const std::string& name) const
+namespace
 {
-    const auto it = variables.find(ToLower(name));
+
+// -1, 0 or 1 as the key orders before, with or after the name lowered.
+int CompareLowered(std::string_view key, std::string_view name)
+{
+    const std::size_t common = std::min(key.size(), name.size());
+    for (std::size_t at = 0; at < common; ++at)
+    {
+        const auto keyByte = static_cast<unsigned char>(key[at]);
+        const auto nameByte = static_cast<unsigned char>(win32::tolower(static_cast<unsigned char>(name[at])));
+        if (keyByte != nameByte)
+            return keyByte < nameByte ? -1 : 1;
+    }
+    return key.size() == name.size() ? 0 : (key.size() < name.size() ? -1 : 1);
+}
+
+} // namespace
+
+bool Config::VariableOrder::operator()(std::string_view key, AnyCaseName name) const
+{
+    return CompareLowered(key, name.text) < 0;
+}
+
+bool Config::VariableOrder::operator()(AnyCaseName name, std::string_view key) const
+{
+    return CompareLowered(key, name.text) > 0;
+}
+
+ConfigVariable* Config::Find(std::string_view name) const
+{
+    const auto it = variables.find(AnyCaseName{name});
     return it == variables.end() ? nullptr : it->second.get();
 }
 
-ConfigVariable* Config::FindBound(const std::string& name) const
+ConfigVariable* Config::FindBound(std::string_view name) const
 {
     ConfigVariable* variable = Find(name);
     return variable != nullptr && !variable->unbound ? variable : nullptr;
@@ -216,7 +246,7 @@ std::uint32_t Config::Execute(const std::string& line, std::string* nameOut)
     return ExecuteDone;
 }
 
-std::string Config::GetValueText(const std::string& name) const
+std::string Config::GetValueText(std::string_view name) const
 {
     const ConfigVariable* variable = Find(name);
     if (variable == nullptr)
@@ -226,19 +256,19 @@ std::string Config::GetValueText(const std::string& name) const
     return ValueToText(*variable);
 }
 
-std::string Config::GetDefaultText(const std::string& name) const
+std::string Config::GetDefaultText(std::string_view name) const
 {
     const ConfigVariable* variable = Find(name);
     return variable == nullptr ? std::string() : variable->defaultText;
 }
 
-bool Config::GetCommandFlag(const std::string& name) const
+bool Config::GetCommandFlag(std::string_view name) const
 {
     const ConfigVariable* variable = FindBound(name);
     return variable != nullptr && variable->commandFlag;
 }
 
-void Config::SetCommandFlag(const std::string& name, bool value)
+void Config::SetCommandFlag(std::string_view name, bool value)
 {
     // Every caller passes a lower-case name, so it is looked up as given.
     const auto it = variables.find(name);
@@ -247,7 +277,7 @@ void Config::SetCommandFlag(const std::string& name, bool value)
     it->second->commandFlag = value;
 }
 
-bool Config::HasChanged(const std::string& name) const
+bool Config::HasChanged(std::string_view name) const
 {
     const ConfigVariable* variable = Find(name);
     return variable != nullptr && variable->changed;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace OrvaneEngine
@@ -37,11 +38,11 @@ public:
     void UnbindVariable(const std::string& name);
     std::uint32_t Execute(const std::string& line, std::string* nameOut = nullptr);
 
-    std::string GetValueText(const std::string& name) const;
-    std::string GetDefaultText(const std::string& name) const;
-    bool GetCommandFlag(const std::string& name) const;
-    void SetCommandFlag(const std::string& name, bool value);
-    bool HasChanged(const std::string& name) const;
+    std::string GetValueText(std::string_view name) const;
+    std::string GetDefaultText(std::string_view name) const;
+    bool GetCommandFlag(std::string_view name) const;
+    void SetCommandFlag(std::string_view name, bool value);
+    bool HasChanged(std::string_view name) const;
 
     void ResetVariableValue(const std::string& name, const std::string& text);
     void ResetVariable(const std::string& name);
@@ -57,15 +58,31 @@ public:
     const std::string& GetIniPath() const { return iniPath; }
 
 private:
-    ConfigVariable* Find(const std::string& name) const;
-    ConfigVariable* FindBound(const std::string& name) const;
+    // A name to be found without regard to case.
+    struct AnyCaseName
+    {
+        std::string_view text;
+    };
+    // The variables' keys are lower-case. Settings are looked up every frame,
+    // so a name in any case is lowered byte by byte as it is compared rather
+    // than copied; a std::string_view is compared as given.
+    struct VariableOrder
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view key, std::string_view other) const { return key < other; }
+        bool operator()(std::string_view key, AnyCaseName name) const;
+        bool operator()(AnyCaseName name, std::string_view key) const;
+    };
+
+    ConfigVariable* Find(std::string_view name) const;
+    ConfigVariable* FindBound(std::string_view name) const;
     static void StoreText(ConfigVariable& variable, const std::string& text);
     static std::string ValueToText(const ConfigVariable& variable);
 
     MessageManager* log;
     FileManager* files;
     std::string iniPath;
-    std::map<std::string, std::unique_ptr<ConfigVariable>> variables;
+    std::map<std::string, std::unique_ptr<ConfigVariable>, VariableOrder> variables;
     std::map<std::string, std::string> pendingLines;
     bool forceMode;
     bool forceFullscreen;

@@ -370,12 +370,13 @@ GUITextEntry& Place(GUITextEntry& entry, std::uint32_t alignment, std::uint32_t 
 } // namespace
 
 void GUIWindow::AddTextByKey(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position_,
-                             const Color& color, const std::string& key, std::int32_t keyNumber, float angle,
+                             const Color& color, std::string_view key, std::int32_t keyNumber, float angle,
                              float scale)
 {
     GUITextEntry& entry = Place(*AllocTextEntry(), alignment, fontId, position_, color, angle, scale);
     entry.text.clear();
-    entry.key = key;
+    // The entry keeps its storage from frame to frame.
+    entry.key.assign(key);
     entry.keyNumber = keyNumber;
     entry.fromKey = true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace OrvaneEngine
@@ -88,7 +89,7 @@ public:
     void SetShader(const ShaderDescriptor& descriptor);
 
     void AddTextByKey(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position, const Color& color,
-                      const std::string& key, std::int32_t keyNumber = -1, float angle = 0.0f, float scale = -1.0f);
+                      std::string_view key, std::int32_t keyNumber = -1, float angle = 0.0f, float scale = -1.0f);
     // An empty text queues nothing.
     void AddWideText(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position, const Color& color,
                      const std::u16string& text, float angle = 0.0f, float scale = -1.0f);

@@ -177,6 +177,9 @@ void SoundBuffer::SetStreamState(std::uint32_t state)
             reader->Rewind();
         streamDelivered = 0;
         readerEnded = false;
+        // A frame may find the whole ring played; how much did varies with the
+        // device's clock, so the list has room for all of it from the start.
+        processed.reserve(chunkCount);
         for (std::uint32_t chunk = 0; chunk < chunkCount; ++chunk)
         {
             if (DecodeBuffer(chunk, scratch, chunkSize))

@@ -14,6 +14,9 @@ SoundManager::SoundManager(MessageManager* messages, FileManager* files, SoundSy
       bufferManager(std::make_unique<SoundBufferManager>(messages, files, owner))
 {
     system->SetSoundBufferManager(bufferManager.get());
+    // Room for the commands of a busy frame before the first one comes.
+    commands.reserve(QueuedCommandRoom);
+    runningCommands.reserve(QueuedCommandRoom);
 }
 
 SoundManager::~SoundManager()
@@ -106,7 +109,8 @@ void SoundManager::Update(bool runCommands)
 {
     if (runCommands)
     {
-        std::vector<SoundCommand> queued;
+        // Both lists keep their storage, so a frame with commands allocates nothing.
+        std::vector<SoundCommand>& queued = runningCommands;
         queued.swap(commands);
         for (const SoundCommand& command : queued)
         {
@@ -125,6 +129,7 @@ void SoundManager::Update(bool runCommands)
                 break;
             }
         }
+        queued.clear();
     }
     for (const std::uint32_t index : usedIndices)
         slots[index]->Update();

@@ -62,7 +62,10 @@ private:
     std::vector<std::uint32_t> freeIndices;
     std::vector<std::uint32_t> usedIndices;
     std::vector<std::unique_ptr<Sound>> slots;
+    static constexpr std::size_t QueuedCommandRoom = 32;
     std::vector<SoundCommand> commands;
+    // The commands an update runs, taken from `commands`.
+    std::vector<SoundCommand> runningCommands;
 };
 
 } // namespace OrvaneEngine

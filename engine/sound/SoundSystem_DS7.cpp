@@ -208,11 +208,11 @@ std::string SoundSystem_DS7::ResultText(dsound::HRESULT code)
     return "Unknown error (Code: " + IntToString(code, 0) + ")";
 }
 
-void SoundSystem_DS7::CheckResult(const std::string& where, dsound::HRESULT code) const
+void SoundSystem_DS7::CheckResult(const char* where, dsound::HRESULT code) const
 {
     if (code == dsound::DS_OK)
         return;
-    messageManager->Error("DirectSound Subsystem (" + where + "): " + ResultText(code));
+    messageManager->Error(std::string("DirectSound Subsystem (") + where + "): " + ResultText(code));
 }
 
 std::int32_t SoundSystem_DS7::VolumeToAttenuation(float volume)

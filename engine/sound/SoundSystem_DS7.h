@@ -40,7 +40,7 @@ public:
 
     // Logs a failed device result as "DirectSound Subsystem (" + where + "): "
     // and its text; success (0) logs nothing. Never throws.
-    void CheckResult(const std::string& where, dsound::HRESULT code) const;
+    void CheckResult(const char* where, dsound::HRESULT code) const;
     // The text CheckResult logs for a code.
     static std::string ResultText(dsound::HRESULT code);
     // Linear volume to hundredths of a decibel, 1000 * ln(volume), at least

@@ -309,7 +309,7 @@ HRESULT IDirectDrawSurface7::Blt(RECT*, IDirectDrawSurface7* source, RECT*, std:
     return DDERR_UNSUPPORTED;
 }
 
-HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t, void*)
+HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t flags, void*)
 {
     HRESULT code;
     if (detail::TakeInjectedFailure("Lock", code))
@@ -322,7 +322,15 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t
         return DDERR_SURFACEBUSY;
     locked = true;
     *out = desc;
-    out->surface = kind == Kind::Texture ? chain->GetLevel(level).memory.data() : memory.data();
+    // A write-only lock of a level never written hands out its memory
+    // uncleared: whoever locks so writes what they need drawn.
+    if (kind == Kind::Texture)
+    {
+        detail::TextureLevel& memoryLevel = chain->GetLevel(level);
+        out->surface = (flags & DDLOCK_WRITEONLY) ? memoryLevel.BytesToOverwrite() : memoryLevel.Bytes();
+    }
+    else
+        out->surface = memory.data();
     out->flags |= DDSD_LPSURFACE;
     return DD_OK;
 }
@@ -365,18 +373,23 @@ HWND IDirectDrawSurface7::GetPresentWindow() const
 
 HRESULT IDirectDrawSurface7::CopyIntoTexture(IDirectDrawSurface7& source)
 {
-    const auto view = [](IDirectDrawSurface7& surface) {
+    // The copy writes every row whole; only the bytes that pad a row to its
+    // pitch are left as they were, and nothing reads them.
+    const auto view = [](IDirectDrawSurface7& surface, bool overwritten) {
         if (surface.kind == Kind::Texture)
         {
             detail::TextureLevel& memoryLevel = surface.chain->GetLevel(surface.level);
-            return MemoryView{memoryLevel.memory.data(), memoryLevel.pitch, memoryLevel.width, memoryLevel.height,
-                              surface.desc.pixelFormat.rgbBitCount};
+            return MemoryView{overwritten ? memoryLevel.BytesToOverwrite() : memoryLevel.Bytes(), memoryLevel.pitch,
+                              memoryLevel.width, memoryLevel.height, surface.desc.pixelFormat.rgbBitCount};
         }
         return MemoryView{surface.memory.data(), surface.desc.pitch, surface.desc.width, surface.desc.height,
                           surface.desc.pixelFormat.rgbBitCount};
     };
-    const MemoryView from = view(source);
-    const MemoryView to = view(*this);
+    const MemoryView from = view(source, false);
+    const detail::TextureLevel& target = chain->GetLevel(level);
+    if (source.desc.width != target.width || source.desc.height != target.height)
+        return DDERR_INVALIDRECT;
+    const MemoryView to = view(*this, true);
     if (from.width != to.width || from.height != to.height)
         return DDERR_INVALIDRECT;
     if (from.bits != to.bits || (source.kind == Kind::Texture &&

@@ -22,6 +22,20 @@ SamplerParameters NewTextureSampler()
 
 } // namespace
 
+std::uint8_t* TextureLevel::Bytes()
+{
+    if (!memory)
+        memory = std::make_unique<std::uint8_t[]>(Size());
+    return memory.get();
+}
+
+std::uint8_t* TextureLevel::BytesToOverwrite()
+{
+    if (!memory)
+        memory = std::make_unique_for_overwrite<std::uint8_t[]>(Size());
+    return memory.get();
+}
+
 TextureChain::TextureChain(const DDPIXELFORMAT& format_, const TextureUpload& upload_, std::uint32_t width,
                            std::uint32_t height, std::uint32_t levelCount)
     : format(format_), upload(upload_)
@@ -32,7 +46,6 @@ TextureChain::TextureChain(const DDPIXELFORMAT& format_, const TextureUpload& up
         level.width = width;
         level.height = height;
         level.pitch = static_cast<std::int32_t>((width * upload.bytesPerPixel + 3) & ~3u);
-        level.memory.assign(static_cast<std::size_t>(level.pitch) * height, 0);
         width = std::max(width / 2, 1u);
         height = std::max(height / 2, 1u);
     }
@@ -81,12 +94,12 @@ bool TextureChain::Upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t index = 0; index < levels.size(); ++index)
     {
-        const TextureLevel& level = levels[index];
+        TextureLevel& level = levels[index];
         glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) /
                                                                 upload.bytesPerPixel));
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
                      static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
-                     upload.type, level.memory.data());
+                     upload.type, level.Bytes());
     }
     // Without this a mip filter on a texture without its lower levels samples nothing.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);

@@ -10,17 +10,31 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace d3d7::detail
 {
 
+// A level's picture is made on first use, not with the chain: most levels
+// are written whole right away (a fill through a staging surface), and
+// clearing megabytes first only to overwrite them was the largest cost of
+// loading textures. What is read before it was ever written is black.
 struct TextureLevel
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::int32_t pitch = 0;
-    std::vector<std::uint8_t> memory;
+
+    std::size_t Size() const { return static_cast<std::size_t>(pitch) * height; }
+    // The picture, black where it was never written.
+    std::uint8_t* Bytes();
+    // The picture for a caller that writes every byte of it before anything
+    // reads it: a level never written is not cleared first.
+    std::uint8_t* BytesToOverwrite();
+
+private:
+    std::unique_ptr<std::uint8_t[]> memory;
 };
 
 // The sampling parameters a GL texture object holds now.

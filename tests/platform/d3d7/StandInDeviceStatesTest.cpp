@@ -163,6 +163,87 @@ TEST_F(StandInDeviceStatesTest, TextureFormatsAndTextureSurfaces)
     small->Release();
 }
 
+// A texture level gets its memory when it is first used, not when it is made:
+// whatever way it was first touched, it then reads back what was written, and
+// black where nothing was. The 16-bit format pads each 3-pixel row to 8 bytes.
+TEST_F(StandInDeviceStatesTest, TextureLevelsReadBackWhatWasWrittenHoweverTheyWereFirstUsed)
+{
+    MakeWindowedDevice(64, 64);
+    const std::vector<d3d7::DDPIXELFORMAT> formats = Formats();
+    ASSERT_GE(formats.size(), 3u);
+    const auto lock = [](d3d7::IDirectDrawSurface7* surface, std::uint32_t flags) {
+        d3d7::DDSURFACEDESC2 locked;
+        locked.size = sizeof(locked);
+        EXPECT_EQ(surface->Lock(nullptr, &locked, d3d7::DDLOCK_WAIT | flags, nullptr), d3d7::DD_OK);
+        return locked;
+    };
+    // Row bytes 0, 1, 2 ... of every row, the padding left alone.
+    const auto write = [&](d3d7::IDirectDrawSurface7* surface, std::uint32_t flags, std::uint8_t seed) {
+        const d3d7::DDSURFACEDESC2 locked = lock(surface, flags);
+        const std::uint32_t rowBytes = locked.width * locked.pixelFormat.rgbBitCount / 8;
+        for (std::uint32_t y = 0; y < locked.height; ++y)
+            for (std::uint32_t x = 0; x < rowBytes; ++x)
+            {
+                auto* bytes = static_cast<std::uint8_t*>(locked.surface);
+                bytes[y * locked.pitch + x] = static_cast<std::uint8_t>(seed + y * 16 + x);
+            }
+        EXPECT_EQ(surface->Unlock(nullptr), d3d7::DD_OK);
+    };
+    // What a plain lock reads, row bytes only; empty when the lock failed.
+    const auto read = [&](d3d7::IDirectDrawSurface7* surface) {
+        const d3d7::DDSURFACEDESC2 locked = lock(surface, 0);
+        std::vector<std::uint8_t> bytes;
+        if (!locked.surface)
+            return bytes;
+        const std::uint32_t rowBytes = locked.width * locked.pixelFormat.rgbBitCount / 8;
+        for (std::uint32_t y = 0; y < locked.height; ++y)
+            for (std::uint32_t x = 0; x < rowBytes; ++x)
+                bytes.push_back(static_cast<const std::uint8_t*>(locked.surface)[y * locked.pitch + x]);
+        EXPECT_EQ(surface->Unlock(nullptr), d3d7::DD_OK);
+        return bytes;
+    };
+    const auto written = [](std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerPixel, std::uint8_t seed) {
+        std::vector<std::uint8_t> bytes;
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width * bytesPerPixel; ++x)
+                bytes.push_back(static_cast<std::uint8_t>(seed + y * 16 + x));
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        std::size_t format;
+        std::uint32_t bytesPerPixel;
+    } formatsUsed[] = {{"32-bit", 0, 4}, {"16-bit", 2, 2}};
+    for (const auto& row : formatsUsed)
+    {
+        SCOPED_TRACE(row.name);
+        d3d7::DDSURFACEDESC2 desc = TextureDesc(3, 2, formats[row.format]);
+        const std::vector<std::uint8_t> black(3 * 2 * row.bytesPerPixel, 0);
+        d3d7::IDirectDrawSurface7* fresh = nullptr;
+        d3d7::IDirectDrawSurface7* writeOnly = nullptr;
+        d3d7::IDirectDrawSurface7* readWrite = nullptr;
+        d3d7::IDirectDrawSurface7* copied = nullptr;
+        d3d7::IDirectDrawSurface7* staging = nullptr;
+        for (d3d7::IDirectDrawSurface7** made : {&fresh, &writeOnly, &readWrite, &copied, &staging})
+            ASSERT_EQ(directDraw->CreateSurface(&desc, made, nullptr), d3d7::DD_OK);
+
+        EXPECT_EQ(read(fresh), black) << "never written";
+        write(writeOnly, d3d7::DDLOCK_WRITEONLY, 1);
+        EXPECT_EQ(read(writeOnly), written(3, 2, row.bytesPerPixel, 1)) << "written through a write-only lock";
+        write(readWrite, 0, 2);
+        EXPECT_EQ(read(readWrite), written(3, 2, row.bytesPerPixel, 2)) << "written through a plain lock";
+        write(staging, d3d7::DDLOCK_WRITEONLY, 3);
+        ASSERT_EQ(copied->Blt(nullptr, staging, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+        EXPECT_EQ(read(copied), written(3, 2, row.bytesPerPixel, 3)) << "copied whole from another texture";
+        // Copied again from a level never written: black again.
+        ASSERT_EQ(copied->Blt(nullptr, fresh, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+        EXPECT_EQ(read(copied), black) << "copied from a level never written";
+        for (d3d7::IDirectDrawSurface7* made : {fresh, writeOnly, readWrite, copied, staging})
+            made->Release();
+    }
+}
+
 TEST_F(StandInDeviceStatesTest, DrawsTakeTheTwoVertexFormatsAsListsAndStrips)
 {
     MakeWindowedDevice(64, 64);

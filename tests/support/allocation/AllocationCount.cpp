@@ -8,6 +8,7 @@ namespace
 {
 
 std::atomic<long> allocations{0};
+thread_local long threadAllocations = 0;
 
 // Kept out of line so the compiler does not pair a free with the new it inlined.
 [[gnu::noinline]] void Release(void* memory) noexcept
@@ -20,6 +21,7 @@ std::atomic<long> allocations{0};
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
@@ -33,6 +35,7 @@ void* operator new[](std::size_t size)
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -64,4 +67,9 @@ void operator delete[](void* memory, std::size_t) noexcept
 long corvellan::test::AllocationCount()
 {
     return allocations.load();
+}
+
+long corvellan::test::ThreadAllocationCount()
+{
+    return threadAllocations;
 }

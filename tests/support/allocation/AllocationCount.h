@@ -8,5 +8,8 @@ namespace corvellan::test
 {
 
 long AllocationCount();
+// Those made by the calling thread alone: what a frame of the main thread
+// allocates, whatever the loading worker or the audio thread do meanwhile.
+long ThreadAllocationCount();
 
 } // namespace corvellan::test

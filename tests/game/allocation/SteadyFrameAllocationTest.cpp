@@ -1,0 +1,98 @@
+// A steady frame of the real game on the built data set allocates nothing
+// from the heap: the main menu once it has settled, and a level being played
+// once its panel is up. Counted through the replaced operator new over whole
+// frames at the game's usual steps; a frame that allocates churns the heap
+// sixty times a second for as long as the screen stays open. How much of a
+// music stream a frame finds played follows the sound device's own clock,
+// so a list sized by it must have its room before the first frame.
+#include "tests/support/GameRun.h"
+#include "tests/support/PlayerSteps.h"
+#include "tests/support/TestGameFolders.h"
+#include "tests/support/allocation/AllocationCount.h"
+#include "platform/win32/testing/EventPush.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvellan::test
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+struct FrameSteps
+{
+    const char* name;
+    std::vector<std::uint32_t> milliseconds;
+};
+
+// 1/60 s, 1/30 s and an irregular step, each run after a settling pass of the
+// same steps (a first frame at a new step may size a buffer once).
+const std::vector<FrameSteps>& Steps()
+{
+    static const std::vector<FrameSteps> steps = {
+        {"1/60 s", std::vector<std::uint32_t>(20, 16)},
+        {"1/30 s", std::vector<std::uint32_t>(10, 33)},
+        {"irregular", {16, 40, 17, 5, 33, 90, 16, 16, 61, 20, 3, 33, 17, 45, 16}},
+    };
+    return steps;
+}
+
+// Each kind of step's allocations on the game's thread, after its settling
+// pass. The run's own reading of the shown texts is left out: it is the
+// test's, not the game's.
+std::string CountSteadyFrames(GameRun& run)
+{
+    std::string report;
+    const std::function<void()> readTexts = std::exchange(run.Game().afterWindowUpdates, nullptr);
+    for (const FrameSteps& steps : Steps())
+    {
+        for (const std::uint32_t step : steps.milliseconds)
+            run.Frame(step);
+        const long before = ThreadAllocationCount();
+        for (const std::uint32_t step : steps.milliseconds)
+            run.Frame(step);
+        const long made = ThreadAllocationCount() - before;
+        if (made != 0)
+            report += std::string(steps.name) + ": " + std::to_string(made) + " allocations in " +
+                      std::to_string(steps.milliseconds.size()) + " frames\n";
+    }
+    run.Game().afterWindowUpdates = readTexts;
+    return report;
+}
+
+TEST(SteadyFrameAllocationTest, MainMenuAndLevelFramesAllocateNothing)
+{
+    TestGameFolders folders(false);
+    ASSERT_TRUE(folders.WriteUserRegistry(
+        "InstallPath=" + std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string() + "\n"));
+
+    GameRun run(240s);
+    PlayerSteps player(run);
+    std::string menu = "not reached";
+    std::string level = "not reached";
+
+    player.FirstStart("Ann", [&] { menu = CountSteadyFrames(run); });
+    player.StartFromMainMenu();
+    player.PassTutorial();
+    player.WaitForLevel(u"", [&] {
+        level = CountSteadyFrames(run);
+        win32::testing::PushQuit();
+    });
+    run.Play();
+
+    ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
+    EXPECT_EQ(menu, "") << "main menu";
+    EXPECT_EQ(level, "") << "level";
+}
+
+} // namespace
+} // namespace corvellan::test
