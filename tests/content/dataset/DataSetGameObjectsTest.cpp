@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -244,6 +245,62 @@ TEST(DataSetGameObjectsTest, TheMiniGameCellTurnsOverAndItsArrowsPointTheirWay)
         EXPECT_NEAR(a.z, face == "top" ? -0.01f : 0.01f, 1e-5f);
     }
     EXPECT_LT(windings["top"] * windings["bottom"], 0.0f);
+}
+
+// A triangle as seen along z: where it lies and which side it shows to
+// (its winding in x and y: positive shows towards +z).
+struct Face
+{
+    float z;
+    float winding;
+};
+
+std::vector<Face> FacesOf(const Model& model)
+{
+    const std::vector<OrvaneEngine::ColoredVertex> vertices = ColouredVertices(model);
+    const OrvaneEngine::IndexBuffer& indices = *model.GetIndexBuffer();
+    EXPECT_EQ(indices.GetIndexSize(), 2u);
+    std::vector<std::uint16_t> list(indices.GetIndexCount());
+    std::memcpy(list.data(), indices.GetData(), list.size() * sizeof(std::uint16_t));
+    std::vector<Face> faces;
+    for (std::size_t i = 0; i + 2 < list.size(); i += 3)
+    {
+        const Vector3& a = vertices.at(list[i]).position;
+        const Vector3& b = vertices.at(list[i + 1]).position;
+        const Vector3& c = vertices.at(list[i + 2]).position;
+        faces.push_back({(a.z + b.z + c.z) / 3.0f, (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)});
+    }
+    return faces;
+}
+
+TEST(DataSetGameObjectsTest, TheCellBorderShowsInFrontOfTheCellFromEitherSide)
+{
+    // A turn about x or about y by a half turn shows the cell's other side;
+    // about both it is a half turn within the screen, which keeps the side.
+    // So a wrong cell (flip state 1, 2 or 3) shows the one side or the other,
+    // and its border must show in front of the cell from both.
+    PackedServices services;
+    const auto border = services.Load("game_objects\\mini_game\\cell_border.mlf", Coloured);
+    std::vector<Face> cell;
+    for (const std::string face : {"top", "bottom"})
+    {
+        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", Coloured);
+        for (const Face& f : FacesOf(*model))
+            cell.push_back(f);
+    }
+    ASSERT_FALSE(cell.empty());
+    const std::vector<Face> borderFaces = FacesOf(*border);
+    for (const float side : {1.0f, -1.0f})
+    {
+        SCOPED_TRACE(side > 0 ? "seen from +z" : "seen from -z");
+        float nearestCell = -1e9f;
+        for (const Face& f : cell)
+            nearestCell = std::max(nearestCell, f.z * side);
+        bool shows = false;
+        for (const Face& f : borderFaces)
+            shows = shows || (f.winding * side > 0.0f && f.z * side > nearestCell + 1e-4f);
+        EXPECT_TRUE(shows);
+    }
 }
 
 TEST(DataSetGameObjectsTest, EffectsLoadWithTheirEmitters)
