@@ -457,6 +457,10 @@ TEST(DataSetGameObjectsTest, TheTotemPicturesFillTheirCornerWithTheSilhouetteAsA
         // everywhere outside it.
         std::uint32_t inside = 0;
         std::uint32_t outside = 0;
+        // The cells draw the colours alone: where the totem is not, they
+        // show a night blue that suits the window behind, not black.
+        std::uint32_t clearDark = 0;
+        const std::uint32_t colourBytes = diffuse->GetBitsPerPixel() / 8;
         for (std::uint32_t v = 0; v < 512; v += 4)
         {
             for (std::uint32_t u = 0; u < 512; u += 4)
@@ -465,10 +469,14 @@ TEST(DataSetGameObjectsTest, TheTotemPicturesFillTheirCornerWithTheSilhouetteAsA
                 const std::size_t at = (static_cast<std::size_t>(v) * 512 + u) * (opacity->GetBitsPerPixel() / 8);
                 const bool opaque = opacity->GetPixels()[at] > 128;
                 (u < 300 && v < 300 ? inside : outside) += opaque ? 1 : 0;
+                const std::uint8_t* colour = diffuse->GetPixels() + (static_cast<std::size_t>(v) * 512 + u) * colourBytes;
+                if (u < 300 && v < 300 && opacity->GetPixels()[at] < 8 && colour[0] + colour[1] + colour[2] < 3 * 24)
+                    ++clearDark;
             }
         }
         EXPECT_GT(inside, 75u * 75u / 5u);
         EXPECT_EQ(outside, 0u);
+        EXPECT_EQ(clearDark, 0u);
     }
     EXPECT_EQ(Warnings(services), std::vector<std::string>{});
 }
