@@ -92,6 +92,14 @@ DataCanvas DataGameObjectArt::TotemTexture(std::uint32_t stage)
     // the top: the last 300).
     DataCanvas canvas = Square(512);
     DrawTotem(canvas, 0.0f, 212.0f, 300.0f, stage);
+    // The mini game's cells show the picture's colours alone: where the
+    // totem is not, they show the large window's night blue, not black.
+    const Rgba backdrop = ColourOf(0x26365E);
+    canvas.Shade([&backdrop](float, float, const Rgba& below) {
+        Rgba out = MixColour(backdrop, below, below.a);
+        out.a = below.a;
+        return out;
+    });
     return canvas;
 }
 

@@ -39,6 +39,21 @@ ModelFileRecord Reversed(ModelFileRecord record)
     return record;
 }
 
+// The cell's border: a face outside the cell's two faces on either side,
+// each showing towards its own side, so that it shows in front of the cell
+// however the cell lies (turned about one axis, both or neither).
+ModelFileRecord CellBorderMesh()
+{
+    ModelFileRecord record = MakeQuadMesh(-0.5f, -0.5f, 0.5f, 0.5f, 0.02f);
+    const ModelFileRecord back = Reversed(MakeQuadMesh(-0.5f, -0.5f, 0.5f, 0.5f, -0.02f));
+    const auto first = static_cast<std::uint32_t>(record.vertices.size());
+    record.vertices.insert(record.vertices.end(), back.vertices.begin(), back.vertices.end());
+    for (std::uint32_t index : back.indices)
+        record.indices.push_back(first + index);
+    record.boxes.front().min[2] = back.boxes.front().min[2];
+    return record;
+}
+
 // A quad (-h..h) whose texture turns `quarters` quarter turns clockwise:
 // the up-pointing arrow then points right, down or left.
 ModelFileRecord TurnedQuad(float half, std::uint32_t quarters)
@@ -122,8 +137,7 @@ void StageMiniGame(DataStaging& staging, const std::string& blank)
                                     Reversed(MakeQuadMesh(-0.5f, -0.5f, 0.5f, 0.5f, 0.01f)), blank);
     const std::string border =
         DataGameObjectFiles::StageTexture(staging, MiniGame + "textures\\cell_border", DataGameObjectArt::CellBorder());
-    DataGameObjectFiles::StageModel(staging, MiniGame + "cell_border.mlf",
-                                    MakeQuadMesh(-0.5f, -0.5f, 0.5f, 0.5f, -0.02f), border);
+    DataGameObjectFiles::StageModel(staging, MiniGame + "cell_border.mlf", CellBorderMesh(), border);
     const std::string arrow =
         DataGameObjectFiles::StageTexture(staging, MiniGame + "textures\\arrow", DataGameObjectArt::Arrow());
     const char* directions[] = {"up", "right", "down", "left"};

@@ -11,7 +11,7 @@ namespace
 // A button's text area is its face less a margin on either side.
 constexpr float DialogButtonText = 150.0f;
 constexpr float MainMenuButtonText = 220.0f;
-constexpr float LargeButtonText = 160.0f;
+constexpr float SmallButtonText = 134.0f;
 constexpr std::uint32_t LabelFont = 1;
 constexpr std::uint32_t BodyFont = 2;
 constexpr std::uint32_t MainMenuFont = 7;
@@ -63,13 +63,13 @@ const std::vector<DataTextPlace>& DataLayout::TextPlaces()
         {"CANCEL", LabelFont, DialogButtonText},
         {"YES", LabelFont, DialogButtonText},
         {"NO", LabelFont, DialogButtonText},
-        {"BACK", LabelFont, LargeButtonText},
+        {"BACK", LabelFont, SmallButtonText},
         {"CONTINUE", LabelFont, DialogButtonText},
         {"EXIT", LabelFont, DialogButtonText},
         {"CONTINUE_GAME_LOGIC_CONTINUE_GAME", LabelFont, DialogButtonText},
         {"CONTINUE_GAME_LOGIC_NEW_GAME", LabelFont, DialogButtonText},
         {"GAME_LOGIC_EXIT_OK", LabelFont, DialogButtonText},
-        {"GAME_LOGIC_MENU", LabelFont, DialogButtonText},
+        {"GAME_LOGIC_MENU", LabelFont, SmallButtonText},
         {"GAME_LOGIC_MENU_EXIT", LabelFont, DialogButtonText},
         {"GAME_LOGIC_MENU_RESTART", LabelFont, DialogButtonText},
         {"GAME_LOGIC_MENU_RETURN", LabelFont, DialogButtonText},
@@ -78,13 +78,13 @@ const std::vector<DataTextPlace>& DataLayout::TextPlaces()
         {"HIGH_SCORES_RELAX_MODE_BUTTON", LabelFont, DialogButtonText},
         {"OPTIONS_APPLY", LabelFont, DialogButtonText},
         {"OPTIONS_DEFAULTS", LabelFont, DialogButtonText},
-        {"PROFILES_NEW", LabelFont, DialogButtonText},
-        {"PROFILES_RENAME", LabelFont, DialogButtonText},
-        {"PROFILES_DELETE", LabelFont, DialogButtonText},
-        {"PROFILES_DONE", LabelFont, DialogButtonText},
-        {"START_GAME_CONTINUE", LabelFont, LargeButtonText},
-        {"START_GAME_START", LabelFont, LargeButtonText},
-        {"TUTORIAL_CONTINUE", LabelFont, LargeButtonText},
+        {"PROFILES_NEW", LabelFont, SmallButtonText},
+        {"PROFILES_RENAME", LabelFont, SmallButtonText},
+        {"PROFILES_DELETE", LabelFont, SmallButtonText},
+        {"PROFILES_DONE", LabelFont, SmallButtonText},
+        {"START_GAME_CONTINUE", LabelFont, SmallButtonText},
+        {"START_GAME_START", LabelFont, SmallButtonText},
+        {"TUTORIAL_CONTINUE", LabelFont, SmallButtonText},
         {"GAME_LOGIC_LEVEL", LabelFont, PanelLevelTitle.Width()},
         {"GAME_LOGIC_SCORE", LabelFont, PanelScoreTitle.Width()},
         {"MAIN_MENU_START", MainMenuFont, MainMenuButtonText},

@@ -114,7 +114,12 @@ void StageScrolls(DataStaging& staging)
         Parts::PutPicture(staging, name, DataArtFiles::Quad(scroll.bar),
                           DataMenuArt::Net(4, 1, scroll.cellWidth, scroll.cellHeight, 3, DataMenuArt::TrackLook), 4, 1,
                           3);
-        Parts::PutPicture(staging, name + "_toddler", DataArtFiles::Quad(scroll.thumbMin),
+        // The thumb stands centred on the origin: the scroll bar takes its
+        // track's ends and the thumb's size from this model, placed at the
+        // ends' boxes, and moves it from there.
+        const float halfWidth = scroll.thumbMin.Width() * 0.5f;
+        const float halfHeight = (scroll.thumbMin.top - scroll.thumbMin.bottom) * 0.5f;
+        Parts::PutPicture(staging, name + "_toddler", DataArtFiles::Quad({-halfWidth, -halfHeight, halfWidth, halfHeight}),
                           DataMenuArt::Net(2, 2, 32, 32, 4, DataMenuArt::ThumbLook), 2, 2, 4);
         Parts::PutBox(staging, name + "_toddler_min", scroll.thumbMin);
         Parts::PutBox(staging, name + "_toddler_max", scroll.thumbMax);

@@ -14,8 +14,11 @@ struct DataMenuPlaces
     // (as wide as the layout's text places for their labels).
     static constexpr DataRect BigButton{484, 43, 644, 83};
     static constexpr DataRect BigButtonText{489, 46, 639, 80};
-    static constexpr DataRect SmallButton{70, 43, 250, 83};
-    static constexpr DataRect SmallButtonText{80, 47, 240, 79};
+    // The small button leaves room, right of the large window's left one,
+    // for the check box and its label that the stage map and the tutorial
+    // print there.
+    static constexpr DataRect SmallButton{70, 43, 220, 83};
+    static constexpr DataRect SmallButtonText{78, 47, 212, 79};
     // Seven main-menu buttons 50 apart in the layout's button column.
     static constexpr float MainMenuStep = 50.0f;
     static constexpr DataRect MainMenuButton{280, 83, 520, 127};
@@ -25,7 +28,7 @@ struct DataMenuPlaces
     static constexpr DataRect BigWindowButtons[3] = {{484, 43, 644, 83}, {320, 43, 480, 83}, {156, 43, 316, 83}};
     // The small window's: button_1 (yes, ok) left, button_0 right.
     static constexpr DataRect SmallWindowButtons[2] = {{425, 160, 585, 200}, {215, 160, 375, 200}};
-    static constexpr DataRect LargeWindowButtons[2] = {{70, 43, 250, 83}, {550, 43, 730, 83}};
+    static constexpr DataRect LargeWindowButtons[2] = {{70, 43, 220, 83}, {580, 43, 730, 83}};
     // The player-name field, 300 wide as the edit box shows it, under the
     // prompt that stands 128 over the small window's text area.
     static constexpr DataRect NameEdit{250, 300, 550, 330};
@@ -61,7 +64,7 @@ struct DataMenuPlaces
     // its scroll bar, and the buttons beside it.
     static constexpr DataRect ProfileNames{180, 180, 420, 370};
     static constexpr DataRect ProfileButtons[4] = {
-        {460, 330, 640, 370}, {460, 284, 640, 324}, {460, 238, 640, 278}, {460, 43, 640, 83}};
+        {460, 330, 610, 370}, {460, 284, 610, 324}, {460, 238, 610, 278}, {460, 43, 610, 83}};
 
     // Check boxes, arrows and the in-game panel's small buttons.
     static constexpr DataRect CheckBox{242, 209, 266, 233};

@@ -53,14 +53,17 @@ void DataScreenFiles::StageModel(DataStaging& staging, const std::string& name, 
     ShaderFileRecord shader;
     if (!texture.empty())
     {
-        ShaderFileStage stage;
-        stage.diffuseName = texture + ".jpg";
-        if (withOpacity)
-            stage.opacityName = texture + "_alpha.jpg";
         // Clamped, so that a picture's edge does not take in the opposite one.
-        stage.addressU = DataArtFiles::AddressClamp;
-        stage.addressV = DataArtFiles::AddressClamp;
-        shader.stages.push_back(stage);
+        // The engine blends only what the shader says is blended: an opacity
+        // picture alone would be drawn solid.
+        shader = DataArtFiles::BlendedShader(texture + ".jpg", withOpacity ? texture + "_alpha.jpg" : "",
+                                             DataArtFiles::AddressClamp);
+        if (!withOpacity)
+        {
+            shader.flags = 0;
+            shader.sourceBlend = 0;
+            shader.destinationBlend = 0;
+        }
     }
     DataArtFiles::StageModel(staging, DataName(name), record, shader);
 }

@@ -6,6 +6,7 @@
 #include "content/DataStageMap.h"
 #include "content/ModelMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -27,7 +28,11 @@ constexpr float TotemRise = 56.0f;
 constexpr float TotemRoam = 32.0f;
 constexpr float MarkerReach = 18.0f;
 constexpr float TotemGameClearance = 4.0f;
+// Where the screens print the relax label, 19 high: relative to the large
+// frame's text area.
 constexpr Point2 RelaxLabel{195.0f, 23.0f};
+constexpr float RelaxLabelHeight = 19.0f;
+constexpr float CheckBoxGap = 4.0f;
 constexpr auto Around = &DataScreenFiles::Around;
 
 // Old parchment with hills, woods and a lake, the route dotted through the
@@ -107,10 +112,17 @@ DataCanvas Star()
 DataCanvas Plaque()
 {
     DataCanvas canvas(256, 128);
-    canvas.FillRoundedBox(2.0f, 2.0f, 254.0f, 126.0f, 16.0f, ColourOf(0x5A3A1C, 0.85f));
-    canvas.FillRoundedBox(8.0f, 8.0f, 248.0f, 120.0f, 12.0f, ColourOf(0x2A1E14, 0.8f));
-    canvas.StrokePolyline({{20.0f, 14.0f}, {236.0f, 14.0f}}, 2.0f, ColourOf(0xD9B25E, 0.8f));
-    canvas.StrokePolyline({{20.0f, 114.0f}, {236.0f, 114.0f}}, 2.0f, ColourOf(0xD9B25E, 0.8f));
+    canvas.FillRoundedBox(2.0f, 2.0f, 254.0f, 126.0f, 10.0f, ColourOf(0x5A3A1C, 0.85f));
+    // The picture is drawn in front of the window whose lines it frames: its
+    // inside stays clear, or it would cover them.
+    canvas.Shade([](float x, float y, const Rgba& below) {
+        const float dx = std::max({5.0f + 6.0f - x, x - (251.0f - 6.0f), 0.0f});
+        const float dy = std::max({5.0f + 6.0f - y, y - (123.0f - 6.0f), 0.0f});
+        const bool inside = std::hypot(dx, dy) <= 6.0f;
+        return inside ? Rgba{below.r, below.g, below.b, 0.0f} : below;
+    });
+    canvas.StrokePolyline({{5.0f, 5.0f}, {251.0f, 5.0f}, {251.0f, 123.0f}, {5.0f, 123.0f}, {5.0f, 5.0f}}, 1.5f,
+                          ColourOf(0xD9B25E, 0.8f));
     return canvas;
 }
 
@@ -237,11 +249,14 @@ void DataScreenMap::Stage(DataStaging& staging)
     const std::vector<DataRect> boxes = TotemBoxes(StageStarts());
     DataScreenFiles::StagePicture(staging, StartGame + "map.mlf", MapRect, MapPicture(boxes), false);
 
-    // Left of its label, which the screens print at (195, 23) 19 high, and
-    // clear of the back button above it.
+    // Just left of its label and level with it, between the label and the
+    // back button.
+    const DataRect& textArea = DataLayout::Window("large").textArea;
+    const Point2 label{textArea.left + RelaxLabel.x, textArea.bottom + RelaxLabel.y};
+    const float middle = label.y + RelaxLabelHeight * 0.5f;
     DataScreenFiles::StageArea(staging, StartGame + "relax_check_box.mlf",
-                               {RelaxLabel.x - 4.0f - CheckBoxSize, RelaxLabel.y - 4.0f, RelaxLabel.x - 4.0f,
-                                RelaxLabel.y - 4.0f + CheckBoxSize});
+                               {label.x - CheckBoxGap - CheckBoxSize, middle - CheckBoxSize * 0.5f,
+                                label.x - CheckBoxGap, middle + CheckBoxSize * 0.5f});
 
     const std::string totemFault =
         DataScreenModels::CheckTotems(boxes, static_cast<std::uint32_t>(DataLevels::Stages().size()));
@@ -262,8 +277,8 @@ void DataScreenMap::Stage(DataStaging& staging)
         DataScreenFiles::StageModel(staging, name, record, effect == 1 ? "star" : "glow", true);
     }
 
-    // The level-complete lines stand at (249, 148) to (492, 245); the plaque
-    // lies behind them and the totem to their right.
+    // The level-complete lines stand at (249, 148) to (492, 245), inside the
+    // plaque's clear middle, and the totem to their right.
     DataScreenFiles::StagePicture(staging, LevelComplete + "frame.mlf", {236.0f, 132.0f, 618.0f, 262.0f}, Plaque(),
                                   true);
     DataScreenFiles::StageArea(staging, LevelComplete + "totem.mlf",

@@ -12,6 +12,8 @@ namespace
 {
 
 constexpr std::uint32_t SceneCanvas = 1024;
+constexpr float StatisticsClear = 0.4f;
+constexpr float StatisticsFeather = 16.0f;
 
 // Negative inside the rectangle.
 float BoxDistance(float x, float y, const DataRect& r)
@@ -84,7 +86,9 @@ DataCanvas ValueBox()
 }
 
 // The level scene: the picture in the bottom-left 800 x 600 of a 1024²
-// canvas, opaque but over the board, the groove and the statistics.
+// canvas, opaque but over the board, and partly clear over the statistics,
+// which lie behind it: the lines show through, and so does the empty
+// screen behind them, darkening the stone rather than leaving a black hole.
 DataCanvas Scene()
 {
     DataCanvas canvas(SceneCanvas, SceneCanvas);
@@ -96,7 +100,6 @@ DataCanvas Scene()
             return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
         const float board = BoxDistance(x, y, DataScreenPanel::Board);
         const float groove = TrackDistance(x, y) - DataScreenPanel::GrooveWidth * 0.5f;
-        const float statistics = BoxDistance(x, y, DataScreenPanel::Statistics);
 
         Rgba colour = Stone(x, y);
         // The board sits in a bevelled frame; the groove has a dark lip.
@@ -104,13 +107,13 @@ DataCanvas Scene()
             colour = Darker(colour, 0.45f * (1.0f - board / 10.0f));
         if (groove > -6.0f && groove < 5.0f)
             colour = Darker(colour, 0.5f * (1.0f - std::fabs(groove) / 6.0f));
+        // The groove's floor: nothing is drawn behind the scene, so it is
+        // opaque, and light enough that dark pieces riding it stand out.
         if (groove <= -6.0f)
-            colour = Darker(ColourOf(0x3B3226), -0.1f);
-        float alpha = 1.0f;
-        alpha = std::min(alpha, 1.0f - Inside(board));
-        alpha = std::min(alpha, 1.0f - (1.0f - DataScreenPanel::GrooveAlpha) * Inside(groove));
-        alpha = std::min(alpha, 1.0f - Inside(statistics));
-        colour.a = alpha;
+            colour = MixColour(ColourOf(0x8A7A5E), ColourOf(0xA08E6C), DataCanvas::Fractal(x / 30.0f, y / 30.0f, 1204));
+        const float statistics = BoxDistance(x, y, DataScreenPanel::Statistics);
+        const float overStatistics = std::clamp(-statistics / StatisticsFeather, 0.0f, 1.0f);
+        colour.a = std::min(1.0f - Inside(board), 1.0f - StatisticsClear * overStatistics);
         return colour;
     });
     return canvas;

@@ -24,12 +24,11 @@ public:
     static constexpr std::array<Point2, 6> Track{
         {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {640.0f, 505.0f}, {330.0f, 512.0f}, {45.0f, 505.0f}}};
     static constexpr float GrooveWidth = 50.0f;
-    static constexpr float GrooveAlpha = 0.35f;
     // Where the statistics lines are printed.
     static constexpr DataRect Statistics{0.0f, 470.0f, 230.0f, 530.0f};
 
     // The size of the buttons the panel's controls show (their widgets).
-    static constexpr float MenuButtonWidth = 180.0f;
+    static constexpr float MenuButtonWidth = 150.0f;
     static constexpr float MenuButtonHeight = 40.0f;
     static constexpr float WindowButtonSize = 24.0f;
 

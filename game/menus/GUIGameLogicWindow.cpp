@@ -44,12 +44,12 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, GameFramework::ProfileMan
     const Model* none = nullptr;
     rootWindow = guiManager->CreateWindow(0, origin, unit, none, gameData->gameObjectWindow);
     panelWindow = guiManager->CreateWindow(1, origin, unit, none, rootWindow);
-    panelWindow->level = 500;
+    panelWindow->SetLevel(500);
     controlWindow = guiManager->CreateWindow(1, origin, unit, none, panelWindow);
     statisticsWindow = guiManager->CreateWindow(1, origin, unit, none, gameData->gameObjectWindow);
-    statisticsWindow->level = 5;
+    statisticsWindow->SetLevel(5);
     backgroundWindow = guiManager->CreateWindow(1, origin, unit, gameData->panelBackground, rootWindow);
-    backgroundWindow->level = 210;
+    backgroundWindow->SetLevel(210);
 
     const auto make = [&](std::uint32_t kind, const Model* appear, const Model* widget, const Model* hitArea,
                           const Model* textArea, GUIWindow* parent) {

@@ -56,8 +56,8 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(Engine* engine, GameData* gameDat
         GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, gameData->levelCompleteTotem, totem);
     frontTotemControl =
         GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, gameData->levelCompleteTotem, totem);
-    backTotemControl->widget->level = 2;
-    frontTotemControl->widget->level = 3;
+    backTotemControl->widget->SetLevel(2);
+    frontTotemControl->widget->SetLevel(3);
     valueWindow = guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(249.0f, 95.0f), Vector2(243.0f, 0.0f),
                                            static_cast<const Model*>(nullptr), frameWindow);
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[0],

@@ -164,8 +164,8 @@ void GUIStartGameLogicWindow::CreateTotems()
             if (AnimationControl* animation = model->GetAnimationControl())
                 animation->Stop();
         }
-        backTotems[s]->level = 1;
-        frontTotems[s]->level = 11;
+        backTotems[s]->SetLevel(1);
+        frontTotems[s]->SetLevel(11);
         GUIModelFrame::SetClamped(backTotems[s], 2 * s + 1);
         GUIModelFrame::SetClamped(frontTotems[s], 2 * s);
     }

@@ -3,6 +3,8 @@
 #include "platform/win32/Desktop.h"
 #include "platform/win32/WindowTable.h"
 
+#include <SDL.h>
+
 namespace win32
 {
 
@@ -36,8 +38,20 @@ PictureRect GetWindowPictureRect(HWND window)
         return PictureRect{};
     if (!record->fullscreen)
         return FitPicture(record->width, record->height, record->width, record->height, false);
-    const DesktopMode desktop = GetDesktopMode();
-    return FitPicture(record->width, record->height, desktop.width, desktop.height, true);
+    // The drawable as it really is: the desktop's size is only what it
+    // should be.
+    int width = 0;
+    int height = 0;
+    if (record->sdlWindow != nullptr)
+        SDL_GL_GetDrawableSize(record->sdlWindow, &width, &height);
+    if (width <= 0 || height <= 0)
+    {
+        const DesktopMode desktop = GetDesktopMode();
+        width = static_cast<int>(desktop.width);
+        height = static_cast<int>(desktop.height);
+    }
+    return FitPicture(record->width, record->height, static_cast<std::uint32_t>(width),
+                      static_cast<std::uint32_t>(height), true);
 }
 
 } // namespace win32

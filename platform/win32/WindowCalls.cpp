@@ -53,6 +53,16 @@ void ScreenPlace(const detail::NativeWindow& record, std::int32_t x, std::int32_
     }
 }
 
+// Desktop fullscreen leaves the window's own size and place to a window
+// manager; without one the window keeps its windowed size while the library
+// reports the desktop's. So the window is first made to cover the desktop.
+void CoverDesktop(SDL_Window* window)
+{
+    const DesktopMode desktop = GetDesktopMode();
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, static_cast<int>(desktop.width), static_cast<int>(desktop.height));
+}
+
 void Raise(const detail::NativeWindow& record)
 {
     SDL_RaiseWindow(record.sdlWindow);
@@ -93,11 +103,21 @@ HWND CreateWindowExA(std::uint32_t exStyle, const char* className, const char* w
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    int placeX = record->x;
+    int placeY = record->y;
+    int sizeX = static_cast<int>(record->width);
+    int sizeY = static_cast<int>(record->height);
     if (record->fullscreen)
+    {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const DesktopMode desktop = GetDesktopMode();
+        placeX = 0;
+        placeY = 0;
+        sizeX = static_cast<int>(desktop.width);
+        sizeY = static_cast<int>(desktop.height);
+    }
     const std::string title = detail::NarrowToUtf8(windowName == nullptr ? "" : windowName);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), record->x, record->y, static_cast<int>(record->width),
-                                          static_cast<int>(record->height), flags);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), placeX, placeY, sizeX, sizeY, flags);
     if (window == nullptr)
     {
         detail::NoteLibraryRefusal();
@@ -230,6 +250,8 @@ std::int32_t SetWindowLongA(HWND window, std::int32_t index, std::int32_t value)
     if (fullscreen != record->fullscreen)
     {
         record->fullscreen = fullscreen;
+        if (fullscreen)
+            CoverDesktop(record->sdlWindow);
         SDL_SetWindowFullscreen(record->sdlWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!fullscreen)
         {

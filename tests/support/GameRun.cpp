@@ -153,7 +153,7 @@ void GameRun::OnPumpIdle()
     if (presents != lastPresents)
     {
         lastPresents = presents;
-        clock += FrameMilliseconds;
+        clock += frameStep ? frameStep() : FrameMilliseconds;
         wt::SetFakeMilliseconds(clock);
         ++frames;
         if (exposed != nullptr)

@@ -82,6 +82,10 @@ public:
     // The scene drawn again without presenting, read from the back buffer.
     BackBuffer Grab() const;
 
+    // The clock's step for each presented frame: FrameMilliseconds unless
+    // the test gives its own (a 1/60 s step, irregular steps).
+    std::function<std::uint32_t()> frameStep;
+
     // Every text the visible windows and buttons queued in the last frame,
     // keys looked up as they will be printed, with its font.
     struct ShownText

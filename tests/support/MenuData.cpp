@@ -229,15 +229,16 @@ bool MenuData::WriteDefault() const
               TexturedModel("ui\\menus\\background\\models\\backdrop.mlf", Backdrop, {255, 0, 0}) &&
               TexturedModel("ui\\menus\\background\\models\\hill.mlf", Hill, {0, 255, 0}) && Titles(2) &&
               Frames();
-    // Thumb and its lowest place at x 100, 20 wide; the highest place ends at x 300.
+    // The thumb, 20 wide, centred on the origin as the data set draws it;
+    // its lowest place at x 100, the highest place ends at x 300.
     ok = ok && Model(controls + "scroll_h.mlf", 1, {80.0f, 200.0f, 340.0f, 220.0f}) &&
-         Model(controls + "scroll_h_toddler.mlf", 1, {100.0f, 200.0f, 120.0f, 220.0f}) &&
+         Model(controls + "scroll_h_toddler.mlf", 1, {-10.0f, -10.0f, 10.0f, 10.0f}) &&
          Model(controls + "scroll_h_toddler_min.mlf", 1, {100.0f, 200.0f, 120.0f, 220.0f}) &&
          Model(controls + "scroll_h_toddler_max.mlf", 1, {280.0f, 200.0f, 300.0f, 220.0f}) &&
          Model(controls + "scroll_h_button_decrease.mlf", 1, {60.0f, 200.0f, 80.0f, 220.0f}) &&
          Model(controls + "scroll_h_button_increase.mlf", 1, {320.0f, 200.0f, 340.0f, 220.0f}) &&
          Model(controls + "scroll_v.mlf", 1, {500.0f, 80.0f, 520.0f, 340.0f}) &&
-         Model(controls + "scroll_v_toddler.mlf", 1, {500.0f, 100.0f, 520.0f, 120.0f}) &&
+         Model(controls + "scroll_v_toddler.mlf", 1, {-10.0f, -10.0f, 10.0f, 10.0f}) &&
          Model(controls + "scroll_v_toddler_min.mlf", 1, {500.0f, 100.0f, 520.0f, 120.0f}) &&
          Model(controls + "scroll_v_toddler_max.mlf", 1, {500.0f, 280.0f, 520.0f, 300.0f}) &&
          Model(controls + "scroll_v_button_decrease.mlf", 1, {500.0f, 60.0f, 520.0f, 80.0f}) &&

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -246,6 +247,62 @@ TEST(DataSetGameObjectsTest, TheMiniGameCellTurnsOverAndItsArrowsPointTheirWay)
     EXPECT_LT(windings["top"] * windings["bottom"], 0.0f);
 }
 
+// A triangle as seen along z: where it lies and which side it shows to
+// (its winding in x and y: positive shows towards +z).
+struct Face
+{
+    float z;
+    float winding;
+};
+
+std::vector<Face> FacesOf(const Model& model)
+{
+    const std::vector<OrvaneEngine::ColoredVertex> vertices = ColouredVertices(model);
+    const OrvaneEngine::IndexBuffer& indices = *model.GetIndexBuffer();
+    EXPECT_EQ(indices.GetIndexSize(), 2u);
+    std::vector<std::uint16_t> list(indices.GetIndexCount());
+    std::memcpy(list.data(), indices.GetData(), list.size() * sizeof(std::uint16_t));
+    std::vector<Face> faces;
+    for (std::size_t i = 0; i + 2 < list.size(); i += 3)
+    {
+        const Vector3& a = vertices.at(list[i]).position;
+        const Vector3& b = vertices.at(list[i + 1]).position;
+        const Vector3& c = vertices.at(list[i + 2]).position;
+        faces.push_back({(a.z + b.z + c.z) / 3.0f, (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)});
+    }
+    return faces;
+}
+
+TEST(DataSetGameObjectsTest, TheCellBorderShowsInFrontOfTheCellFromEitherSide)
+{
+    // A turn about x or about y by a half turn shows the cell's other side;
+    // about both it is a half turn within the screen, which keeps the side.
+    // So a wrong cell (flip state 1, 2 or 3) shows the one side or the other,
+    // and its border must show in front of the cell from both.
+    PackedServices services;
+    const auto border = services.Load("game_objects\\mini_game\\cell_border.mlf", Coloured);
+    std::vector<Face> cell;
+    for (const std::string face : {"top", "bottom"})
+    {
+        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", Coloured);
+        for (const Face& f : FacesOf(*model))
+            cell.push_back(f);
+    }
+    ASSERT_FALSE(cell.empty());
+    const std::vector<Face> borderFaces = FacesOf(*border);
+    for (const float side : {1.0f, -1.0f})
+    {
+        SCOPED_TRACE(side > 0 ? "seen from +z" : "seen from -z");
+        float nearestCell = -1e9f;
+        for (const Face& f : cell)
+            nearestCell = std::max(nearestCell, f.z * side);
+        bool shows = false;
+        for (const Face& f : borderFaces)
+            shows = shows || (f.winding * side > 0.0f && f.z * side > nearestCell + 1e-4f);
+        EXPECT_TRUE(shows);
+    }
+}
+
 TEST(DataSetGameObjectsTest, EffectsLoadWithTheirEmitters)
 {
     PackedServices services;
@@ -400,6 +457,10 @@ TEST(DataSetGameObjectsTest, TheTotemPicturesFillTheirCornerWithTheSilhouetteAsA
         // everywhere outside it.
         std::uint32_t inside = 0;
         std::uint32_t outside = 0;
+        // The cells draw the colours alone: where the totem is not, they
+        // show a night blue that suits the window behind, not black.
+        std::uint32_t clearDark = 0;
+        const std::uint32_t colourBytes = diffuse->GetBitsPerPixel() / 8;
         for (std::uint32_t v = 0; v < 512; v += 4)
         {
             for (std::uint32_t u = 0; u < 512; u += 4)
@@ -408,10 +469,14 @@ TEST(DataSetGameObjectsTest, TheTotemPicturesFillTheirCornerWithTheSilhouetteAsA
                 const std::size_t at = (static_cast<std::size_t>(v) * 512 + u) * (opacity->GetBitsPerPixel() / 8);
                 const bool opaque = opacity->GetPixels()[at] > 128;
                 (u < 300 && v < 300 ? inside : outside) += opaque ? 1 : 0;
+                const std::uint8_t* colour = diffuse->GetPixels() + (static_cast<std::size_t>(v) * 512 + u) * colourBytes;
+                if (u < 300 && v < 300 && opacity->GetPixels()[at] < 8 && colour[0] + colour[1] + colour[2] < 3 * 24)
+                    ++clearDark;
             }
         }
         EXPECT_GT(inside, 75u * 75u / 5u);
         EXPECT_EQ(outside, 0u);
+        EXPECT_EQ(clearDark, 0u);
     }
     EXPECT_EQ(Warnings(services), std::vector<std::string>{});
 }

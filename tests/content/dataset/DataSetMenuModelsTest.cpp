@@ -308,10 +308,27 @@ TEST_F(DataSetMenuModelsTest, ScrollBarPartsAndTheProfileListFitTogether)
         const Box increase = BoxOf(Controls + scroll.name + "_button_increase.mlf");
         const Box decrease = BoxOf(Controls + scroll.name + "_button_decrease.mlf");
         SCOPED_TRACE(scroll.name);
-        for (const Box& part : {thumb, low, high, increase, decrease})
+        for (const Box& part : {low, high, increase, decrease})
             EXPECT_TRUE(Inside(part, bar));
         EXPECT_NEAR(low.Width(), thumb.Width(), 0.5f);
         EXPECT_NEAR(high.Height(), thumb.Height(), 0.5f);
+        // The thumb stands centred on the origin: the scroll bar moves it by
+        // the track's ends, taken from its box and the end models' boxes,
+        // and a press or a drag puts the thumb's middle under the pointer
+        // (the thumb's size is one unit: half a unit off the middle).
+        EXPECT_NEAR(thumb.left + thumb.right, 0.0f, 0.01f);
+        EXPECT_NEAR(thumb.bottom + thumb.top, 0.0f, 0.01f);
+        const float start = scroll.horizontal ? low.left - thumb.left : low.bottom - thumb.bottom;
+        const float end = scroll.horizontal ? high.right - thumb.left - thumb.Width()
+                                            : high.top - thumb.bottom - thumb.Height();
+        const auto positionAt = [&](float cursor) {
+            return std::clamp((cursor - start - 0.5f) / std::max(end - start, 1.0f), 0.0f, 1.0f);
+        };
+        const float lowMiddle = scroll.horizontal ? (low.left + low.right) / 2 : (low.bottom + low.top) / 2;
+        const float highMiddle = scroll.horizontal ? (high.left + high.right) / 2 : (high.bottom + high.top) / 2;
+        EXPECT_NEAR(positionAt(lowMiddle), 0.0f, 0.01f);
+        EXPECT_NEAR(positionAt((lowMiddle + highMiddle) / 2), 0.5f, 0.01f);
+        EXPECT_NEAR(positionAt(highMiddle), 1.0f, 0.01f);
         // The thumb has room to run, between the two step buttons.
         if (scroll.horizontal)
         {

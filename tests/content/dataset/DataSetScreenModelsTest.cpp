@@ -334,23 +334,121 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {640, 505}, {330, 512}, {45, 505}};
     std::vector<Point> points = {
         {"the board's middle", 319, 255, 0.0f},     {"the board's lower left", 70, 70, 0.0f},
-        {"the board's upper right", 568, 440, 0.0f}, {"the statistics", 115, 476, 0.0f},
-        {"the statistics' corner", 6, 524, 0.0f},   {"between the board and the track", 630, 250, 1.0f},
+        {"the board's upper right", 568, 440, 0.0f}, {"the statistics, behind", 115, 490, 0.6f},
+        {"beside the statistics", 250, 545, 1.0f},   {"between the board and the track", 630, 250, 1.0f},
         {"the right edge", 780, 300, 1.0f},         {"the left edge", 30, 250, 1.0f},
         {"above the track", 400, 580, 1.0f},        {"under the board", 300, 40, 1.0f},
     };
-    // The groove; where it runs through the statistics, those win.
-    const auto groove = [](float x, float y) { return x <= 230.0f && y >= 470.0f && y <= 530.0f ? 0.0f : 0.35f; };
+    // Nothing is drawn behind the groove: it is opaque, and neither dark
+    // nor light, so that the pieces riding it show whatever their colours.
+    // Where it runs through the statistics, it is as clear as they are.
+    const auto grooveAlpha = [](float x, float y) { return x <= 214.0f && y >= 486.0f && y <= 514.0f ? 0.6f : 1.0f; };
+    std::vector<Point> groove;
     for (int k = 0; k < 6; ++k)
-        points.push_back({"a track point", track[k][0], track[k][1], groove(track[k][0], track[k][1])});
+        groove.push_back({"a track point", track[k][0], track[k][1], grooveAlpha(track[k][0], track[k][1])});
     for (int k = 0; k < 5; ++k)
     {
         const float x = (track[k][0] + track[k + 1][0]) / 2;
         const float y = (track[k][1] + track[k + 1][1]) / 2;
-        points.push_back({"between two track points", x, y, groove(x, y)});
+        groove.push_back({"between two track points", x, y, grooveAlpha(x, y)});
     }
+    for (const Point& point : groove)
+        points.push_back(point);
     for (const Point& point : points)
         EXPECT_NEAR(alpha(point.x, point.y), point.alpha, 0.08f) << point.where << " (" << point.x << ", " << point.y << ")";
+
+    ASSERT_NE(pictures.diffuse, nullptr);
+    const OrvaneEngine::Image& diffuse = *pictures.diffuse;
+    const std::uint32_t colourBytes = diffuse.GetBitsPerPixel() / 8;
+    ASSERT_GE(colourBytes, 3u);
+    for (const Point& point : groove)
+    {
+        const std::size_t at = (static_cast<std::size_t>(point.y) * diffuse.GetWidth() + static_cast<std::size_t>(point.x)) *
+                               colourBytes;
+        const int brightness = (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
+        EXPECT_GT(brightness, 100) << point.where << " (" << point.x << ", " << point.y << ")";
+        EXPECT_LT(brightness, 190) << point.where << " (" << point.x << ", " << point.y << ")";
+    }
+    ExpectCleanLog();
+}
+
+TEST_F(DataSetScreenModelsTest, TheLevelCompletePlaqueIsClearWhereItsLinesStand)
+{
+    // The lines are printed on the frame window, from the big window's text
+    // area origin + (67, 53) up to the ace time at + (67, 131) and right to
+    // the value window's right end (249 + 243); the picture is the frame
+    // window's child, drawn in front of them.
+    const corvellan::content::DataWindow& big = DataLayout::Window("big");
+    const Box lines{big.textArea.left + 67.0f, big.textArea.bottom + 53.0f, 249.0f + 243.0f,
+                    big.textArea.bottom + 131.0f + 19.0f};
+    const OrvaneEngine::Model* frame = Load("level_complete\\frame", Coloured);
+    ASSERT_NE(frame, nullptr);
+    const Box box = FrameBox(*frame, 0);
+    ASSERT_TRUE(box.Holds(lines.x0, lines.y0) && box.Holds(lines.x1, lines.y1));
+
+    // The picture spans the model's box whole.
+    Pictures pictures = PicturesOf("level_complete\\frame.jpg");
+    ASSERT_NE(pictures.opacity, nullptr);
+    const OrvaneEngine::Image& opacity = *pictures.opacity;
+    const std::uint32_t bytes = opacity.GetBitsPerPixel() / 8;
+    const auto alpha = [&](float x, float y) {
+        const auto column = static_cast<std::size_t>((x - box.x0) / box.Width() * static_cast<float>(opacity.GetWidth()));
+        const auto row = static_cast<std::size_t>((y - box.y0) / box.Height() * static_cast<float>(opacity.GetHeight()));
+        return static_cast<float>(opacity.GetPixels()[(row * opacity.GetWidth() + column) * bytes]) / 255.0f;
+    };
+    for (float y = lines.y0; y <= lines.y1; y += 4.0f)
+        for (float x = lines.x0; x <= lines.x1; x += 4.0f)
+            ASSERT_LT(alpha(x, y), 0.1f) << "(" << x << ", " << y << ")";
+    // It still frames them.
+    EXPECT_GT(alpha(box.x0 + 3.0f, (box.y0 + box.y1) / 2), 0.5f);
+    ExpectCleanLog();
+}
+
+TEST_F(DataSetScreenModelsTest, TheCheckBoxStandsBesideItsLabelClearOfTheButtons)
+{
+    // The stage map and the tutorial print the box's label at (195, 23) of
+    // the large frame's text area, 19 high, in font 1.
+    const corvellan::content::DataWindow& large = DataLayout::Window("large");
+    const float labelX = large.textArea.left + 195.0f;
+    const float labelY = large.textArea.bottom + 23.0f;
+    const OrvaneEngine::Model* check = Load("start_game\\relax_check_box");
+    ASSERT_NE(check, nullptr);
+    const Box box = FrameBox(*check, 0);
+    EXPECT_LE(box.x1, labelX);
+    EXPECT_GE(box.x1, labelX - 10.0f);
+    EXPECT_LT(box.y0, labelY + 19.0f);
+    EXPECT_GT(box.y1, labelY);
+
+    std::vector<Box> buttons;
+    for (const char* name : {"large_window\\button_0", "large_window\\button_1"})
+    {
+        const OrvaneEngine::Model* button = Load(name, Coloured);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.push_back(FrameBox(*button, FrameCount(*button) - 1));
+    }
+    const auto overlap = [](const Box& a, const Box& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (const Box& button : buttons)
+        EXPECT_FALSE(overlap(box, button)) << button.x0 << " " << button.x1;
+
+    // Every language's label fits between the box and the right button.
+    for (const std::string& code : PresentLanguageCodes())
+    {
+        SCOPED_TRACE(code);
+        PackedServices perLanguage;
+        perLanguage.LoadFonts(code);
+        const OrvaneEngine::GUIFont* font = perLanguage.fonts.GetFont(1);
+        ASSERT_NE(font, nullptr);
+        const std::map<std::string, std::u16string> texts = LanguageTexts(perLanguage, code);
+        for (const char* key : {"START_GAME_RELAX_MODE", "TUTORIAL_DO_NOT_SHOW"})
+        {
+            ASSERT_EQ(texts.count(key), 1u) << key;
+            const Box label{labelX, labelY, labelX + font->MeasureText(texts.at(key), 0.0f, 19.0f).x, labelY + 19.0f};
+            for (const Box& button : buttons)
+                EXPECT_FALSE(overlap(label, button)) << key;
+        }
+    }
     ExpectCleanLog();
 }
 

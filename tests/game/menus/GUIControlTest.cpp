@@ -218,10 +218,12 @@ TEST_F(GUIControlTest, ScrollBarsArePlacedFromTheirThumbModels)
     Start();
     auto horizontal = Make(GUIControl::ScrollHorizontal, menu.gameData->scrollH, menu.gameData->scrollH);
     GUIScroll& scroll = *horizontal->scroll;
-    EXPECT_FLOAT_EQ(scroll.trackStart.x, 0.0f);
-    EXPECT_FLOAT_EQ(scroll.trackStart.y, 0.0f);
-    EXPECT_FLOAT_EQ(scroll.trackEnd.x, 180.0f);
-    EXPECT_FLOAT_EQ(scroll.trackEnd.y, 0.0f);
+    // The thumb model is centred on the origin: the track runs between the
+    // middles of its two end models.
+    EXPECT_FLOAT_EQ(scroll.trackStart.x, 110.0f);
+    EXPECT_FLOAT_EQ(scroll.trackStart.y, 210.0f);
+    EXPECT_FLOAT_EQ(scroll.trackEnd.x, 290.0f);
+    EXPECT_FLOAT_EQ(scroll.trackEnd.y, 210.0f);
     EXPECT_FALSE(scroll.autoFit);
     EXPECT_EQ(scroll.level, 2);
     ASSERT_NE(scroll.GetDecreaseButton(), nullptr);
@@ -233,7 +235,7 @@ TEST_F(GUIControlTest, ScrollBarsArePlacedFromTheirThumbModels)
     EXPECT_FLOAT_EQ(scroll.GetIncreaseButton()->position.y, 200.0f);
     const GUIButton& thumb = *scroll.GetThumb();
     EXPECT_TRUE(thumb.customHitRect);
-    EXPECT_FLOAT_EQ(thumb.hitRectOrigin.x, 100.0f);
+    EXPECT_FLOAT_EQ(thumb.hitRectOrigin.x, -10.0f);
     EXPECT_FLOAT_EQ(thumb.hitRectSize.x, 200.0f);
 
     // A press at the far end of the span grabs the thumb.
@@ -248,8 +250,8 @@ TEST_F(GUIControlTest, ScrollBarsArePlacedFromTheirThumbModels)
     menu.Step(50);
 
     auto vertical = Make(GUIControl::ScrollVertical, menu.gameData->scrollV, menu.gameData->scrollV);
-    EXPECT_FLOAT_EQ(vertical->scroll->trackEnd.x, 0.0f);
-    EXPECT_FLOAT_EQ(vertical->scroll->trackEnd.y, 180.0f);
+    EXPECT_FLOAT_EQ(vertical->scroll->trackEnd.x, 510.0f);
+    EXPECT_FLOAT_EQ(vertical->scroll->trackEnd.y, 290.0f);
     // Down arrow at the "decrease" place model, up arrow at the "increase" one.
     EXPECT_FLOAT_EQ(vertical->scroll->GetIncreaseButton()->position.y, 60.0f);
     EXPECT_FLOAT_EQ(vertical->scroll->GetDecreaseButton()->position.y, 320.0f);

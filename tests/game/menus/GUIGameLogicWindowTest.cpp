@@ -8,10 +8,12 @@
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
+#include "engine/render/Model.h"
 #include "framework/GameLogicBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/ScreenSettings.h"
 #include "framework/StageRecord.h"
+#include "game/GameData.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
@@ -176,6 +178,40 @@ TEST_F(GUIGameLogicWindowTest, TheModeBoxSwitchesTheWindowStyleAndFollowsChanges
     panel->Show(logic.get());
     EXPECT_EQ(panel->currentModeControl, panel->fullscreenModeControl.get());
     EXPECT_FALSE(panel->fullscreenModeControl->checkBox->checked);
+}
+
+// What covers what follows the windows' levels: the panel in front of the
+// level scene, the scene in front of the statistics lines. The depths are
+// the window code's, so the fixture's models do.
+TEST_F(GUIGameLogicWindowTest, WindowsLieAtTheDepthsOfTheirLevels)
+{
+    StartPanel();
+    panel->Show(logic.get());
+    menu.Step(20);
+    struct Case
+    {
+        const char* what;
+        const GUIWindow* window;
+        const GUIWindow* parent;
+        float level;
+    };
+    const GUIWindow* objects = menu.gameData->gameObjectWindow;
+    for (const Case& test : {Case{"panel", panel->panelWindow, panel->rootWindow, 500.0f},
+                             Case{"controls", panel->controlWindow, panel->panelWindow, 1.0f},
+                             Case{"statistics", panel->statisticsWindow, objects, 5.0f},
+                             Case{"scene", panel->backgroundWindow, panel->rootWindow, 210.0f}})
+    {
+        SCOPED_TRACE(test.what);
+        EXPECT_NEAR(test.window->depth, test.parent->depth - 0.01f * test.level, 1e-4f);
+        if (test.window->model != nullptr)
+        {
+            EXPECT_NEAR(test.window->model->depth, test.window->depth, 1e-4f);
+        }
+    }
+    // The scene covers the statistics lines but for its clear parts; the
+    // panel covers the scene.
+    EXPECT_GT(panel->statisticsWindow->depth, panel->backgroundWindow->depth);
+    EXPECT_LT(panel->panelWindow->depth, panel->backgroundWindow->depth);
 }
 
 TEST_F(GUIGameLogicWindowTest, TextsShowTheLevelTheTotalAndTheStatisticsWhileAsked)

@@ -140,6 +140,41 @@ TEST_F(GUIOptionsWindowTest, OnlyTheSoundSliderPlaysItsTestSoundWhileHeld)
     EXPECT_FLOAT_EQ(menu.sounds->GetMusicVolume(), 0.19f);
 }
 
+// The thumb's track, as the fixture's models (centred thumb, as the data set
+// draws it) and the sound slider's place give it: from x 110 to 290 at y 310.
+TEST_F(GUIOptionsWindowTest, TheSoundThumbJumpsToAPressAndFollowsADrag)
+{
+    Start();
+    menu.MakeCurrentProfile(u"Ann");
+    GUIOptionsWindow& screen = Open();
+    ASSERT_EQ(Position(*screen.soundSlider), 700u);
+    struct Move
+    {
+        std::int32_t x;
+        std::uint32_t position;
+    };
+    // A press at the track's left end, then motion with the button held,
+    // back and forth; the release keeps the last place.
+    const Move moves[] = {{110, 0}, {200, 497}, {290, 997}, {155, 247}, {60, 0}, {400, 1000}, {245, 747}};
+    menu.MoveTo(moves[0].x, 310);
+    menu.Step(20);
+    menu.Press(true);
+    for (const Move& move : moves)
+    {
+        menu.MoveTo(move.x, 310);
+        menu.Step(20);
+        menu.Step(20);
+        EXPECT_TRUE(screen.soundSlider->scroll->IsDragging()) << move.x;
+        EXPECT_NEAR(static_cast<float>(Position(*screen.soundSlider)), static_cast<float>(move.position), 3.0f)
+            << move.x;
+    }
+    menu.Press(false);
+    menu.Step(20);
+    menu.Step(20);
+    EXPECT_FALSE(screen.soundSlider->scroll->IsDragging());
+    EXPECT_NEAR(menu.sounds->GetSoundVolume(), 0.747f, 0.004f);
+}
+
 TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
 {
     Start();

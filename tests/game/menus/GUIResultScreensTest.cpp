@@ -329,6 +329,19 @@ TEST_F(GUIResultScreensTest, LevelCompleteTotemFillsWithTheStage)
     EXPECT_NEAR(screen.frontTotemControl->widget->GetColor().a, 0.75f, Step);
 }
 
+TEST_F(GUIResultScreensTest, LevelCompleteTotemsLieInFrontOfThePictureAtTheirLevels)
+{
+    Start();
+    auto& screen = MakeLevelComplete();
+    const GUIWindow& picture = *screen.pictureControl->widget;
+    const GUIWindow& back = *screen.backTotemControl->widget;
+    const GUIWindow& front = *screen.frontTotemControl->widget;
+    EXPECT_NEAR(back.depth, screen.frameWindow->depth - 0.02f, 1e-4f);
+    EXPECT_NEAR(front.depth, screen.frameWindow->depth - 0.03f, 1e-4f);
+    EXPECT_LT(back.depth, picture.depth);
+    EXPECT_LT(front.depth, back.depth);
+}
+
 TEST_F(GUIResultScreensTest, LevelCompleteTotemFramesFollowTheStageWithinTheModel)
 {
     ASSERT_TRUE(menu.data.Model("ui\\menus\\models\\controls\\totem.mlf", 8, {300.0f, 200.0f, 340.0f, 300.0f}));

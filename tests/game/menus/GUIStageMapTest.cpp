@@ -301,6 +301,19 @@ TEST_F(GUIStageMapTest, CompletedStagesTotemsFadeInAtTwoPerSecond)
     EXPECT_EQ(map.frontTotems[3]->model->GetAnimationControl()->time, 6.0f);
 }
 
+TEST_F(GUIStageMapTest, TotemsLieAtTheDepthsOfTheirLevels)
+{
+    Start();
+    Player(1, 0);
+    auto& map = MakeMap();
+    for (std::size_t s = 0; s < map.backTotems.size(); ++s)
+    {
+        EXPECT_NEAR(map.backTotems[s]->depth, map.frameWindow->depth - 0.01f, 1e-4f) << s;
+        EXPECT_NEAR(map.frontTotems[s]->depth, map.frameWindow->depth - 0.11f, 1e-4f) << s;
+        EXPECT_NEAR(map.frontTotems[s]->model->depth, map.frontTotems[s]->depth, 1e-4f) << s;
+    }
+}
+
 TEST_F(GUIStageMapTest, AMapOfMoreStagesThanTotemsWarnsOnce)
 {
     std::vector<MapFileElement> elements{MapFileWriter::At(0, 10, 10, Marker)};

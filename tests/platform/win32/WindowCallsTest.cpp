@@ -124,6 +124,30 @@ TEST_F(WindowCallsTest, DesktopIsOneDescription)
     EXPECT_GT(real.height, 0u);
 }
 
+// Fullscreen, the window is made to cover the desktop, and the picture and
+// the mouse are mapped by the window's real size: without a window manager
+// the library's own fullscreen keeps the old size while it reports the
+// desktop's, so the real size is the one to trust.
+TEST_F(WindowCallsTest, FullscreenCoversTheDesktopAndMapsByTheRealSize)
+{
+    const win32::HWND window = Make(win32::WS_CAPTION, 30, 40, 800, 600);
+    ASSERT_NE(window, 0u);
+    wt::SetDesktopMode(win32::DesktopMode{1280, 1024, 32, 60});
+    win32::SetWindowLongA(window, win32::GWL_STYLE, static_cast<std::int32_t>(win32::WS_POPUP));
+    std::int32_t x = -1, y = -1, w = 0, h = 0;
+    ASSERT_TRUE(wt::GetPlatformWindowRect(window, x, y, w, h));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    const win32::PictureRect expected =
+        win32::FitPicture(800, 600, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), true);
+    const win32::PictureRect rect = win32::GetWindowPictureRect(window);
+    EXPECT_EQ(rect.x, expected.x) << w << "x" << h;
+    EXPECT_EQ(rect.y, expected.y) << w << "x" << h;
+    EXPECT_EQ(rect.width, expected.width) << w << "x" << h;
+    EXPECT_EQ(rect.height, expected.height) << w << "x" << h;
+    wt::ResetDesktopMode();
+}
+
 TEST(PictureRectTest, FullscreenKeepsTheAspectCentred)
 {
     const struct

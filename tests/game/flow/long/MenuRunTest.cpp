@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/gui/GUITextManager.h"
+#include "engine/render/Model.h"
 #include "framework/SoundController.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIExitWindow.h"
@@ -62,6 +63,7 @@ TEST(MenuRunTest, WelcomeOptionsHighScoresAndExitWriteWhatThePlayerChose)
     float volumeApplied = 0.0f;
     std::uint32_t held = 0;
     OrvaneEngine::Vector2 grip;
+    float thumbMiddle = 0.0f;
     bool noRecordsShown = false;
     std::u16string noRecords;
     PlayerSteps player(run);
@@ -90,6 +92,8 @@ TEST(MenuRunTest, WelcomeOptionsHighScoresAndExitWriteWhatThePlayerChose)
               [&] { run.Mouse().Button(0, false); })
         .Then("sound slider let go", [&] { return ++held > 6; },
               [&] {
+                  auto& options = ExposedGame::As<Mirabel::GUIOptionsWindow>(game->optionsWindow);
+                  thumbMiddle = options.soundSlider->scroll->GetThumb()->model->boundingVolume.center.x;
                   volumeApplied = game->soundController->GetSoundVolume();
                   player.Press(game->optionsWindow, &Mirabel::GUIOptionsWindow::applyControl);
               })
@@ -116,6 +120,9 @@ TEST(MenuRunTest, WelcomeOptionsHighScoresAndExitWriteWhatThePlayerChose)
 
     // The slider moved the volume, and APPLY kept it in both places.
     EXPECT_GT(std::fabs(volumeApplied - volumeBefore), 0.02f) << volumeApplied;
+    // The thumb followed the pointer: its middle stands where the pointer
+    // let it go, give or take the last step's frame.
+    EXPECT_NEAR(thumbMiddle, grip.x, 11.0f);
     const std::string ini = RunPlaces::UserFile(folders, ".ini").value_or("");
     EXPECT_NEAR(IniValue(ini, "g_sound_volume"), volumeApplied, 0.001f) << ini;
     const std::string profile = RunPlaces::UserFile(folders, ".prf").value_or("");
