@@ -22,7 +22,7 @@ endfunction()
 # its neighbours are then parsed and their inline code generated once a batch
 # instead of once a source: the tree's many short files otherwise spend most of
 # their build in the same headers. File-local names must therefore be unique
-# within a library folder.
+# within a folder (a library's, or a test program's).
 function(corvellan_unity target)
   if(CORVELLAN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)

@@ -18,7 +18,7 @@ using corvellan::test::ScopedEnvironment;
 using corvellan::test::TempFolder;
 using corvellan::test::WriteFileBytes;
 
-constexpr const char* kKey = "SOFTWARE\\Brackwell Games\\Corvellan";
+constexpr const char* kRegistryKey = "SOFTWARE\\Brackwell Games\\Corvellan";
 constexpr std::uint32_t kUser = 2;
 constexpr std::uint32_t kMachine = 3;
 
@@ -59,15 +59,15 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
     WriteKey(user, "Version=9\nInstallPath=/opt/x\n");
     std::string zeroInside(4096, 'z');
     zeroInside[10] = '\0';
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Dword", win32::REG_DWORD,
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Dword", win32::REG_DWORD,
                                         std::string("\x01\x00\x00\x00", 4));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Full", win32::REG_SZ, std::string(4096, 'x'));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "ZeroInside", win32::REG_SZ, zeroInside);
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "TwoTexts", win32::REG_SZ,
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Full", win32::REG_SZ, std::string(4096, 'x'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "ZeroInside", win32::REG_SZ, zeroInside);
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "TwoTexts", win32::REG_SZ,
                                         std::string("ab\0cd\0", 6));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Short", win32::REG_SZ, "abc");
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Long", win32::REG_SZ, std::string(5000, 'y'));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Binary", win32::REG_BINARY, "abc");
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Short", win32::REG_SZ, "abc");
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Long", win32::REG_SZ, std::string(5000, 'y'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Binary", win32::REG_BINARY, "abc");
 
     struct Case
     {
@@ -77,22 +77,22 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {kMachine, kKey, "Version", "205"},
-        {kUser, kKey, "version", "9"},
-        {7, kKey, "InstallPath", "/opt/x"},
-        {kMachine, kKey, "InstallPath", std::nullopt},
+        {kMachine, kRegistryKey, "Version", "205"},
+        {kUser, kRegistryKey, "version", "9"},
+        {7, kRegistryKey, "InstallPath", "/opt/x"},
+        {kMachine, kRegistryKey, "InstallPath", std::nullopt},
         {kUser, "SOFTWARE\\Brackwell Games\\Other", "Version", std::nullopt},
-        {kUser, kKey, "Dword", std::nullopt},
-        {kUser, kKey, "Binary", std::nullopt},
+        {kUser, kRegistryKey, "Dword", std::nullopt},
+        {kUser, kRegistryKey, "Binary", std::nullopt},
         // A value stored without a zero ends where the returned bytes end.
-        {kUser, kKey, "Full", std::string(4096, 'x')},
-        {kUser, kKey, "Short", "abc"},
-        {kUser, kKey, "ZeroInside", std::string(10, 'z')},
-        {kUser, kKey, "TwoTexts", "ab"},
-        {kUser, kKey, "Long", std::nullopt},
-        {0, kKey, "Version", std::nullopt},
-        {1, kKey, "Version", std::nullopt},
-        {4, kKey, "Version", std::nullopt},
+        {kUser, kRegistryKey, "Full", std::string(4096, 'x')},
+        {kUser, kRegistryKey, "Short", "abc"},
+        {kUser, kRegistryKey, "ZeroInside", std::string(10, 'z')},
+        {kUser, kRegistryKey, "TwoTexts", "ab"},
+        {kUser, kRegistryKey, "Long", std::nullopt},
+        {0, kRegistryKey, "Version", std::nullopt},
+        {1, kRegistryKey, "Version", std::nullopt},
+        {4, kRegistryKey, "Version", std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +106,7 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
     // A query that fails still closes its key.
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Query, 5);
     std::string text;
-    EXPECT_FALSE(GameFramework::RegistryReadString(kUser, kKey, "Version", text));
+    EXPECT_FALSE(GameFramework::RegistryReadString(kUser, kRegistryKey, "Version", text));
 
     const win32::testing::RegistryCounts counts = win32::testing::GetRegistryCounts();
     EXPECT_EQ(counts.opens, 12);
@@ -145,11 +145,11 @@ TEST_F(RegistryReadTest, TheMachineValueWinsOverTheUsers)
         if (c.userLines)
             WriteKey(userRoot, *c.userLines);
         if (c.machineDword)
-            win32::testing::InjectRegistryValue(win32::HKEY_LOCAL_MACHINE, kKey, "Language", win32::REG_DWORD,
+            win32::testing::InjectRegistryValue(win32::HKEY_LOCAL_MACHINE, kRegistryKey, "Language", win32::REG_DWORD,
                                                 std::string(4, '\0'));
 
         std::string text = "untouched";
-        EXPECT_EQ(GameFramework::RegistryReadMachineOrUserString(kKey, "Language", text), c.text.has_value());
+        EXPECT_EQ(GameFramework::RegistryReadMachineOrUserString(kRegistryKey, "Language", text), c.text.has_value());
         EXPECT_EQ(text, c.text.value_or("untouched"));
         const win32::testing::RegistryCounts counts = win32::testing::GetRegistryCounts();
         EXPECT_EQ(counts.closes, counts.opens);

@@ -19,7 +19,7 @@ namespace
 using Mirabel::MiniGameCell;
 
 constexpr int Tolerance = 16;
-constexpr float Pi = MiniGameCell::Pi;
+constexpr float PixelPi = MiniGameCell::Pi;
 
 Rgb Expected(const MenuColour& colour) { return {colour.r, colour.g, colour.b}; }
 
@@ -102,10 +102,10 @@ TEST_F(MiniGamePixelTest, CellHalfwayThroughATurnHasNoHoles)
         float angle;
         bool back;
     };
-    const Row rows[] = {{MiniGameCell::Up, 0.3f * Pi, false},
-                        {MiniGameCell::Up, 0.7f * Pi, true},
-                        {MiniGameCell::Left, 0.3f * Pi, false},
-                        {MiniGameCell::Left, 0.7f * Pi, true}};
+    const Row rows[] = {{MiniGameCell::Up, 0.3f * PixelPi, false},
+                        {MiniGameCell::Up, 0.7f * PixelPi, true},
+                        {MiniGameCell::Left, 0.3f * PixelPi, false},
+                        {MiniGameCell::Left, 0.7f * PixelPi, true}};
     const float c = 266.0f / 2.0f;
     for (const Row& row : rows)
     {

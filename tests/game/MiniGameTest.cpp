@@ -28,7 +28,7 @@ using Mirabel::MiniGame;
 using Mirabel::MiniGameCell;
 
 constexpr float Dt = MiniGameFixture::FrameMs / 1000.0f;
-constexpr float ColourStep = 1.0f / 255.0f;
+constexpr float MiniGameColourStep = 1.0f / 255.0f;
 
 float Seconds(const MenuHarness& menu) { return static_cast<float>(menu.clock) / 1000.0f; }
 
@@ -153,11 +153,11 @@ TEST(MiniGameTest, CompletionFadesInThePictureAndFliesItToTheMapTotem)
     // The picture fades in at 2 per second over the cells.
     play.Steps(10);
     EXPECT_TRUE(game.pictureWindow->visible);
-    EXPECT_NEAR(game.pictureWindow->GetColor().a, 10 * 2 * Dt, ColourStep);
+    EXPECT_NEAR(game.pictureWindow->GetColor().a, 10 * 2 * Dt, MiniGameColourStep);
     ASSERT_TRUE(play.StepUntil([&game] { return !game.cellContainer->visible; }, 40));
     EXPECT_NEAR(Seconds(play.menu) - run.solvedAt, 0.5f, 1.5f * Dt);
     EXPECT_TRUE(game.maskedWindow->visible);
-    EXPECT_NEAR(game.maskedWindow->GetColor().a, 1.0f, ColourStep);
+    EXPECT_NEAR(game.maskedWindow->GetColor().a, 1.0f, MiniGameColourStep);
 
     // Then it fades out over the cut-out in another 0.5 s.
     ASSERT_TRUE(play.StepUntil([&game] { return !game.pictureWindow->visible; }, 40));
@@ -175,8 +175,8 @@ TEST(MiniGameTest, CompletionFadesInThePictureAndFliesItToTheMapTotem)
     play.Steps(55);
     const float t = (game.phaseTimer - 0.85f) / 2.2f;
     EXPECT_TRUE(game.totemWindow->visible);
-    EXPECT_NEAR(game.totemWindow->GetColor().a, t, ColourStep);
-    EXPECT_NEAR(game.maskedWindow->GetColor().a, 1.0f - t, ColourStep);
+    EXPECT_NEAR(game.totemWindow->GetColor().a, t, MiniGameColourStep);
+    EXPECT_NEAR(game.maskedWindow->GetColor().a, 1.0f - t, MiniGameColourStep);
     ASSERT_TRUE(play.StepUntil([&game] { return game.textTimer > 0.0f; }, 200));
     const float arrived = Seconds(play.menu);
     EXPECT_NEAR(arrived - grown, 0.85f + 2.2f, 1.5f * Dt);
@@ -275,7 +275,7 @@ TEST(MiniGameTest, StartLaysTheControlTotemOverTheStagesMapTotem)
         // Scaled by the width ratio (a half) in y too.
         EXPECT_NEAR(totem.boundingVolume.worldMax.y - totem.boundingVolume.worldMin.y, 60.0f, 1e-3f);
         EXPECT_FALSE(play.game->totemWindow->visible);
-        EXPECT_NEAR(play.game->totemWindow->GetColor().a, 0.0f, ColourStep);
+        EXPECT_NEAR(play.game->totemWindow->GetColor().a, 0.0f, MiniGameColourStep);
         const AnimationControl& animation = *totem.GetAnimationControl();
         EXPECT_FALSE(animation.IsPlaying());
         EXPECT_EQ(animation.speed, 0.0f);

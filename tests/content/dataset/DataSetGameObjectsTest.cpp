@@ -48,9 +48,9 @@ using OrvaneEngine::Model;
 using OrvaneEngine::Vector2;
 using OrvaneEngine::Vector3;
 
-constexpr std::uint32_t Coloured = 0x20;
+constexpr std::uint32_t ObjectsColoured = 0x20;
 
-struct Box
+struct ObjectsBox
 {
     float x0, y0, x1, y1;
 };
@@ -61,7 +61,7 @@ struct ModelCase
     std::uint32_t flags;
     std::uint32_t frames;
     // The stored box of the first frame, in x and y.
-    Box box;
+    ObjectsBox box;
 };
 
 // The group's models with the frame counts and boxes the game relies on.
@@ -70,17 +70,17 @@ std::vector<ModelCase> ModelCases()
     const std::string mini = "game_objects\\mini_game\\";
     const std::string depository = "game_objects\\depository\\";
     std::vector<ModelCase> cases = {
-        {mini + "cell_top.mlf", Coloured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
-        {mini + "cell_bottom.mlf", Coloured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
-        {mini + "cell_border.mlf", Coloured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
-        {mini + "arrow_up.mlf", Coloured, 1, {-8, -8, 8, 8}},
-        {mini + "arrow_right.mlf", Coloured, 1, {-8, -8, 8, 8}},
-        {mini + "arrow_down.mlf", Coloured, 1, {-8, -8, 8, 8}},
-        {mini + "arrow_left.mlf", Coloured, 1, {-8, -8, 8, 8}},
+        {mini + "cell_top.mlf", ObjectsColoured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
+        {mini + "cell_bottom.mlf", ObjectsColoured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
+        {mini + "cell_border.mlf", ObjectsColoured, 1, {-0.5f, -0.5f, 0.5f, 0.5f}},
+        {mini + "arrow_up.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
+        {mini + "arrow_right.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
+        {mini + "arrow_down.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
+        {mini + "arrow_left.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
         {depository + "obstacle.mlf", 0, 1, {63, 6, 640, 56}},
-        {depository + "hole_bottom.mlf", Coloured, 1, {9, 475, 81, 535}},
-        {depository + "hole_top.mlf", Coloured, 1, {9, 475, 81, 535}},
-        {"game_objects\\carriage\\carriage.mlf", Coloured, 1, {-22, -20, 22, 20}},
+        {depository + "hole_bottom.mlf", ObjectsColoured, 1, {9, 475, 81, 535}},
+        {depository + "hole_top.mlf", ObjectsColoured, 1, {9, 475, 81, 535}},
+        {"game_objects\\carriage\\carriage.mlf", ObjectsColoured, 1, {-22, -20, 22, 20}},
         {"game_objects\\board\\level_complete.mlf", 0, 24, {0, 0, 512, 384}},
     };
     const float points[6][2] = {{715, 30}, {715, 260}, {705, 440}, {640, 505}, {330, 512}, {45, 505}};
@@ -88,9 +88,9 @@ std::vector<ModelCase> ModelCases()
         cases.push_back({depository + "path_00" + std::to_string(i) + ".mlf", 0, 1,
                          {points[i][0] - 2, points[i][1] - 2, points[i][0] + 2, points[i][1] + 2}});
     for (const char* bonus : {"magnet", "pause", "rollback", "tip"})
-        cases.push_back({std::string("game_objects\\bonuses\\") + bonus + ".mlf", Coloured, 1, {-18, -18, 18, 18}});
+        cases.push_back({std::string("game_objects\\bonuses\\") + bonus + ".mlf", ObjectsColoured, 1, {-18, -18, 18, 18}});
     for (const char* marker : {"start", "finish", "check_point", "path", "path_check_point"})
-        cases.push_back({std::string("ui\\menus\\map\\models\\") + marker + ".mlf", Coloured, 6, {-14, -14, 14, 14}});
+        cases.push_back({std::string("ui\\menus\\map\\models\\") + marker + ".mlf", ObjectsColoured, 6, {-14, -14, 14, 14}});
     return cases;
 }
 
@@ -102,9 +102,9 @@ std::vector<std::string> Warnings(const PackedServices& services)
     return texts;
 }
 
-struct Particles
+struct ObjectsParticles
 {
-    explicit Particles(PackedServices& s)
+    explicit ObjectsParticles(PackedServices& s)
         : groups(&s.log, &s.cameras, &s.shaders, &s.models), manager(&s.log, &s.files, &s.timers, &s.shaders, &groups)
     {
     }
@@ -210,7 +210,7 @@ TEST(DataSetGameObjectsTest, TheMiniGameCellTurnsOverAndItsArrowsPointTheirWay)
     for (const auto& [direction, tip] : tips)
     {
         SCOPED_TRACE(direction);
-        const auto model = services.Load("game_objects\\mini_game\\arrow_" + direction + ".mlf", Coloured);
+        const auto model = services.Load("game_objects\\mini_game\\arrow_" + direction + ".mlf", ObjectsColoured);
         Vector2 sum(0, 0);
         int count = 0;
         for (const OrvaneEngine::ColoredVertex& vertex : ColouredVertices(*model))
@@ -232,7 +232,7 @@ TEST(DataSetGameObjectsTest, TheMiniGameCellTurnsOverAndItsArrowsPointTheirWay)
     std::map<std::string, float> windings;
     for (const std::string face : {"top", "bottom"})
     {
-        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", Coloured);
+        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", ObjectsColoured);
         const std::vector<OrvaneEngine::ColoredVertex> vertices = ColouredVertices(*model);
         const OrvaneEngine::IndexBuffer& indices = *model->GetIndexBuffer();
         ASSERT_EQ(indices.GetIndexSize(), 2u);
@@ -280,11 +280,11 @@ TEST(DataSetGameObjectsTest, TheCellBorderShowsInFrontOfTheCellFromEitherSide)
     // So a wrong cell (flip state 1, 2 or 3) shows the one side or the other,
     // and its border must show in front of the cell from both.
     PackedServices services;
-    const auto border = services.Load("game_objects\\mini_game\\cell_border.mlf", Coloured);
+    const auto border = services.Load("game_objects\\mini_game\\cell_border.mlf", ObjectsColoured);
     std::vector<Face> cell;
     for (const std::string face : {"top", "bottom"})
     {
-        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", Coloured);
+        const auto model = services.Load("game_objects\\mini_game\\cell_" + face + ".mlf", ObjectsColoured);
         for (const Face& f : FacesOf(*model))
             cell.push_back(f);
     }
@@ -306,7 +306,7 @@ TEST(DataSetGameObjectsTest, TheCellBorderShowsInFrontOfTheCellFromEitherSide)
 TEST(DataSetGameObjectsTest, EffectsLoadWithTheirEmitters)
 {
     PackedServices services;
-    Particles particles(services);
+    ObjectsParticles particles(services);
     const std::map<std::string, std::uint32_t> kinds = {
         {"game_objects\\depository\\path_start_effect.psf", 0},
         {"game_objects\\depository\\path_finish_effect.psf", 0},
@@ -361,7 +361,7 @@ TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
     EXPECT_NEAR(path.length, 1097.0f, 5.0f);
 
     // The pit stands where the track ends.
-    const auto hole = services.Load("game_objects\\depository\\hole_bottom.mlf", Coloured);
+    const auto hole = services.Load("game_objects\\depository\\hole_bottom.mlf", ObjectsColoured);
     EXPECT_NEAR(hole->boundingVolume.center.x, path.points.back().x, 0.01f);
     EXPECT_NEAR(hole->boundingVolume.center.y, path.points.back().y, 0.01f);
 }

@@ -54,7 +54,7 @@ const std::set<std::string>& ColouredModels()
     return names;
 }
 
-struct Box
+struct MenuBox
 {
     float left;
     float bottom;
@@ -81,7 +81,7 @@ protected:
 
     // The box the model shows at frame (the last one by default), as the
     // game poses a model before reading its box.
-    Box BoxOf(const std::string& name, std::int32_t frame = -1)
+    MenuBox BoxOf(const std::string& name, std::int32_t frame = -1)
     {
         std::unique_ptr<Model> model = Load(name);
         if (OrvaneEngine::AnimationControl* animation = model->GetAnimationControl())
@@ -106,7 +106,7 @@ protected:
     PackedServices services;
 };
 
-void ExpectNear(const Box& actual, const DataRect& expected, const std::string& what)
+void ExpectNear(const MenuBox& actual, const DataRect& expected, const std::string& what)
 {
     EXPECT_NEAR(actual.left, expected.left, 0.5f) << what;
     EXPECT_NEAR(actual.bottom, expected.bottom, 0.5f) << what;
@@ -114,13 +114,13 @@ void ExpectNear(const Box& actual, const DataRect& expected, const std::string& 
     EXPECT_NEAR(actual.top, expected.top, 0.5f) << what;
 }
 
-bool Inside(const Box& inner, const Box& outer)
+bool Inside(const MenuBox& inner, const MenuBox& outer)
 {
     return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f && inner.bottom >= outer.bottom - 0.5f &&
            inner.top <= outer.top + 0.5f;
 }
 
-Box FromRect(const DataRect& rect) { return {rect.left, rect.bottom, rect.right, rect.top}; }
+MenuBox FromRect(const DataRect& rect) { return {rect.left, rect.bottom, rect.right, rect.top}; }
 
 std::string Numbered(const std::string& stem, std::uint32_t i) { return stem + std::to_string(i) + ".mlf"; }
 
@@ -207,8 +207,8 @@ TEST_F(DataSetMenuModelsTest, EveryAppearAnimationEndsOnItsWidgetsSize)
     pairs.emplace_back(Menus + "profiles\\scroll.mlf", "scroll_v");
     for (const auto& [appear, widget] : pairs)
     {
-        const Box end = BoxOf(appear);
-        const Box own = BoxOf(Controls + widget + ".mlf");
+        const MenuBox end = BoxOf(appear);
+        const MenuBox own = BoxOf(Controls + widget + ".mlf");
         EXPECT_NEAR(end.Width(), own.Width(), 0.5f) << appear;
         EXPECT_NEAR(end.Height(), own.Height(), 0.5f) << appear;
     }
@@ -233,22 +233,22 @@ TEST_F(DataSetMenuModelsTest, FramesAndTextAreasStandAtTheLayoutsPlaces)
         const std::string folder = Menus + window.folder + "\\";
         ExpectNear(BoxOf(folder + "window.mlf"), layout.frame, folder + "window.mlf");
         // It unfolds from a strip across the open frame's middle.
-        const Box folded = BoxOf(folder + "window.mlf", 0);
+        const MenuBox folded = BoxOf(folder + "window.mlf", 0);
         EXPECT_LT(folded.Height(), 0.25f * (layout.frame.top - layout.frame.bottom)) << folder;
         EXPECT_NEAR(folded.bottom + folded.top, layout.frame.bottom + layout.frame.top, 1.0f) << folder;
         ExpectNear(BoxOf(folder + "window_area.mlf"), layout.textArea, folder + "window_area.mlf");
 
         // Where each button's label is printed once the button has appeared:
         // its widget's text area, moved with the widget to the appear model's end.
-        const Box face = BoxOf(Controls + window.widget + ".mlf");
-        const Box text = BoxOf(Controls + window.widget + "_text_area.mlf");
+        const MenuBox face = BoxOf(Controls + window.widget + ".mlf");
+        const MenuBox text = BoxOf(Controls + window.widget + "_text_area.mlf");
         EXPECT_TRUE(Inside(text, face)) << window.widget;
         for (std::uint32_t i = 0; i < window.buttons; ++i)
         {
-            const Box end = BoxOf(Numbered(folder + "button_", i));
+            const MenuBox end = BoxOf(Numbered(folder + "button_", i));
             const float dx = end.left - face.left;
             const float dy = end.bottom - face.bottom;
-            const Box label{text.left + dx, text.bottom + dy, text.right + dx, text.top + dy};
+            const MenuBox label{text.left + dx, text.bottom + dy, text.right + dx, text.top + dy};
             EXPECT_TRUE(Inside(label, FromRect(layout.buttons))) << folder << "button_" << i;
             EXPECT_TRUE(Inside(end, FromRect(layout.frame))) << folder << "button_" << i;
         }
@@ -279,10 +279,10 @@ TEST_F(DataSetMenuModelsTest, MainMenuButtonsSlideInOneAfterAnotherFromTheTop)
     for (std::int32_t k = 6; k >= 0; --k)
     {
         const std::string name = Numbered(Menus + "main_menu\\button_", static_cast<std::uint32_t>(k));
-        const Box end = BoxOf(name);
+        const MenuBox end = BoxOf(name);
         EXPECT_LT(end.top, previousBottom + 0.5f) << name;
         previousBottom = end.bottom;
-        const Box first = BoxOf(name, 0);
+        const MenuBox first = BoxOf(name, 0);
         EXPECT_LT(first.right, 0.0f) << name << " starts off the screen";
         std::int32_t start = 0;
         while (start < 15 && BoxOf(name, start + 1).left == first.left)
@@ -301,14 +301,14 @@ TEST_F(DataSetMenuModelsTest, ScrollBarPartsAndTheProfileListFitTogether)
     };
     for (const Scroll& scroll : {Scroll{"scroll_h", true}, Scroll{"scroll_v", false}})
     {
-        const Box bar = BoxOf(Controls + scroll.name + ".mlf");
-        const Box thumb = BoxOf(Controls + scroll.name + "_toddler.mlf");
-        const Box low = BoxOf(Controls + scroll.name + "_toddler_min.mlf");
-        const Box high = BoxOf(Controls + scroll.name + "_toddler_max.mlf");
-        const Box increase = BoxOf(Controls + scroll.name + "_button_increase.mlf");
-        const Box decrease = BoxOf(Controls + scroll.name + "_button_decrease.mlf");
+        const MenuBox bar = BoxOf(Controls + scroll.name + ".mlf");
+        const MenuBox thumb = BoxOf(Controls + scroll.name + "_toddler.mlf");
+        const MenuBox low = BoxOf(Controls + scroll.name + "_toddler_min.mlf");
+        const MenuBox high = BoxOf(Controls + scroll.name + "_toddler_max.mlf");
+        const MenuBox increase = BoxOf(Controls + scroll.name + "_button_increase.mlf");
+        const MenuBox decrease = BoxOf(Controls + scroll.name + "_button_decrease.mlf");
         SCOPED_TRACE(scroll.name);
-        for (const Box& part : {low, high, increase, decrease})
+        for (const MenuBox& part : {low, high, increase, decrease})
             EXPECT_TRUE(Inside(part, bar));
         EXPECT_NEAR(low.Width(), thumb.Width(), 0.5f);
         EXPECT_NEAR(high.Height(), thumb.Height(), 0.5f);
@@ -350,13 +350,13 @@ TEST_F(DataSetMenuModelsTest, ScrollBarPartsAndTheProfileListFitTogether)
                 BoxOf(Controls + "scroll_v_button_increase.mlf").Height(), 0.5f);
 
     // Seven name rows of 20 at the list's foot + 163 - 22 i, inside the list.
-    const Box names = BoxOf(Menus + "profiles\\text.mlf");
+    const MenuBox names = BoxOf(Menus + "profiles\\text.mlf");
     EXPECT_GE(names.Height(), 185.0f);
     EXPECT_LE(names.bottom + 163.0f + 20.0f, names.top + 0.5f);
     EXPECT_GE(names.bottom + 163.0f - 22.0f * 6.0f, names.bottom);
     EXPECT_NEAR(BoxOf(Menus + "profiles\\scroll.mlf").Height(), names.Height(), 0.5f);
 
-    const Box totem = BoxOf(Controls + "totem.mlf");
+    const MenuBox totem = BoxOf(Controls + "totem.mlf");
     EXPECT_NEAR(totem.Width(), totem.Height(), 0.5f);
 }
 

@@ -39,9 +39,9 @@ using corvellan::content::DataRect;
 using corvellan::content::DataScreenModels;
 
 const std::string Models = "ui\\menus\\models\\";
-constexpr std::uint32_t Coloured = 0x20;
+constexpr std::uint32_t ScreenColoured = 0x20;
 
-struct Box
+struct ScreenBox
 {
     float x0, y0, x1, y1;
 
@@ -50,15 +50,15 @@ struct Box
     bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-Box BoxOf(const OrvaneEngine::BoundingVolume& volume)
+ScreenBox ScreenBoxOf(const OrvaneEngine::BoundingVolume& volume)
 {
     return {volume.worldMin.x, volume.worldMin.y, volume.worldMax.x, volume.worldMax.y};
 }
 
-Box FrameBox(const OrvaneEngine::Model& model, std::uint32_t frame)
+ScreenBox FrameBox(const OrvaneEngine::Model& model, std::uint32_t frame)
 {
     const auto& volumes = model.GetFrameVolumes();
-    return BoxOf(volumes.empty() ? model.boundingVolume : volumes.at(frame));
+    return ScreenBoxOf(volumes.empty() ? model.boundingVolume : volumes.at(frame));
 }
 
 std::uint32_t FrameCount(const OrvaneEngine::Model& model)
@@ -176,13 +176,13 @@ TEST_F(DataSetScreenModelsTest, EveryModelLoadsWithItsFramesAndWholePictures)
     for (const ScreenModel& expected : ScreenModels())
     {
         SCOPED_TRACE(expected.name);
-        const OrvaneEngine::Model* model = Load(expected.name, expected.coloured ? Coloured : 0);
+        const OrvaneEngine::Model* model = Load(expected.name, expected.coloured ? ScreenColoured : 0);
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(FrameCount(*model), expected.frames);
         // Every frame's stored box is a real one, not the fallback's.
         for (std::uint32_t frame = 0; frame < expected.frames; ++frame)
         {
-            const Box box = FrameBox(*model, frame);
+            const ScreenBox box = FrameBox(*model, frame);
             EXPECT_GT(box.Width(), 0.0f) << frame;
             EXPECT_GT(box.Height(), 0.0f) << frame;
         }
@@ -227,7 +227,7 @@ TEST_F(DataSetScreenModelsTest, ThePanelsTextsStandWhereTheyWereMeasured)
         SCOPED_TRACE(expected.model);
         const OrvaneEngine::Model* model = Load(expected.model);
         ASSERT_NE(model, nullptr);
-        const Box box = FrameBox(*model, 0);
+        const ScreenBox box = FrameBox(*model, 0);
         EXPECT_NEAR(box.x0, expected.place.left, 0.5f);
         EXPECT_NEAR(box.y0, expected.place.bottom, 0.5f);
         EXPECT_NEAR(box.x1, expected.place.right, 0.5f);
@@ -243,14 +243,14 @@ TEST_F(DataSetScreenModelsTest, ThePanelsTextsStandWhereTheyWereMeasured)
     EXPECT_LE(font->MeasureText(u"888888", 0.0f).x, DataLayout::PanelScoreValue.Width());
 
     // Every place and button lies on the strip, and none covers another.
-    std::vector<Box> boxes;
+    std::vector<ScreenBox> boxes;
     for (const char* name : {"menu_button", "level_name_title_text_area", "level_name", "score_title_text_area",
                              "score", "minimize_button", "maximize_window_button", "close_button"})
     {
         const OrvaneEngine::Model* model = Load(std::string("game_logic\\") + name);
         ASSERT_NE(model, nullptr) << name;
         boxes.push_back(FrameBox(*model, 0));
-        const Box& box = boxes.back();
+        const ScreenBox& box = boxes.back();
         const DataRect& strip = DataLayout::PanelStrip;
         EXPECT_TRUE(box.x0 >= strip.left && box.x1 <= strip.right && box.y0 >= strip.bottom && box.y1 <= strip.top)
             << name;
@@ -259,8 +259,8 @@ TEST_F(DataSetScreenModelsTest, ThePanelsTextsStandWhereTheyWereMeasured)
         for (std::size_t b = a + 1; b < boxes.size(); ++b)
             EXPECT_TRUE(boxes[a].x1 <= boxes[b].x0 + 0.01f || boxes[b].x1 <= boxes[a].x0 + 0.01f) << a << " " << b;
     // The two mode boxes take turns in one place.
-    const Box window = FrameBox(*Load("game_logic\\maximize_window_button"), 0);
-    const Box fullscreen = FrameBox(*Load("game_logic\\maximize_fullscreen_button"), 0);
+    const ScreenBox window = FrameBox(*Load("game_logic\\maximize_window_button"), 0);
+    const ScreenBox fullscreen = FrameBox(*Load("game_logic\\maximize_fullscreen_button"), 0);
     EXPECT_NEAR(window.x0, fullscreen.x0, 0.01f);
     EXPECT_NEAR(window.y1, fullscreen.y1, 0.01f);
     ExpectCleanLog();
@@ -277,13 +277,13 @@ TEST_F(DataSetScreenModelsTest, AppearModelsHaveTheirWidgetsSize)
         std::uint32_t widgetFlags;
     };
     const std::vector<Pair> pairs = {
-        {"game_logic\\menu_button", "controls\\button_small", Coloured},
-        {"game_logic\\minimize_button", "controls\\button_game_logic_minimize", Coloured},
-        {"game_logic\\maximize_window_button", "controls\\button_game_logic_maximize", Coloured},
-        {"game_logic\\maximize_fullscreen_button", "controls\\button_game_logic_maximize", Coloured},
-        {"game_logic\\close_button", "controls\\button_game_logic_close", Coloured},
-        {"start_game\\relax_check_box", "controls\\check_box", Coloured},
-        {"level_complete\\totem", "controls\\totem", Coloured},
+        {"game_logic\\menu_button", "controls\\button_small", ScreenColoured},
+        {"game_logic\\minimize_button", "controls\\button_game_logic_minimize", ScreenColoured},
+        {"game_logic\\maximize_window_button", "controls\\button_game_logic_maximize", ScreenColoured},
+        {"game_logic\\maximize_fullscreen_button", "controls\\button_game_logic_maximize", ScreenColoured},
+        {"game_logic\\close_button", "controls\\button_game_logic_close", ScreenColoured},
+        {"start_game\\relax_check_box", "controls\\check_box", ScreenColoured},
+        {"level_complete\\totem", "controls\\totem", ScreenColoured},
     };
     for (const Pair& pair : pairs)
     {
@@ -292,8 +292,8 @@ TEST_F(DataSetScreenModelsTest, AppearModelsHaveTheirWidgetsSize)
         const OrvaneEngine::Model* widget = Load(pair.widget, pair.widgetFlags);
         ASSERT_NE(appear, nullptr);
         ASSERT_NE(widget, nullptr);
-        const Box a = FrameBox(*appear, FrameCount(*appear) - 1);
-        const Box w = FrameBox(*widget, FrameCount(*widget) - 1);
+        const ScreenBox a = FrameBox(*appear, FrameCount(*appear) - 1);
+        const ScreenBox w = FrameBox(*widget, FrameCount(*widget) - 1);
         EXPECT_NEAR(a.Width(), w.Width(), 0.5f);
         EXPECT_NEAR(a.Height(), w.Height(), 0.5f);
     }
@@ -304,7 +304,7 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
 {
     const OrvaneEngine::Model* scene = Load("game_logic\\background");
     ASSERT_NE(scene, nullptr);
-    const Box box = FrameBox(*scene, 0);
+    const ScreenBox box = FrameBox(*scene, 0);
     EXPECT_NEAR(box.x0, 0.0f, 0.01f);
     EXPECT_NEAR(box.y0, 0.0f, 0.01f);
     EXPECT_NEAR(box.x1, 800.0f, 0.01f);
@@ -379,11 +379,11 @@ TEST_F(DataSetScreenModelsTest, TheLevelCompletePlaqueIsClearWhereItsLinesStand)
     // the value window's right end (249 + 243); the picture is the frame
     // window's child, drawn in front of them.
     const corvellan::content::DataWindow& big = DataLayout::Window("big");
-    const Box lines{big.textArea.left + 67.0f, big.textArea.bottom + 53.0f, 249.0f + 243.0f,
+    const ScreenBox lines{big.textArea.left + 67.0f, big.textArea.bottom + 53.0f, 249.0f + 243.0f,
                     big.textArea.bottom + 131.0f + 19.0f};
-    const OrvaneEngine::Model* frame = Load("level_complete\\frame", Coloured);
+    const OrvaneEngine::Model* frame = Load("level_complete\\frame", ScreenColoured);
     ASSERT_NE(frame, nullptr);
-    const Box box = FrameBox(*frame, 0);
+    const ScreenBox box = FrameBox(*frame, 0);
     ASSERT_TRUE(box.Holds(lines.x0, lines.y0) && box.Holds(lines.x1, lines.y1));
 
     // The picture spans the model's box whole.
@@ -413,23 +413,23 @@ TEST_F(DataSetScreenModelsTest, TheCheckBoxStandsBesideItsLabelClearOfTheButtons
     const float labelY = large.textArea.bottom + 23.0f;
     const OrvaneEngine::Model* check = Load("start_game\\relax_check_box");
     ASSERT_NE(check, nullptr);
-    const Box box = FrameBox(*check, 0);
+    const ScreenBox box = FrameBox(*check, 0);
     EXPECT_LE(box.x1, labelX);
     EXPECT_GE(box.x1, labelX - 10.0f);
     EXPECT_LT(box.y0, labelY + 19.0f);
     EXPECT_GT(box.y1, labelY);
 
-    std::vector<Box> buttons;
+    std::vector<ScreenBox> buttons;
     for (const char* name : {"large_window\\button_0", "large_window\\button_1"})
     {
-        const OrvaneEngine::Model* button = Load(name, Coloured);
+        const OrvaneEngine::Model* button = Load(name, ScreenColoured);
         ASSERT_NE(button, nullptr) << name;
         buttons.push_back(FrameBox(*button, FrameCount(*button) - 1));
     }
-    const auto overlap = [](const Box& a, const Box& b) {
+    const auto overlap = [](const ScreenBox& a, const ScreenBox& b) {
         return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
     };
-    for (const Box& button : buttons)
+    for (const ScreenBox& button : buttons)
         EXPECT_FALSE(overlap(box, button)) << button.x0 << " " << button.x1;
 
     // Every language's label fits between the box and the right button.
@@ -444,8 +444,8 @@ TEST_F(DataSetScreenModelsTest, TheCheckBoxStandsBesideItsLabelClearOfTheButtons
         for (const char* key : {"START_GAME_RELAX_MODE", "TUTORIAL_DO_NOT_SHOW"})
         {
             ASSERT_EQ(texts.count(key), 1u) << key;
-            const Box label{labelX, labelY, labelX + font->MeasureText(texts.at(key), 0.0f, 19.0f).x, labelY + 19.0f};
-            for (const Box& button : buttons)
+            const ScreenBox label{labelX, labelY, labelX + font->MeasureText(texts.at(key), 0.0f, 19.0f).x, labelY + 19.0f};
+            for (const ScreenBox& button : buttons)
                 EXPECT_FALSE(overlap(label, button)) << key;
         }
     }
@@ -454,15 +454,15 @@ TEST_F(DataSetScreenModelsTest, TheCheckBoxStandsBesideItsLabelClearOfTheButtons
 
 TEST_F(DataSetScreenModelsTest, TheTutorialMousePressesWherePiecesAreAndCarriesThem)
 {
-    const OrvaneEngine::Model* mouse = Load("tutorial\\mouse", Coloured);
-    const OrvaneEngine::Model* picture = Load("tutorial\\mouse_control", Coloured);
-    const OrvaneEngine::Model* closed = Load("tutorial\\closed_element", Coloured);
+    const OrvaneEngine::Model* mouse = Load("tutorial\\mouse", ScreenColoured);
+    const OrvaneEngine::Model* picture = Load("tutorial\\mouse_control", ScreenColoured);
+    const OrvaneEngine::Model* closed = Load("tutorial\\closed_element", ScreenColoured);
     ASSERT_NE(mouse, nullptr);
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(closed, nullptr);
     std::vector<const OrvaneEngine::Model*> elements;
     for (int k = 0; k < 4; ++k)
-        elements.push_back(Load("tutorial\\element_" + std::to_string(k), Coloured));
+        elements.push_back(Load("tutorial\\element_" + std::to_string(k), ScreenColoured));
     for (const OrvaneEngine::Model* element : elements)
         ASSERT_NE(element, nullptr);
     const std::uint32_t frames = FrameCount(*mouse);
@@ -472,13 +472,13 @@ TEST_F(DataSetScreenModelsTest, TheTutorialMousePressesWherePiecesAreAndCarriesT
     // and the pointer's tip at its top-left corner.
     for (std::uint32_t look = 0; look < FrameCount(*picture); ++look)
     {
-        const Box box = FrameBox(*picture, look);
+        const ScreenBox box = FrameBox(*picture, look);
         EXPECT_NEAR(box.x0, 0.0f, 0.01f) << look;
         EXPECT_NEAR(box.y0, 0.0f, 0.01f) << look;
     }
     const float tipAbove = FrameBox(*picture, 0).Height();
     const auto tip = [&](std::uint32_t f) {
-        const Box box = FrameBox(*mouse, f);
+        const ScreenBox box = FrameBox(*mouse, f);
         return std::pair<float, float>(box.x0, box.y0 + tipAbove);
     };
     // The piece under the pointer at frame f, or -1.
@@ -507,22 +507,22 @@ TEST_F(DataSetScreenModelsTest, TheTutorialMousePressesWherePiecesAreAndCarriesT
         for (std::uint32_t f = carry[0]; f <= carry[1]; ++f)
             EXPECT_EQ(under(f), piece) << "frame " << f;
         // It moves: a carry that stays put shows nothing.
-        const Box from = FrameBox(*elements[piece], carry[0]);
-        const Box to = FrameBox(*elements[piece], carry[1]);
+        const ScreenBox from = FrameBox(*elements[piece], carry[0]);
+        const ScreenBox to = FrameBox(*elements[piece], carry[1]);
         EXPECT_GT(std::hypot(to.x0 - from.x0, to.y0 - from.y0), 50.0f) << carry[0];
     }
 
     // The right press (52-54) drops the carried piece back where it was taken.
     const int dropped = under(53);
     ASSERT_GE(dropped, 0);
-    const Box taken = FrameBox(*elements[dropped], 39);
-    const Box back = FrameBox(*elements[dropped], 58);
+    const ScreenBox taken = FrameBox(*elements[dropped], 39);
+    const ScreenBox back = FrameBox(*elements[dropped], 58);
     EXPECT_NEAR(back.x0, taken.x0, 0.5f);
     EXPECT_NEAR(back.y0, taken.y0, 0.5f);
 
     // The blocked place stays blocked until it vanishes (frames 75-80): no
     // piece is put on it before, and the last piece is put on it after.
-    const Box blocked = FrameBox(*closed, 0);
+    const ScreenBox blocked = FrameBox(*closed, 0);
     const float cx = (blocked.x0 + blocked.x1) / 2;
     const float cy = (blocked.y0 + blocked.y1) / 2;
     for (std::size_t k = 0; k < elements.size(); ++k)
@@ -541,9 +541,9 @@ TEST_F(DataSetScreenModelsTest, EachPlayedStagesTotemStandsBesideItsFirstMarker)
     const std::vector<Mirabel::MapFile::Element> elements =
         Mirabel::MapFile::Read(&services.files, Mirabel::MapFile::Path, stageCount);
     ASSERT_EQ(stageCount + 1, ExpectedStages().size());
-    const OrvaneEngine::Model* map = Load("start_game\\map", Coloured);
+    const OrvaneEngine::Model* map = Load("start_game\\map", ScreenColoured);
     ASSERT_NE(map, nullptr);
-    const Box mapBox = FrameBox(*map, 0);
+    const ScreenBox mapBox = FrameBox(*map, 0);
     // The map fills the large window's text area above its buttons.
     const corvellan::content::DataWindow& large = DataLayout::Window("large");
     EXPECT_GE(mapBox.x0, large.textArea.left);
@@ -559,7 +559,7 @@ TEST_F(DataSetScreenModelsTest, EachPlayedStagesTotemStandsBesideItsFirstMarker)
         SCOPED_TRACE(stage);
         const OrvaneEngine::Model* totem = Load("start_game\\totem_" + std::to_string(stage));
         ASSERT_NE(totem, nullptr);
-        const Box box = FrameBox(*totem, 0);
+        const ScreenBox box = FrameBox(*totem, 0);
         // Square, or the mini game's 300 x 300 picture lands out of shape.
         EXPECT_NEAR(box.Width(), box.Height(), 0.01f);
         if (stage >= ExpectedStages().size())
@@ -592,11 +592,11 @@ TEST_F(DataSetScreenModelsTest, NoTotemStandsOnTheTotemGameOrItsClosingLines)
     // Where the game draws them on the large window: the picture at (269, 126),
     // 266 square; the lines 28 apart from 250 above the window's text area
     // down, centred across it, in font 1.
-    const Box picture{269.0f, 126.0f, 535.0f, 392.0f};
+    const ScreenBox picture{269.0f, 126.0f, 535.0f, 392.0f};
     const OrvaneEngine::Model* area = Load("large_window\\window_area");
     ASSERT_NE(area, nullptr);
-    const Box text = FrameBox(*area, 0);
-    std::vector<std::pair<std::string, Box>> lines;
+    const ScreenBox text = FrameBox(*area, 0);
+    std::vector<std::pair<std::string, ScreenBox>> lines;
     for (const std::string& code : PresentLanguageCodes())
     {
         PackedServices language;
@@ -616,7 +616,7 @@ TEST_F(DataSetScreenModelsTest, NoTotemStandsOnTheTotemGameOrItsClosingLines)
                 lines.push_back({code + " " + key, {x, y, x + size.x, y + size.y}});
             }
     }
-    const auto overlap = [](const Box& a, const Box& b) {
+    const auto overlap = [](const ScreenBox& a, const ScreenBox& b) {
         return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
     };
     for (std::uint32_t stage = 0; stage < ExpectedStages().size(); ++stage)
@@ -624,7 +624,7 @@ TEST_F(DataSetScreenModelsTest, NoTotemStandsOnTheTotemGameOrItsClosingLines)
         SCOPED_TRACE(stage);
         const OrvaneEngine::Model* totem = Load("start_game\\totem_" + std::to_string(stage));
         ASSERT_NE(totem, nullptr);
-        const Box box = FrameBox(*totem, 0);
+        const ScreenBox box = FrameBox(*totem, 0);
         EXPECT_FALSE(overlap(box, picture));
         for (const auto& [what, line] : lines)
             EXPECT_FALSE(overlap(box, line)) << what;

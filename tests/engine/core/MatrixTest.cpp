@@ -13,7 +13,7 @@ namespace
 
 using namespace OrvaneEngine;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kMatrixPi = std::numbers::pi_v<float>;
 
 Matrix4 Translation(float x, float y, float z)
 {
@@ -36,7 +36,7 @@ Matrix4 RotationX(float angle)
     return m;
 }
 
-Matrix4 RotationY(float angle)
+Matrix4 MatrixRotationY(float angle)
 {
     Matrix4 m;
     Matrix4::RotationY(m, angle);
@@ -50,7 +50,7 @@ Matrix4 RotationAxis(const Vector3& axis, float angle)
     return m;
 }
 
-Matrix4 Identity()
+Matrix4 MatrixIdentity()
 {
     Matrix4 m;
     Matrix4::Identity(m);
@@ -96,14 +96,14 @@ TEST(MatrixTest, TransformPointTable)
         {"MakeScaling", Matrix4::MakeScaling(Vector3(2, 2, 2)), p, Vector3(2, 4, 6)},
         {"T * S scales first", scaleThenTranslate, p, Vector3(12, 26, 42)},
         {"S.Translate(v) scales the offset too", translatedScaling, p, Vector3(22, 66, 132)},
-        {"RotationY(pi/2) of x", RotationY(kPi / 2), Vector3(1, 0, 0), Vector3(0, 0, -1)},
-        {"RotationY(pi/2) of z", RotationY(kPi / 2), Vector3(0, 0, 1), Vector3(1, 0, 0)},
-        {"RotationX(pi/2) of y", RotationX(kPi / 2), Vector3(0, 1, 0), Vector3(0, 0, 1)},
-        {"RotationX(pi/2) of z", RotationX(kPi / 2), Vector3(0, 0, 1), Vector3(0, -1, 0)},
-        {"RotationAxis(z, pi/2) of x", RotationAxis(Vector3(0, 0, 5), kPi / 2), Vector3(1, 0, 0),
+        {"MatrixRotationY(pi/2) of x", MatrixRotationY(kMatrixPi / 2), Vector3(1, 0, 0), Vector3(0, 0, -1)},
+        {"MatrixRotationY(pi/2) of z", MatrixRotationY(kMatrixPi / 2), Vector3(0, 0, 1), Vector3(1, 0, 0)},
+        {"RotationX(pi/2) of y", RotationX(kMatrixPi / 2), Vector3(0, 1, 0), Vector3(0, 0, 1)},
+        {"RotationX(pi/2) of z", RotationX(kMatrixPi / 2), Vector3(0, 0, 1), Vector3(0, -1, 0)},
+        {"RotationAxis(z, pi/2) of x", RotationAxis(Vector3(0, 0, 5), kMatrixPi / 2), Vector3(1, 0, 0),
          Vector3(0, 1, 0)},
         // Scaled up to length 1 it would be a half turn about x, giving (1, -2, -3).
-        {"RotationAxis with a tiny axis is used unchanged", RotationAxis(Vector3(0.00005f, 0, 0), kPi),
+        {"RotationAxis with a tiny axis is used unchanged", RotationAxis(Vector3(0.00005f, 0, 0), kMatrixPi),
          Vector3(1, 2, 3), Vector3(-1, -2, -3)},
     };
     for (const PointCase& c : cases)
@@ -117,10 +117,10 @@ TEST(MatrixTest, TransformPointTable)
 
 TEST(MatrixTest, RotationAxisNormalisesTheAxis)
 {
-    for (float angle : {-2.0f, -0.3f, 0.0f, 0.5f, kPi / 2, 3.0f})
+    for (float angle : {-2.0f, -0.3f, 0.0f, 0.5f, kMatrixPi / 2, 3.0f})
     {
         SCOPED_TRACE(angle);
-        EXPECT_TRUE(RotationAxis(Vector3(0, 2, 0), angle) == RotationY(angle));
+        EXPECT_TRUE(RotationAxis(Vector3(0, 2, 0), angle) == MatrixRotationY(angle));
         EXPECT_TRUE(RotationAxis(Vector3(-3, 0, 0), -angle) == RotationX(angle));
     }
 }
@@ -128,7 +128,7 @@ TEST(MatrixTest, RotationAxisNormalisesTheAxis)
 TEST(MatrixTest, TransformUsesAllFourRows)
 {
     // A projection-like bottom row, which TransformPoint must ignore.
-    Matrix4 m = Translation(1, 2, 3).Multiply(RotationY(0.7f));
+    Matrix4 m = Translation(1, 2, 3).Multiply(MatrixRotationY(0.7f));
     m.m[12] = 0.5f;
     m.m[13] = -1.0f;
     m.m[14] = 2.0f;
@@ -150,7 +150,7 @@ TEST(MatrixTest, TransformRayCarriesNoTranslation)
 TEST(MatrixTest, MultiplyMayWriteOverEitherOperand)
 {
     const Matrix4 a = Translation(1, 2, 3).Multiply(RotationX(0.4f));
-    const Matrix4 b = Scaling(2, 3, 4).Multiply(RotationY(1.1f));
+    const Matrix4 b = Scaling(2, 3, 4).Multiply(MatrixRotationY(1.1f));
     const Matrix4 fresh = a.Multiply(b);
     Matrix4 left = a;
     left = left.Multiply(b);
@@ -180,14 +180,14 @@ TEST(MatrixTest, TransposeMirrorsEveryElement)
 
 TEST(MatrixTest, InverseOfTheComposedTransform)
 {
-    const Matrix4 m = Translation(1, 2, 3).Multiply(RotationY(0.5f)).Multiply(Scaling(2, 1, 0.5f));
-    EXPECT_TRUE(m.Multiply(Inverse(m)) == Identity()) << Text(m.Multiply(Inverse(m)));
-    EXPECT_TRUE(Inverse(m).Multiply(m) == Identity());
+    const Matrix4 m = Translation(1, 2, 3).Multiply(MatrixRotationY(0.5f)).Multiply(Scaling(2, 1, 0.5f));
+    EXPECT_TRUE(m.Multiply(Inverse(m)) == MatrixIdentity()) << Text(m.Multiply(Inverse(m)));
+    EXPECT_TRUE(Inverse(m).Multiply(m) == MatrixIdentity());
     // The inverse of a non-affine matrix (a perspective bottom row) too.
     Matrix4 projective = m;
     projective.m[14] = 1.0f;
     projective.m[15] = 0.0f;
-    EXPECT_TRUE(projective.Multiply(Inverse(projective)) == Identity())
+    EXPECT_TRUE(projective.Multiply(Inverse(projective)) == MatrixIdentity())
         << Text(projective.Multiply(Inverse(projective)));
 }
 
@@ -206,17 +206,17 @@ TEST(MatrixTest, InverseOfRandomAffineTransforms)
         // Scales from 0.5 to 2 keep the matrix well conditioned.
         const Vector3 scale(std::exp2(draw[3]), std::exp2(draw[4]), std::exp2(draw[5]));
         const Matrix4 m = Translation(draw[6] * 10, draw[7] * 10, draw[8] * 10)
-                              .Multiply(RotationAxis(axis, draw[9] * kPi))
+                              .Multiply(RotationAxis(axis, draw[9] * kMatrixPi))
                               .Multiply(Scaling(scale.x, scale.y, scale.z));
         const Matrix4 product = m.Multiply(Inverse(m));
-        ASSERT_TRUE(product == Identity()) << "case " << i << "\n" << Text(product);
+        ASSERT_TRUE(product == MatrixIdentity()) << "case " << i << "\n" << Text(product);
     }
 }
 
 TEST(MatrixTest, EqualityToleranceIsInclusive)
 {
-    Matrix4 a = Identity();
-    Matrix4 b = Identity();
+    Matrix4 a = MatrixIdentity();
+    Matrix4 b = MatrixIdentity();
     a.m[1] = 0.0f;
     b.m[1] = 0.0001f;
     EXPECT_TRUE(a == b);

@@ -23,7 +23,7 @@ namespace
 {
 using namespace OrvaneEngine;
 
-const Vector2 Corner(200.0f, 100.0f);
+const Vector2 SliderCorner(200.0f, 100.0f);
 
 class GUISliderTest : public WidgetFixture
 {
@@ -32,12 +32,12 @@ protected:
                                           const Vector2& trackEnd, std::uint32_t count, std::uint32_t flags = 1,
                                           const Model* model = nullptr)
     {
-        return Make<GUISlider>(flags, Corner, Vector2(300, 300), model, orientation, trackStart, trackEnd, count,
+        return Make<GUISlider>(flags, SliderCorner, Vector2(300, 300), model, orientation, trackStart, trackEnd, count,
                                nullptr);
     }
 
     // The absolute point at the given offsets from the slider's corner.
-    static Vector2 At(float x, float y) { return Vector2(Corner.x + x, Corner.y + y); }
+    static Vector2 At(float x, float y) { return Vector2(SliderCorner.x + x, SliderCorner.y + y); }
 };
 
 TEST_F(GUISliderTest, DraggingSnapsTheThumbCentreToTheNearestPosition)
@@ -210,8 +210,8 @@ TEST_F(GUISliderTest, RenderPlacesTheThumbAtItsPosition)
         const Matrix4& placed = slider->GetThumb()->model->worldMatrix;
         const Vector3 low = placed.TransformPoint(Vector3(0, 0, 0));
         const Vector3 high = placed.TransformPoint(Vector3(1, 1, 0));
-        EXPECT_FLOAT_EQ(low.x, Corner.x + row.corner.x);
-        EXPECT_FLOAT_EQ(low.y, Corner.y + row.corner.y);
+        EXPECT_FLOAT_EQ(low.x, SliderCorner.x + row.corner.x);
+        EXPECT_FLOAT_EQ(low.y, SliderCorner.y + row.corner.y);
         EXPECT_FLOAT_EQ(high.x - low.x, 20.0f);
         EXPECT_FLOAT_EQ(high.y - low.y, 40.0f);
     }

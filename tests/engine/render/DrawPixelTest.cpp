@@ -21,7 +21,7 @@ class DrawPixelTest : public corvellan::test::DrawFixture
 {
 };
 
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kDrawBlack{0, 0, 0};
 
 TEST_F(DrawPixelTest, VertexColoursReachTheCornersAndPlainBuffersDrawWhite)
 {
@@ -46,7 +46,7 @@ TEST_F(DrawPixelTest, VertexColoursReachTheCornersAndPlainBuffersDrawWhite)
     Mesh plain = Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFF000000u, -0.5f, false);
     DrawFrame({&plain});
     EXPECT_TRUE(Near(At(0.0f, 0.0f), Rgb{255, 255, 255})) << Describe(At(0.0f, 0.0f));
-    EXPECT_TRUE(Near(At(0.9f, 0.9f), kBlack));
+    EXPECT_TRUE(Near(At(0.9f, 0.9f), kDrawBlack));
 }
 
 // A counter-clockwise triangle on the left, a clockwise one on the right, as seen on the screen.

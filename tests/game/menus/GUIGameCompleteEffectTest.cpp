@@ -31,9 +31,9 @@ using namespace OrvaneEngine;
 using Mirabel::GUIGameCompleteEffect;
 using Mirabel::GUIUnicorn;
 
-constexpr float Step8 = 0.006f;
+constexpr float EffectStep8 = 0.006f;
 
-float AlphaOf(const GUIWindow* window) { return window->GetColor().a; }
+float EffectAlphaOf(const GUIWindow* window) { return window->GetColor().a; }
 
 // The background started, with the unicorn and the effect updated in the
 // game's order.
@@ -103,7 +103,7 @@ TEST_F(EndingTest, EachEffectFadesInAndOutOverTenFramesAndStartsTheUnicornInBetw
             window->model->GetAnimationControl()->time = row.position;
         effect->Update();
         for (GUIWindow* window : effect->GetEffectWindows())
-            EXPECT_NEAR(AlphaOf(window), row.alpha, Step8);
+            EXPECT_NEAR(EffectAlphaOf(window), row.alpha, EffectStep8);
         EXPECT_EQ((unicorn->GetWindow()->flags & GUIWindow::FlagShown) != 0, row.unicornShown);
         EXPECT_EQ(effect->result, 0u);
     }
@@ -131,7 +131,7 @@ TEST_F(EndingTest, TheUnicornFadesInPlaysFromThreeSecondsAndThenTheEffectAnswers
         menu.Update(50);
         t += 0.05f;
         const float expected = std::min(std::max(t - 0.5f, 0.0f) * 0.45f, 1.0f);
-        EXPECT_NEAR(AlphaOf(unicorn->GetWindow()), expected, Step8) << t;
+        EXPECT_NEAR(EffectAlphaOf(unicorn->GetWindow()), expected, EffectStep8) << t;
         if (!started && unicorn->GetAnimation()->IsPlaying())
         {
             started = true;

@@ -24,7 +24,7 @@ namespace
 using namespace OrvaneEngine;
 using Mirabel::GUIMenuWindow;
 
-constexpr float Step8 = 0.006f;
+constexpr float MenuStep8 = 0.006f;
 
 class GUIMenuWindowTest : public ::testing::Test
 {
@@ -152,7 +152,7 @@ TEST_F(GUIMenuWindowTest, TheFrameFadesOverItsFirstAndLastFifteenFrames)
         frame.time = row.range == 0 ? row.frame : last - row.frame;
         frame.Update();
         window.Update();
-        EXPECT_NEAR(Frame(window).widget->GetColor().a, row.alpha, Step8);
+        EXPECT_NEAR(Frame(window).widget->GetColor().a, row.alpha, MenuStep8);
     }
 }
 

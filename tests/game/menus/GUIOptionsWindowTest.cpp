@@ -26,7 +26,7 @@ using namespace OrvaneEngine;
 using Mirabel::GUIOptionsWindow;
 using GameFramework::ScreenSettings;
 
-const std::string Folder = "ui\\menus\\models\\options\\";
+const std::string OptionsFolder = "ui\\menus\\models\\options\\";
 
 class GUIOptionsWindowTest : public MenuScreenFixture
 {
@@ -34,13 +34,13 @@ protected:
     void SetUp() override
     {
         MenuScreenFixture::SetUp();
-        ASSERT_TRUE(menu.data.Model(Folder + "slider_sound.mlf", 1, {80, 300, 340, 320}) &&
-                    menu.data.Model(Folder + "slider_music.mlf", 1, {80, 350, 340, 370}) &&
-                    menu.data.Model(Folder + "fullscreen_check_box.mlf", 1, {150, 140, 170, 160}) &&
-                    menu.data.Model(Folder + "resolution_text.mlf", 1, {300, 250, 500, 280}) &&
-                    menu.data.Model(Folder + "resolution_text_area.mlf", 1, {300, 250, 500, 280}) &&
-                    menu.data.Model(Folder + "resolution_button_left.mlf", 1, {270, 250, 290, 270}) &&
-                    menu.data.Model(Folder + "resolution_button_right.mlf", 1, {510, 250, 530, 270}));
+        ASSERT_TRUE(menu.data.Model(OptionsFolder + "slider_sound.mlf", 1, {80, 300, 340, 320}) &&
+                    menu.data.Model(OptionsFolder + "slider_music.mlf", 1, {80, 350, 340, 370}) &&
+                    menu.data.Model(OptionsFolder + "fullscreen_check_box.mlf", 1, {150, 140, 170, 160}) &&
+                    menu.data.Model(OptionsFolder + "resolution_text.mlf", 1, {300, 250, 500, 280}) &&
+                    menu.data.Model(OptionsFolder + "resolution_text_area.mlf", 1, {300, 250, 500, 280}) &&
+                    menu.data.Model(OptionsFolder + "resolution_button_left.mlf", 1, {270, 250, 290, 270}) &&
+                    menu.data.Model(OptionsFolder + "resolution_button_right.mlf", 1, {510, 250, 530, 270}));
     }
 
     GUIOptionsWindow& Open(float sound = 0.7f, float music = 0.16f)

@@ -18,7 +18,7 @@ protected:
     void TearDown() override { win32::testing::ResetLocale(); }
 };
 
-char16_t UnitOf(unsigned char byte)
+char16_t LocaleUnitOf(unsigned char byte)
 {
     const char bytes[1] = {static_cast<char>(byte)};
     char16_t unit = 0xFFFF;
@@ -29,7 +29,7 @@ char16_t UnitOf(unsigned char byte)
 TEST_F(LocaleTest, NamesSelectTheirCodePage)
 {
     EXPECT_STREQ(win32::setlocale_ctype(nullptr), "C");
-    EXPECT_EQ(UnitOf(0xC0), u'\u00C0'); // start-up: 1252
+    EXPECT_EQ(LocaleUnitOf(0xC0), u'\u00C0'); // start-up: 1252
 
     // An unknown name answers null and leaves the locale as it was.
     const struct
@@ -54,7 +54,7 @@ TEST_F(LocaleTest, NamesSelectTheirCodePage)
         else
             EXPECT_STREQ(answer, c.answer) << c.name;
         EXPECT_STREQ(win32::setlocale_ctype(nullptr), c.current) << c.name;
-        EXPECT_EQ(UnitOf(0xC0), c.unitOfC0) << c.name;
+        EXPECT_EQ(LocaleUnitOf(0xC0), c.unitOfC0) << c.name;
     }
     // The start-up state again: ASCII case mapping.
     EXPECT_EQ(win32::tolower(0xC0), 0xC0);
@@ -68,7 +68,7 @@ TEST_F(LocaleTest, EveryByteHasItsOwnUnitAndBack)
         std::set<char16_t> seen;
         for (int b = 1; b < 256; ++b)
         {
-            const char16_t unit = UnitOf(static_cast<unsigned char>(b));
+            const char16_t unit = LocaleUnitOf(static_cast<unsigned char>(b));
             EXPECT_TRUE(seen.insert(unit).second) << codePage << " byte " << b;
             if (b < 0x80)
             {
@@ -99,7 +99,7 @@ TEST_F(LocaleTest, KnownUnitsOfEachCodePage)
     for (const auto& c : cases)
     {
         ASSERT_TRUE(win32::testing::SelectCodePage(c.codePage));
-        EXPECT_EQ(UnitOf(c.byte), c.unit) << c.codePage << " byte " << int{c.byte};
+        EXPECT_EQ(LocaleUnitOf(c.byte), c.unit) << c.codePage << " byte " << int{c.byte};
     }
 }
 

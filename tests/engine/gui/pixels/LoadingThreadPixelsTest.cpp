@@ -18,7 +18,7 @@ namespace
 {
 
 constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kLoadingBlue{0, 0, 255};
 
 using LoadingThreadPixelsTest = corvellan::test::GuiPixelFixture;
 
@@ -28,7 +28,7 @@ using LoadingThreadPixelsTest = corvellan::test::GuiPixelFixture;
 TEST_P(LoadingThreadPixelsTest, WindowsMadeOnAWorkerDrawOnTheNextFrame)
 {
     WriteTexture("red.tga", kRed);
-    WriteTexture("blue.tga", kBlue);
+    WriteTexture("blue.tga", kLoadingBlue);
     const ShaderDescriptor blue = MakeShaderDescriptor("blue.tga", "", true);
     // Hidden and never placed: its model is the unit square as created.
     GUIWindow* source =
@@ -66,7 +66,7 @@ TEST_P(LoadingThreadPixelsTest, WindowsMadeOnAWorkerDrawOnTheNextFrame)
     ASSERT_EQ(made.size(), 2u);
     Frame();
     EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, kRed), "");
-    EXPECT_EQ(FillFaults(400.0, 300.0, 150.0, 100.0, kBlue), "");
+    EXPECT_EQ(FillFaults(400.0, 300.0, 150.0, 100.0, kLoadingBlue), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoadingThreadPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),

@@ -15,11 +15,11 @@ using corvellan::test::Rgb;
 namespace
 {
 
-constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kWindowRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kWindowBlue{0, 0, 255};
+constexpr Rgb kWindowYellow{255, 255, 0};
+constexpr Rgb kWindowWhite{255, 255, 255};
 
 class WindowPixelsTest : public corvellan::test::GuiPixelFixture
 {
@@ -34,10 +34,10 @@ protected:
 
 TEST_P(WindowPixelsTest, ATexturedWindowFillsExactlyItsRectangle)
 {
-    WriteTexture("red.tga", kRed);
+    WriteTexture("red.tga", kWindowRed);
     Textured(GUIWindow::FlagShown, Vector2(100.0f, 100.0f), Vector2(200.0f, 100.0f), "red.tga");
     Frame();
-    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, kRed), "");
+    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, kWindowRed), "");
     // y runs up the virtual screen and down the pixel rows.
     EXPECT_TRUE(Near(back.Pixel(0, 0), kBlack)) << Describe(back.Pixel(0, 0));
 }
@@ -46,20 +46,20 @@ TEST_P(WindowPixelsTest, ATexturedWindowFillsExactlyItsRectangle)
 // window of that ring only when every nearer window lies in front of it.
 TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
 {
-    WriteTexture("red.tga", kRed);
+    WriteTexture("red.tga", kWindowRed);
     WriteTexture("green.tga", kGreen);
-    WriteTexture("blue.tga", kBlue);
-    WriteTexture("yellow.tga", kYellow);
+    WriteTexture("blue.tga", kWindowBlue);
+    WriteTexture("yellow.tga", kWindowYellow);
     const struct
     {
         std::uint32_t layer;
         const char* texture;
         Rgb color;
     } backToFront[] = {
-        {GUIWindow::FlagBackLayer, "red.tga", kRed},
+        {GUIWindow::FlagBackLayer, "red.tga", kWindowRed},
         {0, "green.tga", kGreen},
-        {GUIWindow::FlagMiddleLayer, "blue.tga", kBlue},
-        {GUIWindow::FlagFrontLayer, "yellow.tga", kYellow},
+        {GUIWindow::FlagMiddleLayer, "blue.tga", kWindowBlue},
+        {GUIWindow::FlagFrontLayer, "yellow.tga", kWindowYellow},
     };
     for (const bool frontFirst : {false, true})
     {
@@ -81,7 +81,7 @@ TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
             EXPECT_TRUE(Near(seen, backToFront[ring].color, 2))
                 << "ring " << ring << (frontFirst ? ", front created first: " : ": ") << Describe(seen);
         }
-        EXPECT_EQ(FillFaults(220.0, 220.0, 160.0, 160.0, kYellow), "") << frontFirst;
+        EXPECT_EQ(FillFaults(220.0, 220.0, 160.0, 160.0, kWindowYellow), "") << frontFirst;
         for (GUIWindow* window : created)
             Gui().ReleaseWindow(window);
     }
@@ -91,9 +91,9 @@ TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
 // back layer stays behind a window without layer.
 TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
 {
-    WriteTexture("red.tga", kRed);
+    WriteTexture("red.tga", kWindowRed);
     WriteTexture("green.tga", kGreen);
-    WriteTexture("white.tga", kWhite);
+    WriteTexture("white.tga", kWindowWhite);
     GUIWindow* parent = Textured(GUIWindow::FlagShown | GUIWindow::FlagBackLayer, Vector2(100.0f, 100.0f),
                                  Vector2(300.0f, 300.0f), "red.tga");
     // Created before the child, so creation order alone would put it under.
@@ -106,8 +106,8 @@ TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
         double x, y;
         Rgb color;
     } probes[] = {
-        {120.0, 120.0, kRed},   // the parent alone
-        {200.0, 200.0, kWhite}, // the child over its parent
+        {120.0, 120.0, kWindowRed},   // the parent alone
+        {200.0, 200.0, kWindowWhite}, // the child over its parent
         {320.0, 200.0, kGreen}, // the window without layer over the child
         {500.0, 300.0, kGreen},
         {50.0, 50.0, kBlack},
@@ -115,7 +115,7 @@ TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
     for (const auto& probe : probes)
         EXPECT_TRUE(Near(At(probe.x, probe.y), probe.color, 2))
             << "(" << probe.x << ", " << probe.y << "): " << Describe(At(probe.x, probe.y));
-    EXPECT_EQ(FillFaults(150.0, 150.0, 150.0, 200.0, kWhite), "");
+    EXPECT_EQ(FillFaults(150.0, 150.0, 150.0, 200.0, kWindowWhite), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
