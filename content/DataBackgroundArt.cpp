@@ -240,27 +240,30 @@ DataCanvas DataBackgroundArt::Panel(std::uint32_t width, std::uint32_t height, b
 
 DataCanvas DataBackgroundArt::MakerLogo(const std::string& fontFolder)
 {
-    DataCanvas canvas(256, 64);
-    canvas.FillCircle({32, 32}, 29.0f, ColourOf(0xc9a24a));
-    canvas.FillCircle({32, 32}, 25.0f, ColourOf(0x1f2f5a));
-    DataTitles::Draw(canvas, fontFolder + "/DejaVuSerif-Bold.ttf", u"B", 34, 32, 32, ColourOf(0xf2d27a));
+    // Square, the name under the roundel, so that it fits the corner beside
+    // the big menu window.
+    DataCanvas canvas(128, 128);
+    canvas.FillCircle({64, 40}, 34.0f, ColourOf(0xc9a24a));
+    canvas.FillCircle({64, 40}, 29.0f, ColourOf(0x1f2f5a));
+    DataTitles::Draw(canvas, fontFolder + "/DejaVuSerif-Bold.ttf", u"B", 40, 64, 40, ColourOf(0xf2d27a));
     const std::string sans = fontFolder + "/DejaVuSans-Bold.ttf";
-    DataTitles::Draw(canvas, sans, u"Brackwell", 24, 152, 24, ColourOf(0xffffff));
-    DataTitles::Draw(canvas, sans, u"GAMES", 14, 152, 47, ColourOf(0xf2d27a));
+    DataTitles::Draw(canvas, sans, u"Brackwell", 20, 64, 92, ColourOf(0xffffff));
+    DataTitles::Draw(canvas, sans, u"GAMES", 13, 64, 114, ColourOf(0xf2d27a));
     return canvas;
 }
 
 DataCanvas DataBackgroundArt::PublisherLogo(const std::string& fontFolder, bool big)
 {
-    const float scale = big ? 3.125f : 1.0f; // the big card is 800 wide, the small one 256
-    DataCanvas canvas(big ? 1024 : 256, big ? 1024 : 128, big ? ColourOf(0x101820) : Clear);
+    // The big card fills the logos screen; the small one is square, to fit
+    // the corner beside the big menu window.
+    DataCanvas canvas(big ? 1024 : 128, big ? 1024 : 128, big ? ColourOf(0x101820) : Clear);
     const float top = big ? 1024.0f - 600.0f : 0.0f;
-    const float width = 256.0f * scale;
+    const float width = big ? 800.0f : 128.0f;
     const float height = big ? 600.0f : 128.0f;
     if (big)
         canvas.FillLinearGradient(0, top, width, 1024, {0, top}, {0, 1024}, ColourOf(0x18324a), ColourOf(0x08121c));
     else
-        canvas.FillRoundedBox(2, 2, 254, 126, 18.0f, ColourOf(0x18324a, 0.9f));
+        canvas.FillRoundedBox(2, 2, 126, 126, 18.0f, ColourOf(0x18324a, 0.9f));
     const Point2 emblem{width / 2.0f, top + height * 0.38f};
     const float r = height * 0.2f;
     canvas.FillPolygon(
@@ -268,9 +271,9 @@ DataCanvas DataBackgroundArt::PublisherLogo(const std::string& fontFolder, bool 
         ColourOf(0x7fd0c8));
     canvas.FillCircle(emblem, r * 0.45f, ColourOf(0x18324a));
     const std::string serif = fontFolder + "/DejaVuSerif-Bold.ttf";
-    const auto size = [&](float pixels) { return static_cast<std::uint32_t>(pixels * (big ? 2.4f : 1.0f)); };
-    DataTitles::Draw(canvas, serif, u"Quenmoor", size(26), width / 2.0f,
-                     top + height * 0.8f - 0.35f * static_cast<float>(size(26)), ColourOf(0xffffff));
+    const std::uint32_t nameSize = big ? 62 : 18;
+    DataTitles::Draw(canvas, serif, u"Quenmoor", nameSize, width / 2.0f,
+                     top + height * 0.8f - 0.35f * static_cast<float>(nameSize), ColourOf(0xffffff));
     if (big)
         DataTitles::Draw(canvas, fontFolder + "/DejaVuSans.ttf", u"INTERACTIVE", 28, width / 2.0f,
                          top + height * 0.9f - 10.0f, ColourOf(0x7fd0c8));

@@ -203,6 +203,37 @@ TEST(DataSetBackgroundTest, TheEndingsUnicornStandsClearOfTheGameCompleteBox)
     ExpectClean(services);
 }
 
+// The menu windows are translucent, so a logo under one shows through it.
+// The large window is left out: the stage map hides the logos, and the
+// tutorial opens over a level, when the foreground has faded out.
+TEST(DataSetBackgroundTest, TheCornerLogosStandClearOfTheMenuWindowsShownOverThem)
+{
+    PackedServices services;
+    const std::string background = "ui\\menus\\models\\background\\";
+    std::vector<std::pair<std::string, Box>> logos;
+    for (const char* name : {"logo_brackwell.mlf", "logo_additional_0.mlf"})
+    {
+        const std::unique_ptr<OrvaneEngine::Model> logo = services.Load(background + name);
+        ASSERT_NE(logo, nullptr) << name;
+        logos.emplace_back(name, LastBox(*logo));
+    }
+    for (const char* window : {"main_menu", "small_window", "big_window"})
+    {
+        const std::unique_ptr<OrvaneEngine::Model> frame =
+            services.Load("ui\\menus\\models\\" + std::string(window) + "\\window.mlf", Coloured);
+        ASSERT_NE(frame, nullptr) << window;
+        const Box open = LastBox(*frame);
+        for (const auto& [name, place] : logos)
+        {
+            EXPECT_TRUE(place.x1 <= open.x0 || place.x0 >= open.x1 || place.y1 <= open.y0 || place.y0 >= open.y1)
+                << name << " (" << place.x0 << ", " << place.y0 << ") to (" << place.x1 << ", " << place.y1
+                << ") under " << window << " (" << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", "
+                << open.y1 << ")";
+        }
+    }
+    ExpectClean(services);
+}
+
 TEST(DataSetBackgroundTest, TheForegroundAppearsInItsFramesAndLeavesThePanelAroundTheTextArea)
 {
     struct Part
