@@ -17,6 +17,7 @@
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
+#include "platform/win32/testing/TickCountHooks.h"
 #include "tests/support/LevelScripts.h"
 
 #include <exception>
@@ -31,12 +32,14 @@ namespace wt = win32::testing;
 
 GameRun::GameRun(std::chrono::seconds limit_) : limit(limit_)
 {
+    wt::SetFixedTickCount(Seed);
 }
 
 GameRun::~GameRun()
 {
     wt::ResetPumpHook();
     wt::ResetMultimediaTimer();
+    wt::ResetTickCount();
 }
 
 void GameRun::CreateGame()

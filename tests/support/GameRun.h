@@ -5,9 +5,12 @@
 // frame, until its condition holds, then acts once, through real input
 // events pushed from the message pump's hook. The millisecond clock is fake
 // and moves a fixed step each presented frame, so fades, typing and
-// animations cost frames, not seconds. A wall-clock limit, kept inside the
-// run, asks the program to quit once it is spent, so a run that stalls
-// reports which step it waited on instead of hanging.
+// animations cost frames, not seconds. The tick count the game seeds its
+// random numbers from is fixed, so every run deals the same pieces. A
+// wall-clock limit, kept inside the run, asks the program to quit once it is
+// spent, so a run that stalls reports which step it waited on instead of
+// hanging; it only guards against a stall, and lies just under the test's own
+// time limit, since a loaded machine may stretch a run several times over.
 //
 // The game builds its own engine: nothing else may hold one meanwhile. The
 // folders it reads and writes are the caller's (TestGameFolders).
@@ -40,7 +43,11 @@ class GameRun : public GameFramework::GameLoaderBase
 public:
     static constexpr std::uint32_t FrameMilliseconds = 100;
 
-    explicit GameRun(std::chrono::seconds limit);
+    // Just under the time limit of the whole-program runs.
+    static constexpr std::chrono::seconds StallLimit{840};
+    static constexpr std::uint32_t Seed = 20261212u;
+
+    explicit GameRun(std::chrono::seconds limit = StallLimit);
     ~GameRun() override;
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

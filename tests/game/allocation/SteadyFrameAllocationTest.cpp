@@ -75,7 +75,7 @@ TEST(SteadyFrameAllocationTest, MainMenuAndLevelFramesAllocateNothing)
     ASSERT_TRUE(folders.WriteUserRegistry(
         "InstallPath=" + std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string() + "\n"));
 
-    GameRun run(240s);
+    GameRun run(280s);
     PlayerSteps player(run);
     std::string menu = "not reached";
     std::string level = "not reached";

@@ -28,7 +28,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 
 bool HasBonusLine(const LevelRun& seen)
 {
@@ -44,7 +43,7 @@ TEST(InGameRunTest, MapTutorialRestartPauseAndAWonLevelLeadToTheNextLevel)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
 
-    GameRun run(120s);
+    GameRun run;
     PlayerSteps player(run);
     bool pausedWhileShown = false;
     LevelRun won;

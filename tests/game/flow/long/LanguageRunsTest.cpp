@@ -31,7 +31,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 
 // The loudest sample of a 16-bit file.
 int Peak(const std::string& bytes)
@@ -69,7 +68,7 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
     ScopedEnvironment audioFile("SDL_DISKAUDIOFILE", audio.Join("mixed.raw"));
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders, code));
 
-    GameRun run(60s);
+    GameRun run;
     std::string caption;
     std::u16string title;
     std::u16string menuTitle;

@@ -38,7 +38,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 using Mirabel::GUIMainMenuWindow;
 
 // The pixel under a point of the GUI screen (y up).
@@ -91,7 +90,7 @@ TEST(MapAndEndingRunTest, APassedMarkerRebuiltWhileItWasCurrentShowsItsTick)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
 
-    GameRun run(120s);
+    GameRun run;
     PlayerSteps player(run);
     struct Look
     {
@@ -157,7 +156,7 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    GameRun run(240s);
+    GameRun run;
     PlayerSteps player(run);
     LevelRun first;
     LevelRun second;

@@ -32,7 +32,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 using Mirabel::GUIMainMenuWindow;
 
 // The value after "name " on its own line of the ini text; -1 when absent.
@@ -56,7 +55,7 @@ TEST(MenuRunTest, WelcomeOptionsHighScoresAndExitWriteWhatThePlayerChose)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
 
-    GameRun run(120s);
+    GameRun run;
     ExposedGame* game = nullptr;
     std::u16string greeting;
     float volumeBefore = 0.0f;

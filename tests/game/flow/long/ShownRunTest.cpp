@@ -37,7 +37,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 using OrvaneEngine::Vector2;
 
 // The pixel under a point of the 800 x 600 GUI screen (y up).
@@ -75,7 +74,7 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    GameRun run(240s);
+    GameRun run;
     PlayerSteps player(run);
     std::size_t patchSize = 0;
     std::size_t placedChanged = 0;
@@ -106,7 +105,9 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
             scripts.Step(LevelScripts::ActingFrame);
         const std::vector<Rgb> filled = Patch(run.Grab(), place, 12.0f);
         patchSize = empty.size();
-        placedChanged = Differing(empty, filled, 24);
+        // A dark part of the picture differs from its faded look by little
+        // more than 20 levels, so the tolerance is below that.
+        placedChanged = Differing(empty, filled, 12);
         won = scripts.Win();
     });
     player.ContinueAfterLevel([&] {
@@ -190,7 +191,7 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    GameRun run(280s);
+    GameRun run;
     PlayerSteps player(run);
     LevelRun won;
     std::mt19937 random(20261212u);

@@ -37,7 +37,6 @@ namespace corvellan::test
 namespace
 {
 
-using namespace std::chrono_literals;
 using Mirabel::GUIContinueGameLogicWindow;
 using Mirabel::GUIGameCompleteWindow;
 using Mirabel::GUIMainMenuWindow;
@@ -48,7 +47,7 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
     win32::testing::ResetShell();
 
-    GameRun run(240s);
+    GameRun run;
     PlayerSteps player(run);
     LevelRun first;
     LevelRun second;
