@@ -65,6 +65,10 @@ private:
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
     void TakePlainRun(Text& out, bool word);
+    // A whole line of plain bytes straight from the buffer, when it lies
+    // there; false (and nothing read) otherwise.
+    template <class Text>
+    bool TakeBufferedLine(Text& out);
     // A character as the narrow text holds it: a byte in encoding 0, else
     // the unit through narrowTables (whose ASCII is kept).
     char Narrow(std::uint16_t c) const;
