@@ -10,6 +10,7 @@
 //   same engine's FileManager::Open. Both tally the pack's entries; the
 //   load counts them only when it ends without an error or a warning, so a
 //   box or the default system standing in for a file fails the run.
+#include "bench/support/InstalledLongAgo.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "engine/core/Engine.h"
@@ -58,6 +59,7 @@ struct PackedServices : ModelServices
         : ModelServices([](const TempFolder& root) {
               std::filesystem::create_directories(root.Join("data"));
               std::filesystem::copy_file(CORVELLAN_DATA_PACK, root.Join("data/pack0.pak"));
+              corvellan::bench::InstalledLongAgo(root.Path());
           })
     {
     }
@@ -177,6 +179,7 @@ void GameDataLoad(benchmark::State& state)
         state.SkipWithError("no engine");
         return;
     }
+    corvellan::bench::InstalledLongAgo(fixture.folder.Path());
     OrvaneEngine::Engine& engine = *fixture.engine;
     const std::vector<std::string> names = PackNames("data");
     const auto entries = static_cast<std::int64_t>(names.size());

@@ -7,6 +7,7 @@
 // - one loose name in its exact case, against bare fopen + fread + fclose.
 // The data is installed long before the game runs: the folders' times are set
 // an hour back, as they would be.
+#include "bench/support/InstalledLongAgo.h"
 #include "bench/support/PairedRounds.h"
 #include "content/PackWriter.h"
 #include "engine/core/FileBinary.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,13 +67,7 @@ struct Fixture
         }
         packPath = folder.Path() + "/packed/Data/pack0.pak";
         pack.WriteTo(packPath);
-        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
-        {
-            if (entry.is_directory())
-                std::filesystem::last_write_time(entry.path(), past);
-        }
-        std::filesystem::last_write_time(folder.Path(), past);
+        corvellan::bench::InstalledLongAgo(folder.Path());
     }
 
     // Where each entry lies in the pack, read from its directory.
