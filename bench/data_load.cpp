@@ -3,14 +3,16 @@
 //   against fseek + fread of the same entries from the same pack kept open;
 // - one language's start-up reads (the fonts list and its 11 fonts through
 //   GUIFontManager on the device-free services, the 30 text files through
-//   GUITextManager::LoadTexts), against reading the same entries' bytes
-//   through FileManager::Open;
+//   GUITextManager::LoadTexts), and
 // - GameData::LoadAll from the real pack on a headless engine, the data made
-//   and deleted per round, against reading every entry's bytes through the
-//   same engine's FileManager::Open. Both tally the pack's entries; the
-//   load counts them only when it ends without an error or a warning, so a
-//   box or the default system standing in for a file fails the run.
+//   and deleted per round,
+//   each against the entries that load reads, read out of the pack kept open
+//   and their pictures decoded with bare libjpeg and a plain TGA loop
+//   (PackEntriesFloor.h). Both tally those entries; a load counts them only
+//   when it is whole (GameData: no error or warning logged, so a box or the
+//   default system standing in for a file fails the run).
 #include "bench/support/InstalledLongAgo.h"
+#include "bench/support/PackEntriesFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "engine/core/Engine.h"
@@ -127,35 +129,23 @@ void LanguageStartUp(benchmark::State& state)
 {
     PackedServices services;
     const std::string code = Language;
-    std::vector<std::string> texts = PackNames("data\\ui\\texts\\" + code);
-    std::vector<std::string> entries = PackNames("data\\ui\\fonts");
-    // Other languages' lists are not read.
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::string& name) {
-                                     return name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0 &&
-                                            name != "data\\ui\\fonts\\" + code + ".ini";
-                                 }),
-                  entries.end());
-    entries.insert(entries.end(), texts.begin(), texts.end());
-    std::vector<char> buffer;
+    const std::vector<std::string> texts = PackNames("data\\ui\\texts\\" + code);
+    const auto load = [&] {
+        OrvaneEngine::GUIFontManager fonts(&services.log, &services.files, &services.shaders, &services.models,
+                                           services.cameras.defaultCamera);
+        std::uint32_t fontCount = 0;
+        std::uint32_t consoleFont = 0;
+        GameFramework::GameBase::LoadFontsList(services.files, fonts, code, fontCount, consoleFont);
+        OrvaneEngine::GUITextManager textManager(&services.log, &services.files);
+        for (const std::string& name : texts)
+            textManager.LoadTexts(name.substr(5)); // without "data\"
+        return fonts.GetFonts().size() == 11 && !textManager.GetTexts().empty();
+    };
+    corvellan::bench::PackEntriesFloor floor(services.folder.Path(), load);
     PairedRounds::Run(
-        state,
-        [&] {
-            OrvaneEngine::GUIFontManager fonts(&services.log, &services.files, &services.shaders, &services.models,
-                                               services.cameras.defaultCamera);
-            std::uint32_t fontCount = 0;
-            std::uint32_t consoleFont = 0;
-            GameFramework::GameBase::LoadFontsList(services.files, fonts, code, fontCount, consoleFont);
-            OrvaneEngine::GUITextManager textManager(&services.log, &services.files);
-            for (const std::string& name : texts)
-                textManager.LoadTexts(name.substr(5));  // without "data\"
-            const bool whole = fonts.GetFonts().size() == 11 && !textManager.GetTexts().empty();
-            return whole ? static_cast<std::int64_t>(entries.size()) : std::int64_t{0};
-        },
-        [&] {
-            OpenAndReadAll(services.files, entries, buffer);
-            return static_cast<std::int64_t>(entries.size());
-        });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+    state.counters["entries"] = static_cast<double>(floor.Count());
+    state.counters["pictures"] = static_cast<double>(floor.Pictures());
 }
 
 // Warnings and errors logged since the last call.
@@ -179,31 +169,25 @@ void GameDataLoad(benchmark::State& state)
         state.SkipWithError("no engine");
         return;
     }
-    corvellan::bench::InstalledLongAgo(fixture.folder.Path());
     OrvaneEngine::Engine& engine = *fixture.engine;
-    const std::vector<std::string> names = PackNames("data");
-    const auto entries = static_cast<std::int64_t>(names.size());
-    state.counters["pack_bytes"] = static_cast<double>(std::filesystem::file_size(CORVELLAN_DATA_PACK));
+    const auto load = [&] {
+        try
+        {
+            Mirabel::GameData data(&engine, Language);
+            data.Load();
+        }
+        catch (const OrvaneEngine::Error&)
+        {
+            return false;
+        }
+        return Complaints(*engine.messageManager) == 0;
+    };
     Complaints(*engine.messageManager);
-    std::vector<char> buffer;
+    corvellan::bench::PackEntriesFloor floor(fixture.folder.Path(), load);
     PairedRounds::Run(
-        state,
-        [&] {
-            try
-            {
-                Mirabel::GameData data(&engine, Language);
-                data.Load();
-            }
-            catch (const OrvaneEngine::Error&)
-            {
-                return std::int64_t{-1};
-            }
-            return Complaints(*engine.messageManager) == 0 ? entries : std::int64_t{-1};
-        },
-        [&] {
-            OpenAndReadAll(*engine.fileManager, names, buffer);
-            return entries;
-        });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+    state.counters["entries"] = static_cast<double>(floor.Count());
+    state.counters["pictures"] = static_cast<double>(floor.Pictures());
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -213,8 +197,8 @@ void GameDataLoad(benchmark::State& state)
         void (*function)(benchmark::State&);
     } paths[] = {
         {"DataLoad/PackEntriesOpenRead_vs_FreadFromOpenPack", PackEntries},
-        {"DataLoad/LanguageFontsAndTexts_vs_OpenReadTheirEntries", LanguageStartUp},
-        {"DataLoad/GameDataLoadAll_vs_OpenReadEveryEntry", GameDataLoad},
+        {"DataLoad/LanguageFontsAndTexts_vs_ReadAndDecodeTheirEntries", LanguageStartUp},
+        {"DataLoad/GameDataLoadAll_vs_ReadAndDecodeItsEntries", GameDataLoad},
     };
     for (const auto& path : paths)
     {
