@@ -87,7 +87,14 @@ public:
     }
 
     // One round: the entries read and decoded; -1 when one could not be.
+    // A floor whose load also reads other kinds of entry passes decodeOther
+    // (name, bytes, size), which answers false when it could not.
     std::int64_t Run()
+    {
+        return Run([](const std::string&, const std::uint8_t*, std::size_t) { return true; });
+    }
+    template <class DecodeOther>
+    std::int64_t Run(DecodeOther&& decodeOther)
     {
         if (file == nullptr)
             return -1;
@@ -96,7 +103,8 @@ public:
             bytes.resize(record.size);
             std::fseek(file, static_cast<long>(record.offset), SEEK_SET);
             if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-                DecodeByName(record.name, bytes.data(), bytes.size(), pixels) < 0)
+                DecodeByName(record.name, bytes.data(), bytes.size(), pixels) < 0 ||
+                !decodeOther(record.name, bytes.data(), bytes.size()))
                 return -1;
         }
         return Count();
