@@ -210,8 +210,8 @@ void StartUp(benchmark::State& state)
 [[maybe_unused]] const bool registered = [] {
     for (const auto& [suffix, rounds] :
          {std::pair{"/smoke", PairedRounds::SmokeRounds}, std::pair{"", PairedRounds::FullRounds}})
-        benchmark::RegisterBenchmark((std::string("StartUp/GameToMainMenu_vs_EnginePackPicturesAndFrames") + suffix).c_str(),
-                                     StartUp)
+        benchmark::RegisterBenchmark(
+            (std::string("StartUp/GameToMainMenu_vs_EnginePackPicturesAndFrames") + suffix).c_str(), StartUp)
             ->Iterations(rounds)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -26,7 +26,8 @@ public:
         load();
         for (const std::string& path : win32::testing::GetOpenedPaths())
         {
-            if (path.compare(0, folder.size(), folder) == 0 && std::find(paths.begin(), paths.end(), path) == paths.end())
+            const bool under = path.compare(0, folder.size(), folder) == 0;
+            if (under && std::find(paths.begin(), paths.end(), path) == paths.end())
                 paths.push_back(path);
         }
         win32::testing::ResetFileHooks();
