@@ -49,11 +49,6 @@ using corvellan::test::TempFolder;
 
 constexpr const char* Language = "en";
 
-std::uint32_t ReadU32(const unsigned char* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 // The services over a root that holds nothing but the built pack.
 struct PackedServices : ModelServices
 {
@@ -96,28 +91,21 @@ void PackEntries(benchmark::State& state)
 {
     PackedServices services;
     const std::vector<std::string> names = PackNames("data");
-    std::ifstream in(CORVELLAN_DATA_PACK, std::ios::binary);
-    const std::vector<unsigned char> directory((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::uint32_t count = ReadU32(directory.data() + 13);
-    std::size_t at = 17;
-    for (std::uint32_t index = 0; index < count; ++index)
-        at += 1 + directory[at];
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;
-    for (std::uint32_t index = 0; index < count; ++index, at += 8)
-        records.emplace_back(ReadU32(directory.data() + at), ReadU32(directory.data() + at + 4));
-    state.counters["pack_bytes"] = static_cast<double>(directory.size());
+    const std::vector<corvellan::bench::PackRecord> records = corvellan::bench::ReadPackDirectory(CORVELLAN_DATA_PACK);
+    const auto packBytes = static_cast<std::size_t>(std::filesystem::file_size(CORVELLAN_DATA_PACK));
+    state.counters["pack_bytes"] = static_cast<double>(packBytes);
 
     std::FILE* pack = std::fopen(CORVELLAN_DATA_PACK, "rb");
     std::vector<char> buffer;
-    std::vector<char> floorBuffer(directory.size());
+    std::vector<char> floorBuffer(packBytes);
     PairedRounds::Run(
         state, [&] { return OpenAndReadAll(services.files, names, buffer); },
         [&] {
             std::int64_t bytes = 0;
-            for (const auto& [offset, size] : records)
+            for (const corvellan::bench::PackRecord& record : records)
             {
-                std::fseek(pack, offset, SEEK_SET);
-                bytes += static_cast<std::int64_t>(std::fread(floorBuffer.data(), 1, size, pack));
+                std::fseek(pack, record.offset, SEEK_SET);
+                bytes += static_cast<std::int64_t>(std::fread(floorBuffer.data(), 1, record.size, pack));
                 benchmark::DoNotOptimize(floorBuffer.data());
             }
             return bytes;
