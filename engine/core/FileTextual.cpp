@@ -618,7 +618,7 @@ template <class Text>
 }
 
 template <class Text>
-bool FileTextual::ReadRaw(Text& out, bool stripComments, bool word)
+[[gnu::always_inline]] inline bool FileTextual::ReadRaw(Text& out, bool stripComments, bool word)
 {
     if (endReached)
         return false;
@@ -628,7 +628,12 @@ bool FileTextual::ReadRaw(Text& out, bool stripComments, bool word)
             CutComment(out);
         return true;
     }
+    return ReadByCharacters(out, stripComments, word);
+}
 
+template <class Text>
+[[gnu::noinline]] bool FileTextual::ReadByCharacters(Text& out, bool stripComments, bool word)
+{
     std::uint16_t c = NextCharacter();
     if (atStart)
         atStart = false;

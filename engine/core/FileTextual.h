@@ -61,6 +61,10 @@ private:
     // units otherwise (one unit per element either way).
     template <class Text>
     bool ReadRaw(Text& out, bool stripComments, bool word);
+    // The same, character by character through the runs; kept apart from
+    // the whole-line shortcut so that a line taken at once costs little.
+    template <class Text>
+    bool ReadByCharacters(Text& out, bool stripComments, bool word);
     // Appends the characters after the current one, up to the first that
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
