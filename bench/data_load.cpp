@@ -130,6 +130,11 @@ void LanguageStartUp(benchmark::State& state)
         return fonts.GetFonts().size() == 11 && !textManager.GetTexts().empty();
     };
     corvellan::bench::PackEntriesFloor floor(services.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
         state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["entries"] = static_cast<double>(floor.Count());
@@ -172,6 +177,11 @@ void GameDataLoad(benchmark::State& state)
     };
     Complaints(*engine.messageManager);
     corvellan::bench::PackEntriesFloor floor(fixture.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
         state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["entries"] = static_cast<double>(floor.Count());

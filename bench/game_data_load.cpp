@@ -155,6 +155,11 @@ void LoadAgainstModelArrays(benchmark::State& state)
         return quads == stage.modelCount;
     };
     corvellan::bench::PackEntriesFloor floor(stage.engine.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     std::vector<std::uint32_t> indices;
     std::vector<float> vertices;
     PairedRounds::Run(

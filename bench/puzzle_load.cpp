@@ -92,6 +92,11 @@ void LoadAgainstDecode(benchmark::State& state)
         return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells;
     };
     corvellan::bench::OpenedFilesFloor floor(stage.engine.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
         state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));

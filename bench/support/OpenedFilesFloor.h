@@ -35,21 +35,22 @@ public:
 
     std::int64_t Count() const { return static_cast<std::int64_t>(paths.size()); }
 
-    // One round: the files read and decoded; -1 when one could not be.
+    // One round: the files read and decoded; 0 when one could not be (a load
+    // that fails answers -1, so the two never agree on a failure).
     std::int64_t Run()
     {
         for (const std::string& path : paths)
         {
             std::FILE* file = std::fopen(path.c_str(), "rb");
             if (file == nullptr)
-                return -1;
+                return 0;
             std::fseek(file, 0, SEEK_END);
             bytes.resize(static_cast<std::size_t>(std::ftell(file)));
             std::fseek(file, 0, SEEK_SET);
             const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
             std::fclose(file);
             if (!read || DecodeByName(path, bytes.data(), bytes.size(), pixels) < 0)
-                return -1;
+                return 0;
         }
         return Count();
     }

@@ -86,7 +86,8 @@ public:
                              [](const PackRecord& record) { return KindOf(record.name) != PictureKind::None; });
     }
 
-    // One round: the entries read and decoded; -1 when one could not be.
+    // One round: the entries read and decoded; 0 when one could not be (a
+    // load that fails answers -1, so the two never agree on a failure).
     // A floor whose load also reads other kinds of entry passes decodeOther
     // (name, bytes, size), which answers false when it could not.
     std::int64_t Run()
@@ -97,7 +98,7 @@ public:
     std::int64_t Run(DecodeOther&& decodeOther)
     {
         if (file == nullptr)
-            return -1;
+            return 0;
         for (const PackRecord& record : used)
         {
             bytes.resize(record.size);
@@ -105,7 +106,7 @@ public:
             if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
                 DecodeByName(record.name, bytes.data(), bytes.size(), pixels) < 0 ||
                 !decodeOther(record.name, bytes.data(), bytes.size()))
-                return -1;
+                return 0;
         }
         return Count();
     }
