@@ -166,7 +166,9 @@ void StartUp(benchmark::State& state)
     }
     // The first start saves the one profile; every measured start finds it.
     OrvaneEngine::EngineSettings settings;
-    if (!corvellan::bench::StartDevice([&] { RunToMainMenu(true, &settings); }) || settings.rootFolder.empty())
+    MenuRun first;
+    if (!corvellan::bench::StartDevice([&] { first = RunToMainMenu(true, &settings); }) ||
+        settings.rootFolder.empty())
     {
         state.SkipWithError("the game did not reach its main menu");
         return;
@@ -175,8 +177,9 @@ void StartUp(benchmark::State& state)
     std::erase_if(pictures, [](const corvellan::bench::PackRecord& record) {
         return corvellan::bench::KindOf(record.name) != corvellan::bench::PictureKind::Jpeg;
     });
-    // The floor draws what one measured start drew.
-    const MenuRun sample = RunToMainMenu(false);
+    // The floor draws what one measured start drew; the smoke case, which
+    // only shows that both sides run, makes do with the first start.
+    const MenuRun sample = state.max_iterations <= PairedRounds::SmokeRounds ? first : RunToMainMenu(false);
     if (sample.frames == 0)
     {
         state.SkipWithError("the game did not reach its main menu");
