@@ -37,7 +37,7 @@ void Append(std::string& path, std::string_view name)
 std::string MapPath(const std::string& path)
 {
     // Every open maps its path: the separators are turned in one pass, and
-    // only a path that holds a doubled one is copied again.
+    // only a path that holds a doubled one is compacted.
     std::string mapped = path;
     std::replace(mapped.begin(), mapped.end(), '\\', '/');
     if (mapped.find("//") != std::string::npos)
