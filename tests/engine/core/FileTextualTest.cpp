@@ -396,7 +396,8 @@ TEST(FileTextualTest, WordsAcrossTheBufferInEveryEncoding)
 // every kind of line end (CR LF, CR, LF, and pairs that are two), some
 // characters of more than one byte, and text shifted so that the line ends
 // fall on every offset around each multiple of 1024 bytes: the lines must
-// come out as the plain rule splits the text, whatever its last line end.
+// come out as the plain rule splits the text, whatever its last line end,
+// and a UTF-16 file of an odd size must read as one without its last byte.
 TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
 {
     const std::u16string ends[] = {u"\r\n", u"\r", u"\n", u"\n\r", u"\n\n", u"\r\r"};
@@ -435,6 +436,14 @@ TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
                 ASSERT_EQ(reader->GetEncoding(), encoding);
                 EXPECT_EQ(ReadAll(*reader, false, false), split(text))
                     << "encoding " << encoding << " shift " << shift << " last end " << last.size();
+                // A stray last byte of a UTF-16 file is no character.
+                if (encoding == FileTextual::EncodingUtf16BigEndian ||
+                    encoding == FileTextual::EncodingUtf16LittleEndian)
+                {
+                    reader = Reader(Encoded(text, encoding) + "x");
+                    EXPECT_EQ(ReadAll(*reader, false, false), split(text))
+                        << "odd size, encoding " << encoding << " shift " << shift << " last end " << last.size();
+                }
             }
         }
     }
