@@ -3,13 +3,16 @@
 //   against fseek + fread of the same entries from the same pack kept open;
 // - one language's start-up reads (the fonts list and its 11 fonts through
 //   GUIFontManager on the device-free services, the 30 text files through
-//   GUITextManager::LoadTexts), against reading the same entries' bytes
-//   through FileManager::Open;
+//   GUITextManager::LoadTexts), and
 // - GameData::LoadAll from the real pack on a headless engine, the data made
-//   and deleted per round, against reading every entry's bytes through the
-//   same engine's FileManager::Open. Both tally the pack's entries; the
-//   load counts them only when it ends without an error or a warning, so a
-//   box or the default system standing in for a file fails the run.
+//   and deleted per round,
+//   each against the entries that load reads, read out of the pack kept open
+//   and their pictures decoded with bare libjpeg and a plain TGA loop
+//   (PackEntriesFloor.h). Both tally those entries; a load counts them only
+//   when it is whole (GameData: no error or warning logged, so a box or the
+//   default system standing in for a file fails the run).
+#include "bench/support/InstalledLongAgo.h"
+#include "bench/support/PackEntriesFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "engine/core/Engine.h"
@@ -46,11 +49,6 @@ using corvellan::test::TempFolder;
 
 constexpr const char* Language = "en";
 
-std::uint32_t ReadU32(const unsigned char* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 // The services over a root that holds nothing but the built pack.
 struct PackedServices : ModelServices
 {
@@ -58,6 +56,7 @@ struct PackedServices : ModelServices
         : ModelServices([](const TempFolder& root) {
               std::filesystem::create_directories(root.Join("data"));
               std::filesystem::copy_file(CORVELLAN_DATA_PACK, root.Join("data/pack0.pak"));
+              corvellan::bench::InstalledLongAgo(root.Path());
           })
     {
     }
@@ -92,28 +91,21 @@ void PackEntries(benchmark::State& state)
 {
     PackedServices services;
     const std::vector<std::string> names = PackNames("data");
-    std::ifstream in(CORVELLAN_DATA_PACK, std::ios::binary);
-    const std::vector<unsigned char> directory((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::uint32_t count = ReadU32(directory.data() + 13);
-    std::size_t at = 17;
-    for (std::uint32_t index = 0; index < count; ++index)
-        at += 1 + directory[at];
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;
-    for (std::uint32_t index = 0; index < count; ++index, at += 8)
-        records.emplace_back(ReadU32(directory.data() + at), ReadU32(directory.data() + at + 4));
-    state.counters["pack_bytes"] = static_cast<double>(directory.size());
+    const std::vector<corvellan::bench::PackRecord> records = corvellan::bench::ReadPackDirectory(CORVELLAN_DATA_PACK);
+    const auto packBytes = static_cast<std::size_t>(std::filesystem::file_size(CORVELLAN_DATA_PACK));
+    state.counters["pack_bytes"] = static_cast<double>(packBytes);
 
     std::FILE* pack = std::fopen(CORVELLAN_DATA_PACK, "rb");
     std::vector<char> buffer;
-    std::vector<char> floorBuffer(directory.size());
+    std::vector<char> floorBuffer(packBytes);
     PairedRounds::Run(
         state, [&] { return OpenAndReadAll(services.files, names, buffer); },
         [&] {
             std::int64_t bytes = 0;
-            for (const auto& [offset, size] : records)
+            for (const corvellan::bench::PackRecord& record : records)
             {
-                std::fseek(pack, offset, SEEK_SET);
-                bytes += static_cast<std::int64_t>(std::fread(floorBuffer.data(), 1, size, pack));
+                std::fseek(pack, record.offset, SEEK_SET);
+                bytes += static_cast<std::int64_t>(std::fread(floorBuffer.data(), 1, record.size, pack));
                 benchmark::DoNotOptimize(floorBuffer.data());
             }
             return bytes;
@@ -125,35 +117,28 @@ void LanguageStartUp(benchmark::State& state)
 {
     PackedServices services;
     const std::string code = Language;
-    std::vector<std::string> texts = PackNames("data\\ui\\texts\\" + code);
-    std::vector<std::string> entries = PackNames("data\\ui\\fonts");
-    // Other languages' lists are not read.
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::string& name) {
-                                     return name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0 &&
-                                            name != "data\\ui\\fonts\\" + code + ".ini";
-                                 }),
-                  entries.end());
-    entries.insert(entries.end(), texts.begin(), texts.end());
-    std::vector<char> buffer;
+    const std::vector<std::string> texts = PackNames("data\\ui\\texts\\" + code);
+    const auto load = [&] {
+        OrvaneEngine::GUIFontManager fonts(&services.log, &services.files, &services.shaders, &services.models,
+                                           services.cameras.defaultCamera);
+        std::uint32_t fontCount = 0;
+        std::uint32_t consoleFont = 0;
+        GameFramework::GameBase::LoadFontsList(services.files, fonts, code, fontCount, consoleFont);
+        OrvaneEngine::GUITextManager textManager(&services.log, &services.files);
+        for (const std::string& name : texts)
+            textManager.LoadTexts(name.substr(5)); // without "data\"
+        return fonts.GetFonts().size() == 11 && !textManager.GetTexts().empty();
+    };
+    corvellan::bench::PackEntriesFloor floor(services.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
-        state,
-        [&] {
-            OrvaneEngine::GUIFontManager fonts(&services.log, &services.files, &services.shaders, &services.models,
-                                               services.cameras.defaultCamera);
-            std::uint32_t fontCount = 0;
-            std::uint32_t consoleFont = 0;
-            GameFramework::GameBase::LoadFontsList(services.files, fonts, code, fontCount, consoleFont);
-            OrvaneEngine::GUITextManager textManager(&services.log, &services.files);
-            for (const std::string& name : texts)
-                textManager.LoadTexts(name.substr(5));  // without "data\"
-            const bool whole = fonts.GetFonts().size() == 11 && !textManager.GetTexts().empty();
-            return whole ? static_cast<std::int64_t>(entries.size()) : std::int64_t{0};
-        },
-        [&] {
-            OpenAndReadAll(services.files, entries, buffer);
-            return static_cast<std::int64_t>(entries.size());
-        });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+    state.counters["entries"] = static_cast<double>(floor.Count());
+    state.counters["pictures"] = static_cast<double>(floor.Pictures());
 }
 
 // Warnings and errors logged since the last call.
@@ -178,29 +163,29 @@ void GameDataLoad(benchmark::State& state)
         return;
     }
     OrvaneEngine::Engine& engine = *fixture.engine;
-    const std::vector<std::string> names = PackNames("data");
-    const auto entries = static_cast<std::int64_t>(names.size());
-    state.counters["pack_bytes"] = static_cast<double>(std::filesystem::file_size(CORVELLAN_DATA_PACK));
+    const auto load = [&] {
+        try
+        {
+            Mirabel::GameData data(&engine, Language);
+            data.Load();
+        }
+        catch (const OrvaneEngine::Error&)
+        {
+            return false;
+        }
+        return Complaints(*engine.messageManager) == 0;
+    };
     Complaints(*engine.messageManager);
-    std::vector<char> buffer;
+    corvellan::bench::PackEntriesFloor floor(fixture.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
-        state,
-        [&] {
-            try
-            {
-                Mirabel::GameData data(&engine, Language);
-                data.Load();
-            }
-            catch (const OrvaneEngine::Error&)
-            {
-                return std::int64_t{-1};
-            }
-            return Complaints(*engine.messageManager) == 0 ? entries : std::int64_t{-1};
-        },
-        [&] {
-            OpenAndReadAll(*engine.fileManager, names, buffer);
-            return entries;
-        });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+    state.counters["entries"] = static_cast<double>(floor.Count());
+    state.counters["pictures"] = static_cast<double>(floor.Pictures());
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -210,8 +195,8 @@ void GameDataLoad(benchmark::State& state)
         void (*function)(benchmark::State&);
     } paths[] = {
         {"DataLoad/PackEntriesOpenRead_vs_FreadFromOpenPack", PackEntries},
-        {"DataLoad/LanguageFontsAndTexts_vs_OpenReadTheirEntries", LanguageStartUp},
-        {"DataLoad/GameDataLoadAll_vs_OpenReadEveryEntry", GameDataLoad},
+        {"DataLoad/LanguageFontsAndTexts_vs_ReadAndDecodeTheirEntries", LanguageStartUp},
+        {"DataLoad/GameDataLoadAll_vs_ReadAndDecodeItsEntries", GameDataLoad},
     };
     for (const auto& path : paths)
     {

@@ -7,6 +7,8 @@
 // - one loose name in its exact case, against bare fopen + fread + fclose.
 // The data is installed long before the game runs: the folders' times are set
 // an hour back, as they would be.
+#include "bench/support/InstalledLongAgo.h"
+#include "bench/support/PackDirectory.h"
 #include "bench/support/PairedRounds.h"
 #include "content/PackWriter.h"
 #include "engine/core/FileBinary.h"
@@ -15,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +45,6 @@ std::string EntryName(std::int64_t index)
     return name;
 }
 
-std::uint32_t ReadU32(const unsigned char* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 // packed/Data/pack0.pak and loose/data/bench/*.bin hold the same entries.
 struct Fixture
 {
@@ -67,28 +63,7 @@ struct Fixture
         }
         packPath = folder.Path() + "/packed/Data/pack0.pak";
         pack.WriteTo(packPath);
-        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
-        {
-            if (entry.is_directory())
-                std::filesystem::last_write_time(entry.path(), past);
-        }
-        std::filesystem::last_write_time(folder.Path(), past);
-    }
-
-    // Where each entry lies in the pack, read from its directory.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> PackRecords() const
-    {
-        std::ifstream in(packPath, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::uint32_t count = ReadU32(bytes.data() + 13);
-        std::size_t at = 17;
-        for (std::uint32_t index = 0; index < count; ++index)
-            at += 1 + bytes[at];
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> records;
-        for (std::uint32_t index = 0; index < count; ++index, at += 8)
-            records.emplace_back(ReadU32(bytes.data() + at), ReadU32(bytes.data() + at + 4));
-        return records;
+        corvellan::bench::InstalledLongAgo(folder.Path());
     }
 
     corvellan::test::TempFolder folder{"corvellan-bench"};
@@ -127,17 +102,17 @@ void PackOpenRead(benchmark::State& state)
 {
     Fixture fixture(state.range(0));
     FileManager files(nullptr, fixture.folder.Path() + "/packed", "Data");
-    const auto records = fixture.PackRecords();
+    const auto records = corvellan::bench::ReadPackDirectory(fixture.packPath);
     std::FILE* pack = std::fopen(fixture.packPath.c_str(), "rb");
     std::vector<char> buffer(EntrySize);
     PairedRounds::Run(
         state, [&] { return OpenAndReadAll(files, fixture.names, buffer); },
         [&] {
             std::int64_t bytes = 0;
-            for (const auto& [offset, size] : records)
+            for (const corvellan::bench::PackRecord& record : records)
             {
-                std::fseek(pack, offset, SEEK_SET);
-                bytes += static_cast<std::int64_t>(std::fread(buffer.data(), 1, size, pack));
+                std::fseek(pack, record.offset, SEEK_SET);
+                bytes += static_cast<std::int64_t>(std::fread(buffer.data(), 1, record.size, pack));
                 benchmark::DoNotOptimize(buffer.data());
             }
             return bytes;

@@ -1,13 +1,16 @@
 // Loading the game's resources against its floor, in paired rounds:
 // GameData::LoadAll over a data set holding every model and particle system
 // it names (small quads and plain effects, all in one pack), the data made
-// and deleted per round, against a bare fopen and fread of the same pack
-// file's bytes. The ratio is what the load costs beyond getting its bytes off
-// the disk: parsing, the models' buffers, the particle systems, the keeper's
-// maps and the two windows. Both sides tally the pack's bytes; the project's
-// round counts them only when no box stood in for a missing file.
+// and deleted per round, against the entries that load reads, read out of
+// the pack kept open, each model's indices and vertices copied out by a
+// plain loop (PackEntriesFloor.h). The ratio is what the load costs beyond
+// getting its models' arrays out of the pack: the models' buffers, the
+// particle systems, the keeper's maps and the two windows. Both sides tally
+// those entries; the project's round counts them only when no box stood in
+// for a missing file.
 //
 // Headless engine on the offscreen video driver; the load makes no drawing call.
+#include "bench/support/PackEntriesFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/BackgroundLayersWriter.h"
@@ -25,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +46,39 @@ constexpr const char* ParticleFiles[] = {
     "ui\\menus\\particles\\cursor_train.psf",          "ui\\menus\\particles\\cursor_click.psf",
     "ui\\menus\\particles\\upgrade.psf",               "ui\\menus\\background\\particles\\glow.psf",
 };
+
+std::uint32_t Little32(const std::uint8_t* bytes)
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// A static model file's indices and vertices (u, v, normal, position: eight
+// floats) copied out the plain way; false when the bytes are no such file.
+// Particle systems and lists are only read.
+bool CopyModelArrays(const std::string& name, const std::uint8_t* bytes, std::size_t size,
+                     std::vector<std::uint32_t>& indices, std::vector<float>& vertices)
+{
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mlf") != 0)
+        return true;
+    constexpr std::size_t Header = 25;
+    if (size < Header || std::memcmp(bytes + 4, "OVMLF", 5) != 0 || (Little32(bytes + 13) & 0x7u) != 0x1u)
+        return false;
+    const std::size_t indexCount = Little32(bytes + 17);
+    const std::size_t vertexCount = Little32(bytes + 21);
+    const std::size_t indexBytes = indexCount >= 65536 ? 4 : 2;
+    if ((size - Header) / 32 < vertexCount || size - Header - vertexCount * 32 < indexCount * indexBytes)
+        return false;
+    indices.resize(indexCount);
+    const std::uint8_t* at = bytes + Header;
+    for (std::uint32_t& index : indices)
+    {
+        index = indexBytes == 4 ? Little32(at) : static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+        at += indexBytes;
+    }
+    vertices.resize(vertexCount * 8);
+    std::memcpy(vertices.data(), at, vertexCount * 32);
+    return true;
+}
 
 // Every model the game data names, and the quad a real file gives.
 bool IsQuad(const OrvaneEngine::Model* model)
@@ -88,10 +125,8 @@ public:
             pack.Add("data\\" + model, quad);
         for (const char* file : ParticleFiles)
             pack.Add(std::string("data\\") + file, system);
-        packPath = engine.folder.Join("data/pack0.pak");
-        if (!pack.WriteTo(packPath))
+        if (!pack.WriteTo(engine.folder.Join("data/pack0.pak")))
             return;
-        packBytes = static_cast<std::int64_t>(std::filesystem::file_size(packPath));
         modelCount = models.size();
         if (!corvellan::bench::StartDevice([&] { engine.Start(); }))
             return;
@@ -99,13 +134,11 @@ public:
     }
 
     corvellan::test::EngineFixture engine;
-    std::string packPath;
-    std::int64_t packBytes = 0;
     std::size_t modelCount = 0;
     bool ready = false;
 };
 
-void LoadAgainstPackRead(benchmark::State& state)
+void LoadAgainstModelArrays(benchmark::State& state)
 {
     Stage stage;
     if (!stage.ready)
@@ -113,32 +146,40 @@ void LoadAgainstPackRead(benchmark::State& state)
         state.SkipWithError("no engine or no data set");
         return;
     }
-    std::vector<char> buffer(static_cast<std::size_t>(stage.packBytes));
+    const auto load = [&] {
+        Mirabel::GameData data(stage.engine.engine.get(), "en");
+        data.Load();
+        std::size_t quads = 0;
+        for (const auto& [key, model] : data.GetModels())
+            quads += IsQuad(model) ? 1 : 0;
+        return quads == stage.modelCount;
+    };
+    corvellan::bench::PackEntriesFloor floor(stage.engine.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
+    std::vector<std::uint32_t> indices;
+    std::vector<float> vertices;
     PairedRounds::Run(
-        state,
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; },
         [&] {
-            Mirabel::GameData data(stage.engine.engine.get(), "en");
-            data.Load();
-            std::size_t quads = 0;
-            for (const auto& [key, model] : data.GetModels())
-                quads += IsQuad(model) ? 1 : 0;
-            return quads == stage.modelCount ? stage.packBytes : -1;
-        },
-        [&] {
-            std::FILE* file = std::fopen(stage.packPath.c_str(), "rb");
-            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-            benchmark::DoNotOptimize(buffer.data());
-            std::fclose(file);
-            return static_cast<std::int64_t>(got);
+            return floor.Run([&](const std::string& name, const std::uint8_t* bytes, std::size_t size) {
+                const bool copied = CopyModelArrays(name, bytes, size, indices, vertices);
+                benchmark::DoNotOptimize(vertices.data());
+                return copied;
+            });
         });
     state.counters["models"] = static_cast<double>(stage.modelCount);
+    state.counters["entries"] = static_cast<double>(floor.Count());
 }
 
 } // namespace
 
-BENCHMARK(LoadAgainstPackRead)
-    ->Name("GameData/LoadAll_vs_FreadPack")
+BENCHMARK(LoadAgainstModelArrays)
+    ->Name("GameData/LoadAll_vs_ReadEntriesAndCopyModelArrays")
     ->Iterations(PairedRounds::FullRounds);
-BENCHMARK(LoadAgainstPackRead)
-    ->Name("GameData/LoadAll_vs_FreadPack/smoke")
+BENCHMARK(LoadAgainstModelArrays)
+    ->Name("GameData/LoadAll_vs_ReadEntriesAndCopyModelArrays/smoke")
     ->Iterations(PairedRounds::SmokeRounds);

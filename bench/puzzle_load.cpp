@@ -1,9 +1,10 @@
 // The level load of the puzzle game, against its floors, in paired rounds:
 //
 // - GameLogicData::LoadAll of a 1024 x 512 photo-like "theme.jpg" cut 10 x 5
-//   and 20 x 10, against Image::Load of the same JPEG alone (libjpeg's
-//   decode): the ratio is what cutting, packing and building the board
-//   textures cost on top of decoding. Both sides count the picture's pixels.
+//   and 20 x 10, against reading the files that load opens and decoding its
+//   pictures with bare libjpeg (OpenedFilesFloor.h): the ratio is what
+//   cutting, packing and building the board textures cost on top of reading
+//   and decoding. Both sides count those files.
 // - GameLogicData::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
@@ -11,6 +12,7 @@
 //   of one size, whose passes grow with the square of the items on a page.
 //
 // Headless engine on the offscreen video driver; the load makes no drawing call.
+#include "bench/support/OpenedFilesFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/ImageFixtures.h"
@@ -83,23 +85,22 @@ void LoadAgainstDecode(benchmark::State& state)
         state.SkipWithError("no engine or no puzzle folder");
         return;
     }
-    OrvaneEngine::Engine& engine = *stage.engine.engine;
+    const std::int64_t cells = state.range(0) * state.range(1);
+    const auto load = [&] {
+        std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
+        data->Load();
+        return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells;
+    };
+    corvellan::bench::OpenedFilesFloor floor(stage.engine.folder.Path(), load);
+    if (floor.Count() == 0)
+    {
+        state.SkipWithError("the load read none of its files");
+        return;
+    }
     PairedRounds::Run(
-        state,
-        [&] {
-            std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
-            data->Load();
-            return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y);
-        },
-        [&] {
-            OrvaneEngine::Image image;
-            if (!image.Load(engine.messageManager.get(), engine.fileManager.get(),
-                            "data\\puzzles\\photo\\theme.jpg"))
-                return std::int64_t{0};
-            benchmark::DoNotOptimize(image.GetPixels());
-            return std::int64_t{image.GetWidth()} * image.GetHeight();
-        });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
+    state.counters["files"] = static_cast<double>(floor.Count());
 }
 
 void DecodeAgainstCopy(benchmark::State& state)
@@ -197,7 +198,7 @@ void PlacePieces(benchmark::State& state)
                  {"/20x10", 1024, 512, 20, 10, PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/LoadAll_vs_ImageLoad") + load.name).c_str(),
+        benchmark::RegisterBenchmark((std::string("PuzzleLoad/LoadAll_vs_ReadAndDecodeItsFiles") + load.name).c_str(),
                                      LoadAgainstDecode)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);

@@ -4,12 +4,18 @@
 // - FileTextual::GetString against std::istringstream >> std::string;
 // - FileTextual::ReadString in line mode against std::getline, and (counting
 //   the words of each line) against the word floor above.
+// A UTF-16 file is narrowed on both sides: the floor converts its bytes with
+// iconv into the code page before the stream reads them, as the reader turns
+// each unit into a narrow character. ANSI and UTF-8 floors read the words as
+// they are (ASCII is the same in both).
 // Both sides count what they read; the rounds stop when the counts differ.
 #include "bench/support/PairedRounds.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
 
 #include <benchmark/benchmark.h>
+
+#include <iconv.h>
 
 #include <cstdint>
 #include <memory>
@@ -84,6 +90,59 @@ std::int64_t CountWords(const std::string& text)
     return words;
 }
 
+bool IsUtf16(std::uint32_t encoding)
+{
+    return encoding == FileTextual::EncodingUtf16BigEndian || encoding == FileTextual::EncodingUtf16LittleEndian;
+}
+
+// The narrow text the floor reads from the file's bytes: UTF-16 converted by
+// iconv (which takes the byte-order mark) into the code page, in every round;
+// the words themselves for the encodings whose ASCII is the text.
+class FloorText
+{
+public:
+    FloorText(const std::string& givenText, const std::string& givenBytes, std::uint32_t encoding)
+        : text(givenText), bytes(givenBytes), converts(IsUtf16(encoding)),
+          converter(converts ? iconv_open("CP1252", "UTF-16") : Unused)
+    {
+    }
+    ~FloorText()
+    {
+        if (converter != Unused)
+            iconv_close(converter);
+    }
+    FloorText(const FloorText&) = delete;
+    FloorText& operator=(const FloorText&) = delete;
+
+    const std::string& Get()
+    {
+        if (!converts)
+            return text;
+        if (converter == Unused)
+            return converted;
+        converted.resize(bytes.size() / 2);
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = bytes.size();
+        char* out = converted.data();
+        std::size_t outLeft = converted.size();
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        iconv(converter, &in, &inLeft, &out, &outLeft);
+        converted.resize(converted.size() - outLeft);
+        return converted;
+    }
+
+private:
+    // Also what iconv_open gives when it fails: the floor then reads
+    // nothing, and its tally fails the run.
+    static inline const iconv_t Unused = reinterpret_cast<iconv_t>(-1);
+
+    const std::string& text;
+    const std::string& bytes;
+    bool converts;
+    iconv_t converter;
+    std::string converted;
+};
+
 std::int64_t StreamWords(const std::string& text)
 {
     std::istringstream stream(text);
@@ -101,6 +160,7 @@ void Words(benchmark::State& state, std::uint32_t encoding)
 {
     const std::string text = WordList(state.range(0));
     const std::string bytes = Encoded(text, encoding);
+    FloorText floor(text, bytes, encoding);
     PairedRounds::Run(
         state,
         [&] {
@@ -114,7 +174,7 @@ void Words(benchmark::State& state, std::uint32_t encoding)
             }
             return words;
         },
-        [&] { return StreamWords(text); });
+        [&] { return StreamWords(floor.Get()); });
 }
 
 // Lines against the word floor: the reader's side also counts the words on
@@ -123,6 +183,7 @@ void LinesAgainstWords(benchmark::State& state, std::uint32_t encoding)
 {
     const std::string text = WordList(state.range(0));
     const std::string bytes = Encoded(text, encoding);
+    FloorText floor(text, bytes, encoding);
     PairedRounds::Run(
         state,
         [&] {
@@ -133,13 +194,14 @@ void LinesAgainstWords(benchmark::State& state, std::uint32_t encoding)
                 words += CountWords(line);
             return words;
         },
-        [&] { return StreamWords(text); });
+        [&] { return StreamWords(floor.Get()); });
 }
 
 void Lines(benchmark::State& state, std::uint32_t encoding)
 {
     const std::string text = WordList(state.range(0));
     const std::string bytes = Encoded(text, encoding);
+    FloorText floor(text, bytes, encoding);
     PairedRounds::Run(
         state,
         [&] {
@@ -157,7 +219,8 @@ void Lines(benchmark::State& state, std::uint32_t encoding)
             // The reader ends a line at CR LF and hands out one more, empty
             // line after the last line end; getline ends lines at LF only and
             // leaves the CR on the line, which is no less work.
-            std::istringstream stream(text);
+            const std::string& narrow = floor.Get();
+            std::istringstream stream(narrow);
             std::string line;
             std::int64_t lines = 0;
             while (std::getline(stream, line))
@@ -165,7 +228,7 @@ void Lines(benchmark::State& state, std::uint32_t encoding)
                 benchmark::DoNotOptimize(line.data());
                 ++lines;
             }
-            return lines + (text.empty() || text.back() == '\n' ? 1 : 0);
+            return lines + (narrow.empty() || narrow.back() == '\n' ? 1 : 0);
         });
 }
 

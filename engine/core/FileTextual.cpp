@@ -11,6 +11,10 @@
 #include <exception>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace OrvaneEngine
 {
 
@@ -37,17 +41,13 @@ void CutComment(Text& text)
 }
 
 // Narrow white space is the same in every locale; with the line ends it
-// stops a word, and the line ends alone stop a line.
-constexpr std::array<bool, 256> Table(bool word)
-{
+// stops a word.
+constexpr std::array<bool, 256> NarrowStops = [] {
     std::array<bool, 256> table{};
     table['\r'] = table['\n'] = true;
-    if (word)
-        table[' '] = table['\t'] = table['\v'] = table['\f'] = true;
+    table[' '] = table['\t'] = table['\v'] = table['\f'] = true;
     return table;
-}
-constexpr std::array<bool, 256> NarrowStops = Table(true);
-constexpr std::array<bool, 256> NarrowLineStops = Table(false);
+}();
 
 // The chunk tests below take UTF-16 little-endian units as they lie in memory.
 static_assert(std::endian::native == std::endian::little);
@@ -95,6 +95,86 @@ std::uint64_t ZeroBytes(std::uint64_t chunk)
 std::uint64_t LineEndBytes(std::uint64_t chunk)
 {
     return ZeroBytes(chunk ^ Bytes(CarriageReturn)) | ZeroBytes(chunk ^ Bytes(LineFeed));
+}
+
+#if defined(__SSE2__)
+// Lines run for dozens of characters and only a line end stops them, so the
+// search for it takes sixteen bytes at a step, four steps at a time, with
+// the machine's vector compares: a flagged byte has its top bit set.
+using Chunk = __m128i;
+
+template <class Flags>
+std::size_t SkipChunks(const std::uint8_t* bytes, std::size_t at, std::size_t end, Flags flags)
+{
+    const auto mask = [&](std::size_t from) {
+        const Chunk chunk = _mm_loadu_si128(reinterpret_cast<const Chunk*>(bytes + from));
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(flags(chunk))));
+    };
+    for (; at + 64 <= end; at += 64)
+    {
+        const std::uint64_t flagged = mask(at) | mask(at + 16) << 16 | mask(at + 32) << 32 | mask(at + 48) << 48;
+        if (flagged != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(flagged));
+    }
+    for (; at + 16 <= end; at += 16)
+    {
+        const std::uint64_t flagged = mask(at);
+        if (flagged != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(flagged));
+    }
+    return at;
+}
+
+[[gnu::always_inline]] inline Chunk LineEndBytesOf(Chunk chunk)
+{
+    return _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(CarriageReturn)),
+                        _mm_cmpeq_epi8(chunk, _mm_set1_epi8(LineFeed)));
+}
+
+// Units as they lie in memory: swapped (the bytes the other way round)
+// for big-endian text.
+[[gnu::always_inline]] inline Chunk LineEndUnitsOf(Chunk chunk, bool swapped)
+{
+    const auto unit = [swapped](std::uint16_t value) {
+        return _mm_set1_epi16(static_cast<std::int16_t>(swapped ? (value << 8) | (value >> 8) : value));
+    };
+    return _mm_or_si128(_mm_cmpeq_epi16(chunk, unit(CarriageReturn)), _mm_cmpeq_epi16(chunk, unit(LineFeed)));
+}
+
+// These move at over the whole chunks in which no byte (or unit) ends a
+// line, nor with wide (UTF-8) begins a longer character (the top bit set),
+// to the first that does; the rest is left to the plain loops.
+std::size_t SkipToLineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool wide)
+{
+    return wide ? SkipChunks(bytes, at, end, [](Chunk chunk) { return _mm_or_si128(LineEndBytesOf(chunk), chunk); })
+                : SkipChunks(bytes, at, end, [](Chunk chunk) { return LineEndBytesOf(chunk); });
+}
+
+std::size_t SkipToLineEndUnit(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool swapped)
+{
+    return SkipChunks(bytes, at, end, [swapped](Chunk chunk) { return LineEndUnitsOf(chunk, swapped); });
+}
+#else
+// Without the vector compares the plain loops look at every character.
+std::size_t SkipToLineEndByte(const std::uint8_t*, std::size_t at, std::size_t, bool)
+{
+    return at;
+}
+
+std::size_t SkipToLineEndUnit(const std::uint8_t*, std::size_t at, std::size_t, bool)
+{
+    return at;
+}
+#endif
+
+// The first byte in [at, end) that ends a line or, with wide (UTF-8), that
+// begins a longer character; end when there is none.
+std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool wide)
+{
+    at = SkipToLineEndByte(bytes, at, end, wide);
+    while (at < end && bytes[at] != CarriageReturn && bytes[at] != LineFeed && !(wide && bytes[at] > 0x7F))
+        ++at;
+    return at;
 }
 
 std::uint64_t ZeroUnits(std::uint64_t units)
@@ -229,7 +309,7 @@ void FileTextual::Close()
 
 // Reading ---------------------------------------------------------------------
 
-inline std::uint8_t FileTextual::NextByte()
+[[gnu::always_inline]] inline std::uint8_t FileTextual::NextByte()
 {
     if (index != -1 && index != BufferSize - 1)
     {
@@ -350,16 +430,21 @@ void FileTextual::TakePlainRun(Text& out, bool word)
     case EncodingAnsi:
     {
         const std::size_t from = at;
-        while (at + 8 <= end)
+        if (word)
         {
-            const std::uint64_t chunk = Load8(bytes + at);
-            const unsigned plain = LeadingBytes(word ? BytesBelow0x21(chunk) : LineEndBytes(chunk));
-            at += plain;
-            if (plain < 8)
-                break;
+            while (at + 8 <= end)
+            {
+                const std::uint64_t chunk = Load8(bytes + at);
+                const unsigned plain = LeadingBytes(BytesBelow0x21(chunk));
+                at += plain;
+                if (plain < 8)
+                    break;
+            }
+            while (at < end && !NarrowStops[bytes[at]])
+                ++at;
         }
-        while (at < end && !(word ? NarrowStops[bytes[at]] : NarrowLineStops[bytes[at]]))
-            ++at;
+        else
+            at = LineEndByte(bytes, at, end, false);
         if (at < end)
         {
             stop = bytes[at];
@@ -374,6 +459,8 @@ void FileTextual::TakePlainRun(Text& out, bool word)
         const bool big = encoding == EncodingUtf16BigEndian;
         const std::size_t high = big ? 0 : 1;
         const std::size_t from = at;
+        if (!word)
+            at = SkipToLineEndUnit(bytes, at, end, big);
         while (at + 8 <= end)
         {
             // The units before the first that may end the run are taken at
@@ -431,6 +518,8 @@ void FileTextual::TakePlainRun(Text& out, bool word)
         // ASCII is the same in the file and in the text, so each run of it
         // is stored in one append when a longer character or the end comes.
         std::size_t ascii = at;
+        if (!word)
+            at = LineEndByte(bytes, at, end, true);
         while (at < end)
         {
             if (at + 8 <= end)
@@ -503,11 +592,48 @@ void FileTextual::TakePlainRun(Text& out, bool word)
 }
 
 template <class Text>
-bool FileTextual::ReadRaw(Text& out, bool stripComments, bool word)
+[[gnu::always_inline]] inline bool FileTextual::TakeBufferedLine(Text& out)
+{
+    // After a line read, the line end that stopped it is pending and lies
+    // at index. The next line is taken whole when it, and the end that stops
+    // it, lie in the buffer as plain bytes; else nothing changes here.
+    if (!hasPending || atStart || index < 0 || (pending != CarriageReturn && pending != LineFeed) ||
+        (encoding != EncodingAnsi && encoding != EncodingUtf8))
+        return false;
+    const std::uint8_t* bytes = buffer.data();
+    const std::size_t end = valid;
+    std::size_t from = static_cast<std::size_t>(index) + 1;
+    // CR LF is one line end. A CR at the buffer's end leaves no line here:
+    // its LF may still be in the file.
+    if (pending == CarriageReturn && from < end && bytes[from] == LineFeed)
+        ++from;
+    const std::size_t stop = LineEndByte(bytes, from, end, encoding == EncodingUtf8);
+    if (stop >= end || (bytes[stop] != CarriageReturn && bytes[stop] != LineFeed))
+        return false;
+    out.clear();
+    AppendAscii(out, bytes + from, stop - from);
+    pending = bytes[stop];
+    index = static_cast<std::int32_t>(stop);
+    return true;
+}
+
+template <class Text>
+[[gnu::always_inline]] inline bool FileTextual::ReadRaw(Text& out, bool stripComments, bool word)
 {
     if (endReached)
         return false;
+    if (!word && TakeBufferedLine(out))
+    {
+        if (stripComments)
+            CutComment(out);
+        return true;
+    }
+    return ReadByCharacters(out, stripComments, word);
+}
 
+template <class Text>
+[[gnu::noinline]] bool FileTextual::ReadByCharacters(Text& out, bool stripComments, bool word)
+{
     std::uint16_t c = NextCharacter();
     if (atStart)
         atStart = false;

@@ -61,10 +61,18 @@ private:
     // units otherwise (one unit per element either way).
     template <class Text>
     bool ReadRaw(Text& out, bool stripComments, bool word);
+    // The same, character by character through the runs; kept apart from
+    // the whole-line shortcut so that a line taken at once costs little.
+    template <class Text>
+    bool ReadByCharacters(Text& out, bool stripComments, bool word);
     // Appends the characters after the current one, up to the first that
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
     void TakePlainRun(Text& out, bool word);
+    // A whole line of plain bytes straight from the buffer, when it lies
+    // there; false (and nothing read) otherwise.
+    template <class Text>
+    bool TakeBufferedLine(Text& out);
     // A character as the narrow text holds it: a byte in encoding 0, else
     // the unit through narrowTables (whose ASCII is kept).
     char Narrow(std::uint16_t c) const;

@@ -29,8 +29,9 @@ std::int64_t Nanoseconds(const timespec& time)
 
 using detail::LowerAscii;
 
-std::string LowerCase(std::string text)
+std::string LowerCase(std::string_view name)
 {
+    std::string text(name);
     for (char& c : text)
         c = LowerAscii(c);
     return text;
@@ -61,7 +62,7 @@ void FolderListings::Clear()
     listings.clear();
 }
 
-FolderListings::Match FolderListings::Find(const std::string& folder, const std::string& name)
+FolderListings::Match FolderListings::Find(const std::string& folder, std::string_view name)
 {
     std::lock_guard guard(lock);
     Match match;

@@ -41,10 +41,17 @@ public:
     // The entry of folder named name: name itself when present, else the
     // entry equal to it without regard to ASCII case (of several, the
     // smallest in byte order).
-    Match Find(const std::string& folder, const std::string& name);
+    Match Find(const std::string& folder, std::string_view name);
     void Clear();
 
 private:
+    // Lets the maps be asked with a view, without a string made for it.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     struct Listing
     {
         dev_t device = 0;
@@ -52,15 +59,9 @@ private:
         timespec modified{};
         bool trusted = false;
         // Name to whether the entry is plain.
-        std::unordered_map<std::string, bool> names;
+        std::unordered_map<std::string, bool, Hash, std::equal_to<>> names;
         // Lower-cased name to the smallest entry with that lower case.
-        std::unordered_map<std::string, std::string> byLowerCase;
-    };
-
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::unordered_map<std::string, std::string, Hash, std::equal_to<>> byLowerCase;
     };
 
     // The folder's listing as it is now, read again when needed; null when

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace win32
@@ -25,26 +26,23 @@ bool ExistsExactly(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0;
 }
 
-std::string Join(const std::string& folder, const std::string& name)
+// Appends a component to a path, in place: a walk grows one path level by level.
+void Append(std::string& path, std::string_view name)
 {
-    if (folder.empty())
-        return name;
-    if (folder == "/")
-        return "/" + name;
-    return folder + "/" + name;
+    if (!path.empty() && path != "/")
+        path += '/';
+    path += name;
 }
 
 std::string MapPath(const std::string& path)
 {
-    std::string mapped;
-    mapped.reserve(path.size());
-    for (char c : path)
-    {
-        if (c == '\\')
-            c = '/';
-        if (c != '/' || mapped.empty() || mapped.back() != '/')
-            mapped.push_back(c);
-    }
+    // Every open maps its path: the separators are turned in one pass, and
+    // only a path that holds a doubled one is compacted.
+    std::string mapped = path;
+    std::replace(mapped.begin(), mapped.end(), '\\', '/');
+    if (mapped.find("//") != std::string::npos)
+        mapped.erase(std::unique(mapped.begin(), mapped.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+                     mapped.end());
     return mapped;
 }
 
@@ -55,6 +53,7 @@ class Levels
 public:
     explicit Levels(const std::string& mappedPath) : mapped(mappedPath), absolute(mapped.front() == '/')
     {
+        components.reserve(static_cast<std::size_t>(std::count(mapped.begin(), mapped.end(), '/')) + 1);
         for (std::size_t start = absolute ? 1 : 0; start < mapped.size();)
         {
             std::size_t end = mapped.find('/', start);
@@ -67,14 +66,18 @@ public:
     }
 
     std::size_t Count() const { return components.size(); }
+    // The length of the whole path.
+    std::size_t Size() const { return mapped.size(); }
     // The path of the first count components.
-    std::string Down(std::size_t count) const
+    std::string_view Down(std::size_t count) const
     {
-        return count == 0 ? std::string(absolute ? "/" : "") : mapped.substr(0, components[count - 1].second);
+        return count == 0 ? std::string_view(absolute ? "/" : "")
+                          : std::string_view(mapped).substr(0, components[count - 1].second);
     }
-    std::string Component(std::size_t index) const
+    std::string_view Component(std::size_t index) const
     {
-        return mapped.substr(components[index].first, components[index].second - components[index].first);
+        return std::string_view(mapped).substr(components[index].first,
+                                               components[index].second - components[index].first);
     }
 
 private:
@@ -99,12 +102,13 @@ Walk WalkFrom(const Levels& levels, std::size_t start)
 {
     FolderListings& listings = FolderListings::Shared();
     Walk walk;
+    walk.resolved.reserve(levels.Size());
     walk.resolved = levels.Down(start);
     walk.found = true;
     walk.plain = true;
     for (std::size_t index = start; index < levels.Count(); ++index)
     {
-        const std::string component = levels.Component(index);
+        const std::string_view component = levels.Component(index);
         if (walk.found)
         {
             const FolderListings::Match match = listings.Find(walk.resolved, component);
@@ -112,13 +116,13 @@ Walk WalkFrom(const Levels& levels, std::size_t start)
                 walk.started = match.folderListed;
             if (!match.name.empty())
             {
-                walk.resolved = Join(walk.resolved, match.name);
+                Append(walk.resolved, match.name);
                 walk.plain = match.plain;
                 continue;
             }
             walk.found = false;
         }
-        walk.resolved = Join(walk.resolved, component);
+        Append(walk.resolved, component);
     }
     if (start == levels.Count())
         walk.started = true;
@@ -152,7 +156,7 @@ Walk ResolveMissing(const std::string& mapped)
     // Otherwise from the deepest level that exists as written, found from
     // the bottom up: usually only the last one or two levels are missing.
     std::size_t start = levels.Count();
-    while (start > 0 && !ExistsExactly(levels.Down(--start)))
+    while (start > 0 && !ExistsExactly(std::string(levels.Down(--start))))
     {
     }
     return WalkFrom(levels, start);

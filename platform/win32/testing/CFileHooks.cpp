@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace win32::testing
 {
@@ -28,6 +29,8 @@ std::array<Fault, CallKinds> faults;
 std::atomic<bool> anyArmed{false};
 std::unordered_map<std::FILE*, std::string> openStreams;
 std::atomic<std::uint32_t> openCount{0};
+bool recordingPaths = false;
+std::vector<std::string> openedPaths;
 
 std::string PathOf(std::FILE* file)
 {
@@ -52,6 +55,8 @@ void entries::FileOpened(std::FILE* file, const std::string& systemPath)
 {
     std::lock_guard lock(state);
     openStreams[file] = systemPath;
+    if (recordingPaths)
+        openedPaths.push_back(systemPath);
     ++openCount;
 }
 
@@ -96,6 +101,19 @@ std::uint32_t GetFileOpenCount()
     return openCount;
 }
 
+void RecordOpenedPaths()
+{
+    std::lock_guard lock(state);
+    recordingPaths = true;
+    openedPaths.clear();
+}
+
+std::vector<std::string> GetOpenedPaths()
+{
+    std::lock_guard lock(state);
+    return openedPaths;
+}
+
 std::uint32_t GetOpenStreamCount()
 {
     std::lock_guard lock(state);
@@ -108,6 +126,8 @@ void ResetFileHooks()
     faults = {};
     anyArmed = false;
     openCount = 0;
+    recordingPaths = false;
+    openedPaths.clear();
 }
 
 } // namespace win32::testing

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace win32::testing
 {
@@ -21,10 +22,14 @@ void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const s
 
 // Streams opened successfully since the last reset.
 std::uint32_t GetFileOpenCount();
+// From now until the next reset, the system path of every file opened
+// (streams and whole-file reads) is kept, in order, for GetOpenedPaths.
+void RecordOpenedPaths();
+std::vector<std::string> GetOpenedPaths();
 // Streams open right now.
 std::uint32_t GetOpenStreamCount();
 
-// Disarms every failure and restarts the open count.
+// Disarms every failure, restarts the open count and stops recording paths.
 void ResetFileHooks();
 
 } // namespace win32::testing

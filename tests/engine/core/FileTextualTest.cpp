@@ -50,6 +50,42 @@ std::vector<std::string> Words(FileTextual& text)
 
 using Strings = std::vector<std::string>;
 
+// A character of the tests' texts in code page 1252: the euro sign, the
+// double dagger, and below 0x100 the unit itself.
+char Narrow(char16_t unit)
+{
+    return unit == u'\u20AC' ? '\x80' : (unit == u'\u2021' ? '\x87' : static_cast<char>(unit));
+}
+
+// The text as a file of the encoding, with its byte-order mark.
+std::string Encoded(const std::u16string& text, std::uint32_t encoding)
+{
+    std::string bytes = encoding == FileTextual::EncodingUtf16BigEndian      ? "\xFE\xFF"
+                        : encoding == FileTextual::EncodingUtf16LittleEndian ? "\xFF\xFE"
+                        : encoding == FileTextual::EncodingUtf8              ? "\xEF\xBB\xBF"
+                                                                             : "";
+    for (const char16_t unit : text)
+    {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        if (encoding == FileTextual::EncodingUtf16BigEndian)
+            bytes += std::string{high, low};
+        else if (encoding == FileTextual::EncodingUtf16LittleEndian)
+            bytes += std::string{low, high};
+        else if (encoding == FileTextual::EncodingUtf8 && unit >= 0x800)
+            bytes += std::string{static_cast<char>(0xE0 | (unit >> 12)), static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
+                                 static_cast<char>(0x80 | (unit & 0x3F))};
+        else if (encoding == FileTextual::EncodingUtf8 && unit >= 0x80)
+            bytes += std::string{static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+        else
+            bytes += Narrow(unit);
+    }
+    return bytes;
+}
+
+constexpr std::uint32_t AllEncodings[] = {FileTextual::EncodingAnsi, FileTextual::EncodingUtf16BigEndian,
+                                          FileTextual::EncodingUtf16LittleEndian, FileTextual::EncodingUtf8};
+
 TEST(FileTextualTest, ByteOrderMarkSelectsTheEncoding)
 {
     const struct
@@ -299,7 +335,7 @@ TEST(FileTextualTest, WordsAcrossTheBufferInEveryEncoding)
         {
             const char16_t unit = letter % 5 == 3 ? u'\u00E9' : (letter % 7 == 4 ? u'\u20AC' : u'a' + letter);
             word += unit;
-            narrow += unit == u'\u00E9' ? '\xE9' : (unit == u'\u20AC' ? '\x80' : static_cast<char>(unit));
+            narrow += Narrow(unit);
         }
         if (index % 9 == 8)
         {
@@ -323,43 +359,11 @@ TEST(FileTextualTest, WordsAcrossTheBufferInEveryEncoding)
         }
     }
 
-    const auto encode = [&text](std::uint32_t encoding) {
-        std::string bytes;
-        if (encoding == FileTextual::EncodingUtf16LittleEndian)
-            bytes = "\xFF\xFE";
-        else if (encoding == FileTextual::EncodingUtf16BigEndian)
-            bytes = "\xFE\xFF";
-        else if (encoding == FileTextual::EncodingUtf8)
-            bytes = "\xEF\xBB\xBF";
-        for (const char16_t unit : text)
-        {
-            const auto low = static_cast<char>(unit & 0xFF);
-            const auto high = static_cast<char>(unit >> 8);
-            if (encoding == FileTextual::EncodingUtf16LittleEndian)
-                bytes += std::string{low, high};
-            else if (encoding == FileTextual::EncodingUtf16BigEndian)
-                bytes += std::string{high, low};
-            else if (encoding == FileTextual::EncodingAnsi)
-                bytes += unit == u'\u00E9' ? '\xE9' : (unit == u'\u20AC' ? '\x80' : static_cast<char>(unit));
-            else if (unit < 0x80)
-                bytes += static_cast<char>(unit);
-            else if (unit < 0x800)
-                bytes += std::string{static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
-            else
-                bytes += std::string{static_cast<char>(0xE0 | (unit >> 12)),
-                                     static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
-                                     static_cast<char>(0x80 | (unit & 0x3F))};
-        }
-        return bytes;
-    };
-
     // Shifting the text by up to 3 bytes moves every word across the
     // boundaries in each position a character can take.
-    for (const std::uint32_t encoding :
-         {FileTextual::EncodingAnsi, FileTextual::EncodingUtf16BigEndian, FileTextual::EncodingUtf16LittleEndian,
-          FileTextual::EncodingUtf8})
+    for (const std::uint32_t encoding : AllEncodings)
     {
-        const std::string body = encode(encoding);
+        const std::string body = Encoded(text, encoding);
         const std::size_t markSize = encoding == FileTextual::EncodingAnsi ? 0 : (encoding == 3 ? 3 : 2);
         const std::size_t unitSize = encoding == 1 || encoding == 2 ? 2 : 1;
         for (std::size_t shift = 0; shift < 4; ++shift)
@@ -387,6 +391,64 @@ TEST(FileTextualTest, WordsAcrossTheBufferInEveryEncoding)
     }
 }
 
+// A line is taken out of the buffer whole when it lies there, and looked for
+// many bytes at a time. Lines of every length up to past the buffer's size,
+// every kind of line end (CR LF, CR, LF, and pairs that are two), some
+// characters of more than one byte, and text shifted so that the line ends
+// fall on every offset around each multiple of 1024 bytes: the lines must
+// come out as the plain rule splits the text, whatever its last line end,
+// and a UTF-16 file of an odd size must read as one without its last byte.
+TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
+{
+    const std::u16string ends[] = {u"\r\n", u"\r", u"\n", u"\n\r", u"\n\n", u"\r\r"};
+    std::u16string body;
+    for (int index = 0; body.size() < 3600; ++index)
+    {
+        const int length = index % 13 == 12 ? 1100 : (index * 37) % 150;
+        for (int letter = 0; letter < length; ++letter)
+            body += letter % 41 == 40 ? u'\u00E9' : (letter % 53 == 30 ? u'\u20AC' : u'a' + letter % 26);
+        body += ends[index % std::size(ends)];
+    }
+    // The lines by the rule: CR LF, a lone CR and a lone LF each end one,
+    // and one more line follows the last end.
+    const auto split = [](const std::u16string& text) {
+        Strings lines{""};
+        for (std::size_t at = 0; at < text.size(); ++at)
+        {
+            if (text[at] != u'\r' && text[at] != u'\n')
+            {
+                lines.back() += Narrow(text[at]);
+                continue;
+            }
+            at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 1 : 0;
+            lines.emplace_back();
+        }
+        return lines;
+    };
+    for (const std::uint32_t encoding : AllEncodings)
+    {
+        for (const std::u16string last : {u"", u"\r", u"\r\n", u"\n", u"x\r"})
+        {
+            for (std::size_t shift = 0; shift < 17; ++shift)
+            {
+                const std::u16string text = std::u16string(shift, u' ') + body + last;
+                auto reader = Reader(Encoded(text, encoding));
+                ASSERT_EQ(reader->GetEncoding(), encoding);
+                EXPECT_EQ(ReadAll(*reader, false, false), split(text))
+                    << "encoding " << encoding << " shift " << shift << " last end " << last.size();
+                // A stray last byte of a UTF-16 file is no character.
+                if (encoding == FileTextual::EncodingUtf16BigEndian ||
+                    encoding == FileTextual::EncodingUtf16LittleEndian)
+                {
+                    reader = Reader(Encoded(text, encoding) + "x");
+                    EXPECT_EQ(ReadAll(*reader, false, false), split(text))
+                        << "odd size, encoding " << encoding << " shift " << shift << " last end " << last.size();
+                }
+            }
+        }
+    }
+}
+
 // The reader looks at eight bytes at a time and takes those before the
 // first that could end a word. A control character is such a byte but not
 // white space; no-break space is wide white space but not narrow; e acute is
@@ -394,14 +456,11 @@ TEST(FileTextualTest, WordsAcrossTheBufferInEveryEncoding)
 // Each sits at every place in a word, so at every place in a chunk.
 TEST(FileTextualTest, UnusualCharactersAtEveryPlaceInAWord)
 {
-    for (const std::uint32_t encoding :
-         {FileTextual::EncodingAnsi, FileTextual::EncodingUtf16BigEndian, FileTextual::EncodingUtf16LittleEndian,
-          FileTextual::EncodingUtf8})
+    for (const std::uint32_t encoding : AllEncodings)
     {
         const bool wide = encoding != FileTextual::EncodingAnsi;
         std::u16string text;
         Strings words{""};
-        const auto narrow = [](char16_t unit) { return unit == u'\u2021' ? '\x87' : static_cast<char>(unit); };
         for (const char16_t unusual : {u'\u0001', u'\u001B', u'\u00A0', u'\u00E9', u'\u2021'})
         {
             for (std::size_t place = 0; place <= 12; ++place)
@@ -413,7 +472,7 @@ TEST(FileTextualTest, UnusualCharactersAtEveryPlaceInAWord)
                     if (wide && unit == u'\u00A0')
                         words.emplace_back();
                     else
-                        words.back() += narrow(unit);
+                        words.back() += Narrow(unit);
                 }
                 words.emplace_back();
                 text += word + (place % 2 ? u"\r\n" : u" ");
@@ -421,27 +480,7 @@ TEST(FileTextualTest, UnusualCharactersAtEveryPlaceInAWord)
         }
         std::erase(words, "");
 
-        std::string bytes = encoding == FileTextual::EncodingUtf16BigEndian      ? "\xFE\xFF"
-                            : encoding == FileTextual::EncodingUtf16LittleEndian ? "\xFF\xFE"
-                            : encoding == FileTextual::EncodingUtf8              ? "\xEF\xBB\xBF"
-                                                                                 : "";
-        for (const char16_t unit : text)
-        {
-            const auto low = static_cast<char>(unit & 0xFF);
-            const auto high = static_cast<char>(unit >> 8);
-            if (encoding == FileTextual::EncodingUtf16BigEndian)
-                bytes += std::string{high, low};
-            else if (encoding == FileTextual::EncodingUtf16LittleEndian)
-                bytes += std::string{low, high};
-            else if (encoding == FileTextual::EncodingUtf8 && unit >= 0x800)
-                bytes += std::string{static_cast<char>(0xE0 | (unit >> 12)),
-                                     static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
-                                     static_cast<char>(0x80 | (unit & 0x3F))};
-            else if (encoding == FileTextual::EncodingUtf8 && unit >= 0x80)
-                bytes += std::string{static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
-            else
-                bytes += narrow(unit);
-        }
+        const std::string bytes = Encoded(text, encoding);
         auto reader = Reader(bytes);
         ASSERT_EQ(reader->GetEncoding(), encoding);
         EXPECT_EQ(Words(*reader), words) << "encoding " << encoding;
