@@ -286,8 +286,11 @@ protected:
 
 private:
     // The code a screen had when the running dispatch pass began (0 when
-    // it did not exist then).
+    // it did not exist then): the code the pass serves.
     std::uint32_t ServedResult(const std::uint32_t* result) const;
+    // Whether the running pass serves a change of the level's state: the
+    // level played when the pass began, changed by then.
+    bool IsLevelEndServed() const;
     // The existing screens' result codes, collected afresh.
     const std::vector<std::uint32_t*>& ScreenResults();
     template <class Screen>

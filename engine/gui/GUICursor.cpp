@@ -3,22 +3,13 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GUIModels.h"
 #include "engine/render/Camera.h"
-#include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/Vertex.h"
-#include "engine/render/VertexBuffer.h"
 
 namespace OrvaneEngine
 {
-namespace
-{
-// A copied model is drawn as every GUI model: blended, sorted by its fixed
-// depth, unlit and without depth test, and hidden until the owner shows it.
-constexpr std::uint32_t CopySetFlags = Model::FlagBlended | Model::FlagFixedDepth;
-constexpr std::uint32_t CopyClearFlags = Model::FlagVisible | Model::FlagLit | Model::FlagDepthTest;
-} // namespace
 
 GUICursor::GUICursor(MessageManager* log_, Window* window_, ModelManager* modelManager_, Controls* controls_,
                      Camera* guiCamera_, const ShaderDescriptor* descriptor, float size)
@@ -26,27 +17,8 @@ GUICursor::GUICursor(MessageManager* log_, Window* window_, ModelManager* modelM
 {
     model = modelManager->CreateModel(TexturedModelFlags, 4, 4, 1, descriptor, guiCamera);
 
-    // A strip over the square that hangs down and right of the hot spot.
-    struct Corner
-    {
-        float x, y, u, v;
-    };
-    const Corner corners[4] = {{size, -size, 1.0f, 0.0f},
-                               {size, 0.0f, 1.0f, 1.0f},
-                               {0.0f, -size, 0.0f, 0.0f},
-                               {0.0f, 0.0f, 0.0f, 1.0f}};
-    Vertex* vertices = model->GetVertexBuffer()->LockVertices(0, 4);
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        vertices[i].position = Vector3(corners[i].x, corners[i].y, 0.0f);
-        vertices[i].normal = Vector3(0.0f, 0.0f, 1.0f);
-        vertices[i].u = corners[i].u;
-        vertices[i].v = corners[i].v;
-    }
-    model->GetVertexBuffer()->Unlock();
-    const std::uint32_t indices[4] = {0, 1, 2, 3};
-    model->GetIndexBuffer()->SetIndices(0, 4, indices);
-
+    // The square hangs down and right of the hot spot.
+    FillGUIQuad(*model, Vector2(0.0f, -size), Vector2(size, 0.0f), Vector2(1.0f, 1.0f));
     model->baseMatrix = model->worldMatrix;
     model->depth = Depth;
 }
@@ -58,8 +30,7 @@ GUICursor::GUICursor(MessageManager* log_, Window* window_, ModelManager* modelM
     if (source == nullptr)
         return;
     model = modelManager->CloneModel(source, nullptr, 0);
-    model->SetFlags(CopySetFlags);
-    model->ClearFlags(CopyClearFlags);
+    AdoptGUIModel(*model);
     model->SetCamera(guiCamera);
     model->baseMatrix = model->worldMatrix;
     model->depth = Depth;

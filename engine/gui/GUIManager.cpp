@@ -260,8 +260,7 @@ void GUIManager::ReleaseScroll(GUIScroll* scroll)
 
 void GUIManager::ReleaseCursor(GUICursor* cursor)
 {
-    if (cursors->Remove(cursor))
-        delete cursor;
+    Release(*cursors, cursor);
 }
 
 } // namespace OrvaneEngine

@@ -71,27 +71,22 @@ void GUIScroll::SetTexturedThumb(const Vector2& thumbSize_, const ShaderDescript
     SetUpThumb();
 }
 
-GUIButton* GUIScroll::MakeStepButton(const Vector2& position_, const Vector2& size_, const Model* source)
+void GUIScroll::ReplaceStepButton(GUIButton*& slot, const Vector2& position_, const Vector2& size_,
+                                  const Model* source)
 {
-    auto* created = new GUIButton(log, shaderManager, modelManager, fontManager, textManager, soundManager,
-                                  guiCamera, ChildFlags(), position_, size_, source, this);
-    created->hoverEvent = StepHoverEvent;
-    created->pressEvent = StepPressEvent;
-    return created;
+    ReplaceButton(slot, position_, size_, source, this);
+    slot->hoverEvent = StepHoverEvent;
+    slot->pressEvent = StepPressEvent;
 }
 
 void GUIScroll::SetIncreaseButton(const Vector2& position_, const Vector2& size_, const Model* source)
 {
-    delete increaseButton;
-    increaseButton = nullptr;
-    increaseButton = MakeStepButton(position_, size_, source);
+    ReplaceStepButton(increaseButton, position_, size_, source);
 }
 
 void GUIScroll::SetDecreaseButton(const Vector2& position_, const Vector2& size_, const Model* source)
 {
-    delete decreaseButton;
-    decreaseButton = nullptr;
-    decreaseButton = MakeStepButton(position_, size_, source);
+    ReplaceStepButton(decreaseButton, position_, size_, source);
 }
 
 bool GUIScroll::Update(const Vector2& cursor, bool held, bool pressed)

@@ -39,7 +39,7 @@ public:
     GUIButton* GetDecreaseButton() const { return decreaseButton; }
 
 private:
-    GUIButton* MakeStepButton(const Vector2& position, const Vector2& size, const Model* model);
+    void ReplaceStepButton(GUIButton*& slot, const Vector2& position, const Vector2& size, const Model* model);
     void SetUpThumb();
 
     TimerManager* timers;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector3.h"
-#include "engine/gui/GUIButton.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
 
@@ -57,14 +56,12 @@ std::uint32_t GUISlider::ChildFlags() const
     return (flags & FlagColored) != 0 ? (FlagShown | FlagColored) : FlagShown;
 }
 
-Vector2 GUISlider::ThumbRectSize() const
+template <class... Source>
+void GUISlider::ReplaceThumb(const Vector2& thumbSize_, Source&&... source)
 {
-    return Vector2(thumbSize.x + trackEnd.x - trackStart.x, thumbSize.y + trackEnd.y - trackStart.y);
-}
-
-void GUISlider::AdoptThumb(GUIButton* created)
-{
-    thumb = created;
+    thumbSize = thumbSize_;
+    const Vector2 rectSize(thumbSize.x + trackEnd.x - trackStart.x, thumbSize.y + trackEnd.y - trackStart.y);
+    ReplaceButton(thumb, trackStart, rectSize, std::forward<Source>(source)...);
     thumb->autoFit = false;
     thumb->hoverEvent = SliderThumbHoverEvent;
     thumb->pressEvent = SliderThumbPressEvent;
@@ -72,31 +69,18 @@ void GUISlider::AdoptThumb(GUIButton* created)
 
 void GUISlider::SetThumbFromFile(const Vector2& thumbSize_, const std::string& modelFileName)
 {
-    delete thumb;
-    thumb = nullptr;
-    thumbSize = thumbSize_;
-    AdoptThumb(new GUIButton(log, shaderManager, modelManager, fontManager, textManager, soundManager, guiCamera,
-                             ChildFlags(), trackStart, ThumbRectSize(), modelFileName, this));
+    ReplaceThumb(thumbSize_, modelFileName, this);
 }
 
 void GUISlider::SetThumb(const Vector2& thumbSize_, const Model* source)
 {
-    delete thumb;
-    thumb = nullptr;
-    thumbSize = thumbSize_;
-    AdoptThumb(new GUIButton(log, shaderManager, modelManager, fontManager, textManager, soundManager, guiCamera,
-                             ChildFlags(), trackStart, ThumbRectSize(), source, this));
+    ReplaceThumb(thumbSize_, source, this);
 }
 
 void GUISlider::SetTexturedThumb(const Vector2& thumbSize_, const ShaderDescriptor* descriptor,
                                  const Vector2& textureExtent)
 {
-    delete thumb;
-    thumb = nullptr;
-    thumbSize = thumbSize_;
-    AdoptThumb(new GUIButton(log, shaderManager, modelManager, fontManager, textManager, soundManager, guiCamera,
-                             ChildFlags(), trackStart, ThumbRectSize(), descriptor, this,
-                             textureExtent));
+    ReplaceThumb(thumbSize_, descriptor, this, textureExtent);
 }
 
 void GUISlider::SetPosition(std::uint32_t position_)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace OrvaneEngine
 {
 
-class GUIButton;
 class GUISoundManager;
 
 // A window holding a discrete position 0..count-1, shown by a thumb that the
@@ -72,12 +73,27 @@ public:
     std::uint32_t sliderPosition = 0;
 
 protected:
-    // Replaces the thumb by the given button and sets it up as one.
-    void AdoptThumb(GUIButton* created);
+    // Deletes the button in the slot, then puts a new child button of this
+    // slider there, with the slider's colour bit. `source` is what that
+    // GUIButton constructor takes after the size: the model source with this
+    // slider as parent, in the constructor's order.
+    template <class... Source>
+    void ReplaceButton(GUIButton*& slot, const Vector2& position, const Vector2& size, Source&&... source)
+    {
+        delete slot;
+        slot = nullptr;
+        slot = new GUIButton(log, shaderManager, modelManager, fontManager, textManager, soundManager, guiCamera,
+                             ChildFlags(), position, size, std::forward<Source>(source)...);
+    }
     std::uint32_t ChildFlags() const;
-    Vector2 ThumbRectSize() const;
 
     GUIButton* thumb = nullptr;
+
+private:
+    // The thumb setters' common part: the new thumb covers the whole track
+    // plus one thumb and is placed by the slider, not fitted to its window.
+    template <class... Source>
+    void ReplaceThumb(const Vector2& thumbSize, Source&&... source);
 };
 
 } // namespace OrvaneEngine

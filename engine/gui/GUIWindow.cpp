@@ -4,12 +4,10 @@
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUIModels.h"
 #include "engine/gui/GUITextManager.h"
-#include "engine/render/ColoredVertex.h"
-#include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
 
 #include <algorithm>
@@ -21,24 +19,12 @@ namespace
 
 constexpr std::uint32_t QuadModelFlags = 0xC11;
 constexpr std::uint32_t ColoredQuadModelFlags = 0xC31;
-// Loaded and copied models lose their own visibility, lighting and depth
-// test, and join the blended group sorted by the window's depth.
-constexpr std::uint32_t ClearedModelFlags = 0x400C0;
-constexpr std::uint32_t SetModelFlags = 0xC00;
 constexpr float LevelStep = 0.01f;
 constexpr float NoLayerDepth = -15.0f;
 
 std::uint32_t ExtraModelFlags(std::uint32_t windowFlags)
 {
     return (windowFlags & GUIWindow::FlagColored) != 0 ? Model::FlagColored : 0;
-}
-
-void AdoptModel(Model* model)
-{
-    if (model == nullptr)
-        return;
-    model->ClearFlags(ClearedModelFlags);
-    model->SetFlags(SetModelFlags);
 }
 
 float LayerDepth(std::uint32_t flags)
@@ -52,55 +38,6 @@ float LayerDepth(std::uint32_t flags)
     return NoLayerDepth;
 }
 
-// The unit square, texture coordinates growing with x and y, as a strip.
-struct QuadCorner
-{
-    float x, y, u, v;
-};
-
-void FillQuad(Model& model, const Vector2& extent)
-{
-    const QuadCorner corners[4] = {
-        {1.0f, 0.0f, extent.x, 0.0f},
-        {1.0f, 1.0f, extent.x, extent.y},
-        {0.0f, 0.0f, 0.0f, 0.0f},
-        {0.0f, 1.0f, 0.0f, extent.y},
-    };
-    VertexBuffer& vertices = *model.GetVertexBuffer();
-    if (vertices.IsColored())
-    {
-        // A tinted window starts untinted.
-        const std::uint32_t white = vertices.PackColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
-        ColoredVertex* out = vertices.LockColoredVertices(0, 4);
-        for (int i = 0; i < 4; ++i)
-        {
-            out[i].position = Vector3(corners[i].x, corners[i].y, 0.0f);
-            out[i].normal = Vector3(0.0f, 0.0f, 0.0f);
-            out[i].color = white;
-            out[i].u = corners[i].u;
-            out[i].v = corners[i].v;
-        }
-    }
-    else
-    {
-        Vertex* out = vertices.LockVertices(0, 4);
-        for (int i = 0; i < 4; ++i)
-        {
-            out[i].position = Vector3(corners[i].x, corners[i].y, 0.0f);
-            out[i].normal = Vector3(0.0f, 0.0f, 0.0f);
-            out[i].u = corners[i].u;
-            out[i].v = corners[i].v;
-        }
-    }
-    vertices.Unlock();
-    const std::uint32_t indices[4] = {0, 1, 2, 3};
-    model.GetIndexBuffer()->SetIndices(0, 4, indices);
-    model.GetIndexBuffer()->SetIndexCount(4);
-    model.UpdatePrimitiveCount();
-    model.ComputeBoundingBox(model.boundingVolume);
-    model.boundingVolume.SetMatrix(model.worldMatrix);
-}
-
 } // namespace
 
 GUIWindow::GUIWindow(MessageManager* log_, ShaderManager* shaderManager_, ModelManager* modelManager_,
@@ -112,7 +49,9 @@ GUIWindow::GUIWindow(MessageManager* log_, ShaderManager* shaderManager_, ModelM
 {
     const std::uint32_t modelFlags = (flags_ & FlagColored) != 0 ? ColoredQuadModelFlags : QuadModelFlags;
     model = modelManager->CreateModel(modelFlags, 4, 4, 1, descriptor, guiCamera);
-    FillQuad(*model, textureExtent);
+    FillGUIQuad(*model, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), textureExtent);
+    model->ComputeBoundingBox(model->boundingVolume);
+    model->boundingVolume.SetMatrix(model->worldMatrix);
     Construct(flags_, position_, size_, parent_);
 }
 
@@ -124,7 +63,7 @@ GUIWindow::GUIWindow(MessageManager* log_, ShaderManager* shaderManager_, ModelM
       textManager(textManager_)
 {
     model = modelManager->LoadModel(modelFileName, guiCamera, ExtraModelFlags(flags_));
-    AdoptModel(model);
+    AdoptGUIModel(*model);
     Construct(flags_, position_, size_, parent_);
 }
 
@@ -136,8 +75,10 @@ GUIWindow::GUIWindow(MessageManager* log_, ShaderManager* shaderManager_, ModelM
       textManager(textManager_)
 {
     if (source != nullptr)
+    {
         model = modelManager->CloneModel(source, guiCamera, ExtraModelFlags(flags_));
-    AdoptModel(model);
+        AdoptGUIModel(*model);
+    }
     Construct(flags_, position_, size_, parent_);
 }
 
