@@ -6,6 +6,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 
@@ -71,20 +72,7 @@ void GUIGameCompleteWindow::Update()
             result = 1;
     }
     if (page < pageCount)
-    {
-        const float dt = timerManager->frameTime;
-        if (shownPage == page)
-            pageAlpha = std::min(pageAlpha + 2.0f * dt, 1.0f);
-        else
-        {
-            pageAlpha -= 4.0f * dt;
-            if (pageAlpha < 0.0f)
-            {
-                pageAlpha = 0.0f;
-                shownPage = page;
-            }
-        }
-    }
+        menus::CrossFade(pageAlpha, shownPage, page, timerManager->frameTime);
     Color lineColor = color;
     lineColor.a *= pageAlpha;
     const std::uint32_t first = LinesPerPage * shownPage;

@@ -6,6 +6,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 
@@ -13,14 +14,6 @@ namespace Mirabel
 {
 
 using namespace OrvaneEngine;
-
-namespace
-{
-
-constexpr float IntroductionFadeInRate = 2.0f;
-constexpr float IntroductionFadeOutRate = 4.0f;
-
-} // namespace
 
 GUIIntroductionWindow::GUIIntroductionWindow(Engine* engine, GameFramework::SoundController* soundController,
                                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
@@ -62,20 +55,7 @@ void GUIIntroductionWindow::Update()
             result = 23;
     }
     if (currentPage < pageCount)
-    {
-        const float dt = timerManager->frameTime;
-        if (shownPage == currentPage)
-            textAlpha = std::min(textAlpha + IntroductionFadeInRate * dt, 1.0f);
-        else
-        {
-            textAlpha -= IntroductionFadeOutRate * dt;
-            if (textAlpha < 0.0f)
-            {
-                textAlpha = 0.0f;
-                shownPage = currentPage;
-            }
-        }
-    }
+        menus::CrossFade(textAlpha, shownPage, currentPage, timerManager->frameTime);
     const std::uint32_t first = LinesPerPage * shownPage;
     const std::uint32_t lines = lineCount > first ? std::min(lineCount - first, LinesPerPage) : 0;
     Color textColor = color;
