@@ -16,17 +16,12 @@ namespace Mirabel
 
 using namespace OrvaneEngine;
 
-namespace
-{
-
-constexpr float PreviewStep = 0.15f;
-constexpr float PreviewFade = 0.3f;
-constexpr float PreviewSecondPass = 0.6f;
-
-} // namespace
-
 void GUIStartGameLogicWindow::UpdatePreview()
 {
+    constexpr float PreviewStep = 0.15f;
+    constexpr float PreviewFade = 0.3f;
+    constexpr float PreviewSecondPass = 0.6f;
+
     introClock += timerManager->frameTime;
     if (profile == nullptr)
         return;
