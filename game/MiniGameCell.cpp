@@ -23,10 +23,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-using scene::Clamp01;
-using scene::Place;
-using scene::Translation;
-
 constexpr std::uint32_t ShownColoured = GUIWindow::FlagShown | GUIWindow::FlagColored;
 // Per direction, the normals of the two planes through the centre that
 // bound its sector.
@@ -117,19 +113,19 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
     Vector3 half(0.0f, 0.0f, 0.0f);
     if (Model* border = borderWindow->model)
     {
-        Place(border, border->baseMatrix);
+        scene::Place(border, border->baseMatrix);
         const Vector3 boxCentre = border->boundingVolume.center;
         const float halfWidth = border->boundingVolume.halfExtents.x;
         const float scale = halfWidth > 0.0f ? c / (2.0f * halfWidth) : 1.0f;
         const Matrix4 base = Matrix4::MakeScaling(Vector3(scale, scale, scale))
-                                 .Multiply(Translation(Vector3(-boxCentre.x, -boxCentre.y, -boxCentre.z)))
+                                 .Multiply(scene::Translation(Vector3(-boxCentre.x, -boxCentre.y, -boxCentre.z)))
                                  .Multiply(border->baseMatrix);
         for (GUIWindow* window : windows)
         {
             if (window->model == nullptr)
                 continue;
             window->model->baseMatrix = base;
-            Place(window->model, base);
+            scene::Place(window->model, base);
         }
         half = border->boundingVolume.halfExtents;
     }
@@ -157,14 +153,14 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
         arrowAlphas[k] = 0.0f;
         if (Model* model = arrow->model)
         {
-            Place(model, model->baseMatrix);
+            scene::Place(model, model->baseMatrix);
             const Vector3 arrowCentre = model->boundingVolume.center;
             const Matrix4 placed =
-                Translation(Vector3(centre.x + ArrowOffsets[k][0] * (half.x - ArrowInset),
+                scene::Translation(Vector3(centre.x + ArrowOffsets[k][0] * (half.x - ArrowInset),
                                     centre.y + ArrowOffsets[k][1] * (half.y - ArrowInset), 0.0f))
-                    .Multiply(Translation(Vector3(-arrowCentre.x, -arrowCentre.y, -arrowCentre.z)))
+                    .Multiply(scene::Translation(Vector3(-arrowCentre.x, -arrowCentre.y, -arrowCentre.z)))
                     .Multiply(model->baseMatrix);
-            Place(model, placed);
+            scene::Place(model, placed);
         }
         arrowWindows[k] = arrow;
     }
@@ -206,7 +202,7 @@ void MiniGameCell::FadeArrows(std::int32_t sector, float dt)
     for (std::int32_t k = 0; k < 4; ++k)
     {
         const float change = k == sector ? ArrowFade * dt : -ArrowFade * dt;
-        arrowAlphas[k] = Clamp01(arrowAlphas[k] + change);
+        arrowAlphas[k] = scene::Clamp01(arrowAlphas[k] + change);
     }
 }
 
@@ -278,10 +274,10 @@ void MiniGameCell::PlaceModels()
     Matrix4 aboutY;
     Matrix4::RotationX(aboutX, angles.x);
     Matrix4::RotationY(aboutY, angles.y);
-    const Matrix4 placing = Translation(Vector3(centre.x, centre.y, 0.0f)).Multiply(aboutY).Multiply(aboutX);
+    const Matrix4 placing = scene::Translation(Vector3(centre.x, centre.y, 0.0f)).Multiply(aboutY).Multiply(aboutX);
     for (GUIWindow* window : windows)
         if (window->model != nullptr)
-            Place(window->model, placing.Multiply(window->model->baseMatrix));
+            scene::Place(window->model, placing.Multiply(window->model->baseMatrix));
 }
 
 } // namespace Mirabel

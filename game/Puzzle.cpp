@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Mirabel
 {
@@ -109,20 +110,34 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GUIGameCursor* gameCursor_,
     boardBox.SetBox(OrvaneEngine::Vector3(BoardCorner, BoardCorner, 0.0f),
                     OrvaneEngine::Vector3(BoardCorner + w, BoardCorner + h, 0.0f));
 
-    const std::uint32_t count = PieceCount();
-    places.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
+    std::vector<std::unique_ptr<PuzzleElement>> made;
+    try
     {
-        auto* place = new PuzzleElement(engine, soundController, gameData, levelData, i, false, placesWindow);
-        place->SetPosition(levelData->centres[i]);
-        places.push_back(place);
+        made = PuzzleElement::MakeAll(engine, soundController, gameData, levelData, false, placesWindow);
+        places.reserve(made.size());
+        candidates.reserve(made.size());
     }
-    candidates.reserve(count);
+    catch (...)
+    {
+        // The destructor does not run for a board that was never made.
+        ReleaseParts();
+        throw;
+    }
+    for (std::uint32_t i = 0; i < made.size(); ++i)
+    {
+        made[i]->SetPosition(levelData->centres[i]);
+        places.push_back(made[i].release());
+    }
 }
 
 Puzzle::~Puzzle()
 {
     OrvaneEngine::DeleteAllAndClear(places);
+    ReleaseParts();
+}
+
+void Puzzle::ReleaseParts()
+{
     guiManager->ReleaseWindow(placesWindow);
     guiManager->ReleaseWindow(boardWindow);
     guiManager->ReleaseWindow(outlineWindow);

@@ -77,6 +77,9 @@ public:
 
 private:
     std::uint32_t PieceCount() const;
+    // The windows and the effect, which the board releases when it goes and
+    // when its making fails.
+    void ReleaseParts();
     void HandleRequest();
     void Place(PuzzleElement& held, PuzzleElement& place);
     void ApplyBonus(const Bonus& bonus);

@@ -62,7 +62,7 @@ PuzzleDepository::PuzzleDepository(OrvaneEngine::Engine* engine_, GameFramework:
         holeBottom->SetLevel(2);
         holeTop->SetLevel(10);
     }
-    carriage = new Carriage(engine, gameData, parent);
+    carriage = std::make_unique<Carriage>(engine, gameData, parent);
     startEffect = CloneEffect(gameData->pathStartEffect, !relax);
     if (startEffect != nullptr)
         startEffect->emitting = 1;
@@ -79,7 +79,6 @@ PuzzleDepository::~PuzzleDepository()
         particleSystemManager->DeleteParticleSystem(startEffect);
     if (finishEffect != nullptr)
         particleSystemManager->DeleteParticleSystem(finishEffect);
-    delete carriage;
 }
 
 void PuzzleDepository::BuildPath()

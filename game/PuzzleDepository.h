@@ -6,6 +6,7 @@
 #include "game/TrainRules.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace OrvaneEngine
@@ -77,7 +78,7 @@ public:
     const OrvaneEngine::Vector2& GetGrabOffset() const { return grabOffset; }
     float GetCarriageDistance() const { return carriageDistance; }
     float GetChargeStart() const { return chargeStart; }
-    Carriage* GetCarriage() const { return carriage; }
+    Carriage* GetCarriage() const { return carriage.get(); }
     float GetRushSpeed() const { return rushSpeed; }
     float GetFastForwardSpeed() const { return fastForwardSpeed; }
     float GetRollBackSpeed() const { return rollBackSpeed; }
@@ -131,7 +132,7 @@ private:
     OrvaneEngine::GUIWindow* holeTop = nullptr;
     OrvaneEngine::ParticleSystem* startEffect = nullptr;
     OrvaneEngine::ParticleSystem* finishEffect = nullptr;
-    Carriage* carriage = nullptr;
+    std::unique_ptr<Carriage> carriage;
     float carriageDistance = 0.0f;
     TrackPath path;
     float freeLength = 0.0f;

@@ -79,6 +79,19 @@ PuzzleElement::~PuzzleElement()
         particleSystemManager->DeleteParticleSystem(tipEffect);
 }
 
+std::vector<std::unique_ptr<PuzzleElement>> PuzzleElement::MakeAll(OrvaneEngine::Engine* engine,
+                                                                   GameFramework::SoundController* soundController,
+                                                                   GameData* gameData, GameLogicData* levelData,
+                                                                   bool loose, GUIWindow* parent)
+{
+    const auto count = static_cast<std::uint32_t>(levelData->textureNames.size());
+    std::vector<std::unique_ptr<PuzzleElement>> made;
+    made.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        made.push_back(std::make_unique<PuzzleElement>(engine, soundController, gameData, levelData, i, loose, parent));
+    return made;
+}
+
 Vector2 PuzzleElement::GetBaseSize() const
 {
     return levelData->sizes[index];

@@ -4,6 +4,7 @@
 #include "game/PieceRules.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace OrvaneEngine
@@ -38,6 +39,13 @@ public:
     virtual ~PuzzleElement();
     PuzzleElement(const PuzzleElement&) = delete;
     PuzzleElement& operator=(const PuzzleElement&) = delete;
+
+    // One element per piece of the level data, in index order. Should one
+    // fail to be made, those made before it are deleted again.
+    static std::vector<std::unique_ptr<PuzzleElement>> MakeAll(OrvaneEngine::Engine* engine,
+                                                               GameFramework::SoundController* soundController,
+                                                               GameData* gameData, GameLogicData* levelData,
+                                                               bool loose, OrvaneEngine::GUIWindow* parent);
 
     void SetPosition(const OrvaneEngine::Vector2& point);
     void SetScale(float s);

@@ -8,6 +8,8 @@
 #include "game/PieceRules.h"
 #include "game/PuzzleElement.h"
 
+#include <memory>
+
 namespace Mirabel
 {
 
@@ -20,13 +22,22 @@ PuzzleElementManager::PuzzleElementManager(OrvaneEngine::Engine* engine_,
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, parent);
     window->SetLevel(210);
-    const auto count = static_cast<std::uint32_t>(levelData->textureNames.size());
-    std::vector<PuzzleElement*> made;
-    made.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        made.push_back(new PuzzleElement(engine, soundController, gameData, levelData, i, true, window));
-    for (const std::uint32_t i : ShuffleOrder(count))
-        pieces.push_back(made[i]);
+    std::vector<std::unique_ptr<PuzzleElement>> made;
+    std::vector<std::uint32_t> order;
+    try
+    {
+        made = PuzzleElement::MakeAll(engine, soundController, gameData, levelData, true, window);
+        order = ShuffleOrder(static_cast<std::uint32_t>(made.size()));
+        pieces.reserve(made.size());
+    }
+    catch (...)
+    {
+        // The destructor does not run for a manager that was never made.
+        guiManager->ReleaseWindow(window);
+        throw;
+    }
+    for (const std::uint32_t i : order)
+        pieces.push_back(made[i].release());
 }
 
 PuzzleElementManager::~PuzzleElementManager()

@@ -21,10 +21,12 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/BackgroundLayerList.h"
 #include "game/GameData.h"
+#include "game/SceneHelpers.h"
 #include "game/Profile.h"
 #include "tools/GUITextPrinter.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Mirabel
 {
@@ -35,6 +37,7 @@ namespace
 {
 
 using menus::Animation;
+using menus::CurrentFrame;
 using menus::ColouredHidden;
 using menus::Origin;
 using menus::UnitSize;
@@ -89,17 +92,8 @@ void Play(const GUIWindow* window)
         animation->Play();
 }
 
-void Show(GUIWindow* window)
-{
-    if (window != nullptr)
-        window->SetFlags(Shown);
-}
-
-void Hide(GUIWindow* window)
-{
-    if (window != nullptr)
-        window->ClearFlags(Shown);
-}
+void Show(GUIWindow* window) { scene::Show(window, true); }
+void Hide(GUIWindow* window) { scene::Show(window, false); }
 
 } // namespace
 
@@ -173,7 +167,7 @@ void GUIBackgroundWindow::Construct(const std::string& language)
 
 void GUIBackgroundWindow::StartLayerAnimation(Model* model) const
 {
-    AnimationControl* animation = model != nullptr ? model->GetAnimationControl() : nullptr;
+    AnimationControl* animation = Animation(model);
     if (animation == nullptr)
         return;
     animation->repeat = true;
@@ -272,12 +266,11 @@ void GUIBackgroundWindow::BuildTitles(const std::string& language)
 
 void GUIBackgroundWindow::BuildTextArea()
 {
-    Model* box = modelManager->LoadModelResource(TextAreaModel);
+    const std::unique_ptr<Model> box(modelManager->LoadModelResource(TextAreaModel));
     const BoundingVolume& volume = box->boundingVolume;
     textAreaWindow = guiManager->CreateWindow(
         Shown, Vector2(volume.worldMin.x, volume.worldMin.y),
         Vector2(2.0f * volume.halfExtents.x, 2.0f * volume.halfExtents.y), nullptr, foregroundContainer);
-    delete box;
 }
 
 GUIBackgroundWindow::~GUIBackgroundWindow()
@@ -483,7 +476,7 @@ void GUIBackgroundWindow::StepState()
         Show(makerLogo);
         if (IsPlaying(frameWindow) || IsPlaying(makerLogo))
             break;
-        if (Animation(frameWindow) != nullptr && Animation(frameWindow)->time > kMathTolerance)
+        if (CurrentFrame(frameWindow) > kMathTolerance)
             state = 1;
         else
         {

@@ -28,6 +28,7 @@ namespace
 
 using menus::Animation;
 using menus::ColouredHidden;
+using menus::FrameCount;
 using menus::Origin;
 using menus::UnitSize;
 
@@ -40,12 +41,6 @@ constexpr float EditSlack = 25.0f;
 
 
 Vector2 Minus(const Vector2& a, const Vector2& b) { return Vector2(a.x - b.x, a.y - b.y); }
-
-std::uint32_t FrameCount(const Model* model)
-{
-    const AnimationControl* animation = model != nullptr ? model->GetAnimationControl() : nullptr;
-    return animation != nullptr ? animation->GetFrameCount() : 1;
-}
 
 
 bool RangeStopped(const AnimationControl* animation, std::int32_t range)

@@ -19,6 +19,8 @@ namespace
 {
 
 using menus::Animation;
+using menus::CurrentFrame;
+using menus::FrameCount;
 
 } // namespace
 
@@ -75,8 +77,8 @@ void GUIGameCompleteEffect::Update()
     for (GUIWindow* window : effectWindows)
     {
         const AnimationControl* animation = Animation(window);
-        const float position = animation != nullptr ? animation->time : 0.0f;
-        const float frames = animation != nullptr ? static_cast<float>(animation->GetFrameCount()) : 1.0f;
+        const float position = CurrentFrame(window);
+        const auto frames = static_cast<float>(FrameCount(window->model));
         const bool stopped = animation == nullptr || !animation->IsPlaying();
         allStopped = allStopped && stopped;
         float alpha = 1.0f;

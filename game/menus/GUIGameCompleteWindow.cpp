@@ -6,8 +6,8 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-
-#include <algorithm>
+#include "game/menus/GUIPagedText.h"
+#include "game/menus/MenuWindowParts.h"
 
 namespace Mirabel
 {
@@ -37,8 +37,7 @@ void GUIGameCompleteWindow::Show()
     GUIGameCompleteWindowBase::Show();
     SetOpen(1);
     lineCount = GUIMenuButtons::LineCount(*textManager, *GUIMenuWindow::engine->messageManager, "GAME_COMPLETE_TEXT_SIZE");
-    // A text that holds no count still gets a page, so that a click leads on.
-    pageCount = std::max<std::uint32_t>((lineCount + LinesPerPage - 1) / LinesPerPage, 1);
+    pageCount = GUIPagedText::PageCount(lineCount, LinesPerPage);
     page = 0;
     shownPage = 0;
     pageAlpha = 1.0f;
@@ -71,27 +70,8 @@ void GUIGameCompleteWindow::Update()
             result = 1;
     }
     if (page < pageCount)
-    {
-        const float dt = timerManager->frameTime;
-        if (shownPage == page)
-            pageAlpha = std::min(pageAlpha + 2.0f * dt, 1.0f);
-        else
-        {
-            pageAlpha -= 4.0f * dt;
-            if (pageAlpha < 0.0f)
-            {
-                pageAlpha = 0.0f;
-                shownPage = page;
-            }
-        }
-    }
-    Color lineColor = color;
-    lineColor.a *= pageAlpha;
-    const std::uint32_t first = LinesPerPage * shownPage;
-    const std::uint32_t lines = lineCount > first ? std::min(lineCount - first, LinesPerPage) : 0;
-    for (std::uint32_t i = 0; i < lines; ++i)
-        frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 126.0f - 20.0f * static_cast<float>(i)),
-                                  lineColor, "GAME_COMPLETE_TEXT_", static_cast<std::int32_t>(first + i));
+        menus::CrossFade(pageAlpha, shownPage, page, timerManager->frameTime);
+    GUIPagedText::Draw(*this, "GAME_COMPLETE_TEXT_", lineCount, LinesPerPage, shownPage, pageAlpha, 126.0f);
     GUIMenuButtons::Label(*this, *continueControl, "CONTINUE");
 }
 

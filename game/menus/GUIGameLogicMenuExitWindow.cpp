@@ -4,6 +4,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIDialogTexts.h"
+#include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 
 namespace Mirabel
@@ -44,14 +45,13 @@ void GUIGameLogicMenuExitWindow::Update()
 {
     GUIGameLogicMenuExitWindowBase::Update();
     GUIMenuWindow::Update();
-    if (GUIDialogTexts::ClosedAndFaded(*this, *menuWindowManager, closing))
+    if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
         result = 3;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *okControl))
     {
-        GUIDialogTexts::StartClose(*this, *menuWindowManager);
-        closing = 1;
+        GUIFadeBackClose::Start(*this, *menuWindowManager, closing);
     }
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
         result = 16;

@@ -9,8 +9,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-
-#include <cmath>
+#include "game/menus/GUIVolumeSliders.h"
 
 namespace Mirabel
 {
@@ -21,8 +20,6 @@ namespace
 {
 
 constexpr std::uint32_t ScrollPositions = 1001;
-
-std::uint32_t ScrollPosition(float volume) { return static_cast<std::uint32_t>(volume * 1000.0f); }
 
 } // namespace
 
@@ -55,8 +52,7 @@ void GUIGameLogicMenuWindow::Show()
 {
     GUIGameLogicMenuWindowBase::Show();
     SetOpen(1);
-    soundControl->scroll->SetPosition(ScrollPosition(soundVolume));
-    musicControl->scroll->SetPosition(ScrollPosition(musicVolume));
+    GUIVolumeSliders::Place(*soundControl, *musicControl, soundVolume, musicVolume);
     fullscreenControl->checkBox->checked = fullscreenBox;
     needsTextAreaPanel = 1;
 }
@@ -76,22 +72,8 @@ void GUIGameLogicMenuWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
 
-    // The volumes follow the sliders live, so the player hears the change;
-    // the profile keeps them only when the menu closes.
-    const float sound = static_cast<float>(soundControl->scroll->GetPosition()) / 1000.0f;
-    const float music = static_cast<float>(musicControl->scroll->GetPosition()) / 1000.0f;
-    if (std::fabs(sound - GUIMenuWindow::soundController->GetSoundVolume()) > 0.001f)
-        GUIMenuWindow::soundController->SetSoundVolume(sound);
-    if (std::fabs(music - GUIMenuWindow::soundController->GetMusicVolume()) > 0.001f)
-        GUIMenuWindow::soundController->SetMusicVolume(music);
-    const bool playing = GUIMenuWindow::soundController->GetSoundState(SoundSlider) == 0;
-    if (soundControl->scroll->IsDragging())
-    {
-        if (!playing)
-            GUIMenuWindow::soundController->PlaySound(SoundSlider);
-    }
-    else if (playing)
-        GUIMenuWindow::soundController->StopSound(SoundSlider);
+    // The profile keeps the volumes only when the menu closes.
+    GUIVolumeSliders::Follow(*GUIMenuWindow::soundController, *soundControl, *musicControl, SoundSlider);
 
     if (IsOpen() && fullscreenControl->checkBox->clicked)
     {

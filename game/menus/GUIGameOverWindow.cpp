@@ -3,7 +3,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
-#include "game/menus/GUIDialogTexts.h"
+#include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 
 namespace Mirabel
@@ -40,14 +40,13 @@ void GUIGameOverWindow::Update()
 {
     GUIGameOverWindowBase::Update();
     GUIMenuWindow::Update();
-    if (GUIDialogTexts::ClosedAndFaded(*this, *menuWindowManager, closing))
+    if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
         result = 1;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *continueControl))
     {
-        GUIDialogTexts::StartClose(*this, *menuWindowManager);
-        closing = 1;
+        GUIFadeBackClose::Start(*this, *menuWindowManager, closing);
     }
     for (std::int32_t i = 0; i < 3; ++i)
         frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 127.0f - 22.0f * static_cast<float>(i)),

@@ -9,6 +9,7 @@
 #include "game/Profile.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 #include <string>
@@ -21,8 +22,6 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr float TableFadeInRate = 2.0f;
-constexpr float TableFadeOutRate = 4.0f;
 // A game over seen after a lost arcade game.
 constexpr std::uint32_t CallerGameOver = 11;
 constexpr std::uint32_t CallerMainMenu = 2;
@@ -92,18 +91,7 @@ void GUIHighScoresWindow::Update()
             result = 3;
     }
 
-    const float dt = timerManager->frameTime;
-    if (shownMode != targetMode)
-    {
-        tableAlpha -= TableFadeOutRate * dt;
-        if (tableAlpha < 0.0f)
-        {
-            tableAlpha = 0.0f;
-            shownMode = targetMode;
-        }
-    }
-    else
-        tableAlpha = std::min(tableAlpha + TableFadeInRate * dt, 1.0f);
+    menus::CrossFade(tableAlpha, shownMode, targetMode, timerManager->frameTime);
 
     Color tableColor = color;
     tableColor.a *= tableAlpha;

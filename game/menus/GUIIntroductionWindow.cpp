@@ -6,21 +6,13 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-
-#include <algorithm>
+#include "game/menus/GUIPagedText.h"
+#include "game/menus/MenuWindowParts.h"
 
 namespace Mirabel
 {
 
 using namespace OrvaneEngine;
-
-namespace
-{
-
-constexpr float IntroductionFadeInRate = 2.0f;
-constexpr float IntroductionFadeOutRate = 4.0f;
-
-} // namespace
 
 GUIIntroductionWindow::GUIIntroductionWindow(Engine* engine, GameFramework::SoundController* soundController,
                                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
@@ -38,7 +30,7 @@ void GUIIntroductionWindow::Show()
 {
     SetOpen(1);
     lineCount = GUIMenuButtons::LineCount(*textManager, *engine->messageManager, "INTRODUCTION_TEXT_SIZE");
-    pageCount = std::max<std::uint32_t>(1, (lineCount + LinesPerPage - 1) / LinesPerPage);
+    pageCount = GUIPagedText::PageCount(lineCount, LinesPerPage);
     currentPage = 0;
     shownPage = 0;
     textAlpha = 1.0f;
@@ -62,27 +54,8 @@ void GUIIntroductionWindow::Update()
             result = 23;
     }
     if (currentPage < pageCount)
-    {
-        const float dt = timerManager->frameTime;
-        if (shownPage == currentPage)
-            textAlpha = std::min(textAlpha + IntroductionFadeInRate * dt, 1.0f);
-        else
-        {
-            textAlpha -= IntroductionFadeOutRate * dt;
-            if (textAlpha < 0.0f)
-            {
-                textAlpha = 0.0f;
-                shownPage = currentPage;
-            }
-        }
-    }
-    const std::uint32_t first = LinesPerPage * shownPage;
-    const std::uint32_t lines = lineCount > first ? std::min(lineCount - first, LinesPerPage) : 0;
-    Color textColor = color;
-    textColor.a *= textAlpha;
-    for (std::uint32_t i = 0; i < lines; ++i)
-        frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 276.0f - 20.0f * static_cast<float>(i)),
-                                  textColor, "INTRODUCTION_TEXT_", static_cast<std::int32_t>(first + i));
+        menus::CrossFade(textAlpha, shownPage, currentPage, timerManager->frameTime);
+    GUIPagedText::Draw(*this, "INTRODUCTION_TEXT_", lineCount, LinesPerPage, shownPage, textAlpha, 276.0f);
     GUIMenuButtons::Label(*this, *continueControl, "CONTINUE");
 }
 

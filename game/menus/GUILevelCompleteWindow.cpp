@@ -19,6 +19,7 @@
 #include "game/GameData.h"
 #include "game/GameLevelRecord.h"
 #include "game/menus/GUIControl.h"
+#include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIModelFrame.h"
@@ -102,18 +103,14 @@ void GUILevelCompleteWindow::Update()
     GUIMenuWindow::Update();
     const bool last = stageIndex < levelManager->stages.size() &&
                       levelIndex + 1 == levelManager->stages[stageIndex]->levelCount;
+    if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
+        result = last ? 20 : 13;
     if (frameWindow == nullptr || !frameWindow->visible)
-    {
-        if (closing != 0 && menuWindowManager->IsFadeFinished())
-            result = last ? 20 : 13;
         return;
-    }
     const float dt = timerManager->frameTime;
     if (GUIMenuButtons::Clicked(*this, *continueControl))
     {
-        SetOpen(0);
-        menuWindowManager->StartFadeIn();
-        closing = 1;
+        GUIFadeBackClose::Start(*this, *menuWindowManager, closing);
         bonusClock = Finished;
         totemClock = Finished;
     }

@@ -12,6 +12,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 
@@ -194,8 +195,8 @@ void GUIMenuWindow::Update()
             manager.tokenFree = 1;
     }
 
-    if (frameWindow != nullptr && frameWindow->visible && frameWindow->model != nullptr)
-        if (const AnimationControl* animation = frameWindow->model->GetAnimationControl())
+    if (frameWindow != nullptr && frameWindow->visible)
+        if (const AnimationControl* animation = menus::Animation(frameWindow))
         {
             const auto first = static_cast<float>(animation->GetFirstFrame());
             const auto second = static_cast<float>(animation->GetSecondFrame());

@@ -4,6 +4,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 
@@ -17,9 +18,7 @@ namespace
 
 AnimationControl* RunnableAnimation(const GUIWindow* window)
 {
-    if (window == nullptr || window->model == nullptr)
-        return nullptr;
-    AnimationControl* animation = window->model->GetAnimationControl();
+    AnimationControl* animation = menus::Animation(window);
     return animation != nullptr && animation->GetFrameCount() >= 2 ? animation : nullptr;
 }
 

@@ -10,8 +10,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-
-#include <cmath>
+#include "game/menus/GUIVolumeSliders.h"
 
 namespace Mirabel
 {
@@ -21,15 +20,7 @@ using namespace OrvaneEngine;
 namespace
 {
 
-// A change of a thousandth or less is the slider resting on the volume it was given.
-constexpr float VolumeTolerance = 0.001f;
-constexpr float PositionsPerVolume = 1000.0f;
 constexpr std::uint32_t ModeFont = 6;
-
-std::uint32_t ToPosition(float volume)
-{
-    return static_cast<std::uint32_t>(volume * PositionsPerVolume);
-}
 
 } // namespace
 
@@ -73,16 +64,15 @@ GUIOptionsWindow::~GUIOptionsWindow() = default;
 
 void GUIOptionsWindow::PlaceSliders()
 {
-    soundSlider->scroll->SetPosition(ToPosition(GUIOptionsWindowBase::soundController->GetSoundVolume()));
-    musicSlider->scroll->SetPosition(ToPosition(GUIOptionsWindowBase::soundController->GetMusicVolume()));
+    GUIVolumeSliders::Place(*soundSlider, *musicSlider, GUIOptionsWindowBase::soundController->GetSoundVolume(),
+                            GUIOptionsWindowBase::soundController->GetMusicVolume());
 }
 
 void GUIOptionsWindow::Show()
 {
     GUIOptionsWindowBase::Show();
     SetOpen(1);
-    soundSlider->scroll->SetPosition(ToPosition(GetShownSoundVolume()));
-    musicSlider->scroll->SetPosition(ToPosition(GetShownMusicVolume()));
+    GUIVolumeSliders::Place(*soundSlider, *musicSlider, GetShownSoundVolume(), GetShownMusicVolume());
     fullscreenBoxControl->checkBox->checked = fullscreenBox;
 }
 
@@ -101,19 +91,7 @@ void GUIOptionsWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
 
-    GameFramework::SoundController& sounds = *GUIOptionsWindowBase::soundController;
-    const float sound = static_cast<float>(soundSlider->scroll->GetPosition()) / PositionsPerVolume;
-    const float music = static_cast<float>(musicSlider->scroll->GetPosition()) / PositionsPerVolume;
-    if (std::fabs(sound - sounds.GetSoundVolume()) > VolumeTolerance)
-        sounds.SetSoundVolume(sound);
-    if (std::fabs(music - sounds.GetMusicVolume()) > VolumeTolerance)
-        sounds.SetMusicVolume(music);
-    const bool dragging = soundSlider->scroll->IsDragging();
-    const bool testing = sounds.GetSoundState(TestSound) == 0;
-    if (dragging && !testing)
-        sounds.PlaySound(TestSound);
-    else if (!dragging && testing)
-        sounds.StopSound(TestSound);
+    GUIVolumeSliders::Follow(*GUIOptionsWindowBase::soundController, *soundSlider, *musicSlider, TestSound);
 
     if (GUIMenuButtons::Clicked(*this, *leftArrow) && modeIndex > 0)
         --modeIndex;

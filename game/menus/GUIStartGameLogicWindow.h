@@ -70,20 +70,42 @@ public:
     OrvaneEngine::Color ownColor{1.0f, 1.0f, 1.0f, 0.0f};
 
 private:
+    std::vector<GUIControl*> OwnControls() const;
+    void Labels();
+
+    // The markers (GUIStartGameLogicWindowMap.cpp).
     void LoadMap();
     void CheckAgainstLevels() const;
+    void UpdateElements(bool fullyOpen, bool gameComplete);
+    // The way ahead (GUIStartGameLogicWindowPreview.cpp).
+    void UpdatePreview();
+
+    // The totems (GUIStartGameLogicWindowTotems.cpp).
     void CreateTotems();
-    std::uint32_t MiniGameStage() const;
     // The stages whose totems show full: those before the current one, and
     // the last one too once the game has been completed.
     std::uint32_t CompletedStages() const;
+    // As the map opens: full for the completed stages, empty for the others
+    // and for the stage whose mini game is about to fill it.
+    void ResetTotems();
+    // Each front totem fades towards full or empty as its stage is completed or not.
+    void FollowCompletedStages(float dt);
+    void ColourTotems();
+
+    // The mini game and the ending (GUIStartGameLogicWindowMiniGame.cpp).
+    std::uint32_t MiniGameStage() const;
     bool AtLastLevel() const;
     // At the last level with the game no longer in progress: its last level won.
     bool LastLevelWon() const;
-    std::vector<GUIControl*> OwnControls() const;
-    void UpdateElements(bool fullyOpen, bool gameComplete);
-    void UpdatePreview();
-    void Labels();
+    // Runs the mini game; its completion brings the map's controls and the
+    // stage's totem back and names what was completed.
+    void UpdateMiniGame();
+    // The map's own controls fade back in over a completed mini game; gives
+    // whether that completion ends the game.
+    bool FadeInAfterMiniGame(float dt, bool& fullyOpen);
+    // Shows the game-complete effect as the controls fade in, and closes the
+    // map once they are fully in.
+    void UpdateEnding();
 
     OrvaneEngine::MessageManager* messageManager;
     OrvaneEngine::FileManager* fileManager;

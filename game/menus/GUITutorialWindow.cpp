@@ -12,6 +12,7 @@
 #include "game/Profile.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 
@@ -95,8 +96,7 @@ GUITutorialWindow::~GUITutorialWindow()
 
 AnimationControl* GUITutorialWindow::Animation(Picture picture) const
 {
-    const GUIWindow* window = pictures[picture];
-    return window != nullptr && window->model != nullptr ? window->model->GetAnimationControl() : nullptr;
+    return menus::Animation(pictures[picture]);
 }
 
 std::uint32_t GUITutorialWindow::MouseFrame(float f)
@@ -169,7 +169,7 @@ void GUITutorialWindow::Update()
         }
     }
 
-    const float f = path != nullptr ? path->time : 0.0f;
+    const float f = menus::CurrentFrame(pictures[MousePath]);
     if (pictures[MousePath]->model != nullptr)
         pictures[Mouse]->position = GUIControl::GetModelPosition(pictures[MousePath]->model);
     if (AnimationControl* mouse = Animation(Mouse))

@@ -1,3 +1,6 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Error.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameLogic.h"
@@ -6,6 +9,7 @@
 #include "game/Puzzle.h"
 #include "game/PuzzleDepository.h"
 #include "game/PuzzleElement.h"
+#include "game/PuzzleElementManager.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/LevelScripts.h"
 #include "tests/support/LevelSoundStarts.h"
@@ -13,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numbers>
+#include <string>
 
 namespace corvellan::test
 {
@@ -130,6 +136,47 @@ TEST(LevelPiecesTest, AnOpenedPlaceFlashesForPiSecondsThenHides)
     EXPECT_NEAR(highest, 0.9f, 0.01f);
     EXPECT_FALSE(place.IsVisible());
     EXPECT_FALSE(place.IsFilled());
+}
+
+// A piece whose image the level's texture pack lacks ends the program; the
+// pieces made before it, their windows and their owner's windows must not
+// outlive the failed making (the leak check sees the pieces, the count their
+// windows).
+TEST(LevelPiecesTest, AnOwnerWhosePieceCannotBeMadeLeavesNothingBehind)
+{
+    LevelHarness level;
+    Mirabel::GameLogic& logic = level.Logic();
+    OrvaneEngine::Engine* engine = &level.Engine();
+    struct Row
+    {
+        const char* owner;
+        std::function<void()> make;
+    };
+    const Row rows[] = {
+        {"loose pieces",
+         [&] {
+             Mirabel::PuzzleElementManager made(engine, &level.Sounds(), &level.Data(), &level.Puzzle(),
+                                                logic.GetContainer());
+         }},
+        {"board",
+         [&] {
+             Mirabel::Puzzle made(engine, &level.Cursor(), &level.Sounds(), &level.Data(), &level.Puzzle(),
+                                  logic.GetTextManager(), logic.GetLoosePieces(), logic.GetTrack(),
+                                  logic.GetBonuses(), logic.GetScoreKeeper(), false, logic.GetContainer());
+         }},
+    };
+    std::vector<std::string>& names = level.Puzzle().textureNames;
+    ASSERT_GE(names.size(), 3u);
+    const std::string kept = names.back();
+    names.back() = "no_such_piece";
+    const OrvaneEngine::ObjectManager<OrvaneEngine::GUIWindow>& windows = engine->guiManager->GetWindows();
+    for (const Row& row : rows)
+    {
+        const std::uint32_t before = windows.GetCount();
+        EXPECT_THROW(row.make(), OrvaneEngine::FatalError) << row.owner;
+        EXPECT_EQ(windows.GetCount(), before) << row.owner;
+    }
+    names.back() = kept;
 }
 
 } // namespace
