@@ -14,7 +14,7 @@ fi
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
   libsdl2-dev
   libgl1-mesa-dev libegl-dev libgl1-mesa-dri
   libjpeg62-turbo-dev
