@@ -3,7 +3,11 @@
 #   1. clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer: the unit
 #      tests (not the whole-program runs labelled "long"), then each fuzz
 #      target briefly on its seed corpus;
-#   2. g++ 12 with -Werror: the benchmarks' smoke cases, then every test.
+#   2. g++ 12 with -Werror: every test program and benchmark is built (so
+#      that g++'s warnings stop the run too), then the benchmarks' smoke
+#      cases and the whole-program runs. The unit tests ran in stage 1
+#      already, under both sanitizers; running them again here would double
+#      the test time and check nothing more.
 # Each stage checks that the tests wrote nothing into the build tree and left
 # nothing behind in the temporary folder.
 set -euo pipefail
@@ -82,4 +86,4 @@ smoke() {
 }
 timed "benchmark smoke cases" run_checked build/release smoke
 timed "release tests" run_checked build/release \
-  ctest --test-dir build/release -j "$jobs" --no-tests=error --output-on-failure
+  ctest --test-dir build/release -j "$jobs" -L long --no-tests=error --output-on-failure
