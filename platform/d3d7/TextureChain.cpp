@@ -25,15 +25,28 @@ SamplerParameters NewTextureSampler()
 std::uint8_t* TextureLevel::Bytes()
 {
     if (!memory)
+    {
         memory = std::make_unique<std::uint8_t[]>(Size());
+        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    }
     return memory.get();
 }
 
 std::uint8_t* TextureLevel::BytesToOverwrite()
 {
     if (!memory)
+    {
         memory = std::make_unique_for_overwrite<std::uint8_t[]>(Size());
+        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    }
     return memory.get();
+}
+
+void TextureLevel::Forget()
+{
+    if (memory)
+        GetCounters().textureMemoryBytes -= static_cast<std::int64_t>(Size());
+    memory.reset();
 }
 
 TextureChain::TextureChain(const DDPIXELFORMAT& format_, const TextureUpload& upload_, std::uint32_t width,
@@ -77,9 +90,87 @@ bool TextureChain::Bind(bool bound)
     }
     glBindTexture(GL_TEXTURE_2D, name);
     CountGlCalls();
-    if (changed.exchange(false, std::memory_order_acq_rel))
-        return Upload();
+    if (!changed.exchange(false, std::memory_order_acq_rel))
+        return true;
+    if (!Upload())
+        return false;
+    std::lock_guard guard(memoryLock);
+    // A lock still open, or one that ended during the upload, keeps the memory.
+    if (locks == 0 && !changed.load(std::memory_order_acquire))
+    {
+        for (TextureLevel& level : levels)
+            level.Forget();
+        onlyInGl = true;
+    }
     return true;
+}
+
+std::uint8_t* TextureChain::LevelBytes(std::uint32_t index, bool overwrite)
+{
+    std::lock_guard guard(memoryLock);
+    if (onlyInGl)
+    {
+        if (!GlContext::Get().OnContextThread())
+            return nullptr;
+        // A GL texture that went with its context took its pictures along:
+        // they come back black.
+        ReadBack();
+        onlyInGl = false;
+    }
+    TextureLevel& level = levels[index];
+    return overwrite ? level.BytesToOverwrite() : level.Bytes();
+}
+
+std::uint8_t* TextureChain::LockLevel(std::uint32_t index, bool overwrite)
+{
+    std::uint8_t* bytes = LevelBytes(index, overwrite);
+    if (bytes)
+    {
+        std::lock_guard guard(memoryLock);
+        ++locks;
+    }
+    return bytes;
+}
+
+void TextureChain::UnlockLevel()
+{
+    {
+        std::lock_guard guard(memoryLock);
+        if (locks > 0)
+            --locks;
+    }
+    MarkChanged();
+}
+
+bool TextureChain::ReadBack()
+{
+    GlContext& context = GlContext::Get();
+    if (name == 0 || generation != context.GetGeneration())
+        return false;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    // The unit's binding is the device's: it gets it back.
+    GLint bound = 0;
+    GLint alignment = 4;
+    GLint rowLength = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (std::size_t index = 0; index < levels.size(); ++index)
+    {
+        TextureLevel& level = levels[index];
+        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) /
+                                                              upload.bytesPerPixel));
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(index), upload.format, upload.type, level.Bytes());
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool TextureChain::Upload()
