@@ -20,6 +20,40 @@ SamplerParameters NewTextureSampler()
     return SamplerParameters{GL_LINEAR, GL_NEAREST_MIPMAP_LINEAR, GL_REPEAT, GL_REPEAT, 1.0f};
 }
 
+// GL's row layout for transfers of level memory in one direction (the
+// unpack or the pack names), set for the levels in turn and put back as it
+// was at the end.
+class LevelRows
+{
+public:
+    LevelRows(GLenum alignmentName_, GLenum rowLengthName_, std::uint32_t bytesPerPixel_)
+        : alignmentName(alignmentName_), rowLengthName(rowLengthName_), bytesPerPixel(bytesPerPixel_)
+    {
+        glGetIntegerv(alignmentName, &alignment);
+        glGetIntegerv(rowLengthName, &rowLength);
+        glPixelStorei(alignmentName, 1);
+    }
+    ~LevelRows()
+    {
+        glPixelStorei(rowLengthName, rowLength);
+        glPixelStorei(alignmentName, alignment);
+    }
+    LevelRows(const LevelRows&) = delete;
+    LevelRows& operator=(const LevelRows&) = delete;
+
+    void Use(const TextureLevel& level) const
+    {
+        glPixelStorei(rowLengthName, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) / bytesPerPixel));
+    }
+
+private:
+    GLenum alignmentName;
+    GLenum rowLengthName;
+    std::uint32_t bytesPerPixel;
+    GLint alignment = 4;
+    GLint rowLength = 0;
+};
+
 } // namespace
 
 std::uint8_t* TextureLevel::Bytes()
@@ -152,22 +186,17 @@ bool TextureChain::ReadBack()
     }
     // The unit's binding is the device's: it gets it back.
     GLint bound = 0;
-    GLint alignment = 4;
-    GLint rowLength = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (std::size_t index = 0; index < levels.size(); ++index)
     {
-        TextureLevel& level = levels[index];
-        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) /
-                                                              upload.bytesPerPixel));
-        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(index), upload.format, upload.type, level.Bytes());
+        const LevelRows rows(GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, upload.bytesPerPixel);
+        for (std::size_t index = 0; index < levels.size(); ++index)
+        {
+            TextureLevel& level = levels[index];
+            rows.Use(level);
+            glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(index), upload.format, upload.type, level.Bytes());
+        }
     }
-    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
     return glGetError() == GL_NO_ERROR;
@@ -178,25 +207,20 @@ bool TextureChain::Upload()
     while (glGetError() != GL_NO_ERROR)
     {
     }
-    GLint alignment = 4;
-    GLint rowLength = 0;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t index = 0; index < levels.size(); ++index)
     {
-        TextureLevel& level = levels[index];
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) /
-                                                                upload.bytesPerPixel));
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
-                     static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
-                     upload.type, level.Bytes());
+        const LevelRows rows(GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, upload.bytesPerPixel);
+        for (std::size_t index = 0; index < levels.size(); ++index)
+        {
+            TextureLevel& level = levels[index];
+            rows.Use(level);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
+                         static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
+                         upload.type, level.Bytes());
+        }
     }
     // Without this a mip filter on a texture without its lower levels samples nothing.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
     ++GetCounters().textureUploads;
     return glGetError() == GL_NO_ERROR;
