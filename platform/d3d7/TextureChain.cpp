@@ -142,6 +142,22 @@ bool TextureChain::Bind(bool bound)
 std::uint8_t* TextureChain::LevelBytes(std::uint32_t index, bool overwrite)
 {
     std::lock_guard guard(memoryLock);
+    return HeldBytes(index, overwrite);
+}
+
+std::uint8_t* TextureChain::LockLevel(std::uint32_t index, bool overwrite)
+{
+    // Counted under the same guard, so an upload cannot let the memory go
+    // between handing it out and the count.
+    std::lock_guard guard(memoryLock);
+    std::uint8_t* bytes = HeldBytes(index, overwrite);
+    if (bytes)
+        ++locks;
+    return bytes;
+}
+
+std::uint8_t* TextureChain::HeldBytes(std::uint32_t index, bool overwrite)
+{
     if (onlyInGl)
     {
         if (!GlContext::Get().OnContextThread())
@@ -153,17 +169,6 @@ std::uint8_t* TextureChain::LevelBytes(std::uint32_t index, bool overwrite)
     }
     TextureLevel& level = levels[index];
     return overwrite ? level.BytesToOverwrite() : level.Bytes();
-}
-
-std::uint8_t* TextureChain::LockLevel(std::uint32_t index, bool overwrite)
-{
-    std::uint8_t* bytes = LevelBytes(index, overwrite);
-    if (bytes)
-    {
-        std::lock_guard guard(memoryLock);
-        ++locks;
-    }
-    return bytes;
 }
 
 void TextureChain::UnlockLevel()

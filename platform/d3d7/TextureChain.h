@@ -92,6 +92,8 @@ public:
 
 private:
     bool Upload();
+    // LevelBytes with the memory guard held.
+    std::uint8_t* HeldBytes(std::uint32_t index, bool overwrite);
     // GL thread: every level read back into memory from the current GL texture.
     bool ReadBack();
 

@@ -442,11 +442,16 @@ TEST_F(Texture2DD3D7Test, DrawnTexturesKeepNoCopyAndLocksReadEveryLevelBack)
             << "the upload lets every level's memory go, opacity " << opacity;
         expectLevels(Levels(texture), 0, "read back after the upload");
 
-        // A write-only lock after the upload: the new picture is drawn and the
-        // levels below keep theirs.
+        // Only the GL thread can read GL: elsewhere the lock is refused as busy.
         Drawn(texture);
         d3d7::DDSURFACEDESC2 locked;
         locked.size = sizeof(locked);
+        d3d7::HRESULT offThread = d3d7::DD_OK;
+        std::thread([&] { offThread = texture->surface->Lock(nullptr, &locked, d3d7::DDLOCK_WAIT, nullptr); }).join();
+        EXPECT_EQ(offThread, d3d7::DDERR_SURFACEBUSY) << opacity;
+
+        // A write-only lock after the upload: the new picture is drawn and the
+        // levels below keep theirs.
         ASSERT_EQ(texture->surface->Lock(nullptr, &locked, d3d7::DDLOCK_WAIT | d3d7::DDLOCK_WRITEONLY, nullptr),
                   d3d7::DD_OK);
         for (std::uint32_t y = 0; y < locked.height; ++y)
