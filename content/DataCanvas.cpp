@@ -296,14 +296,20 @@ void DataCanvas::CopyTo(OrvaneEngine::Image& image, std::uint32_t bytesPerPixel)
 {
     image.Create(nullptr, width, height, bytesPerPixel * 8);
     std::uint8_t* out = image.GetPixels();
-    // The engine's row 0 is the picture's bottom.
+    const bool alpha = bytesPerPixel == 4;
+    // The engine's row 0 is the picture's bottom. Bytes are stored one by
+    // one: a copy of a pixel's few bytes was a library call each.
     for (std::uint32_t y = 0; y < height; ++y)
     {
+        const Rgba* row = pixels.data() + static_cast<std::size_t>(height - 1 - y) * width;
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const Rgba& p = pixels[static_cast<std::size_t>(height - 1 - y) * width + x];
-            const std::uint8_t channels[4] = {Byte(p.r), Byte(p.g), Byte(p.b), Byte(p.a)};
-            std::copy_n(channels, bytesPerPixel, out + (static_cast<std::size_t>(y) * width + x) * bytesPerPixel);
+            const Rgba& p = row[x];
+            *out++ = Byte(p.r);
+            *out++ = Byte(p.g);
+            *out++ = Byte(p.b);
+            if (alpha)
+                *out++ = Byte(p.a);
         }
     }
 }

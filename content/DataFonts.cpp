@@ -40,15 +40,18 @@ FontRasterOptions DataFontOptions(const DataFontFace& face, const std::string& f
 
 const std::vector<DataFontFace>& DataFonts::Faces()
 {
-    // Cells of about 38 (sans, largest use 19), 44 (sans bold, 22), 48 (serif
-    // bold, 24) and 26 (mono, 13) pixels. By DejaVu's advances the set fits
-    // 1024x512 with 2 pixels of padding for sans and mono; the bold faces are
-    // wider and need 1024x1024.
+    // The largest mode, 1024x768, draws a virtual unit 1.28 pixels tall, so
+    // a face's largest use (sans 19, sans bold 22, serif bold 24, mono 13)
+    // needs cells of about 25, 29, 31 and 17 pixels to be drawn 1:1 or
+    // smaller. Cells a little above those (25, 32 and 35; mono keeps its 26)
+    // keep the ink sharp without mip levels, and by DejaVu's advances the set fits
+    // 512x512 (sans, mono) and 1024x512 (the bold faces) with 2 pixels of
+    // padding: every atlas is a texture for as long as the game runs.
     static const std::vector<DataFontFace> faces = {
-        {"sans", "DejaVuSans.ttf", 33, 1024, 512},
-        {"sans_bold", "DejaVuSans-Bold.ttf", 38, 1024, 1024},
-        {"serif_bold", "DejaVuSerif-Bold.ttf", 41, 1024, 1024},
-        {"mono", "DejaVuSansMono.ttf", 22, 1024, 512},
+        {"sans", "DejaVuSans.ttf", 22, 512, 512},
+        {"sans_bold", "DejaVuSans-Bold.ttf", 28, 1024, 512},
+        {"serif_bold", "DejaVuSerif-Bold.ttf", 30, 1024, 512},
+        {"mono", "DejaVuSansMono.ttf", 22, 512, 512},
     };
     return faces;
 }

@@ -26,11 +26,23 @@ std::uint32_t GetLittle32(const std::string& bytes, std::size_t at)
     return value;
 }
 
+// The picture passes through a file only because the engine saves to files:
+// nothing needs it on a disk. A memory file system, where there is one,
+// makes the sync that ends every engine save cost nothing; on a busy disk
+// those syncs were most of the data set's making time.
+std::filesystem::path ScratchFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 } // namespace
 
 std::string EngineImageFile(OrvaneEngine::Image& image, const std::string& extension, std::uint32_t quality)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvellan-image-XXXXXX").string();
+    std::string pattern = (ScratchFolder() / "corvellan-image-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
     {
         return {};

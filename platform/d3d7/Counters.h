@@ -27,6 +27,7 @@ struct Counters
     std::atomic<std::uint32_t> offThreadGlCalls{0};
     std::atomic<std::uint32_t> textureUploads{0};
     std::atomic<std::int32_t> liveGlTextures{0};
+    std::atomic<std::int64_t> textureMemoryBytes{0};
     std::atomic<std::uint32_t> projectionSets{0};
 };
 

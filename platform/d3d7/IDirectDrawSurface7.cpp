@@ -320,17 +320,17 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t
         return DDERR_CANTLOCKSURFACE;
     if (locked)
         return DDERR_SURFACEBUSY;
+    // A write-only lock of a level never written hands out its memory
+    // uncleared: whoever locks so writes what they need drawn. A texture
+    // that GL alone holds is read back first, which only the GL thread can.
+    void* bytes = memory.data();
+    if (kind == Kind::Texture)
+        bytes = chain->LockLevel(level, (flags & DDLOCK_WRITEONLY) != 0);
+    if (kind == Kind::Texture && !bytes)
+        return DDERR_SURFACEBUSY;
     locked = true;
     *out = desc;
-    // A write-only lock of a level never written hands out its memory
-    // uncleared: whoever locks so writes what they need drawn.
-    if (kind == Kind::Texture)
-    {
-        detail::TextureLevel& memoryLevel = chain->GetLevel(level);
-        out->surface = (flags & DDLOCK_WRITEONLY) ? memoryLevel.BytesToOverwrite() : memoryLevel.Bytes();
-    }
-    else
-        out->surface = memory.data();
+    out->surface = bytes;
     out->flags |= DDSD_LPSURFACE;
     return DD_OK;
 }
@@ -344,7 +344,7 @@ HRESULT IDirectDrawSurface7::Unlock(RECT*)
         return DDERR_NOTLOCKED;
     locked = false;
     if (kind == Kind::Texture)
-        chain->MarkChanged();
+        chain->UnlockLevel();
     return DD_OK;
 }
 
@@ -378,8 +378,8 @@ HRESULT IDirectDrawSurface7::CopyIntoTexture(IDirectDrawSurface7& source)
     const auto view = [](IDirectDrawSurface7& surface, bool overwritten) {
         if (surface.kind == Kind::Texture)
         {
-            detail::TextureLevel& memoryLevel = surface.chain->GetLevel(surface.level);
-            return MemoryView{overwritten ? memoryLevel.BytesToOverwrite() : memoryLevel.Bytes(), memoryLevel.pitch,
+            const detail::TextureLevel& memoryLevel = surface.chain->GetLevel(surface.level);
+            return MemoryView{surface.chain->LevelBytes(surface.level, overwritten), memoryLevel.pitch,
                               memoryLevel.width, memoryLevel.height, surface.desc.pixelFormat.rgbBitCount};
         }
         return MemoryView{surface.memory.data(), surface.desc.pitch, surface.desc.width, surface.desc.height,
@@ -390,6 +390,8 @@ HRESULT IDirectDrawSurface7::CopyIntoTexture(IDirectDrawSurface7& source)
     if (source.desc.width != target.width || source.desc.height != target.height)
         return DDERR_INVALIDRECT;
     const MemoryView to = view(*this, true);
+    if (!from.bytes || !to.bytes)
+        return DDERR_SURFACEBUSY;
     if (from.width != to.width || from.height != to.height)
         return DDERR_INVALIDRECT;
     if (from.bits != to.bits || (source.kind == Kind::Texture &&

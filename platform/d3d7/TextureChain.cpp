@@ -20,20 +20,67 @@ SamplerParameters NewTextureSampler()
     return SamplerParameters{GL_LINEAR, GL_NEAREST_MIPMAP_LINEAR, GL_REPEAT, GL_REPEAT, 1.0f};
 }
 
+// GL's row layout for transfers of level memory in one direction (the
+// unpack or the pack names), set for the levels in turn and put back as it
+// was at the end.
+class LevelRows
+{
+public:
+    LevelRows(GLenum alignmentName_, GLenum rowLengthName_, std::uint32_t bytesPerPixel_)
+        : alignmentName(alignmentName_), rowLengthName(rowLengthName_), bytesPerPixel(bytesPerPixel_)
+    {
+        glGetIntegerv(alignmentName, &alignment);
+        glGetIntegerv(rowLengthName, &rowLength);
+        glPixelStorei(alignmentName, 1);
+    }
+    ~LevelRows()
+    {
+        glPixelStorei(rowLengthName, rowLength);
+        glPixelStorei(alignmentName, alignment);
+    }
+    LevelRows(const LevelRows&) = delete;
+    LevelRows& operator=(const LevelRows&) = delete;
+
+    void Use(const TextureLevel& level) const
+    {
+        glPixelStorei(rowLengthName, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) / bytesPerPixel));
+    }
+
+private:
+    GLenum alignmentName;
+    GLenum rowLengthName;
+    std::uint32_t bytesPerPixel;
+    GLint alignment = 4;
+    GLint rowLength = 0;
+};
+
 } // namespace
 
 std::uint8_t* TextureLevel::Bytes()
 {
     if (!memory)
+    {
         memory = std::make_unique<std::uint8_t[]>(Size());
+        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    }
     return memory.get();
 }
 
 std::uint8_t* TextureLevel::BytesToOverwrite()
 {
     if (!memory)
+    {
         memory = std::make_unique_for_overwrite<std::uint8_t[]>(Size());
+        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    }
     return memory.get();
+}
+
+void TextureLevel::Forget()
+{
+    if (memory)
+        GetCounters().textureMemoryBytes -= static_cast<std::int64_t>(Size());
+    memory.reset();
 }
 
 TextureChain::TextureChain(const DDPIXELFORMAT& format_, const TextureUpload& upload_, std::uint32_t width,
@@ -77,9 +124,87 @@ bool TextureChain::Bind(bool bound)
     }
     glBindTexture(GL_TEXTURE_2D, name);
     CountGlCalls();
-    if (changed.exchange(false, std::memory_order_acq_rel))
-        return Upload();
+    if (!changed.exchange(false, std::memory_order_acq_rel))
+        return true;
+    if (!Upload())
+        return false;
+    std::lock_guard guard(memoryLock);
+    // A lock still open, or one that ended during the upload, keeps the memory.
+    if (locks == 0 && !changed.load(std::memory_order_acquire))
+    {
+        for (TextureLevel& level : levels)
+            level.Forget();
+        onlyInGl = true;
+    }
     return true;
+}
+
+std::uint8_t* TextureChain::LevelBytes(std::uint32_t index, bool overwrite)
+{
+    std::lock_guard guard(memoryLock);
+    return HeldBytes(index, overwrite);
+}
+
+std::uint8_t* TextureChain::LockLevel(std::uint32_t index, bool overwrite)
+{
+    // Counted under the same guard, so an upload cannot let the memory go
+    // between handing it out and the count.
+    std::lock_guard guard(memoryLock);
+    std::uint8_t* bytes = HeldBytes(index, overwrite);
+    if (bytes)
+        ++locks;
+    return bytes;
+}
+
+std::uint8_t* TextureChain::HeldBytes(std::uint32_t index, bool overwrite)
+{
+    if (onlyInGl)
+    {
+        if (!GlContext::Get().OnContextThread())
+            return nullptr;
+        // A GL texture that went with its context took its pictures along:
+        // they come back black.
+        ReadBack();
+        onlyInGl = false;
+    }
+    TextureLevel& level = levels[index];
+    return overwrite ? level.BytesToOverwrite() : level.Bytes();
+}
+
+void TextureChain::UnlockLevel()
+{
+    {
+        std::lock_guard guard(memoryLock);
+        if (locks > 0)
+            --locks;
+    }
+    MarkChanged();
+}
+
+bool TextureChain::ReadBack()
+{
+    GlContext& context = GlContext::Get();
+    if (name == 0 || generation != context.GetGeneration())
+        return false;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    // The unit's binding is the device's: it gets it back.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, name);
+    {
+        const LevelRows rows(GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, upload.bytesPerPixel);
+        for (std::size_t index = 0; index < levels.size(); ++index)
+        {
+            TextureLevel& level = levels[index];
+            rows.Use(level);
+            glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(index), upload.format, upload.type, level.Bytes());
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool TextureChain::Upload()
@@ -87,25 +212,20 @@ bool TextureChain::Upload()
     while (glGetError() != GL_NO_ERROR)
     {
     }
-    GLint alignment = 4;
-    GLint rowLength = 0;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t index = 0; index < levels.size(); ++index)
     {
-        TextureLevel& level = levels[index];
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(static_cast<std::uint32_t>(level.pitch) /
-                                                                upload.bytesPerPixel));
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
-                     static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
-                     upload.type, level.Bytes());
+        const LevelRows rows(GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, upload.bytesPerPixel);
+        for (std::size_t index = 0; index < levels.size(); ++index)
+        {
+            TextureLevel& level = levels[index];
+            rows.Use(level);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
+                         static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
+                         upload.type, level.Bytes());
+        }
     }
     // Without this a mip filter on a texture without its lower levels samples nothing.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
     ++GetCounters().textureUploads;
     return glGetError() == GL_NO_ERROR;

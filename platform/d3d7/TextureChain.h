@@ -3,7 +3,10 @@
 // The pictures of one texture surface and its mip levels, and the GL texture
 // made of them. The memory is plain memory that any thread may fill; the GL
 // texture is made and refilled on the GL thread the next time the texture is
-// drawn with after a change. Platform-internal.
+// drawn with after a change. Once uploaded, the memory is let go: most
+// textures are never locked again, and keeping both copies doubled what
+// every texture held. A later lock or copy reads the levels back from GL
+// first. Platform-internal.
 
 #include "platform/d3d7/TextureFormats.h"
 #include "platform/d3d7/Types.h"
@@ -11,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace d3d7::detail
@@ -22,6 +26,10 @@ namespace d3d7::detail
 // loading textures. What is read before it was ever written is black.
 struct TextureLevel
 {
+    TextureLevel() = default;
+    TextureLevel(TextureLevel&&) = default;
+    ~TextureLevel() { Forget(); }
+
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::int32_t pitch = 0;
@@ -32,6 +40,7 @@ struct TextureLevel
     // The picture for a caller that writes every byte of it before anything
     // reads it: a level never written is not cleared first.
     std::uint8_t* BytesToOverwrite();
+    void Forget();
 
 private:
     std::unique_ptr<std::uint8_t[]> memory;
@@ -60,10 +69,19 @@ public:
     TextureChain& operator=(const TextureChain&) = delete;
 
     std::uint32_t GetLevelCount() const { return static_cast<std::uint32_t>(levels.size()); }
-    TextureLevel& GetLevel(std::uint32_t index) { return levels[index]; }
+    // Sizes only: the bytes come through LevelBytes.
+    const TextureLevel& GetLevel(std::uint32_t index) const { return levels[index]; }
     const DDPIXELFORMAT& GetFormat() const { return format; }
     std::uint32_t GetBytesPerPixel() const { return upload.bytesPerPixel; }
     void MarkChanged() { changed.store(true, std::memory_order_release); }
+
+    // A level's memory, read back from GL first when only GL holds the
+    // texture (which needs the GL thread: elsewhere the answer is null). With
+    // `overwrite` the caller writes every byte before anything reads them.
+    std::uint8_t* LevelBytes(std::uint32_t index, bool overwrite);
+    // A lock keeps the memory until its unlock, which counts as a change.
+    std::uint8_t* LockLevel(std::uint32_t index, bool overwrite);
+    void UnlockLevel();
 
     // GL thread: binds the texture to the active unit, made and filled from
     // the memory first when it changed. Nothing is called when the unit
@@ -74,11 +92,20 @@ public:
 
 private:
     bool Upload();
+    // LevelBytes with the memory guard held.
+    std::uint8_t* HeldBytes(std::uint32_t index, bool overwrite);
+    // GL thread: every level read back into memory from the current GL texture.
+    bool ReadBack();
 
     DDPIXELFORMAT format;
     TextureUpload upload;
     std::vector<TextureLevel> levels;
     std::atomic<bool> changed{true};
+    // Guards the memory's going and coming back, and the lock count.
+    std::mutex memoryLock;
+    // True while GL alone holds the pictures.
+    bool onlyInGl = false;
+    std::uint32_t locks = 0;
     unsigned name = 0;
     std::uint64_t generation = 0;
     SamplerParameters sampler;

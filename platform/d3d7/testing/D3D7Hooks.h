@@ -54,6 +54,8 @@ std::uint32_t GetOffThreadGlCalls();
 // device's projection sets; GL calls made for drawing (a running count).
 std::uint32_t GetTextureUploadCount();
 std::int32_t GetLiveGlTextureCount();
+// Bytes of texture level memory held beside GL.
+std::int64_t GetTextureMemoryBytes();
 std::uint32_t GetProjectionSetCount();
 std::uint64_t GetGlCallCount();
 

@@ -228,6 +228,11 @@ std::int32_t GetLiveGlTextureCount()
     return detail::GetCounters().liveGlTextures;
 }
 
+std::int64_t GetTextureMemoryBytes()
+{
+    return detail::GetCounters().textureMemoryBytes;
+}
+
 std::uint32_t GetProjectionSetCount()
 {
     return detail::GetCounters().projectionSets;

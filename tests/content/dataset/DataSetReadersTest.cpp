@@ -137,8 +137,10 @@ TEST(DataSetReadersTest, TheFontsListMakesElevenFontsWithTheWholeCharacterSet)
             bool loaded = false;
             ASSERT_TRUE(manager.GetImages(texture, diffuse, opacity, loaded));
             ASSERT_NE(diffuse, nullptr);
-            EXPECT_EQ(diffuse->GetWidth(), 1024u);
-            EXPECT_TRUE(diffuse->GetHeight() == 512u || diffuse->GetHeight() == 1024u) << diffuse->GetHeight();
+            // The bold faces' wider glyphs take twice the page of the others.
+            const bool bold = texture->GetKey().find("_bold") != std::string::npos;
+            EXPECT_EQ(diffuse->GetWidth(), bold ? 1024u : 512u);
+            EXPECT_EQ(diffuse->GetHeight(), 512u);
             EXPECT_EQ(diffuse->GetBitsPerPixel(), 32u);
             if (loaded)
             {

@@ -406,4 +406,65 @@ TEST_F(Texture2DD3D7Test, TexturesComeBackAfterAReset)
     EXPECT_GT(d3d7::testing::GetTextureUploadCount(), uploads);
 }
 
+TEST_F(Texture2DD3D7Test, DrawnTexturesKeepNoCopyAndLocksReadEveryLevelBack)
+{
+    Start();
+    const auto patterned = [](std::uint32_t bits, std::uint32_t salt) {
+        auto* image = new Image;
+        image->Create(nullptr, 8, 8, bits);
+        const std::size_t size = std::size_t{8} * 8 * (bits / 8);
+        for (std::size_t at = 0; at < size; ++at)
+            image->GetPixels()[at] = static_cast<std::uint8_t>(at * 37 + salt * 11);
+        return image;
+    };
+    for (const bool opacity : {false, true})
+    {
+        Texture2D_D3D7* texture =
+            Make(opacity ? "patterned_alpha" : "patterned", patterned(24, 1), opacity ? patterned(8, 2) : nullptr, true);
+        const std::vector<Level> written = Levels(texture);
+        ASSERT_EQ(written.size(), 4u);
+        // X of an XRGB pixel is no part of the picture.
+        const std::uint32_t mask = opacity ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        const auto expectLevels = [&](const std::vector<Level>& levels, std::size_t from, const char* when) {
+            ASSERT_EQ(levels.size(), written.size()) << when;
+            for (std::size_t i = from; i < levels.size(); ++i)
+                for (std::size_t at = 0; at < levels[i].pixels.size(); ++at)
+                    ASSERT_EQ(levels[i].pixels[at] & mask, written[i].pixels[at] & mask)
+                        << when << ", opacity " << opacity << ", level " << i << ", pixel " << at;
+        };
+
+        std::int64_t levelBytes = 0;
+        for (const Level& level : written)
+            levelBytes += std::int64_t{level.desc.pitch} * level.height;
+        const std::int64_t held = d3d7::testing::GetTextureMemoryBytes();
+        Drawn(texture);
+        EXPECT_EQ(held - d3d7::testing::GetTextureMemoryBytes(), levelBytes)
+            << "the upload lets every level's memory go, opacity " << opacity;
+        expectLevels(Levels(texture), 0, "read back after the upload");
+
+        // Only the GL thread can read GL: elsewhere the lock is refused as busy.
+        Drawn(texture);
+        d3d7::DDSURFACEDESC2 locked;
+        locked.size = sizeof(locked);
+        d3d7::HRESULT offThread = d3d7::DD_OK;
+        std::thread([&] { offThread = texture->surface->Lock(nullptr, &locked, d3d7::DDLOCK_WAIT, nullptr); }).join();
+        EXPECT_EQ(offThread, d3d7::DDERR_SURFACEBUSY) << opacity;
+
+        // A write-only lock after the upload: the new picture is drawn and the
+        // levels below keep theirs.
+        ASSERT_EQ(texture->surface->Lock(nullptr, &locked, d3d7::DDLOCK_WAIT | d3d7::DDLOCK_WRITEONLY, nullptr),
+                  d3d7::DD_OK);
+        for (std::uint32_t y = 0; y < locked.height; ++y)
+            for (std::uint32_t x = 0; x < locked.width; ++x)
+            {
+                const std::uint32_t blue = 0xFF0000FFu;
+                std::memcpy(static_cast<std::uint8_t*>(locked.surface) + std::size_t{y} * locked.pitch + x * 4u, &blue,
+                            4);
+            }
+        ASSERT_EQ(texture->surface->Unlock(nullptr), d3d7::DD_OK);
+        EXPECT_TRUE(Near(Drawn(texture), Rgb{0, 0, 255})) << opacity;
+        expectLevels(Levels(texture), 1, "lower levels after the top was written");
+    }
+}
+
 } // namespace
