@@ -240,9 +240,11 @@ DataCanvas DataBackgroundArt::Panel(std::uint32_t width, std::uint32_t height, b
 
 DataCanvas DataBackgroundArt::MakerLogo(const std::string& fontFolder)
 {
-    // Square, the name under the roundel, so that it fits the corner beside
-    // the big menu window.
+    // Square, the name under the roundel, so that it fits a corner above the
+    // menu windows.
     DataCanvas canvas(128, 128);
+    // On a card of its own: the clouds drift behind the white name.
+    canvas.FillRoundedBox(2, 2, 126, 126, 18.0f, ColourOf(0x1f2f5a, 0.9f));
     canvas.FillCircle({64, 40}, 34.0f, ColourOf(0xc9a24a));
     canvas.FillCircle({64, 40}, 29.0f, ColourOf(0x1f2f5a));
     DataTitles::Draw(canvas, fontFolder + "/DejaVuSerif-Bold.ttf", u"B", 40, 64, 40, ColourOf(0xf2d27a));
@@ -255,7 +257,7 @@ DataCanvas DataBackgroundArt::MakerLogo(const std::string& fontFolder)
 DataCanvas DataBackgroundArt::PublisherLogo(const std::string& fontFolder, bool big)
 {
     // The big card fills the logos screen; the small one is square, to fit
-    // the corner beside the big menu window.
+    // a corner above the menu windows.
     DataCanvas canvas(big ? 1024 : 128, big ? 1024 : 128, big ? ColourOf(0x101820) : Clear);
     const float top = big ? 1024.0f - 600.0f : 0.0f;
     const float width = big ? 800.0f : 128.0f;

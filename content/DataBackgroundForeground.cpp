@@ -28,10 +28,10 @@ const std::string ForegroundTextures = ForegroundFolder + "textures\\";
 const std::string PublisherTextures = "ui\\menus\\textures\\";
 
 // Where the foreground stands on the 800 x 600 screen when it has appeared.
-// The logos keep to the corners left and right of the big menu window
-// (x 150 to 650), which would otherwise cover them.
-constexpr DataRect MakerLogoPlace{28, 24, 140, 136};
-constexpr DataRect PublisherLogoPlace{660, 24, 772, 136};
+// The logos keep to the top corners, beside the title and above every menu
+// window (the large one reaches y 500), which would otherwise cover them.
+constexpr DataRect MakerLogoPlace{42, 502, 118, 578};
+constexpr DataRect PublisherLogoPlace{682, 502, 758, 578};
 constexpr DataRect MountTitlePlace{230, 496, 580, 538};
 constexpr DataRect MountTextPlace{130, 534, 670, 600};
 // Around the title text area (150, 545)-(650, 590).

@@ -204,9 +204,7 @@ TEST(DataSetBackgroundTest, TheEndingsUnicornStandsClearOfTheGameCompleteBox)
 }
 
 // The menu windows are translucent, so a logo under one shows through it.
-// The large window is left out: the stage map hides the logos, and the
-// tutorial opens over a level, when the foreground has faded out.
-TEST(DataSetBackgroundTest, TheCornerLogosStandClearOfTheMenuWindowsShownOverThem)
+TEST(DataSetBackgroundTest, TheCornerLogosStandClearOfEveryMenuWindow)
 {
     PackedServices services;
     const std::string background = "ui\\menus\\models\\background\\";
@@ -217,7 +215,7 @@ TEST(DataSetBackgroundTest, TheCornerLogosStandClearOfTheMenuWindowsShownOverThe
         ASSERT_NE(logo, nullptr) << name;
         logos.emplace_back(name, LastBox(*logo));
     }
-    for (const char* window : {"main_menu", "small_window", "big_window"})
+    for (const char* window : {"main_menu", "small_window", "big_window", "large_window"})
     {
         const std::unique_ptr<OrvaneEngine::Model> frame =
             services.Load("ui\\menus\\models\\" + std::string(window) + "\\window.mlf", Coloured);
