@@ -8,7 +8,7 @@
 // The data is installed long before the game runs: the folders' times are set
 // an hour back, as they would be.
 #include "bench/support/PairedRounds.h"
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "tests/support/TempFolder.h"

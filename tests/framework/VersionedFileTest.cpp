@@ -1,5 +1,5 @@
-#include "content/FuzzSeeds.h"
-#include "content/VersionedFileWriter.h"
+#include "content/formats/VersionedFileWriter.h"
+#include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
