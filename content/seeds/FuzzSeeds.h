@@ -36,8 +36,8 @@ bool WriteModelFileSeeds(const std::string& folder);
 // x and y without gravity, bouncing on the floor.
 bool WriteParticleFileSeeds(const std::string& folder);
 
-// versioned_file: a sound header of each format, one cut short, one with a
-// wrong size.
+// versioned_file: a whole file of each data format (profile, profile list,
+// high scores, puzzle, stage map), one cut short, one with a wrong size.
 bool WriteVersionedFileSeeds(const std::string& folder);
 
 // xml_resource_list: a list with nested loops, models and shaders in UTF-8

@@ -223,7 +223,7 @@ TEST_F(VersionedFileTest, ASaveLeftByTheCallersOwnExceptionIsAbandoned)
     EXPECT_FALSE(TemporaryLeft("p.prf"));
 }
 
-TEST_F(VersionedFileTest, SeedsHoldOneSoundFileOfEachFormatAndTwoDamagedOnes)
+TEST_F(VersionedFileTest, DataFileSeedsOpenInEachFormatAndTheTwoDamagedOnesAreRejected)
 {
     ASSERT_TRUE(corvellan::content::WriteVersionedFileSeeds(folder.Join("seeds")));
     for (const auto& format : corvellan::content::VersionedFileFormats)
