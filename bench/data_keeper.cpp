@@ -11,9 +11,9 @@
 // keeper's loading makes no drawing call.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/ResourceListWriter.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/ResourceListWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"

@@ -10,7 +10,7 @@
 #include "bench/support/InstalledLongAgo.h"
 #include "bench/support/PackDirectory.h"
 #include "bench/support/PairedRounds.h"
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "tests/support/TempFolder.h"

@@ -9,7 +9,7 @@
 // the entries queued.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TimerManager.h"

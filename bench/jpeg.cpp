@@ -5,8 +5,8 @@
 // points at the source manager or the row copy. (A djpeg child process would
 // mostly measure process start-up, so it is not compared.)
 #include "bench/support/PairedRounds.h"
-#include "content/ImageFixtures.h"
-#include "content/PhotoPicture.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/ImageFiles.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/Image.h"
 #include "tests/support/TempFolder.h"

@@ -7,8 +7,8 @@
 // Headless engine on the offscreen video driver.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "content/PhotoPicture.h"
-#include "content/PuzzleCutter.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/PuzzleCutter.h"
 #include "engine/render/Image.h"
 #include "framework/StageRecord.h"
 #include "game/GameLevelRecord.h"

@@ -9,9 +9,9 @@
 // presents as it does in the game.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/ResourceListWriter.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/ResourceListWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"

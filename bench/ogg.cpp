@@ -5,7 +5,7 @@
 // at the reader's callbacks or its read loop. (An oggdec child process would
 // add process start-up, so it is not compared.)
 #include "bench/support/PairedRounds.h"
-#include "content/OggWriter.h"
+#include "content/formats/OggWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "tests/support/TempFolder.h"

@@ -6,7 +6,7 @@
 // sounds standing for the GUI sounds.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/sound/SoundManager.h"

@@ -7,7 +7,7 @@
 // paired round by round in the same GL context: as many textured quads
 // drawn straight through GL as the map's model pass drew, then the same present.
 #include "bench/support/MenuFrameDriver.h"
-#include "content/MapFileWriter.h"
+#include "content/formats/MapFileWriter.h"
 #include "engine/core/Engine.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/LevelManager.h"

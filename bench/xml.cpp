@@ -8,7 +8,7 @@
 // decoder. Both sides count the elements: the parser's side in its tree, the
 // floor's side as element openings in the decoded text.
 #include "bench/support/PairedRounds.h"
-#include "content/ResourceListWriter.h"
+#include "content/formats/ResourceListWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"

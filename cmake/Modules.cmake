@@ -1,6 +1,7 @@
-# Every library: what tests, benchmarks, fuzz targets and the content tools
-# link. The shipped program links only the program's libraries, so the
-# content writers and their font rasteriser stay out of it.
+# Every library: what tests, benchmarks and fuzz targets link. The shipped
+# program links only the program's libraries, so the content writers and
+# their font rasteriser stay out of it; each content tool links only the
+# content library it needs.
 add_library(corvellan_program_libraries INTERFACE)
 add_library(corvellan_all_libraries INTERFACE)
 target_link_libraries(corvellan_all_libraries INTERFACE corvellan_program_libraries)

@@ -41,10 +41,11 @@ VersionedFile::~VersionedFile()
 void VersionedFile::Open(const std::string& path, std::uint32_t forWrite, std::uint8_t acceptAnyVersion,
                          std::uint32_t* outVersion)
 {
-    // A file still open here is one whose save never reached Close, so its
-    // owner already saw the error that stopped it; that error, not a second
-    // report of it, is what the owner acts on, and this open must not fail
-    // because of it.
+    // A file still open here is one whose owner never reached Close: it is
+    // saved now, its header over what was written. When its write had
+    // already failed, the owner saw that error and acts on it; the close
+    // then fails again and the target keeps its old contents, but this open
+    // must not fail because of a second report of it.
     try
     {
         Close();

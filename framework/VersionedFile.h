@@ -30,14 +30,16 @@ public:
     // with zeros.
     VersionedFile(OrvaneEngine::Engine* engine, std::string_view magic, std::uint32_t version);
     VersionedFile(OrvaneEngine::FileManager* fileManager, std::string_view magic, std::uint32_t version);
-    // Closes as Close does but never throws: a failed or abandoned write
-    // leaves the target as it was.
+    // Closes as Close does but never throws: a file still being written is
+    // saved with its header, as far as it was written. A write that failed,
+    // or one destroyed while an exception passes, leaves the target as it was.
     ~VersionedFile();
     VersionedFile(const VersionedFile&) = delete;
     VersionedFile& operator=(const VersionedFile&) = delete;
 
-    // Closes the file still open (see the definition for what happens to a
-    // failed one), then opens path. Reading checks the magic, the size and,
+    // Closes the file still open as Close does, without reporting a failure
+    // of that close (a file still being written is saved as far as it was
+    // written), then opens path. Reading checks the magic, the size and,
     // unless acceptAnyVersion, the version, and leaves the file at the body.
     // Writing puts a provisional header first. Throws FileError.
     void Open(const std::string& path, std::uint32_t forWrite, std::uint8_t acceptAnyVersion,

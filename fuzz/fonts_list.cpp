@@ -3,7 +3,7 @@
 // reads it into a fresh font manager. It must give fonts, at most one per
 // allowed id, or the reader's FileError; never a crash, a hang or memory in
 // proportion to a count it was told.
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
 #include "framework/GameBase.h"

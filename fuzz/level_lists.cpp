@@ -4,7 +4,7 @@
 // playability checks. It must end loaded, with every count and grid within
 // what the game can play, or in the fatal error; never crash, hang or make
 // records in proportion to a count it was told.
-#include "content/LevelListWriter.h"
+#include "content/formats/LevelListWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

@@ -12,7 +12,10 @@ inline constexpr std::uint32_t LevelBegin = 5;
 inline constexpr std::uint32_t LevelComplete = 6;
 inline constexpr std::uint32_t LevelFailed = 7;
 inline constexpr std::uint32_t ElementGet = 8;
-// Combo 1 to 5 play ElementPut + combo.
+// Not an entry of its own but the base of the five placement sounds: combo 1
+// to 5 play ElementPut + combo, "element_put_0" (9) to "element_put_4" (13).
+// Combo is never 0, so the base shares its number with ElementGet, the entry
+// just below them, and never plays it.
 inline constexpr std::uint32_t ElementPut = 8;
 inline constexpr std::uint32_t ElementPutBad = 14;
 inline constexpr std::uint32_t ElementCancel = 15;

@@ -1,6 +1,6 @@
 // make_fuzz_seeds <folder>: writes the seed corpus of every fuzz target into
 // <folder>/<target>/.
-#include "content/FuzzSeeds.h"
+#include "content/seeds/FuzzSeeds.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // mkdata: makes the game's data set (data\pack0.pak) from the content/
 // sources and the DejaVu faces, or the fuzz seed corpora from real data.
-#include "content/DataSet.h"
-#include "content/ToolArguments.h"
+#include "content/dataset/DataSet.h"
+#include "content/formats/ToolArguments.h"
 
 #include <cstdio>
 #include <exception>

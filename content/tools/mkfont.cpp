@@ -1,7 +1,7 @@
 // mkfont: makes a font (a 32-bit TGA atlas and its ".fnt" glyph file) from a
 // TrueType face at a pixel height, for a built-in or given character set.
-#include "content/FontRasterizer.h"
-#include "content/ToolArguments.h"
+#include "content/formats/FontRasterizer.h"
+#include "content/formats/ToolArguments.h"
 #include "engine/render/Image.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // mkpak <folder> <out.pak>: packs every file under folder, named by its path
 // relative to folder (lower case, '\' between the levels), into one pack.
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 // mkpuzzle: cuts a picture into a puzzle folder the game loads ("theme.jpg",
 // "puzzle.pzf" and "puzzle.ini").
-#include "content/PuzzleCutter.h"
+#include "content/formats/PuzzleCutter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/Image.h"

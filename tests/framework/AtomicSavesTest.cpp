@@ -1,5 +1,5 @@
-#include "content/HighScoresWriter.h"
-#include "content/ProfileListWriter.h"
+#include "content/formats/HighScoresWriter.h"
+#include "content/formats/ProfileListWriter.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
 #include "platform/win32/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
 #include "engine/core/Engine.h"

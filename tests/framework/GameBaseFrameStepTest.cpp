@@ -8,7 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "framework/GUIGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "framework/SoundController.h"
 #include "engine/sound/SoundSystem_DS7.h"
 #include "platform/d3d7/Results.h"

@@ -10,7 +10,7 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "framework/GameBase.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/MessageBoxHooks.h"

@@ -1,4 +1,4 @@
-#include "content/HighScoresWriter.h"
+#include "content/formats/HighScoresWriter.h"
 #include "framework/HighScoresTable.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"

@@ -1,7 +1,7 @@
 #include "framework/LanguageManager.h"
 
-#include "content/FontsListWriter.h"
-#include "content/PackWriter.h"
+#include "content/formats/FontsListWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/Locale.h"

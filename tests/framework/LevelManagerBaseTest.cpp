@@ -1,4 +1,4 @@
-#include "content/LevelListWriter.h"
+#include "content/formats/LevelListWriter.h"
 #include "engine/core/Error.h"
 #include "framework/LevelManagerBase.h"
 #include "tests/support/FileBytes.h"

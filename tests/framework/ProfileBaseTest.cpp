@@ -1,4 +1,4 @@
-#include "content/ProfileFileWriter.h"
+#include "content/formats/ProfileFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "framework/ProfileBase.h"

@@ -1,5 +1,5 @@
-#include "content/FuzzSeeds.h"
-#include "content/VersionedFileWriter.h"
+#include "content/formats/VersionedFileWriter.h"
+#include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -223,7 +223,7 @@ TEST_F(VersionedFileTest, ASaveLeftByTheCallersOwnExceptionIsAbandoned)
     EXPECT_FALSE(TemporaryLeft("p.prf"));
 }
 
-TEST_F(VersionedFileTest, SeedsHoldOneSoundFileOfEachFormatAndTwoDamagedOnes)
+TEST_F(VersionedFileTest, DataFileSeedsOpenInEachFormatAndTheTwoDamagedOnesAreRejected)
 {
     ASSERT_TRUE(corvellan::content::WriteVersionedFileSeeds(folder.Join("seeds")));
     for (const auto& format : corvellan::content::VersionedFileFormats)

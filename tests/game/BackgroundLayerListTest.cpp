@@ -1,4 +1,4 @@
-#include "content/BackgroundLayersWriter.h"
+#include "content/formats/BackgroundLayersWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
 #include "game/BackgroundLayerList.h"

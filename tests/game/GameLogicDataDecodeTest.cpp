@@ -1,4 +1,4 @@
-#include "content/PuzzleFileWriter.h"
+#include "content/formats/PuzzleFileWriter.h"
 #include "game/GameLogicData.h"
 
 #include <gtest/gtest.h>

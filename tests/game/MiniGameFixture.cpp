@@ -1,9 +1,9 @@
 #include "tests/game/MiniGameFixture.h"
 
-#include "content/ImageFixtures.h"
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/WavWriter.h"
+#include "content/formats/ImageFiles.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Model.h"

@@ -3,10 +3,10 @@
 // A headless engine with puzzle folders written under its data folder by the
 // content cutter and writer, and level data loaded from them.
 
-#include "content/ImageFixtures.h"
-#include "content/PhotoPicture.h"
-#include "content/PuzzleCutter.h"
-#include "content/PuzzleFileWriter.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/ImageFiles.h"
+#include "content/formats/PuzzleCutter.h"
+#include "content/formats/PuzzleFileWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/render/Image.h"

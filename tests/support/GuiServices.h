@@ -4,7 +4,7 @@
 // buffered input made as the engine makes them, and box fonts written into
 // the data folder on request.
 
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"

@@ -1,12 +1,12 @@
 #include "tests/support/LevelData.h"
 
-#include "content/BackgroundLayersWriter.h"
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/ParticleFileWriter.h"
-#include "content/PhotoPicture.h"
-#include "content/PuzzleCutter.h"
-#include "content/WavWriter.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/BackgroundLayersWriter.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/ParticleFileWriter.h"
+#include "content/formats/PuzzleCutter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/render/Image.h"
 
 #include <filesystem>

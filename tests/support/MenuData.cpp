@@ -1,14 +1,14 @@
 #include "tests/support/MenuData.h"
 
-#include "content/AtomicWrite.h"
-#include "content/BoxFont.h"
-#include "content/ImageFixtures.h"
-#include "content/LanguageTextWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/ParticleFileWriter.h"
-#include "content/ShaderFileWriter.h"
-#include "content/TitleListWriter.h"
-#include "content/WavWriter.h"
+#include "content/fixtures/BoxFont.h"
+#include "content/formats/AtomicWrite.h"
+#include "content/formats/ImageFiles.h"
+#include "content/formats/LanguageTextWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/ParticleFileWriter.h"
+#include "content/formats/ShaderFileWriter.h"
+#include "content/formats/TitleListWriter.h"
+#include "content/formats/WavWriter.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 // Every path is given as the program names it ("ui\menus\...", below the
 // data folder); a file not written falls back to the engine's box model.
 
-#include "content/BackgroundLayersWriter.h"
+#include "content/formats/BackgroundLayersWriter.h"
 
 #include <cstdint>
 #include <map>

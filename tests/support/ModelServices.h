@@ -4,8 +4,8 @@
 // also records the frame calls of the render pass, and a data folder that
 // the model-file writer fills.
 
-#include "content/ModelFileWriter.h"
-#include "content/ShaderFileWriter.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

@@ -1,9 +1,9 @@
 #include "tests/support/TestGameData.h"
 
-#include "content/BoxFont.h"
-#include "content/FontsListWriter.h"
-#include "content/LanguageTextWriter.h"
-#include "content/LevelListWriter.h"
+#include "content/fixtures/BoxFont.h"
+#include "content/formats/FontsListWriter.h"
+#include "content/formats/LanguageTextWriter.h"
+#include "content/formats/LevelListWriter.h"
 #include "tests/support/FileBytes.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "content/BoxFont.h"
-#include "content/LanguageTextWriter.h"
+#include "content/fixtures/BoxFont.h"
+#include "content/formats/LanguageTextWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"

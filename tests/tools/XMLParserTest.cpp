@@ -1,5 +1,5 @@
-#include "content/FuzzSeeds.h"
-#include "content/ResourceListWriter.h"
+#include "content/formats/ResourceListWriter.h"
+#include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

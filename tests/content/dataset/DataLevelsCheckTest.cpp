@@ -1,8 +1,8 @@
 // The puzzle check mkdata runs on every cut before it packs the folder: a
 // sound cut passes, and each kind of puzzle the game could not play whole
 // is refused with the piece named.
-#include "content/DataLevels.h"
-#include "content/PuzzleCutter.h"
+#include "content/dataset/levels/DataLevels.h"
+#include "content/formats/PuzzleCutter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the layer list and its layers, the unicorn, the animated foreground, the
 // titles of every language, the publisher logo and the cursor; and the
 // checks by which mkdata refuses a background the game would stall on.
-#include "content/DataBackground.h"
-#include "content/DataLayout.h"
-#include "content/ModelMeshes.h"
+#include "content/dataset/background/DataBackground.h"
+#include "content/dataset/common/DataLayout.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/FileTextual.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Image.h"

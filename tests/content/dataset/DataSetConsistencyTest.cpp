@@ -1,7 +1,7 @@
 // The texts as the game reads them from the built pack: what the screens
 // rely on in every language, and whether each text fits where it is printed.
-#include "content/DataLayout.h"
-#include "content/DataTextSources.h"
+#include "content/dataset/common/DataLayout.h"
+#include "content/dataset/texts/DataTextSources.h"
 #include "engine/gui/GUIFont.h"
 #include "game/menus/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"

@@ -3,10 +3,10 @@
 // whole, the track makes a course the train can run, the completion model
 // plays, and the map's markers stand for the level lists. Then the checks
 // mkdata runs, each refusing the data that would break the game.
-#include "content/DataGameObjects.h"
-#include "content/DataLevels.h"
-#include "content/DataStageMap.h"
-#include "content/ModelMeshes.h"
+#include "content/dataset/objects/DataGameObjects.h"
+#include "content/dataset/levels/DataLevels.h"
+#include "content/dataset/objects/DataStageMap.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/BoundingVolume.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"

@@ -3,10 +3,10 @@
 // services: they load cleanly, they have the frames the screens rely on,
 // every appear animation ends where its widget stands, and the text areas
 // are the places the fit check measured the texts against.
-#include "content/DataArtFiles.h"
-#include "content/DataLayout.h"
-#include "content/DataMenuParts.h"
-#include "content/ModelMeshes.h"
+#include "content/dataset/common/DataArtFiles.h"
+#include "content/dataset/common/DataLayout.h"
+#include "content/dataset/menus/DataMenuParts.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/FileBinary.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ColoredVertex.h"

@@ -1,7 +1,7 @@
 // The built data set read through the program's own readers: every fonts
 // list and font on the device-free services, every language's texts, and
 // the start-up of the game on the pack beside the program, per language.
-#include "content/LanguageTextWriter.h"
+#include "content/formats/LanguageTextWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/PackFile.h"

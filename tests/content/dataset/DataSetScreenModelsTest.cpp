@@ -4,9 +4,9 @@
 // the board, the track and the statistics show through, the tutorial's mouse
 // presses where its pieces are, and the stage map's totems stand beside
 // their stages. And the checks mkdata makes before it packs them.
-#include "content/DataLayout.h"
-#include "content/DataScreenModels.h"
-#include "content/ModelMeshes.h"
+#include "content/dataset/common/DataLayout.h"
+#include "content/dataset/screens/DataScreenModels.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"
 #include "engine/gui/GUIFont.h"

@@ -1,4 +1,4 @@
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/sound/Sound.h"

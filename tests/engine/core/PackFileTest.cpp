@@ -1,4 +1,4 @@
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"

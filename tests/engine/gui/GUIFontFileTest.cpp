@@ -1,4 +1,4 @@
-#include "content/FontFileWriter.h"
+#include "content/formats/FontFileWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "tests/engine/gui/GUIFontFixture.h"

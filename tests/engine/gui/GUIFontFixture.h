@@ -3,8 +3,8 @@
 // Fonts over the device-free model services: box fonts written into the
 // temporary data folder and loaded with the default shader.
 
-#include "content/AtomicWrite.h"
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
+#include "content/formats/AtomicWrite.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/VertexBuffer.h"

@@ -1,7 +1,7 @@
 // The GUI manager: its camera and services, the registries' slot order that
 // decides the update and render order, and what goes first at destruction.
-#include "content/AtomicWrite.h"
-#include "content/WavWriter.h"
+#include "content/formats/AtomicWrite.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Engine.h"

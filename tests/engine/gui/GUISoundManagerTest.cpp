@@ -1,6 +1,6 @@
 // GUI sound events over a real sound manager on a paused device, with the
 // frame timer driven by the fake millisecond clock.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUISoundManager.h"
 #include "engine/sound/Sound.h"

@@ -1,4 +1,4 @@
-#include "content/LanguageTextWriter.h"
+#include "content/formats/LanguageTextWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"

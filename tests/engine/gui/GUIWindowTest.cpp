@@ -1,6 +1,6 @@
 // Windows: the flag and depth rules, the parent tree, visibility, the hover
 // test, the three model sources, auto-fit, colours and the queued texts.
-#include "content/ModelMeshes.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/Matrix4.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"

@@ -4,9 +4,9 @@
 // on a real sound manager (paused device) in which event N plays the N-th
 // sound: a frame's played events are read from the device journals.
 
-#include "content/ImageFixtures.h"
-#include "content/ModelMeshes.h"
-#include "content/WavWriter.h"
+#include "content/formats/ImageFiles.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIFontManager.h"

@@ -1,5 +1,5 @@
-#include "content/ImageFixtures.h"
-#include "content/PhotoPicture.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/ImageFiles.h"
 #include "tests/engine/render/ImageFileFixture.h"
 
 using OrvaneEngine::Image;

@@ -1,4 +1,4 @@
-#include "content/HostileImages.h"
+#include "content/fixtures/HostileImages.h"
 #include "engine/core/FileBinary.h"
 #include "tests/engine/render/ImageFileFixture.h"
 

@@ -1,6 +1,6 @@
-#include "content/HostileImages.h"
-#include "content/JpegFixtures.h"
-#include "content/PhotoPicture.h"
+#include "content/fixtures/HostileImages.h"
+#include "content/fixtures/JpegFixtures.h"
+#include "content/fixtures/PhotoPicture.h"
 #include "tests/engine/render/ImageFileFixture.h"
 
 #include <jpeglib.h>

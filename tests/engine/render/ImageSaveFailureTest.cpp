@@ -1,4 +1,4 @@
-#include "content/PhotoPicture.h"
+#include "content/fixtures/PhotoPicture.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/engine/render/ImageFileFixture.h"
 

@@ -1,4 +1,4 @@
-#include "content/ModelMeshes.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/Error.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/IndexBuffer.h"

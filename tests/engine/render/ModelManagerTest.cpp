@@ -1,4 +1,4 @@
-#include "content/ModelMeshes.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/render/AnimationControl.h"
 #include "tests/engine/render/ModelFixture.h"
 

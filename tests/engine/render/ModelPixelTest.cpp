@@ -2,10 +2,10 @@
 // model, shader and image writers, loaded by the model manager, drawn by its
 // render pass through the default camera (at the origin, looking down -z,
 // 60 degrees vertically), and read back before the present.
-#include "content/ImageFixtures.h"
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
-#include "content/ShaderFileWriter.h"
+#include "content/formats/ImageFiles.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/CameraManager.h"

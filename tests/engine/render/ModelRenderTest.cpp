@@ -1,4 +1,4 @@
-#include "content/ModelMeshes.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/ShaderDescriptor.h"

@@ -5,8 +5,8 @@
 // both effect managers, timers whose frame time a test sets, and files
 // under a temporary root.
 
-#include "content/ParticleFileWriter.h"
-#include "content/ShaderFileWriter.h"
+#include "content/formats/ParticleFileWriter.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

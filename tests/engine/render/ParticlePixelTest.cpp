@@ -3,8 +3,8 @@
 // seen through an orthographic camera set up as the GUI's (800 x 600 units,
 // near 500, far -500), drawn by the model pass and read back before the
 // present. The engine's render steps for these services are run in order.
-#include "content/ParticleFileWriter.h"
-#include "content/ShaderFileWriter.h"
+#include "content/formats/ParticleFileWriter.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/TimerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"

@@ -1,4 +1,4 @@
-#include "content/ParticleFileWriter.h"
+#include "content/formats/ParticleFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/render/ParticleSystemFile.h"

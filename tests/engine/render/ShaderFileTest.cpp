@@ -1,5 +1,5 @@
-#include "content/PackWriter.h"
-#include "content/ShaderFileWriter.h"
+#include "content/formats/PackWriter.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"

@@ -1,4 +1,4 @@
-#include "content/ShaderFileWriter.h"
+#include "content/formats/ShaderFileWriter.h"
 #include "engine/core/Color.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"

@@ -1,4 +1,4 @@
-#include "content/PackWriter.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/ShaderStageFunctions.h"

@@ -3,7 +3,7 @@
 // written in the device's format and holds the sound's samples. How the
 // output sounds frame by frame is the mixer tests' work, which do not wait
 // on a clock.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/support/FileBytes.h"

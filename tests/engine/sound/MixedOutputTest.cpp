@@ -1,7 +1,7 @@
 // What the sounds ask for is what the device mixes: static voices with
 // tempo, volume and a second voice, and a stream that ends or loops,
 // frame by frame through the mixer's own code.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Static buffers shared between voices, and streams refilled through the
 // ring as the device plays (in each frame, what the millisecond clock moved
 // by hand holds).
-#include "content/OggWriter.h"
-#include "content/WavWriter.h"
+#include "content/formats/OggWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBuffer_DS7.h"
 #include "platform/dsound/IDirectSoundBuffer.h"

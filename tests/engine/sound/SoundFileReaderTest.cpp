@@ -1,6 +1,6 @@
 // The WAV, Ogg Vorbis and silent readers, and how a buffer picks one by name.
-#include "content/OggWriter.h"
-#include "content/WavWriter.h"
+#include "content/formats/OggWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/sound/OggFileSource.h"

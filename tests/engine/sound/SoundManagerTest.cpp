@@ -1,5 +1,5 @@
 // Sounds as the game drives them, and the manager's queue and registry.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBufferManager.h"
 #include "engine/sound/SoundBuffer_DS7.h"

@@ -1,6 +1,6 @@
 // The device's start-up and shut-down lines, its failures, the per-frame
 // refresh, the result texts and the volume scale.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Error.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBuffer_DS7.h"

@@ -1,6 +1,6 @@
 #include "tests/engine/sound/SoundTestSupport.h"
 
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 
 namespace corvellan::test
 {

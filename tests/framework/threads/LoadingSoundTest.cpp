@@ -1,6 +1,6 @@
 // What the main thread keeps doing for the sound while the worker loads:
 // streams refill, queued requests wait for the next frame.
-#include "content/WavWriter.h"
+#include "content/formats/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBuffer_DS7.h"

@@ -1,7 +1,7 @@
 // The level loading screen: "LOADING" first, once the token is free, then
 // the load on the worker, and the unicorn for the last level of the game.
-#include "content/PhotoPicture.h"
-#include "content/PuzzleCutter.h"
+#include "content/fixtures/PhotoPicture.h"
+#include "content/formats/PuzzleCutter.h"
 #include "engine/render/Image.h"
 #include "framework/StageRecord.h"
 #include "game/GameLevelRecord.h"

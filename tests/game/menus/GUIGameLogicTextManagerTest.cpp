@@ -1,4 +1,4 @@
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"

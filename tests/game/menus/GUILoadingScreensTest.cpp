@@ -1,5 +1,5 @@
 // The logos before the menus and the start-up loading screen.
-#include "content/ImageFixtures.h"
+#include "content/formats/ImageFiles.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Error.h"

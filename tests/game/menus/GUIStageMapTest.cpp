@@ -2,7 +2,7 @@
 // positions saved in the profile, the openings by caller code, clicks and
 // double clicks, the preview beyond the reached level, the totems, and the
 // markers' states, locks and check-point look.
-#include "content/MapFileWriter.h"
+#include "content/formats/MapFileWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"

@@ -1,8 +1,8 @@
 // The stage map's file: the stage and index each marker stands for, and
 // every damaged file refused with its own text before anything is sized by
 // its count.
-#include "content/AtomicWrite.h"
-#include "content/MapFileWriter.h"
+#include "content/formats/AtomicWrite.h"
+#include "content/formats/MapFileWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "game/menus/MapFile.h"

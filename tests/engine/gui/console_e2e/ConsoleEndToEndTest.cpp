@@ -1,6 +1,6 @@
 // Typing into an edit box and running a console line on a headless engine,
 // driven by real key and text events, one engine frame at a time.
-#include "content/BoxFont.h"
+#include "content/fixtures/BoxFont.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Window.h"

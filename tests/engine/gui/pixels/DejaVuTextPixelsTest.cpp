@@ -1,4 +1,4 @@
-#include "content/FontRasterizer.h"
+#include "content/formats/FontRasterizer.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIWindow.h"

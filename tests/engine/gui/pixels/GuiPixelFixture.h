@@ -5,7 +5,7 @@
 // desktop of that size (the virtual screen then scales by 1.28). Frames are
 // the engine's own; the back buffer is read after the frame's present.
 
-#include "content/ImageFixtures.h"
+#include "content/formats/ImageFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/render/RenderSystem_D3D7.h"

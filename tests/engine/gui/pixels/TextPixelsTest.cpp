@@ -1,4 +1,4 @@
-#include "content/FontFileWriter.h"
+#include "content/formats/FontFileWriter.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIWindow.h"

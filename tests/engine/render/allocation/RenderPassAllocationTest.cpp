@@ -1,8 +1,8 @@
 // The render pass over an unchanged registry allocates nothing once it has
 // run: the render list and the sort keep their capacity. Its own program,
 // because it counts every allocation through a replaced operator new.
-#include "content/ModelFileWriter.h"
-#include "content/ModelMeshes.h"
+#include "content/formats/ModelFileWriter.h"
+#include "content/formats/ModelMeshes.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

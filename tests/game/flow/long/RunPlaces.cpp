@@ -1,8 +1,8 @@
 #include "tests/game/flow/long/RunPlaces.h"
 
-#include "content/DataLevels.h"
-#include "content/LevelListWriter.h"
-#include "content/MapFileWriter.h"
+#include "content/dataset/levels/DataLevels.h"
+#include "content/formats/LevelListWriter.h"
+#include "content/formats/MapFileWriter.h"
 #include "tests/support/FileBytes.h"
 
 #include <filesystem>
