@@ -13,10 +13,6 @@ namespace corvellan::content
 namespace
 {
 
-// 0 well inside an edge, 1 a pixel past it: the soft step that keeps every
-// shape anti-aliased.
-float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
-
 float SegmentDistance(float px, float py, const Point2& a, const Point2& b)
 {
     const float dx = b.x - a.x;
@@ -46,13 +42,6 @@ PointBox Bounds(const std::vector<Point2>& points)
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
-{
-    std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
 
 std::uint32_t Lattice(float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) + 65536); }
 
@@ -346,6 +335,15 @@ std::string DataCanvas::Tga() const
     layout.runLength = true;
     return TgaFromImage(*ToImage(), layout);
 }
+
+std::uint32_t DataCanvas::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
+{
+    std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+float DataCanvas::Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
 float DataCanvas::Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
 {

@@ -86,8 +86,13 @@ public:
     static float ValueNoise(float x, float y, std::uint32_t seed);
     // Three octaves of ValueNoise, 0..1.
     static float Fractal(float x, float y, std::uint32_t seed);
-    // A hash of the three numbers in 0..1.
+    // Our own hash of the three numbers, so that no library's generator
+    // decides a pixel; Unit is the same in 0..1.
+    static std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed);
     static float Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed);
+    // 0 well inside an edge at distance 0, 1 a pixel past it: the soft step
+    // that keeps every drawn shape anti-aliased.
+    static float Coverage(float signedDistance);
 
     struct Cell
     {

@@ -1,5 +1,7 @@
 #include "content/dataset/levels/DataPictures.h"
 
+#include "content/dataset/common/DataCanvas.h"
+
 #include "engine/render/Image.h"
 
 #include <algorithm>
@@ -33,22 +35,9 @@ Rgb Mix(const Rgb& a, const Rgb& b, float t)
 
 Rgb Scaled(const Rgb& a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
-// 0 well inside an edge at distance 0, 1 a pixel past it: the soft step
-// that keeps every drawn shape anti-aliased.
-float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
-
-// Our own hash, so that no library's generator decides a pixel.
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
-{
-    std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-float Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
-{
-    return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777216.0f;
-}
+constexpr auto Coverage = DataCanvas::Coverage;
+constexpr auto Hash = DataCanvas::Hash;
+constexpr auto Unit = DataCanvas::Unit;
 
 // Smooth value noise with a lattice step of one unit.
 float ValueNoise(float x, float y, std::uint32_t seed)
