@@ -30,24 +30,32 @@ std::uint32_t GetLittle32(const std::string& bytes, std::size_t at)
 // nothing needs it on a disk. A memory file system, where there is one,
 // makes the sync that ends every engine save cost nothing; on a busy disk
 // those syncs were most of the data set's making time.
-std::filesystem::path ScratchFolder()
+// A new folder of our own in the memory file system, or in the temporary
+// folder where there is none or it refuses us (it may be full or read-only);
+// empty when neither can be made.
+std::string MakeScratchFolder()
 {
     std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error))
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path();
+    for (const std::filesystem::path& place : {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(error)})
+    {
+        if (place.empty() || !std::filesystem::is_directory(place, error))
+            continue;
+        std::string pattern = (place / "corvellan-image-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            return pattern;
+    }
+    return {};
 }
 
 } // namespace
 
 std::string EngineImageFile(OrvaneEngine::Image& image, const std::string& extension, std::uint32_t quality)
 {
-    std::string pattern = (ScratchFolder() / "corvellan-image-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    const std::string folder = MakeScratchFolder();
+    if (folder.empty())
     {
         return {};
     }
-    const std::string folder = pattern;
     bool saved = false;
     {
         OrvaneEngine::FileManager files(nullptr, folder, "");
