@@ -449,6 +449,36 @@ TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
     }
 }
 
+// A refill that ends the file fills only the front of the buffer; behind it
+// lie the bytes of the refill before, line ends among them, which the line
+// search looks over in whole chunks. A last line without a line end, of
+// every length, must end with the file and take none of them.
+TEST(FileTextualTest, LastLineTakesNothingLeftInTheBufferFromBefore)
+{
+    for (const std::uint32_t encoding : AllEncodings)
+    {
+        for (std::size_t shift = 0; shift < 4; ++shift)
+        {
+            std::u16string lines(shift, u'a');
+            Strings expected{std::string(shift, 'a')};
+            while (lines.size() < 1100)
+            {
+                lines += u"\nab";
+                expected.push_back("ab");
+            }
+            for (std::size_t length = 0; length < 100; ++length)
+            {
+                const std::u16string last(length, u'z');
+                Strings all = expected;
+                all.back() += std::string(length, 'z');
+                auto reader = Reader(Encoded(lines + last, encoding));
+                EXPECT_EQ(ReadAll(*reader, false, false), all)
+                    << "encoding " << encoding << " shift " << shift << " last line " << length;
+            }
+        }
+    }
+}
+
 // The reader looks at eight bytes at a time and takes those before the
 // first that could end a word. A control character is such a byte but not
 // white space; no-break space is wide white space but not narrow; e acute is
