@@ -1,7 +1,9 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
+#include "platform/win32/Locale.h"
 #include "platform/win32/testing/CFileHooks.h"
+#include "platform/win32/testing/LocaleHooks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -447,6 +449,27 @@ TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
             }
         }
     }
+}
+
+// A reader keeps the code-page tables it narrows with while the locale stays
+// the same; a line read after the locale changed narrows by the new one.
+TEST(FileTextualTest, NarrowLinesFollowTheLocaleBetweenReads)
+{
+    win32::testing::ResetLocale();
+    for (const std::uint32_t encoding : {FileTextual::EncodingUtf8, FileTextual::EncodingUtf16LittleEndian})
+    {
+        auto reader = Reader(Encoded(u"\u0410\r\n\u0410\r\n\u0410\r\n\u0410", encoding));
+        Strings lines;
+        for (const char* locale : {"english", "russian", "russian", "english"})
+        {
+            ASSERT_NE(win32::setlocale_ctype(locale), nullptr);
+            std::string line;
+            ASSERT_TRUE(reader->ReadString(line, false, false));
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, (Strings{"?", "\xC0", "\xC0", "?"})) << "encoding " << encoding;
+    }
+    win32::testing::ResetLocale();
 }
 
 // A refill that ends the file fills only the front of the buffer; behind it
