@@ -234,9 +234,15 @@ TEST_F(FileManagerTest, EmptyEntriesAndEntriesAtTheEndOfThePackRead)
             {"data\\last.bin", 14, "the last bytes"},
             {"data\\empty_at_end.bin", 0, ""},
         };
+        // Each file is read after the manager and its packs are gone: a file
+        // over a pack held in memory keeps the bytes it reads.
+        std::vector<std::unique_ptr<FileBinary>> opened;
+        for (const auto& c : cases)
+            opened.push_back(files->Open(c.name, false));
+        files.reset();
         for (const auto& c : cases)
         {
-            auto file = files->Open(c.name, false);
+            auto file = std::move(opened[static_cast<std::size_t>(&c - cases)]);
             ASSERT_EQ(file->GetSize(), c.size) << c.name;
             EXPECT_TRUE(file->IsInMemory()) << c.name;
             const std::string bytes = ReadAll(*file);
