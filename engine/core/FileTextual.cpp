@@ -173,7 +173,7 @@ std::size_t LineEndByteSse2(const std::uint8_t* bytes, std::size_t at, std::size
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same with the 32-byte compares most machines have, chosen at run time:
-// the step per line end found is half as long.
+// a line end is found in half as many steps.
 template <bool Wide>
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask(const std::uint8_t* bytes)
 {
