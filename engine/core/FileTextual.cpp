@@ -205,7 +205,8 @@ const bool HasAvx2 = [] {
 
 // The first byte in [at, end) of the text buffer that ends a line or, with
 // wide (UTF-8), that begins a longer character; end when there is none.
-std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool wide)
+[[gnu::always_inline]] inline std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end,
+                                                      bool wide)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (HasAvx2)
@@ -691,10 +692,16 @@ template <class Text>
         pending = bytes[stop];
         return true;
     }
+    return ReadLineOnFromLead(out, bytes[stop]);
+}
+
+template <class Text>
+[[gnu::noinline]] bool FileTextual::ReadLineOnFromLead(Text& out, std::uint8_t lead)
+{
     // A longer UTF-8 character: the rest of the line goes through the
     // character reader, which the pending line end must not reach.
     hasPending = false;
-    return ReadOnFrom(out, Utf8CharacterFrom(bytes[stop]), false, false);
+    return ReadOnFrom(out, Utf8CharacterFrom(lead), false, false);
 }
 
 template <class Text>
@@ -736,7 +743,7 @@ template <class Text>
 }
 
 template <class Text>
-bool FileTextual::ReadOnFrom(Text& out, std::uint16_t c, bool stripComments, bool word)
+[[gnu::always_inline]] inline bool FileTextual::ReadOnFrom(Text& out, std::uint16_t c, bool stripComments, bool word)
 {
     while (c != CarriageReturn && c != LineFeed && !endReached)
     {

@@ -74,6 +74,10 @@ private:
     // The rest of that word or line from its character c on, appended to out.
     template <class Text>
     bool ReadOnFrom(Text& out, std::uint16_t c, bool stripComments, bool word);
+    // The rest of a line from the UTF-8 lead byte just taken, off the path
+    // of lines taken at once.
+    template <class Text>
+    bool ReadLineOnFromLead(Text& out, std::uint8_t lead);
     // Appends the characters after the current one, up to the first that
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
