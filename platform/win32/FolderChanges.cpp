@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 
 namespace win32
 {
@@ -44,6 +47,16 @@ std::vector<std::string_view> LevelsOf(std::string_view folder)
     return levels;
 }
 
+// Counts the forks this process came from: a child shares its parent's
+// notes, and must neither read them (the parent would miss them) nor trust
+// what they told before.
+std::atomic<unsigned> forks{0};
+
+void CountFork()
+{
+    forks.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 FolderChanges::~FolderChanges()
@@ -57,6 +70,9 @@ bool FolderChanges::Open()
         return true;
     if (!available)
         return false;
+    static std::once_flag counting;
+    std::call_once(counting, [] { ::pthread_atfork(nullptr, nullptr, CountFork); });
+    forksAtOpen = forks.load(std::memory_order_relaxed);
     notifications = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // A mount over a level changes what the path leads to, and the kernel
     // notes no folder change for it; the mount table says so instead.
@@ -75,6 +91,8 @@ bool FolderChanges::Watch(const std::string& folder)
     if (folder.empty() || folder.front() != '/')
         return false;
     const std::vector<std::string_view> levels = LevelsOf(folder);
+    if (notifications >= 0 && forks.load(std::memory_order_relaxed) != forksAtOpen)
+        Reset();
     if (levels.empty() || !Open())
         return false;
     // From the top down, so that a level replaced while those below it are
@@ -96,14 +114,16 @@ void FolderChanges::Take(const Stale& stale)
 {
     if (notifications < 0)
         return;
-    pollfd looks[2] = {{notifications, POLLIN, 0}, {mountTable, POLLPRI, 0}};
-    const int ready = ::poll(looks, 2, 0);
-    if (ready == 0)
-        return;
     const auto everything = [&] {
         Reset();
         stale("", true);
     };
+    if (forks.load(std::memory_order_relaxed) != forksAtOpen)
+        return everything();
+    pollfd looks[2] = {{notifications, POLLIN, 0}, {mountTable, POLLPRI, 0}};
+    const int ready = ::poll(looks, 2, 0);
+    if (ready == 0)
+        return;
     if (ready < 0 || looks[1].revents != 0 || (looks[0].revents & ~POLLIN) != 0)
         return everything();
 

@@ -47,6 +47,9 @@ private:
     int mountTable = -1;
     // False once opening failed: the folders are then never watched.
     bool available = true;
+    // The process's forks when the notes were opened: in a child they are
+    // its parent's.
+    unsigned forksAtOpen = 0;
     // The folder paths watched through each watch.
     std::unordered_map<int, std::vector<std::string>> watched;
 };

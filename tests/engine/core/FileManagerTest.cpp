@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -294,6 +295,31 @@ TEST_F(FileManagerTest, FoldersReplacedOnTheWayShowAtTheNextOpen)
         std::filesystem::remove(root.Join("text/ui/x.ini"));
         EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "packed") << c.name;
     }
+}
+
+// A child process made by fork shares its parent's notes of folder changes;
+// opens in the child must leave the parent's notes to the parent, which
+// must still see a loose file that came before the fork.
+TEST_F(FileManagerTest, OpensInAForkedChildLeaveTheParentItsChanges)
+{
+    PackWriter pack;
+    pack.Add("text\\ui\\x.ini", "packed");
+    AddPack("pack0.pak", pack);
+    std::filesystem::create_directories(root.Join("text/ui"));
+    auto files = Manager();
+    EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "packed");
+    ASSERT_TRUE(WriteFileBytes(root.Join("text/ui/x.ini"), "loose"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const bool seen = Read(*files, "text\\ui\\x.ini") == "loose";
+        _exit(seen ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "loose");
 }
 
 TEST_F(FileManagerTest, EmptyEntriesAndEntriesAtTheEndOfThePackRead)
