@@ -51,7 +51,6 @@ FileBinary::FileBinary(const std::string& fileName, bool writeFile, bool forceMe
         data = memoryData ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : std::make_unique<std::uint8_t[]>(size);
         if (size > 0 && memoryData)
             std::memcpy(data.get(), memoryData, size);
-        memory = data.get();
     }
     else
     {
@@ -78,31 +77,7 @@ std::unique_ptr<FileBinary> FileBinary::FromBytes(const std::string& name, std::
     std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
     file->size = size;
     file->data = bytes ? std::move(bytes) : std::make_unique<std::uint8_t[]>(0);
-    file->memory = file->data.get();
     return file;
-}
-
-std::unique_ptr<FileBinary> FileBinary::OverSharedBytes(const std::string& name,
-                                                        std::shared_ptr<const std::uint8_t[]> bytes,
-                                                        std::uint32_t size)
-{
-    if (!bytes)
-        return FromBytes(name, nullptr, 0);
-    std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
-    file->size = size;
-    file->shared = std::move(bytes);
-    file->memory = file->shared.get();
-    return file;
-}
-
-std::shared_ptr<const std::uint8_t[]> FileBinary::ShareBytes()
-{
-    if (data)
-    {
-        shared = std::move(data);
-        memory = shared.get();
-    }
-    return shared;
 }
 
 void FileBinary::OpenForReading(const std::string& fullPath, bool forceMemory)
@@ -122,7 +97,6 @@ void FileBinary::OpenForReading(const std::string& fullPath, bool forceMemory)
         if (got != length)
             throw FileError(ReadErrorText(size, name));
         data = std::move(bytes);
-        memory = data.get();
         return;
     }
 
@@ -154,8 +128,6 @@ FileBinary::~FileBinary()
 void FileBinary::Close()
 {
     data.reset();
-    shared.reset();
-    memory = nullptr;
     if (input)
         win32::fclose(input);
     input = nullptr;
@@ -178,9 +150,9 @@ void FileBinary::Discard() noexcept
 
 std::uint32_t FileBinary::CopyOut(void* buffer, std::uint32_t count)
 {
-    if (memory)
+    if (data)
     {
-        std::memcpy(buffer, memory + position, count);
+        std::memcpy(buffer, data.get() + position, count);
         return count;
     }
     if (input)

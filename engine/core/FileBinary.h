@@ -38,12 +38,6 @@ public:
     // A memory file that takes the bytes over rather than copying them.
     static std::unique_ptr<FileBinary> FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
                                                  std::uint32_t size);
-    // A memory file over size bytes that others hold too (a pack's entry
-    // inside the pack's bytes): nothing is copied, and bytes keeps what it
-    // points into alive as long as the file needs it.
-    static std::unique_ptr<FileBinary> OverSharedBytes(const std::string& name,
-                                                       std::shared_ptr<const std::uint8_t[]> bytes,
-                                                       std::uint32_t size);
     virtual ~FileBinary();
     FileBinary(const FileBinary&) = delete;
     FileBinary& operator=(const FileBinary&) = delete;
@@ -80,10 +74,7 @@ public:
     std::uint32_t GetPosition() const { return position; }
     bool IsWrite() const { return write; }
     // True while the bytes live in memory rather than behind a stream.
-    bool IsInMemory() const { return memory != nullptr; }
-    // The bytes of a file read into memory, held from now on together with
-    // whoever takes them; null for a file behind a stream or being written.
-    std::shared_ptr<const std::uint8_t[]> ShareBytes();
+    bool IsInMemory() const { return data != nullptr; }
 
 private:
     struct Unopened
@@ -100,10 +91,7 @@ private:
     bool write = false;
     std::uint32_t size = 0;
     std::uint32_t position = 0;
-    // The bytes in memory, owned alone (data) or with others (shared).
     std::unique_ptr<std::uint8_t[]> data;
-    std::shared_ptr<const std::uint8_t[]> shared;
-    const std::uint8_t* memory = nullptr;
     bool writeFailed = false;
     int exceptionsAtOpen = 0;
 };

@@ -74,8 +74,9 @@ std::unique_ptr<FileBinary> FileManager::Open(const std::string& name, bool writ
     const std::string key = PackKey(name);
     for (const auto& pack : packs)
     {
-        if (auto entry = pack->OpenEntry(key, path))
-            return entry;
+        std::uint32_t size = 0;
+        if (auto bytes = pack->ReadEntry(key, size))
+            return FileBinary::FromBytes(path, std::move(bytes), size);
     }
     // Reports the missing file, or opens one that has just appeared.
     return std::make_unique<FileBinary>(path, false, forceMemory);

@@ -81,7 +81,6 @@ void PackFile::ReadDirectory()
         const std::uint8_t* record = records.data() + 8 * static_cast<std::size_t>(index);
         directory.emplace(names[index], Entry{LoadLittle32(record), LoadLittle32(record + 4)});
     }
-    bytes = file->ShareBytes();
 }
 
 PackFile::~PackFile()
@@ -92,7 +91,6 @@ PackFile::~PackFile()
 void PackFile::Close()
 {
     file.reset();
-    bytes.reset();
     directory.clear();
 }
 
@@ -151,21 +149,6 @@ std::unique_ptr<std::uint8_t[]> PackFile::ReadEntry(const std::string& lowerCase
     }
     size = entry->size;
     return bytes;
-}
-
-std::unique_ptr<FileBinary> PackFile::OpenEntry(const std::string& lowerCaseName, const std::string& fileName)
-{
-    if (!bytes)
-    {
-        std::uint32_t size = 0;
-        auto copy = ReadEntry(lowerCaseName, size);
-        return copy ? FileBinary::FromBytes(fileName, std::move(copy), size) : nullptr;
-    }
-    const Entry* entry = FindLowerCase(lowerCaseName);
-    if (!entry)
-        return nullptr;
-    return FileBinary::OverSharedBytes(fileName, std::shared_ptr<const std::uint8_t[]>(bytes, bytes.get() + entry->offset),
-                                       entry->size);
 }
 
 void PackFile::FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) const

@@ -39,11 +39,6 @@ public:
     // copy; null (size untouched) when the name is not held. Throws FileError
     // when the entry reaches past the end of the pack.
     std::unique_ptr<std::uint8_t[]> ReadEntry(const std::string& lowerCaseName, std::uint32_t& size);
-    // The entry of a name already lower-cased as a memory file called
-    // fileName: over the pack's own bytes when the pack lies in memory
-    // (nothing copied; the file keeps them alive), else a copy read from
-    // the pack. Null when the name is not held; throws as ReadEntry does.
-    std::unique_ptr<FileBinary> OpenEntry(const std::string& lowerCaseName, const std::string& fileName);
     // Appends every entry under folder (subfolders included) whose rest of
     // the name contains the mask without its first '*'.
     void FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) const;
@@ -65,9 +60,6 @@ private:
     MessageManager* log;
     std::string path;
     std::unique_ptr<FileBinary> file;
-    // The pack's bytes when it was read whole into memory, shared with the
-    // files opened over its entries.
-    std::shared_ptr<const std::uint8_t[]> bytes;
     std::map<std::string, Entry, std::less<>> directory;
     // The pack's file has one position, which every read moves.
     std::mutex readLock;
