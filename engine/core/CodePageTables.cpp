@@ -59,15 +59,19 @@ const CodePageTables& CodePageTables::Current()
     const char* locale = win32::setlocale_ctype(nullptr);
     if (locale == cachedLocale && cachedTables)
         return *cachedTables;
+    cachedTables = &Of(locale);
+    cachedLocale = locale;
+    return *cachedTables;
+}
 
+const CodePageTables& CodePageTables::Of(const char* locale)
+{
     static std::mutex lock;
     static std::map<const char*, std::unique_ptr<CodePageTables>> built;
     std::lock_guard guard(lock);
     auto& tables = built[locale];
     if (!tables)
         tables.reset(new CodePageTables());
-    cachedLocale = locale;
-    cachedTables = tables.get();
     return *tables;
 }
 

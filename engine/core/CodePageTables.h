@@ -16,6 +16,10 @@ class CodePageTables
 public:
     // The tables of the locale in force now; cheap to call for every text.
     static const CodePageTables& Current();
+    // The tables of a locale by the name the runtime gives it now
+    // (setlocale_ctype of null), for a caller that keeps them while the
+    // name stays the same.
+    static const CodePageTables& Of(const char* locale);
 
     // The unit of a byte (mbtowc of one byte).
     char16_t UnitOf(unsigned char byte) const { return units[byte]; }

@@ -5,6 +5,7 @@
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/Locale.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,7 +13,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace OrvaneEngine
@@ -141,41 +142,92 @@ std::size_t SkipChunks(const std::uint8_t* bytes, std::size_t at, std::size_t en
     return _mm_or_si128(_mm_cmpeq_epi16(chunk, unit(CarriageReturn)), _mm_cmpeq_epi16(chunk, unit(LineFeed)));
 }
 
-// These move at over the whole chunks in which no byte (or unit) ends a
-// line, nor with wide (UTF-8) begins a longer character (the top bit set),
-// to the first that does; the rest is left to the plain loops.
-std::size_t SkipToLineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool wide)
-{
-    return wide ? SkipChunks(bytes, at, end, [](Chunk chunk) { return _mm_or_si128(LineEndBytesOf(chunk), chunk); })
-                : SkipChunks(bytes, at, end, [](Chunk chunk) { return LineEndBytesOf(chunk); });
-}
-
+// This moves at over the whole chunks in which no unit ends a line, to the
+// first that does; the rest is left to the plain loops.
 std::size_t SkipToLineEndUnit(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool swapped)
 {
     return SkipChunks(bytes, at, end, [swapped](Chunk chunk) { return LineEndUnitsOf(chunk, swapped); });
 }
-#else
-// Without the vector compares the plain loops look at every character.
-std::size_t SkipToLineEndByte(const std::uint8_t*, std::size_t at, std::size_t, bool)
+
+// The byte searches below run over the text buffer, which has room for a
+// whole step of chunks behind its last byte (FileTextual::BufferSlack): they
+// load whole chunks past end, with no byte-by-byte tail, and cut what they
+// find there back to end. A flagged byte ends a line or, with Wide (UTF-8),
+// begins a longer character (its top bit set).
+template <bool Wide>
+std::size_t LineEndByteSse2(const std::uint8_t* bytes, std::size_t at, std::size_t end)
 {
-    return at;
+    const auto mask = [bytes](std::size_t from) {
+        const Chunk chunk = _mm_loadu_si128(reinterpret_cast<const Chunk*>(bytes + from));
+        const Chunk flags = Wide ? _mm_or_si128(LineEndBytesOf(chunk), chunk) : LineEndBytesOf(chunk);
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(flags)));
+    };
+    for (; at < end; at += 64)
+    {
+        const std::uint64_t flagged = mask(at) | mask(at + 16) << 16 | mask(at + 32) << 32 | mask(at + 48) << 48;
+        if (flagged != 0)
+            return std::min(end, at + static_cast<std::size_t>(std::countr_zero(flagged)));
+    }
+    return end;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same with the 32-byte compares most machines have, chosen at run time:
+// a line end is found in half as many steps.
+template <bool Wide>
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask(const std::uint8_t* bytes)
+{
+    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    __m256i flags = _mm256_or_si256(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(CarriageReturn)),
+                                    _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(LineFeed)));
+    if constexpr (Wide)
+        flags = _mm256_or_si256(flags, chunk);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)));
+}
+
+template <bool Wide>
+[[gnu::target("avx2")]] std::size_t LineEndByteAvx2(const std::uint8_t* bytes, std::size_t at, std::size_t end)
+{
+    for (; at < end; at += 64)
+    {
+        const std::uint64_t flagged = Avx2LineEndMask<Wide>(bytes + at) | Avx2LineEndMask<Wide>(bytes + at + 32) << 32;
+        if (flagged != 0)
+            return std::min(end, at + static_cast<std::size_t>(std::countr_zero(flagged)));
+    }
+    return end;
+}
+
+const bool HasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The first byte in [at, end) of the text buffer that ends a line or, with
+// wide (UTF-8), that begins a longer character; end when there is none.
+[[gnu::always_inline]] inline std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end,
+                                                      bool wide)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2)
+        return wide ? LineEndByteAvx2<true>(bytes, at, end) : LineEndByteAvx2<false>(bytes, at, end);
+#endif
+    return wide ? LineEndByteSse2<true>(bytes, at, end) : LineEndByteSse2<false>(bytes, at, end);
+}
+#else
+// Without the vector compares the plain loops look at every character.
 std::size_t SkipToLineEndUnit(const std::uint8_t*, std::size_t at, std::size_t, bool)
 {
     return at;
 }
-#endif
 
-// The first byte in [at, end) that ends a line or, with wide (UTF-8), that
-// begins a longer character; end when there is none.
 std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::size_t end, bool wide)
 {
-    at = SkipToLineEndByte(bytes, at, end, wide);
     while (at < end && bytes[at] != CarriageReturn && bytes[at] != LineFeed && !(wide && bytes[at] > 0x7F))
         ++at;
     return at;
 }
+#endif
 
 std::uint64_t ZeroUnits(std::uint64_t units)
 {
@@ -362,7 +414,11 @@ void FileTextual::Close()
 
 std::uint16_t FileTextual::NextUtf8Character()
 {
-    const std::uint8_t lead = NextByte();
+    return Utf8CharacterFrom(NextByte());
+}
+
+std::uint16_t FileTextual::Utf8CharacterFrom(std::uint8_t lead)
+{
     int ones = 0;
     while (ones < 8 && (lead & (0x80 >> ones)) != 0)
         ++ones;
@@ -595,26 +651,57 @@ template <class Text>
 [[gnu::always_inline]] inline bool FileTextual::TakeBufferedLine(Text& out)
 {
     // After a line read, the line end that stopped it is pending and lies
-    // at index. The next line is taken whole when it, and the end that stops
-    // it, lie in the buffer as plain bytes; else nothing changes here.
+    // at index. The next line is taken here when the line end before it can
+    // be told from the buffer; else nothing changes here.
     if (!hasPending || atStart || index < 0 || (pending != CarriageReturn && pending != LineFeed) ||
         (encoding != EncodingAnsi && encoding != EncodingUtf8))
         return false;
+    const bool wide = encoding == EncodingUtf8;
     const std::uint8_t* bytes = buffer.data();
-    const std::size_t end = valid;
+    std::size_t end = valid;
     std::size_t from = static_cast<std::size_t>(index) + 1;
     // CR LF is one line end. A CR at the buffer's end leaves no line here:
     // its LF may still be in the file.
     if (pending == CarriageReturn && from < end && bytes[from] == LineFeed)
         ++from;
-    const std::size_t stop = LineEndByte(bytes, from, end, encoding == EncodingUtf8);
-    if (stop >= end || (bytes[stop] != CarriageReturn && bytes[stop] != LineFeed))
+    if (from >= end)
         return false;
+    std::size_t stop = LineEndByte(bytes, from, end, wide);
     out.clear();
+    // A line that runs past the buffer's end is appended a run per refill;
+    // NextByte refills the buffer, or finds the end of the file, as a read
+    // character by character would.
+    while (stop == end)
+    {
+        AppendAscii(out, bytes + from, stop - from);
+        index = static_cast<std::int32_t>(end) - 1;
+        NextByte();
+        if (endReached)
+        {
+            pending = 0;
+            return true;
+        }
+        from = 0;
+        end = valid;
+        stop = LineEndByte(bytes, from, end, wide);
+    }
     AppendAscii(out, bytes + from, stop - from);
-    pending = bytes[stop];
     index = static_cast<std::int32_t>(stop);
-    return true;
+    if (bytes[stop] == CarriageReturn || bytes[stop] == LineFeed)
+    {
+        pending = bytes[stop];
+        return true;
+    }
+    return ReadLineOnFromLead(out, bytes[stop]);
+}
+
+template <class Text>
+[[gnu::noinline]] bool FileTextual::ReadLineOnFromLead(Text& out, std::uint8_t lead)
+{
+    // A longer UTF-8 character: the rest of the line goes through the
+    // character reader, which the pending line end must not reach.
+    hasPending = false;
+    return ReadOnFrom(out, Utf8CharacterFrom(lead), false, false);
 }
 
 template <class Text>
@@ -652,6 +739,12 @@ template <class Text>
         c = NextCharacter();
 
     out.clear();
+    return ReadOnFrom(out, c, stripComments, word);
+}
+
+template <class Text>
+[[gnu::always_inline]] inline bool FileTextual::ReadOnFrom(Text& out, std::uint16_t c, bool stripComments, bool word)
+{
     while (c != CarriageReturn && c != LineFeed && !endReached)
     {
         if (word && IsWhiteSpace(c))
@@ -683,16 +776,24 @@ bool FileTextual::ReadString(std::string& out, bool stripComments, bool word)
             return false;
         return ReadRaw(out, stripComments, word);
     }
-    const CodePageTables& tables = CodePageTables::Current();
+    // The tables, and what they allow, are looked up again only when the
+    // locale has changed since the last read: a line costs little more.
+    const char* locale = win32::setlocale_ctype(nullptr);
+    if (locale != tablesLocale || !narrowTables)
+    {
+        narrowTables = &CodePageTables::Of(locale);
+        tablesLocale = locale;
+        narrowsWhileReading = narrowTables->IsAsciiKept() && !OtherUnitNarrowsToSlash(*narrowTables);
+    }
+    const CodePageTables& tables = *narrowTables;
     const bool asciiKept = tables.IsAsciiKept();
-    if (asciiKept && !OtherUnitNarrowsToSlash(tables))
+    if (narrowsWhileReading)
     {
         // Each character narrows as it is decoded, with the same result as
         // narrowing the wide word afterwards: white space and line ends are
         // found on the wide units, and only '/' itself narrows to '/'.
         if (endReached)
             return false;
-        narrowTables = &tables;
         return ReadRaw(out, stripComments, word);
     }
     if (!ReadRaw(raw, stripComments, word))

@@ -52,10 +52,16 @@ public:
 
 private:
     static constexpr std::int32_t BufferSize = 1024;
+    // Room behind the buffer's bytes, never filled, so that the line-end
+    // search may load whole chunks past the last byte it looks at.
+    static constexpr std::size_t BufferSlack = 64;
 
     std::uint8_t NextByte();
     std::uint16_t NextCharacter();
     std::uint16_t NextUtf8Character();
+    // The character of a UTF-8 lead byte already taken; its other bytes
+    // are taken here.
+    std::uint16_t Utf8CharacterFrom(std::uint8_t lead);
     bool IsWhiteSpace(std::uint16_t c) const;
     // The word or line as the file holds it: bytes in encoding 0, UTF-16
     // units otherwise (one unit per element either way).
@@ -65,12 +71,20 @@ private:
     // the whole-line shortcut so that a line taken at once costs little.
     template <class Text>
     bool ReadByCharacters(Text& out, bool stripComments, bool word);
+    // The rest of that word or line from its character c on, appended to out.
+    template <class Text>
+    bool ReadOnFrom(Text& out, std::uint16_t c, bool stripComments, bool word);
+    // The rest of a line from the UTF-8 lead byte just taken, off the path
+    // of lines taken at once.
+    template <class Text>
+    bool ReadLineOnFromLead(Text& out, std::uint8_t lead);
     // Appends the characters after the current one, up to the first that
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
     void TakePlainRun(Text& out, bool word);
-    // A whole line of plain bytes straight from the buffer, when it lies
-    // there; false (and nothing read) otherwise.
+    // The next line of ANSI or UTF-8 text straight from the buffer, a run of
+    // plain bytes per refill it spans, when the line end before it lies in
+    // the buffer; false (and nothing read) otherwise. Comments are left in.
     template <class Text>
     bool TakeBufferedLine(Text& out);
     // A character as the narrow text holds it: a byte in encoding 0, else
@@ -87,7 +101,7 @@ private:
     bool write = false;
     std::uint32_t encoding = EncodingAnsi;
     bool endReached = false;
-    std::array<std::uint8_t, BufferSize> buffer{};
+    std::array<std::uint8_t, BufferSize + BufferSlack> buffer{};
     std::int32_t index = -1;
     std::uint32_t valid = 0;
     char replacement = '?';
@@ -98,7 +112,11 @@ private:
     // Kept between calls so that reading a word allocates nothing.
     std::u16string raw;
     std::string narrow;
+    // The tables of tablesLocale (as the runtime names it), and whether
+    // they let a character narrow as it is read.
     const CodePageTables* narrowTables = nullptr;
+    const char* tablesLocale = nullptr;
+    bool narrowsWhileReading = false;
 };
 
 } // namespace OrvaneEngine

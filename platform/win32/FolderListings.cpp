@@ -60,6 +60,27 @@ void FolderListings::Clear()
 {
     std::lock_guard guard(lock);
     listings.clear();
+    changes.Reset();
+}
+
+void FolderListings::Forget(std::string_view path, bool below)
+{
+    if (path.empty())
+    {
+        listings.clear();
+        return;
+    }
+    if (!below)
+    {
+        if (const auto kept = listings.find(path); kept != listings.end())
+            listings.erase(kept);
+        return;
+    }
+    std::erase_if(listings, [path](const auto& listing) {
+        const std::string& folder = listing.first;
+        return folder.starts_with(path) &&
+               (folder.size() == path.size() || path.back() == '/' || folder[path.size()] == '/');
+    });
 }
 
 FolderListings::Match FolderListings::Find(const std::string& folder, std::string_view name)
@@ -85,6 +106,10 @@ FolderListings::Match FolderListings::Find(const std::string& folder, std::strin
 
 const FolderListings::Listing* FolderListings::Current(const std::string& folder)
 {
+    changes.Take([this](std::string_view path, bool below) { Forget(path, below); });
+    if (const auto kept = listings.find(folder); kept != listings.end() && kept->second.watched)
+        return &kept->second;
+
     const char* systemFolder = folder.empty() ? "." : folder.c_str();
     struct stat status
     {
@@ -108,12 +133,19 @@ const FolderListings::Listing* FolderListings::Current(const std::string& folder
         listings.erase(kept);
     }
 
+    if (listings.size() >= MostListings)
+    {
+        listings.clear();
+        changes.Reset();
+    }
+    // Watched before it is opened, so that a change made from then on is
+    // noted and the listing dropped at the next look.
+    const bool watched = changes.Watch(folder);
     DIR* folderStream = ::opendir(systemFolder);
     if (!folderStream)
         return nullptr;
-    if (listings.size() >= MostListings)
-        listings.clear();
     Listing& listing = listings[folder];
+    listing.watched = watched;
     listing.device = status.st_dev;
     listing.inode = status.st_ino;
     listing.modified = status.st_mtim;

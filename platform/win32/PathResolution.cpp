@@ -186,9 +186,9 @@ std::string FindExistingPath(const std::string& path, int accessMode)
     if (mapped.empty())
         return mapped;
     // With the listing of a level above kept, the listings answer at the
-    // cost of a stat per level walked, also for a name that does not exist
-    // (as every packed name does not); only a link or an access mode needs a
-    // look at the entry itself.
+    // cost of one system call per level walked, also for a name that does
+    // not exist (as every packed name does not); only a link or an access
+    // mode needs a look at the entry itself.
     const Levels levels(mapped);
     std::optional<Walk> walk;
     if (const auto kept = DeepestKept(levels))

@@ -12,7 +12,8 @@ namespace win32
 // component that matches nothing on, the rest stays as written, so a file or
 // folder about to be created gets the name it was given.
 // Listings of the folders looked into are kept (see FolderListings), so a
-// name that is not on disk as written costs a stat per level walked.
+// name that is not on disk as written costs one system call per level
+// walked (a look at the kernel's change notes, or a stat of the folder).
 std::string ResolvePath(const std::string& path);
 
 // The operating system's path of a file or folder that access() with the

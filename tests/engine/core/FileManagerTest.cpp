@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,6 +211,117 @@ TEST_F(FileManagerTest, DiskChangesShowAtTheNextOpen)
     }
 }
 
+// What a path leads to can change above the folder that holds the file: a
+// folder on the way replaced by another, or a level that is a link whose
+// target, or a folder above its target, is replaced. The loose file that
+// the new folders hold must show at the next open, and go again when it
+// goes, with every folder dated an hour back so that no folder time gives
+// the change away.
+TEST_F(FileManagerTest, FoldersReplacedOnTheWayShowAtTheNextOpen)
+{
+    PackWriter pack;
+    pack.Add("text\\ui\\x.ini", "packed");
+    AddPack("pack0.pak", pack);
+    auto files = Manager();
+    const auto longAgo = [&] {
+        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path()))
+        {
+            if (entry.is_directory() && !entry.is_symlink())
+                std::filesystem::last_write_time(entry.path(), past);
+        }
+        std::filesystem::last_write_time(root.Path(), past);
+    };
+    // A tree with text/ui, as a folder or behind a link, that holds a loose
+    // x.ini or not.
+    const auto tree = [&](const std::string& at, bool loose) {
+        std::filesystem::create_directories(root.Join(at + "/ui"));
+        ASSERT_TRUE(WriteFileBytes(root.Join(at + "/ui/" + (loose ? "x.ini" : "other.ini")), "loose"));
+    };
+    // Moves the folder at "from" away, as it is, and the one at "to" into
+    // its place: nothing changes inside the folders themselves.
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        std::filesystem::rename(root.Join(from), root.Join(from + ".old"));
+        std::filesystem::rename(root.Join(to), root.Join(from));
+    };
+    const struct
+    {
+        const char* name;
+        // The tree before, with text (a folder, or a link to there) holding no x.ini.
+        const char* linkTo;
+        // The change that brings x.ini in: the folder swapped for a new one.
+        const char* swapped;
+    } cases[] = {
+        {"the folder", nullptr, "text/ui"},
+        {"a folder above it", nullptr, "text"},
+        {"a link's target", "real/deep", "real/deep"},
+        {"a folder above a link's target", "real/deep", "real"},
+        {"the link", "real/deep", "text"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::string top : {"text", "real", "new", "text.old", "real.old"})
+            std::filesystem::remove_all(root.Join(top));
+        if (c.linkTo == nullptr)
+            tree("text", false);
+        else
+        {
+            tree(c.linkTo, false);
+            std::filesystem::create_directory_symlink(root.Join(c.linkTo), root.Join("text"));
+        }
+        longAgo();
+        EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "packed") << c.name;
+        EXPECT_EQ(Read(*files, "TEXT\\UI\\X.INI"), "packed") << c.name;
+
+        // The new folder, made beside the old one, holds the file at the
+        // same place below it as the folder that holds text/ui's files.
+        const std::string swapped = c.swapped;
+        const std::string rest = (std::string(c.linkTo ? c.linkTo : "text") + "/ui").substr(swapped.size());
+        if (c.linkTo && swapped == "text")
+        {
+            tree("new/deep", true);
+            std::filesystem::create_directory_symlink(root.Join("new/deep"), root.Join("text.new"));
+            std::filesystem::rename(root.Join("text.new"), root.Join("text"));
+        }
+        else
+        {
+            std::filesystem::create_directories(root.Join("new" + rest));
+            ASSERT_TRUE(WriteFileBytes(root.Join("new" + rest + "/x.ini"), "loose"));
+            swap(swapped, "new");
+        }
+        longAgo();
+        EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "loose") << c.name;
+        EXPECT_EQ(Read(*files, "Text\\Ui\\x.INI"), "loose") << c.name;
+        std::filesystem::remove(root.Join("text/ui/x.ini"));
+        EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "packed") << c.name;
+    }
+}
+
+// A child process made by fork shares its parent's notes of folder changes;
+// opens in the child must leave the parent's notes to the parent, which
+// must still see a loose file that came before the fork.
+TEST_F(FileManagerTest, OpensInAForkedChildLeaveTheParentItsChanges)
+{
+    PackWriter pack;
+    pack.Add("text\\ui\\x.ini", "packed");
+    AddPack("pack0.pak", pack);
+    std::filesystem::create_directories(root.Join("text/ui"));
+    auto files = Manager();
+    EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "packed");
+    ASSERT_TRUE(WriteFileBytes(root.Join("text/ui/x.ini"), "loose"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const bool seen = Read(*files, "text\\ui\\x.ini") == "loose";
+        _exit(seen ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(*files, "text\\ui\\x.ini"), "loose");
+}
+
 TEST_F(FileManagerTest, EmptyEntriesAndEntriesAtTheEndOfThePackRead)
 {
     // A pack above the memory threshold is read from its open stream.
@@ -234,9 +346,15 @@ TEST_F(FileManagerTest, EmptyEntriesAndEntriesAtTheEndOfThePackRead)
             {"data\\last.bin", 14, "the last bytes"},
             {"data\\empty_at_end.bin", 0, ""},
         };
+        // Each file is read after the manager and its packs are gone: a file
+        // over a pack held in memory keeps the bytes it reads.
+        std::vector<std::unique_ptr<FileBinary>> opened;
+        for (const auto& c : cases)
+            opened.push_back(files->Open(c.name, false));
+        files.reset();
         for (const auto& c : cases)
         {
-            auto file = files->Open(c.name, false);
+            auto file = std::move(opened[static_cast<std::size_t>(&c - cases)]);
             ASSERT_EQ(file->GetSize(), c.size) << c.name;
             EXPECT_TRUE(file->IsInMemory()) << c.name;
             const std::string bytes = ReadAll(*file);

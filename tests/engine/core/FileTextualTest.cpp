@@ -1,7 +1,9 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
+#include "platform/win32/Locale.h"
 #include "platform/win32/testing/CFileHooks.h"
+#include "platform/win32/testing/LocaleHooks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -444,6 +446,57 @@ TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
                     EXPECT_EQ(ReadAll(*reader, false, false), split(text))
                         << "odd size, encoding " << encoding << " shift " << shift << " last end " << last.size();
                 }
+            }
+        }
+    }
+}
+
+// A reader keeps the code-page tables it narrows with while the locale stays
+// the same; a line read after the locale changed narrows by the new one.
+TEST(FileTextualTest, NarrowLinesFollowTheLocaleBetweenReads)
+{
+    win32::testing::ResetLocale();
+    for (const std::uint32_t encoding : {FileTextual::EncodingUtf8, FileTextual::EncodingUtf16LittleEndian})
+    {
+        auto reader = Reader(Encoded(u"\u0410\r\n\u0410\r\n\u0410\r\n\u0410", encoding));
+        Strings lines;
+        for (const char* locale : {"english", "russian", "russian", "english"})
+        {
+            ASSERT_NE(win32::setlocale_ctype(locale), nullptr);
+            std::string line;
+            ASSERT_TRUE(reader->ReadString(line, false, false));
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, (Strings{"?", "\xC0", "\xC0", "?"})) << "encoding " << encoding;
+    }
+    win32::testing::ResetLocale();
+}
+
+// A refill that ends the file fills only the front of the buffer; behind it
+// lie the bytes of the refill before, line ends among them, which the line
+// search looks over in whole chunks. A last line without a line end, of
+// every length, must end with the file and take none of them.
+TEST(FileTextualTest, LastLineTakesNothingLeftInTheBufferFromBefore)
+{
+    for (const std::uint32_t encoding : AllEncodings)
+    {
+        for (std::size_t shift = 0; shift < 4; ++shift)
+        {
+            std::u16string lines(shift, u'a');
+            Strings expected{std::string(shift, 'a')};
+            while (lines.size() < 1100)
+            {
+                lines += u"\nab";
+                expected.push_back("ab");
+            }
+            for (std::size_t length = 0; length < 100; ++length)
+            {
+                const std::u16string last(length, u'z');
+                Strings all = expected;
+                all.back() += std::string(length, 'z');
+                auto reader = Reader(Encoded(lines + last, encoding));
+                EXPECT_EQ(ReadAll(*reader, false, false), all)
+                    << "encoding " << encoding << " shift " << shift << " last line " << length;
             }
         }
     }
