@@ -68,6 +68,92 @@ struct Channel
     std::uint32_t Pack(std::uint8_t value) const { return ((std::uint32_t{value} >> loss) << shift) & mask; }
 };
 
+// True for the 32-bit formats whose channels are whole bytes in the order
+// B, G, R, A (or X) in memory, where packing a pixel is placing its bytes.
+bool IsByteOrderedBgra(const Channel& red, const Channel& green, const Channel& blue, const Channel& alpha)
+{
+    return red.mask == 0x00FF0000u && green.mask == 0x0000FF00u && blue.mask == 0x000000FFu &&
+           (alpha.mask == 0xFF000000u || alpha.mask == 0);
+}
+
+// One row of such a format: what the masks' packing gives, byte by byte (a
+// format without alpha keeps 0 in its fourth byte), in a loop simple enough
+// for the compiler to vectorise. OpacityBytes 0 means no opacity picture.
+template <std::uint32_t DiffuseBytes, std::uint32_t OpacityBytes>
+void FillBgraRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::uint8_t* __restrict mask,
+                 std::uint32_t columns, bool keepAlpha)
+{
+    for (std::uint32_t column = 0; column < columns; ++column)
+    {
+        const std::uint8_t* pixel = in + static_cast<std::size_t>(column) * DiffuseBytes;
+        std::uint8_t a = DiffuseBytes == 4 ? pixel[3] : 255;
+        if constexpr (OpacityBytes != 0)
+            a = mask[static_cast<std::size_t>(column) * OpacityBytes + (OpacityBytes == 4 ? 3 : 0)];
+        out[0] = pixel[DiffuseBytes >= 3 ? 2 : 0];
+        out[1] = pixel[DiffuseBytes >= 3 ? 1 : 0];
+        out[2] = pixel[0];
+        out[3] = keepAlpha ? a : 0;
+        out += 4;
+    }
+}
+
+using BgraRowFill = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint32_t, bool);
+
+template <std::uint32_t DiffuseBytes>
+BgraRowFill BgraRowFor(std::uint32_t opacityBytes)
+{
+    switch (opacityBytes)
+    {
+    case 0:
+        return FillBgraRow<DiffuseBytes, 0>;
+    case 1:
+        return FillBgraRow<DiffuseBytes, 1>;
+    case 3:
+        return FillBgraRow<DiffuseBytes, 3>;
+    case 4:
+        return FillBgraRow<DiffuseBytes, 4>;
+    default:
+        return nullptr;
+    }
+}
+
+BgraRowFill BgraRowFor(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
+{
+    switch (diffuseBytes)
+    {
+    case 1:
+        return BgraRowFor<1>(opacityBytes);
+    case 3:
+        return BgraRowFor<3>(opacityBytes);
+    case 4:
+        return BgraRowFor<4>(opacityBytes);
+    default:
+        return nullptr;
+    }
+}
+
+// The halving of MakeMipImage where the source is exactly twice the target
+// each way, so no pixel pairs with itself: rows of Bytes-byte pixels.
+template <std::uint32_t Bytes>
+void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, std::uint32_t targetWidth,
+               std::uint32_t targetHeight)
+{
+    const std::size_t sourceRow = std::size_t{targetWidth} * 2 * Bytes;
+    for (std::uint32_t y = 0; y < targetHeight; ++y)
+    {
+        const std::uint8_t* top = in + 2 * y * sourceRow;
+        const std::uint8_t* bottom = top + sourceRow;
+        for (std::uint32_t x = 0; x < targetWidth; ++x)
+        {
+            for (std::uint32_t i = 0; i < Bytes; ++i)
+                out[i] = static_cast<std::uint8_t>((top[i] + top[Bytes + i] + bottom[i] + bottom[Bytes + i] + 2) >> 2);
+            top += 2 * Bytes;
+            bottom += 2 * Bytes;
+            out += Bytes;
+        }
+    }
+}
+
 } // namespace
 
 Texture2D_D3D7::Texture2D_D3D7(MessageManager* log_, Config* config_, TextureManager* textureManager_,
@@ -111,6 +197,16 @@ void Texture2D_D3D7::MakeMipImage(const Image& source, Image& target, std::uint3
     target.Create(log, targetWidth, targetHeight, source.GetBitsPerPixel());
     const std::uint8_t* in = source.GetPixels();
     std::uint8_t* out = target.GetPixels();
+    if (sourceWidth == 2 * targetWidth && sourceHeight == 2 * targetHeight && (bytes == 1 || bytes == 3 || bytes == 4))
+    {
+        if (bytes == 4)
+            HalveRows<4>(in, out, targetWidth, targetHeight);
+        else if (bytes == 3)
+            HalveRows<3>(in, out, targetWidth, targetHeight);
+        else
+            HalveRows<1>(in, out, targetWidth, targetHeight);
+        return;
+    }
     for (std::uint32_t y = 0; y < targetHeight; ++y)
     {
         // A side of 1 pairs the pixel with itself; the clamp also keeps an
@@ -286,7 +382,17 @@ void Texture2D_D3D7::FillLevel(d3d7::IDirectDrawSurface7* level, const Image& di
     const std::uint32_t opacityBytes = opacity ? opacity->GetBitsPerPixel() / 8 : 0;
     const std::uint32_t rows = std::min(diffuse.GetHeight(), locked.height);
     const std::uint32_t columns = std::min(diffuse.GetWidth(), locked.width);
-    for (std::uint32_t row = 0; row < rows; ++row)
+    const BgraRowFill bgraRow =
+        wide && IsByteOrderedBgra(red, green, blue, alpha) ? BgraRowFor(diffuseBytes, opacityBytes) : nullptr;
+    for (std::uint32_t row = 0; bgraRow && row < rows; ++row)
+    {
+        bgraRow(static_cast<std::uint8_t*>(locked.surface) + static_cast<std::size_t>(row) * locked.pitch,
+                diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes,
+                opacity ? opacity->GetPixels() + static_cast<std::size_t>(row) * opacity->GetWidth() * opacityBytes
+                        : nullptr,
+                columns, alpha.mask != 0);
+    }
+    for (std::uint32_t row = 0; !bgraRow && row < rows; ++row)
     {
         auto* out = static_cast<std::uint8_t*>(locked.surface) + static_cast<std::size_t>(row) * locked.pitch;
         const std::uint8_t* in = diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes;
