@@ -54,7 +54,7 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner_, Kind kind_, const
         const std::uint32_t pitch = (desc.width * BytesPerPixel(desc) + 3) & ~3u;
         desc.pitch = static_cast<std::int32_t>(pitch);
         desc.flags |= DDSD_PITCH;
-        memory.Resize(static_cast<std::size_t>(pitch) * desc.height);
+        memory.assign(static_cast<std::size_t>(pitch) * desc.height, 0);
     }
 }
 
@@ -320,13 +320,10 @@ HRESULT IDirectDrawSurface7::Lock(RECT* rect, DDSURFACEDESC2* out, std::uint32_t
         return DDERR_CANTLOCKSURFACE;
     if (locked)
         return DDERR_SURFACEBUSY;
-    // A write-only lock of a picture never written (a texture level or a
-    // system-memory surface) hands out its memory uncleared: whoever locks
-    // so writes what they need drawn. A texture that GL alone holds is read
-    // back first, which only the GL thread can.
-    void* bytes = nullptr;
-    if (kind == Kind::SystemMemory)
-        bytes = (flags & DDLOCK_WRITEONLY) ? memory.Overwrite() : memory.Write();
+    // A write-only lock of a level never written hands out its memory
+    // uncleared: whoever locks so writes what they need drawn. A texture
+    // that GL alone holds is read back first, which only the GL thread can.
+    void* bytes = memory.data();
     if (kind == Kind::Texture)
         bytes = chain->LockLevel(level, (flags & DDLOCK_WRITEONLY) != 0);
     if (kind == Kind::Texture && !bytes)
@@ -385,18 +382,20 @@ HRESULT IDirectDrawSurface7::CopyIntoTexture(IDirectDrawSurface7& source)
             return MemoryView{surface.chain->LevelBytes(surface.level, overwritten), memoryLevel.pitch,
                               memoryLevel.width, memoryLevel.height, surface.desc.pixelFormat.rgbBitCount};
         }
-        return MemoryView{surface.memory.Write(), surface.desc.pitch, surface.desc.width, surface.desc.height,
+        return MemoryView{surface.memory.data(), surface.desc.pitch, surface.desc.width, surface.desc.height,
                           surface.desc.pixelFormat.rgbBitCount};
     };
     const detail::TextureLevel& target = chain->GetLevel(level);
     if (source.desc.width != target.width || source.desc.height != target.height)
         return DDERR_INVALIDRECT;
-    // A system-memory picture laid out as the level is (the fill of every
-    // level through a staging surface) is shared, not copied.
-    if (source.kind == Kind::SystemMemory && source.desc.pixelFormat.rgbBitCount == desc.pixelFormat.rgbBitCount &&
-        source.desc.pitch == target.pitch && source.memory.Size() == target.Size())
+    // A level of the same format and layout (the staging surface each level
+    // is filled through) gives its picture over shared, not copied.
+    if (source.kind == Kind::Texture &&
+        std::memcmp(&source.desc.pixelFormat, &desc.pixelFormat, sizeof(DDPIXELFORMAT)) == 0 &&
+        source.chain->GetLevel(source.level).pitch == target.pitch)
     {
-        if (!chain->ShareIntoLevel(level, source.memory))
+        detail::PixelBuffer picture;
+        if (!source.chain->ShareLevel(source.level, picture) || !chain->ShareIntoLevel(level, picture))
             return DDERR_SURFACEBUSY;
         chain->MarkChanged();
         return DD_OK;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/d3d7/Object.h"
-#include "platform/d3d7/PixelBuffer.h"
 #include "platform/d3d7/Types.h"
 
 #include <cstdint>
@@ -69,9 +68,7 @@ public:
     HWND GetPresentWindow() const;
     // A flipping primary surface's back buffer, held from its creation.
     void SetBackBuffer(IDirectDrawSurface7* surface);
-    // A system-memory surface's picture, to write into or to read only.
-    std::uint8_t* GetMemory() { return memory.Write(); }
-    const std::uint8_t* GetMemoryToRead() { return memory.Read(); }
+    std::uint8_t* GetMemory() { return memory.data(); }
     // A texture level's chain; null for other surfaces.
     detail::TextureChain* GetTextureChain() const { return chain.get(); }
     void SetNextLevel(IDirectDrawSurface7* surface);
@@ -86,7 +83,7 @@ private:
     IDirectDraw7* owner;
     Kind kind;
     DDSURFACEDESC2 desc;
-    detail::PixelBuffer memory;
+    std::vector<std::uint8_t> memory;
     bool locked = false;
     IDirectDrawSurface7* backBuffer = nullptr;
     IDirectDrawSurface7* depth = nullptr;

@@ -44,6 +44,7 @@ void PixelBuffer::ShareFrom(PixelBuffer& other)
 {
     other.Read();
     bytes = other.bytes;
+    size = other.size;
 }
 
 } // namespace d3d7::detail

@@ -1,9 +1,9 @@
 #pragma once
 
-// The memory of a memory-only surface's picture. It is made on first use: a
+// The memory of a texture level's picture. It is made on first use: a
 // reader of a picture never written sees black, while a writer of every
 // byte gets it uncleared (clearing megabytes only to overwrite them was a
-// large cost of filling textures). A whole-picture copy between surfaces of
+// large cost of filling textures). A whole-picture copy between levels of
 // the same layout shares the memory instead of copying it; whichever side is
 // written next takes a copy of its own first, so each still reads what it
 // held. Not guarded: the owner's own guard covers it. Platform-internal.
@@ -32,7 +32,8 @@ public:
     // Its own memory for a caller that writes what it needs before reading:
     // a picture never written is not cleared first.
     std::uint8_t* Overwrite();
-    // Holds the other's picture from now on (the sizes match), sharing its memory.
+    // Holds the other's picture from now on (the sizes match), sharing its
+    // memory; a picture never written is made black first.
     void ShareFrom(PixelBuffer& other);
     void Forget() { bytes.reset(); }
 

@@ -208,8 +208,7 @@ HRESULT CopyMemory(IDirectDrawSurface7& source, IDirectDrawSurface7& target)
     const std::size_t rowBytes = static_cast<std::size_t>(to.width) * ((to.pixelFormat.rgbBitCount + 7) / 8);
     for (std::uint32_t y = 0; y < to.height; ++y)
         std::memcpy(target.GetMemory() + static_cast<std::size_t>(y) * static_cast<std::size_t>(to.pitch),
-                    source.GetMemoryToRead() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.pitch),
-                    rowBytes);
+                    source.GetMemory() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.pitch), rowBytes);
     return DD_OK;
 }
 

@@ -92,6 +92,12 @@ const std::uint8_t* TextureLevel::BytesToRead()
     return bytes;
 }
 
+PixelBuffer TextureLevel::Share()
+{
+    BytesToRead();
+    return memory;
+}
+
 void TextureLevel::ShareFrom(PixelBuffer& picture)
 {
     const bool held = memory.Holds();
@@ -199,6 +205,15 @@ std::uint8_t* TextureChain::HeldBytes(std::uint32_t index, bool overwrite)
         return nullptr;
     TextureLevel& level = levels[index];
     return overwrite ? level.BytesToOverwrite() : level.Bytes();
+}
+
+bool TextureChain::ShareLevel(std::uint32_t index, PixelBuffer& picture)
+{
+    std::lock_guard guard(memoryLock);
+    if (!BackInMemory())
+        return false;
+    picture = levels[index].Share();
+    return true;
 }
 
 bool TextureChain::ShareIntoLevel(std::uint32_t index, PixelBuffer& picture)

@@ -43,7 +43,9 @@ struct TextureLevel
     std::uint8_t* BytesToOverwrite();
     // The picture for reading only.
     const std::uint8_t* BytesToRead();
-    // The picture becomes a whole surface's of the same layout, shared until either is written.
+    // The picture, to be shared with another level of the same layout.
+    PixelBuffer Share();
+    // The picture becomes another level's of the same layout, shared until either is written.
     void ShareFrom(PixelBuffer& picture);
     void Forget();
 
@@ -87,9 +89,11 @@ public:
     // texture (which needs the GL thread: elsewhere the answer is null). With
     // `overwrite` the caller writes every byte before anything reads them.
     std::uint8_t* LevelBytes(std::uint32_t index, bool overwrite);
-    // A level's picture becomes the given one, a whole surface's of the
-    // level's layout, shared until either is written. False when only GL
+    // Whole-level copies between chains of the same layout share the
+    // picture until either side is written: ShareLevel hands out a level's
+    // picture, ShareIntoLevel makes it a level's. Both are false when only GL
     // holds the texture and this is not the GL thread.
+    bool ShareLevel(std::uint32_t index, PixelBuffer& picture);
     bool ShareIntoLevel(std::uint32_t index, PixelBuffer& picture);
     // A lock keeps the memory until its unlock, which counts as a change.
     std::uint8_t* LockLevel(std::uint32_t index, bool overwrite);

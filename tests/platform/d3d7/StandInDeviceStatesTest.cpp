@@ -1,7 +1,6 @@
 #include "tests/platform/d3d7/D3D7PlatformFixture.h"
 
 #include "platform/d3d7/DeviceTypes.h"
-#include "platform/d3d7/testing/D3D7Hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -241,14 +240,15 @@ TEST_F(StandInDeviceStatesTest, TextureLevelsReadBackWhatWasWrittenHoweverTheyWe
         ASSERT_EQ(copied->Blt(nullptr, fresh, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
         EXPECT_EQ(read(copied), black) << "copied from a level never written";
 
-        // A system-memory picture copied whole into a level: afterwards each
-        // keeps its own picture whichever of them is written, a write-only
-        // lock that writes one byte included, and the level outlives it.
+        // A level copied whole from a system-memory texture (as a texture is
+        // filled through a staging surface): afterwards each keeps its own
+        // picture whichever of them is written, by a write-only lock that
+        // writes one byte too, and the copy outlives its source.
         d3d7::DDSURFACEDESC2 systemDesc = desc;
         systemDesc.caps.caps |= d3d7::DDSCAPS_SYSTEMMEMORY;
         d3d7::IDirectDrawSurface7* system = nullptr;
         ASSERT_EQ(directDraw->CreateSurface(&systemDesc, &system, nullptr), d3d7::DD_OK);
-        EXPECT_EQ(read(system), black) << "a system-memory surface never written";
+        EXPECT_EQ(read(system), black) << "a system-memory texture never written";
         write(system, d3d7::DDLOCK_WRITEONLY, 4);
         const std::int64_t heldBefore = d3d7::testing::GetTextureMemoryBytes();
         ASSERT_EQ(copied->Blt(nullptr, system, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
