@@ -150,9 +150,16 @@ std::string PackPlanner::Plan(std::vector<PackItem*>& items, const std::string& 
                    " x " + std::to_string(LargestPage);
         }
         run.resize(count);
+        // Cells never overlap and stay inside the page, so a page smaller
+        // than their total area cannot take them all: no need to try it.
+        std::int64_t cellArea = 0;
+        for (const PackItem* item : run)
+            cellArea += (std::int64_t{item->width} + CellGrowth) * (std::int64_t{item->height} + CellGrowth);
         Page page = sizes.back();
         for (const Page& size : sizes)
         {
+            if (std::int64_t{size.width} * size.height < cellArea)
+                continue;
             if (PlaceLeadingRun(size.width, size.height, run) == count)
             {
                 page = size;

@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
 
+#include <array>
 #include <cstring>
 
 namespace Mirabel
@@ -39,7 +40,6 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
     const auto height = static_cast<std::uint32_t>(piece.height);
     const std::size_t pictureWidth = picture.GetWidth();
     image.Create(log, width, height, 32);
-    std::memset(image.GetPixels(), 0, std::size_t{width} * height * 4);
     const std::uint8_t* source = picture.GetPixels();
     std::uint8_t* target = image.GetPixels();
     for (std::uint32_t row = 0; row < height; ++row)
@@ -50,8 +50,7 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
             const std::size_t at = pictureRow * pictureWidth + static_cast<std::size_t>(piece.x) + column;
             std::uint8_t* pixel = target + (std::size_t{row} * width + column) * 4;
             std::memcpy(pixel, source + at * 3, 3);
-            if (piece.mask[std::size_t{row} * width + column])
-                pixel[3] = static_cast<std::uint8_t>(255 - edges[at]);
+            pixel[3] = piece.mask[std::size_t{row} * width + column] ? static_cast<std::uint8_t>(255 - edges[at]) : 0;
         }
     }
 }
@@ -73,7 +72,9 @@ void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, const std::vec
 void PuzzlePixels::MakeBoardPicture(const OrvaneEngine::Image& picture, OrvaneEngine::Image& image)
 {
     image.Create(picture.GetLog(), BoardWidth, BoardHeight, 24);
-    image.Fill(OrvaneEngine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    // A picture of the board's size (the usual one) covers the white whole.
+    if (picture.GetWidth() < BoardWidth || picture.GetHeight() < BoardHeight || picture.GetBitsPerPixel() != 24)
+        image.Fill(OrvaneEngine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     image.Paste(0, 0, picture);
 }
 
@@ -81,13 +82,21 @@ void PuzzlePixels::Desaturate(const OrvaneEngine::Image& source, OrvaneEngine::I
 {
     image.Create(source.GetLog(), source.GetWidth(), source.GetHeight(), 24);
     const std::size_t count = std::size_t{source.GetWidth()} * source.GetHeight();
+    // The two weighted terms for every byte and every sum of three, the very
+    // products the sum of each channel is made of: no division per pixel.
+    std::array<float, 256> ownPart;
+    for (std::size_t value = 0; value < ownPart.size(); ++value)
+        ownPart[value] = 0.2f * static_cast<float>(value);
+    std::array<float, 3 * 255 + 1> meanPart;
+    for (std::size_t sum = 0; sum < meanPart.size(); ++sum)
+        meanPart[sum] = 0.8f * (static_cast<float>(sum) / 3.0f);
     const std::uint8_t* from = source.GetPixels();
     std::uint8_t* to = image.GetPixels();
     for (std::size_t i = 0; i < count; ++i, from += 3, to += 3)
     {
-        const float mean = static_cast<float>(from[0] + from[1] + from[2]) / 3.0f;
+        const float mean = meanPart[from[0] + from[1] + from[2]];
         for (int channel = 0; channel < 3; ++channel)
-            to[channel] = static_cast<std::uint8_t>(0.2f * static_cast<float>(from[channel]) + 0.8f * mean);
+            to[channel] = static_cast<std::uint8_t>(ownPart[from[channel]] + mean);
     }
 }
 
