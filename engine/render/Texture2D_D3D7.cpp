@@ -76,24 +76,58 @@ bool IsByteOrderedBgra(const Channel& red, const Channel& green, const Channel& 
            (alpha.mask == 0xFF000000u || alpha.mask == 0);
 }
 
-// One row of such a format: what the masks' packing gives, byte by byte (a
-// format without alpha keeps 0 in its fourth byte), in a loop simple enough
-// for the compiler to vectorise. OpacityBytes 0 means no opacity picture.
+// One row of such a format: what the masks' packing gives (a format
+// without alpha keeps 0 in its top byte), built as whole 32-bit words.
+// OpacityBytes 0 means no opacity picture.
 template <std::uint32_t DiffuseBytes, std::uint32_t OpacityBytes>
 void FillBgraRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::uint8_t* __restrict mask,
                  std::uint32_t columns, bool keepAlpha)
 {
-    for (std::uint32_t column = 0; column < columns; ++column)
-    {
-        const std::uint8_t* pixel = in + static_cast<std::size_t>(column) * DiffuseBytes;
-        std::uint8_t a = DiffuseBytes == 4 ? pixel[3] : 255;
+    const auto load = [](const std::uint8_t* bytes) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        return word;
+    };
+    const std::uint32_t alphaMask = keepAlpha ? 0xFF000000u : 0;
+    // The alpha of the pixel, in the top byte; word is a 32-bit diffuse pixel.
+    const auto alpha = [&](std::uint32_t column, std::uint32_t word) {
+        std::uint32_t a = DiffuseBytes == 4 ? word >> 24 : 255;
         if constexpr (OpacityBytes != 0)
             a = mask[static_cast<std::size_t>(column) * OpacityBytes + (OpacityBytes == 4 ? 3 : 0)];
-        out[0] = pixel[DiffuseBytes >= 3 ? 2 : 0];
-        out[1] = pixel[DiffuseBytes >= 3 ? 1 : 0];
-        out[2] = pixel[0];
-        out[3] = keepAlpha ? a : 0;
+        return (a << 24) & alphaMask;
+    };
+    const auto store = [&out](std::uint32_t word) {
+        std::memcpy(out, &word, 4);
         out += 4;
+    };
+    std::uint32_t column = 0;
+    if constexpr (DiffuseBytes == 3 && std::endian::native == std::endian::little)
+    {
+        // Four R, G, B pixels are three words; a byte swap brings each to B, G, R.
+        for (; column + 4 <= columns; column += 4, in += 12)
+        {
+            const std::uint32_t w0 = load(in);
+            const std::uint32_t w1 = load(in + 4);
+            const std::uint32_t w2 = load(in + 8);
+            store((__builtin_bswap32(w0) >> 8) | alpha(column, 0));
+            store((__builtin_bswap32((w0 >> 24) | (w1 << 8)) >> 8) | alpha(column + 1, 0));
+            store((__builtin_bswap32((w1 >> 16) | (w2 << 16)) >> 8) | alpha(column + 2, 0));
+            store((__builtin_bswap32(w2) & 0x00FFFFFFu) | alpha(column + 3, 0));
+        }
+    }
+    if constexpr (DiffuseBytes == 4 && std::endian::native == std::endian::little)
+    {
+        for (; column < columns; ++column, in += 4)
+        {
+            const std::uint32_t word = load(in);
+            store(((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu) | alpha(column, word));
+        }
+    }
+    for (; column < columns; ++column, in += DiffuseBytes)
+    {
+        const std::uint32_t a = alpha(column, DiffuseBytes == 4 ? std::uint32_t{in[3]} << 24 : 0);
+        store(std::uint32_t{in[DiffuseBytes >= 3 ? 2 : 0]} | std::uint32_t{in[DiffuseBytes >= 3 ? 1 : 0]} << 8 |
+              std::uint32_t{in[0]} << 16 | a);
     }
 }
 
