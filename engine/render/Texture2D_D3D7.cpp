@@ -177,6 +177,27 @@ void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, 
     {
         const std::uint8_t* top = in + 2 * y * sourceRow;
         const std::uint8_t* bottom = top + sourceRow;
+        if constexpr (Bytes == 4 && std::endian::native == std::endian::little)
+        {
+            // Two pixels side by side are one 64-bit word; its bytes are summed
+            // in 16-bit lanes, the even bytes apart from the odd ones.
+            constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFu;
+            for (std::uint32_t x = 0; x < targetWidth; ++x, top += 8, bottom += 8, out += 4)
+            {
+                std::uint64_t upper;
+                std::uint64_t lower;
+                std::memcpy(&upper, top, 8);
+                std::memcpy(&lower, bottom, 8);
+                const std::uint64_t even = (upper & Lanes) + (lower & Lanes);
+                const std::uint64_t odd = ((upper >> 8) & Lanes) + ((lower >> 8) & Lanes);
+                const auto evenSums = static_cast<std::uint32_t>(even + (even >> 32));
+                const auto oddSums = static_cast<std::uint32_t>(odd + (odd >> 32));
+                const std::uint32_t pixel = (((evenSums + 0x00020002u) >> 2) & 0x00FF00FFu) |
+                                            ((((oddSums + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
+                std::memcpy(out, &pixel, 4);
+            }
+            continue;
+        }
         for (std::uint32_t x = 0; x < targetWidth; ++x)
         {
             for (std::uint32_t i = 0; i < Bytes; ++i)

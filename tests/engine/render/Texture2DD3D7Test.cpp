@@ -317,9 +317,14 @@ TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
         }
     };
     const auto patterned = [](std::uint32_t bits, std::uint32_t salt) {
+        // A linear congruential sequence: every rounding case of the averages turns up.
         Picture8 picture{32, 2, bits / 8, {}};
+        std::uint32_t state = salt;
         for (std::size_t at = 0; at < std::size_t{32} * 2 * picture.bytes; ++at)
-            picture.pixels.push_back(static_cast<std::uint8_t>((at * 97 + salt * 31) ^ (at >> 3)));
+        {
+            state = state * 1664525u + 1013904223u;
+            picture.pixels.push_back(static_cast<std::uint8_t>(state >> 24));
+        }
         return picture;
     };
     const auto reduce = [](const Picture8& from) {
