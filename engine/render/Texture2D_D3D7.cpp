@@ -103,16 +103,41 @@ void FillBgraRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in
     std::uint32_t column = 0;
     if constexpr (DiffuseBytes == 3 && std::endian::native == std::endian::little)
     {
-        // Four R, G, B pixels are three words; a byte swap brings each to B, G, R.
+        // Four R, G, B pixels are three words; a byte swap brings each to B,
+        // G, R. Four opacity pixels are one word (8 bits), three (24 bits) or
+        // four (32 bits), whose alpha bytes are shifted to the top.
         for (; column + 4 <= columns; column += 4, in += 12)
         {
             const std::uint32_t w0 = load(in);
             const std::uint32_t w1 = load(in + 4);
             const std::uint32_t w2 = load(in + 8);
-            store((__builtin_bswap32(w0) >> 8) | alpha(column, 0));
-            store((__builtin_bswap32((w0 >> 24) | (w1 << 8)) >> 8) | alpha(column + 1, 0));
-            store((__builtin_bswap32((w1 >> 16) | (w2 << 16)) >> 8) | alpha(column + 2, 0));
-            store((__builtin_bswap32(w2) & 0x00FFFFFFu) | alpha(column + 3, 0));
+            std::uint32_t a[4] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+            const std::uint8_t* m = mask + static_cast<std::size_t>(column) * OpacityBytes;
+            if constexpr (OpacityBytes == 1)
+            {
+                const std::uint32_t m0 = load(m);
+                a[0] = m0 << 24;
+                a[1] = m0 << 16;
+                a[2] = m0 << 8;
+                a[3] = m0;
+            }
+            else if constexpr (OpacityBytes == 3)
+            {
+                const std::uint32_t m0 = load(m);
+                a[0] = m0 << 24;
+                a[1] = m0;
+                a[2] = load(m + 4) << 8;
+                a[3] = load(m + 8) << 16;
+            }
+            else if constexpr (OpacityBytes == 4)
+            {
+                for (std::uint32_t i = 0; i < 4; ++i)
+                    a[i] = load(m + 4 * i);
+            }
+            store((__builtin_bswap32(w0) >> 8) | (a[0] & alphaMask));
+            store((__builtin_bswap32((w0 >> 24) | (w1 << 8)) >> 8) | (a[1] & alphaMask));
+            store((__builtin_bswap32((w1 >> 16) | (w2 << 16)) >> 8) | (a[2] & alphaMask));
+            store((__builtin_bswap32(w2) & 0x00FFFFFFu) | (a[3] & alphaMask));
         }
     }
     if constexpr (DiffuseBytes == 4 && std::endian::native == std::endian::little)

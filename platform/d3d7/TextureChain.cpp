@@ -56,40 +56,31 @@ private:
 
 } // namespace
 
-void TextureLevel::NoteHeld(bool heldBefore)
+template <class Access>
+auto TextureLevel::Hold(Access access)
 {
+    const bool heldBefore = memory.Holds();
+    if (!heldBefore)
+        memory.Resize(Size());
+    auto bytes = access(memory);
     if (!heldBefore && memory.Holds())
         GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    return bytes;
 }
 
 std::uint8_t* TextureLevel::Bytes()
 {
-    const bool held = memory.Holds();
-    if (!held)
-        memory.Resize(Size());
-    std::uint8_t* bytes = memory.Write();
-    NoteHeld(held);
-    return bytes;
+    return Hold([](PixelBuffer& picture) { return picture.Write(); });
 }
 
 std::uint8_t* TextureLevel::BytesToOverwrite()
 {
-    const bool held = memory.Holds();
-    if (!held)
-        memory.Resize(Size());
-    std::uint8_t* bytes = memory.Overwrite();
-    NoteHeld(held);
-    return bytes;
+    return Hold([](PixelBuffer& picture) { return picture.Overwrite(); });
 }
 
 const std::uint8_t* TextureLevel::BytesToRead()
 {
-    const bool held = memory.Holds();
-    if (!held)
-        memory.Resize(Size());
-    const std::uint8_t* bytes = memory.Read();
-    NoteHeld(held);
-    return bytes;
+    return Hold([](PixelBuffer& picture) { return picture.Read(); });
 }
 
 PixelBuffer TextureLevel::Share()
@@ -100,9 +91,10 @@ PixelBuffer TextureLevel::Share()
 
 void TextureLevel::ShareFrom(PixelBuffer& picture)
 {
-    const bool held = memory.Holds();
-    memory.ShareFrom(picture);
-    NoteHeld(held);
+    Hold([&picture](PixelBuffer& own) {
+        own.ShareFrom(picture);
+        return true;
+    });
 }
 
 void TextureLevel::Forget()

@@ -50,8 +50,9 @@ struct TextureLevel
     void Forget();
 
 private:
-    // Counts the memory the first time the level holds some.
-    void NoteHeld(bool heldBefore);
+    // The access to the memory, counted the first time the level holds some.
+    template <class Access>
+    auto Hold(Access access);
 
     PixelBuffer memory;
 };

@@ -61,6 +61,27 @@ protected:
         textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
     }
 
+    // Starts again on a machine whose device offers these of the standard
+    // texture formats (8888, X888, 565, 1555, 4444, luminance, FourCC).
+    void StartOffering(const std::vector<std::size_t>& picks)
+    {
+        const std::vector<d3d7::DDPIXELFORMAT> standard =
+            d3d7::testing::GetDefaultMachine().adapters[0].devices[0].textureFormats;
+        d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
+        for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
+        {
+            device.textureFormats.clear();
+            for (std::size_t pick : picks)
+                device.textureFormats.push_back(standard.at(pick));
+        }
+        d3d7::testing::SetMachine(machine);
+        textures.reset();
+        renderSystem.reset();
+        window.reset();
+        CreateSmallOnMachine();
+        textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+    }
+
     static Image* Picture(std::uint32_t width, std::uint32_t height, std::uint32_t bits, const Color& color)
     {
         auto* image = new Image;
@@ -229,16 +250,6 @@ TEST_F(Texture2DD3D7Test, OpacityPicturesBecomeTheAlpha)
 
 TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
 {
-    const auto formats = [](std::vector<std::size_t> picks) {
-        const std::vector<d3d7::DDPIXELFORMAT> standard = d3d7::testing::GetDefaultMachine()
-                                                              .adapters[0]
-                                                              .devices[0]
-                                                              .textureFormats;
-        std::vector<d3d7::DDPIXELFORMAT> out;
-        for (std::size_t pick : picks)
-            out.push_back(standard.at(pick));
-        return out;
-    };
     // The standard list: 8888, X888, 565, 1555, 4444, luminance, FourCC.
     const struct
     {
@@ -255,15 +266,7 @@ TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
     };
     for (const auto& row : rows)
     {
-        d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
-        for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
-            device.textureFormats = formats(row.offered);
-        d3d7::testing::SetMachine(machine);
-        textures.reset();
-        renderSystem.reset();
-        window.reset();
-        CreateSmallOnMachine();
-        textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+        StartOffering(row.offered);
         Texture2D_D3D7* texture = Make("format", Picture(2, 2, 24, Color(1.0f, 0.502f, 0.0f, 1.0f)),
                                        row.alpha ? Picture(2, 2, 8, Color(1, 1, 1, 1)) : nullptr);
         const std::vector<Level> levels = Levels(texture);
@@ -279,15 +282,7 @@ TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
     }
 
     // Nothing that fits: the program ends.
-    d3d7::MachineDescription none = MachineOnDesktop(1024, 768);
-    for (d3d7::DeviceDescription& device : none.adapters[0].devices)
-        device.textureFormats = formats({5, 4, 6});
-    d3d7::testing::SetMachine(none);
-    textures.reset();
-    renderSystem.reset();
-    window.reset();
-    CreateSmallOnMachine();
-    textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+    StartOffering({5, 4, 6});
     try
     {
         Make("unplaceable", Picture(2, 2, 24, Color(1, 1, 1, 1)));
@@ -354,20 +349,10 @@ TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
         std::memcpy(made->GetPixels(), picture.pixels.data(), picture.pixels.size());
         return made;
     };
-    // The standard list: 8888, X888, 565, 1555, ...; the first that fits is taken.
+    // 8888 and X888, then 565 and 1555: the first that fits is taken.
     for (const std::vector<std::size_t>& offered : {std::vector<std::size_t>{0, 1}, std::vector<std::size_t>{2, 3}})
     {
-        d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
-        const std::vector<d3d7::DDPIXELFORMAT> standard =
-            d3d7::testing::GetDefaultMachine().adapters[0].devices[0].textureFormats;
-        for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
-            device.textureFormats = {standard[offered[0]], standard[offered[1]]};
-        d3d7::testing::SetMachine(machine);
-        textures.reset();
-        renderSystem.reset();
-        window.reset();
-        CreateSmallOnMachine();
-        textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+        StartOffering(offered);
         for (const std::uint32_t diffuseBits : {8u, 24u, 32u})
             for (const std::uint32_t opacityBits : {0u, 8u, 24u, 32u})
             {
