@@ -12,7 +12,16 @@ namespace Mirabel
 std::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, std::uint32_t pixels)
 {
     std::vector<std::uint8_t> mask(pixels);
-    for (std::uint32_t p = 0; p < pixels; ++p)
+    // Eight pixels a packed byte, then the last byte's leading bits.
+    const std::uint32_t whole = pixels / 8;
+    std::uint8_t* out = mask.data();
+    for (std::uint32_t byte = 0; byte < whole; ++byte, out += 8)
+    {
+        const std::uint32_t bits = packed[byte];
+        for (std::uint32_t bit = 0; bit < 8; ++bit)
+            out[bit] = static_cast<std::uint8_t>((bits >> bit) & 1);
+    }
+    for (std::uint32_t p = whole * 8; p < pixels; ++p)
         mask[p] = static_cast<std::uint8_t>((packed[p / 8] >> (p % 8)) & 1);
     return mask;
 }
