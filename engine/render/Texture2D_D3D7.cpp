@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/TexturePixels.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
@@ -76,164 +77,6 @@ bool IsByteOrderedBgra(const Channel& red, const Channel& green, const Channel& 
            (alpha.mask == 0xFF000000u || alpha.mask == 0);
 }
 
-// One row of such a format: what the masks' packing gives (a format
-// without alpha keeps 0 in its top byte), built as whole 32-bit words.
-// OpacityBytes 0 means no opacity picture.
-template <std::uint32_t DiffuseBytes, std::uint32_t OpacityBytes>
-void FillBgraRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::uint8_t* __restrict mask,
-                 std::uint32_t columns, bool keepAlpha)
-{
-    const auto load = [](const std::uint8_t* bytes) {
-        std::uint32_t word;
-        std::memcpy(&word, bytes, 4);
-        return word;
-    };
-    const std::uint32_t alphaMask = keepAlpha ? 0xFF000000u : 0;
-    // The alpha of the pixel, in the top byte; word is a 32-bit diffuse pixel.
-    const auto alpha = [&](std::uint32_t column, std::uint32_t word) {
-        std::uint32_t a = DiffuseBytes == 4 ? word >> 24 : 255;
-        if constexpr (OpacityBytes != 0)
-            a = mask[static_cast<std::size_t>(column) * OpacityBytes + (OpacityBytes == 4 ? 3 : 0)];
-        return (a << 24) & alphaMask;
-    };
-    const auto store = [&out](std::uint32_t word) {
-        std::memcpy(out, &word, 4);
-        out += 4;
-    };
-    std::uint32_t column = 0;
-    if constexpr (DiffuseBytes == 3 && std::endian::native == std::endian::little)
-    {
-        // Four R, G, B pixels are three words; a byte swap brings each to B,
-        // G, R. Four opacity pixels are one word (8 bits), three (24 bits) or
-        // four (32 bits), whose alpha bytes are shifted to the top.
-        for (; column + 4 <= columns; column += 4, in += 12)
-        {
-            const std::uint32_t w0 = load(in);
-            const std::uint32_t w1 = load(in + 4);
-            const std::uint32_t w2 = load(in + 8);
-            std::uint32_t a[4] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-            const std::uint8_t* m = mask + static_cast<std::size_t>(column) * OpacityBytes;
-            if constexpr (OpacityBytes == 1)
-            {
-                const std::uint32_t m0 = load(m);
-                a[0] = m0 << 24;
-                a[1] = m0 << 16;
-                a[2] = m0 << 8;
-                a[3] = m0;
-            }
-            else if constexpr (OpacityBytes == 3)
-            {
-                const std::uint32_t m0 = load(m);
-                a[0] = m0 << 24;
-                a[1] = m0;
-                a[2] = load(m + 4) << 8;
-                a[3] = load(m + 8) << 16;
-            }
-            else if constexpr (OpacityBytes == 4)
-            {
-                for (std::uint32_t i = 0; i < 4; ++i)
-                    a[i] = load(m + 4 * i);
-            }
-            store((__builtin_bswap32(w0) >> 8) | (a[0] & alphaMask));
-            store((__builtin_bswap32((w0 >> 24) | (w1 << 8)) >> 8) | (a[1] & alphaMask));
-            store((__builtin_bswap32((w1 >> 16) | (w2 << 16)) >> 8) | (a[2] & alphaMask));
-            store((__builtin_bswap32(w2) & 0x00FFFFFFu) | (a[3] & alphaMask));
-        }
-    }
-    if constexpr (DiffuseBytes == 4 && std::endian::native == std::endian::little)
-    {
-        for (; column < columns; ++column, in += 4)
-        {
-            const std::uint32_t word = load(in);
-            store(((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu) | alpha(column, word));
-        }
-    }
-    for (; column < columns; ++column, in += DiffuseBytes)
-    {
-        const std::uint32_t a = alpha(column, DiffuseBytes == 4 ? std::uint32_t{in[3]} << 24 : 0);
-        store(std::uint32_t{in[DiffuseBytes >= 3 ? 2 : 0]} | std::uint32_t{in[DiffuseBytes >= 3 ? 1 : 0]} << 8 |
-              std::uint32_t{in[0]} << 16 | a);
-    }
-}
-
-using BgraRowFill = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint32_t, bool);
-
-template <std::uint32_t DiffuseBytes>
-BgraRowFill BgraRowFor(std::uint32_t opacityBytes)
-{
-    switch (opacityBytes)
-    {
-    case 0:
-        return FillBgraRow<DiffuseBytes, 0>;
-    case 1:
-        return FillBgraRow<DiffuseBytes, 1>;
-    case 3:
-        return FillBgraRow<DiffuseBytes, 3>;
-    case 4:
-        return FillBgraRow<DiffuseBytes, 4>;
-    default:
-        return nullptr;
-    }
-}
-
-BgraRowFill BgraRowFor(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
-{
-    switch (diffuseBytes)
-    {
-    case 1:
-        return BgraRowFor<1>(opacityBytes);
-    case 3:
-        return BgraRowFor<3>(opacityBytes);
-    case 4:
-        return BgraRowFor<4>(opacityBytes);
-    default:
-        return nullptr;
-    }
-}
-
-// The halving of MakeMipImage where the source is exactly twice the target
-// each way, so no pixel pairs with itself: rows of Bytes-byte pixels.
-template <std::uint32_t Bytes>
-void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, std::uint32_t targetWidth,
-               std::uint32_t targetHeight)
-{
-    const std::size_t sourceRow = std::size_t{targetWidth} * 2 * Bytes;
-    for (std::uint32_t y = 0; y < targetHeight; ++y)
-    {
-        const std::uint8_t* top = in + 2 * y * sourceRow;
-        const std::uint8_t* bottom = top + sourceRow;
-        if constexpr (Bytes == 4 && std::endian::native == std::endian::little)
-        {
-            // Two pixels side by side are one 64-bit word; its bytes are summed
-            // in 16-bit lanes, the even bytes apart from the odd ones.
-            constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFu;
-            for (std::uint32_t x = 0; x < targetWidth; ++x, top += 8, bottom += 8, out += 4)
-            {
-                std::uint64_t upper;
-                std::uint64_t lower;
-                std::memcpy(&upper, top, 8);
-                std::memcpy(&lower, bottom, 8);
-                const std::uint64_t even = (upper & Lanes) + (lower & Lanes);
-                const std::uint64_t odd = ((upper >> 8) & Lanes) + ((lower >> 8) & Lanes);
-                const auto evenSums = static_cast<std::uint32_t>(even + (even >> 32));
-                const auto oddSums = static_cast<std::uint32_t>(odd + (odd >> 32));
-                const std::uint32_t pixel = (((evenSums + 0x00020002u) >> 2) & 0x00FF00FFu) |
-                                            ((((oddSums + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
-                std::memcpy(out, &pixel, 4);
-            }
-            continue;
-        }
-        for (std::uint32_t x = 0; x < targetWidth; ++x)
-        {
-            for (std::uint32_t i = 0; i < Bytes; ++i)
-                out[i] = static_cast<std::uint8_t>((top[i] + top[Bytes + i] + bottom[i] + bottom[Bytes + i] + 2) >> 2);
-            top += 2 * Bytes;
-            bottom += 2 * Bytes;
-            out += Bytes;
-        }
-    }
-}
-
 } // namespace
 
 Texture2D_D3D7::Texture2D_D3D7(MessageManager* log_, Config* config_, TextureManager* textureManager_,
@@ -279,12 +122,7 @@ void Texture2D_D3D7::MakeMipImage(const Image& source, Image& target, std::uint3
     std::uint8_t* out = target.GetPixels();
     if (sourceWidth == 2 * targetWidth && sourceHeight == 2 * targetHeight && (bytes == 1 || bytes == 3 || bytes == 4))
     {
-        if (bytes == 4)
-            HalveRows<4>(in, out, targetWidth, targetHeight);
-        else if (bytes == 3)
-            HalveRows<3>(in, out, targetWidth, targetHeight);
-        else
-            HalveRows<1>(in, out, targetWidth, targetHeight);
+        TexturePixels::HalveExactly(in, out, targetWidth, targetHeight, bytes);
         return;
     }
     for (std::uint32_t y = 0; y < targetHeight; ++y)
@@ -462,8 +300,8 @@ void Texture2D_D3D7::FillLevel(d3d7::IDirectDrawSurface7* level, const Image& di
     const std::uint32_t opacityBytes = opacity ? opacity->GetBitsPerPixel() / 8 : 0;
     const std::uint32_t rows = std::min(diffuse.GetHeight(), locked.height);
     const std::uint32_t columns = std::min(diffuse.GetWidth(), locked.width);
-    const BgraRowFill bgraRow =
-        wide && IsByteOrderedBgra(red, green, blue, alpha) ? BgraRowFor(diffuseBytes, opacityBytes) : nullptr;
+    const TexturePixels::BgraRowFill bgraRow =
+        wide && IsByteOrderedBgra(red, green, blue, alpha) ? TexturePixels::ChooseBgraRowFill(diffuseBytes, opacityBytes) : nullptr;
     for (std::uint32_t row = 0; bgraRow && row < rows; ++row)
     {
         bgraRow(static_cast<std::uint8_t*>(locked.surface) + static_cast<std::size_t>(row) * locked.pitch,
