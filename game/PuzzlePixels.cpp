@@ -11,16 +11,24 @@ namespace Mirabel
 
 std::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, std::uint32_t pixels)
 {
+    // Each packed byte's eight pixels, first pixel first in memory, as one
+    // 64-bit word: one table look-up and one store per byte.
+    static const std::array<std::uint64_t, 256> spread = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (std::uint32_t bits = 0; bits < 256; ++bits)
+        {
+            std::uint8_t eight[8];
+            for (std::uint32_t bit = 0; bit < 8; ++bit)
+                eight[bit] = static_cast<std::uint8_t>((bits >> bit) & 1);
+            std::memcpy(&table[bits], eight, 8);
+        }
+        return table;
+    }();
     std::vector<std::uint8_t> mask(pixels);
-    // Eight pixels a packed byte, then the last byte's leading bits.
     const std::uint32_t whole = pixels / 8;
     std::uint8_t* out = mask.data();
     for (std::uint32_t byte = 0; byte < whole; ++byte, out += 8)
-    {
-        const std::uint32_t bits = packed[byte];
-        for (std::uint32_t bit = 0; bit < 8; ++bit)
-            out[bit] = static_cast<std::uint8_t>((bits >> bit) & 1);
-    }
+        std::memcpy(out, &spread[packed[byte]], 8);
     for (std::uint32_t p = whole * 8; p < pixels; ++p)
         mask[p] = static_cast<std::uint8_t>((packed[p / 8] >> (p % 8)) & 1);
     return mask;
@@ -91,21 +99,16 @@ void PuzzlePixels::Desaturate(const OrvaneEngine::Image& source, OrvaneEngine::I
 {
     image.Create(source.GetLog(), source.GetWidth(), source.GetHeight(), 24);
     const std::size_t count = std::size_t{source.GetWidth()} * source.GetHeight();
-    // The two weighted terms for every byte and every sum of three, the very
-    // products the sum of each channel is made of: no division per pixel.
-    std::array<float, 256> ownPart;
-    for (std::size_t value = 0; value < ownPart.size(); ++value)
-        ownPart[value] = 0.2f * static_cast<float>(value);
-    std::array<float, 3 * 255 + 1> meanPart;
-    for (std::size_t sum = 0; sum < meanPart.size(); ++sum)
-        meanPart[sum] = 0.8f * (static_cast<float>(sum) / 3.0f);
+    // 0.2 c + 0.8 (c0 + c1 + c2) / 3 in single precision, truncated, is
+    // (6 c + 8 (c0 + c1 + c2)) / 30 in whole numbers for every colour (the
+    // tests go through all of them): no float conversion per channel.
     const std::uint8_t* from = source.GetPixels();
     std::uint8_t* to = image.GetPixels();
     for (std::size_t i = 0; i < count; ++i, from += 3, to += 3)
     {
-        const float mean = meanPart[from[0] + from[1] + from[2]];
+        const std::uint32_t mean = 8u * (std::uint32_t{from[0]} + from[1] + from[2]);
         for (int channel = 0; channel < 3; ++channel)
-            to[channel] = static_cast<std::uint8_t>(ownPart[from[channel]] + mean);
+            to[channel] = static_cast<std::uint8_t>((6u * from[channel] + mean) / 30u);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define CORVELLAN_TEXTURE_PIXELS_SSSE3 1
@@ -210,7 +213,24 @@ void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, 
             // Two pixels side by side are one 64-bit word; its bytes are summed
             // in 16-bit lanes, the even bytes apart from the odd ones.
             constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFu;
-            for (std::uint32_t x = 0; x < targetWidth; ++x, top += 8, bottom += 8, out += 4)
+            std::uint32_t x = 0;
+#if defined(__SSE2__)
+            // Two output pixels a step: the four source pixels of each row
+            // widened to 16 bits, summed down and then pairwise across.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i two = _mm_set1_epi16(2);
+            for (; x + 2 <= targetWidth; x += 2, top += 16, bottom += 16, out += 8)
+            {
+                const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+                const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+                const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+                const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+                __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+                sums = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sums, sums));
+            }
+#endif
+            for (; x < targetWidth; ++x, top += 8, bottom += 8, out += 4)
             {
                 std::uint64_t upper;
                 std::uint64_t lower;

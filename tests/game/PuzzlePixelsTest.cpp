@@ -95,7 +95,8 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
         }
     }
 
-    // Every channel value beside every sum of the other two.
+    // Every channel value beside every sum of the other two, against the
+    // single-precision formula.
     Image sweep;
     sweep.Create(nullptr, 256, 511, 24);
     for (std::uint32_t other = 0; other < 511; ++other)
@@ -110,9 +111,9 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
     for (std::size_t at = 0; at < std::size_t{256} * 511 * 3; at += 3)
     {
         const std::uint8_t* in = sweep.GetPixels() + at;
-        const int sum = in[0] + in[1] + in[2];
+        const float mean = static_cast<float>(in[0] + in[1] + in[2]) / 3.0f;
         for (std::size_t c = 0; c < 3; ++c)
-            ASSERT_EQ(grey.GetPixels()[at + c], (6 * in[c] + 8 * sum) / 30)
+            ASSERT_EQ(grey.GetPixels()[at + c], static_cast<std::uint8_t>(0.2f * static_cast<float>(in[c]) + 0.8f * mean))
                 << int{in[0]} << " " << int{in[1]} << " " << int{in[2]} << " channel " << c;
     }
 }
