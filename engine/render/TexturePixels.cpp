@@ -131,6 +131,13 @@ BgraRowFill PlainRowFor(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
 }
 
 #if CORVELLAN_TEXTURE_PIXELS_SSSE3
+// Whether the processor has SSSE3's byte shuffle, asked once.
+bool CanShuffle()
+{
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles;
+}
+
 // Four pixels a step, each picked into place by one byte shuffle, where the
 // processor has the shuffle; the row's last pixels go through the plain
 // fill. A 16-byte load of 3-byte pixels reaches 4 bytes past the four, so
@@ -199,6 +206,21 @@ BgraRowFill ShuffledRowFor(std::uint32_t opacityBytes)
 }
 #endif
 
+// count output pixels from the pixel pairs of two source rows; the end of the output.
+template <std::uint32_t Bytes>
+std::uint8_t* HalvePixels(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, std::uint32_t count)
+{
+    for (std::uint32_t x = 0; x < count; ++x)
+    {
+        for (std::uint32_t i = 0; i < Bytes; ++i)
+            out[i] = static_cast<std::uint8_t>((top[i] + top[Bytes + i] + bottom[i] + bottom[Bytes + i] + 2) >> 2);
+        top += 2 * Bytes;
+        bottom += 2 * Bytes;
+        out += Bytes;
+    }
+    return out;
+}
+
 template <std::uint32_t Bytes>
 void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, std::uint32_t targetWidth,
                std::uint32_t targetHeight)
@@ -246,26 +268,51 @@ void HalveRows(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, 
             }
             continue;
         }
-        for (std::uint32_t x = 0; x < targetWidth; ++x)
-        {
-            for (std::uint32_t i = 0; i < Bytes; ++i)
-                out[i] = static_cast<std::uint8_t>((top[i] + top[Bytes + i] + bottom[i] + bottom[Bytes + i] + 2) >> 2);
-            top += 2 * Bytes;
-            bottom += 2 * Bytes;
-            out += Bytes;
-        }
+        out = HalvePixels<Bytes>(top, bottom, out, targetWidth);
     }
 }
+
+#if CORVELLAN_TEXTURE_PIXELS_SSSE3
+// HalveRows for 3-byte pixels two output pixels a step: byte shuffles widen
+// the left and the right source pixel of each pair into 16-bit lanes. The
+// 16-byte loads reach 4 bytes past the four source pixels and the 8-byte
+// store 2 past the two output pixels, so the steps stop a pixel early and
+// the plain loop ends each row.
+__attribute__((target("ssse3"))) void HalveRows3Shuffled(const std::uint8_t* __restrict in,
+                                                         std::uint8_t* __restrict out, std::uint32_t targetWidth,
+                                                         std::uint32_t targetHeight)
+{
+    const __m128i left = _mm_setr_epi8(0, -1, 1, -1, 2, -1, 6, -1, 7, -1, 8, -1, -1, -1, -1, -1);
+    const __m128i right = _mm_setr_epi8(3, -1, 4, -1, 5, -1, 9, -1, 10, -1, 11, -1, -1, -1, -1, -1);
+    const __m128i two = _mm_set1_epi16(2);
+    const std::size_t sourceRow = std::size_t{targetWidth} * 6;
+    for (std::uint32_t y = 0; y < targetHeight; ++y)
+    {
+        const std::uint8_t* top = in + 2 * y * sourceRow;
+        const std::uint8_t* bottom = top + sourceRow;
+        std::uint32_t x = 0;
+        for (; x + 3 <= targetWidth; x += 2, top += 12, bottom += 12, out += 6)
+        {
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+            __m128i sums = _mm_add_epi16(_mm_add_epi16(_mm_shuffle_epi8(upper, left), _mm_shuffle_epi8(upper, right)),
+                                         _mm_add_epi16(_mm_shuffle_epi8(lower, left), _mm_shuffle_epi8(lower, right)));
+            sums = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sums, sums));
+        }
+        out = HalvePixels<3>(top, bottom, out, targetWidth - x);
+    }
+}
+#endif
 
 } // namespace
 
 BgraRowFill ChooseBgraRowFill(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
 {
 #if CORVELLAN_TEXTURE_PIXELS_SSSE3
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles && diffuseBytes == 3)
+    if (CanShuffle() && diffuseBytes == 3)
         return ShuffledRowFor<3>(opacityBytes);
-    if (shuffles && diffuseBytes == 4)
+    if (CanShuffle() && diffuseBytes == 4)
         return ShuffledRowFor<4>(opacityBytes);
 #endif
     return PlainRowFor(diffuseBytes, opacityBytes);
@@ -277,7 +324,13 @@ void HalveExactly(const std::uint8_t* in, std::uint8_t* out, std::uint32_t targe
     if (bytes == 4)
         HalveRows<4>(in, out, targetWidth, targetHeight);
     else if (bytes == 3)
+    {
+#if CORVELLAN_TEXTURE_PIXELS_SSSE3
+        if (CanShuffle())
+            return HalveRows3Shuffled(in, out, targetWidth, targetHeight);
+#endif
         HalveRows<3>(in, out, targetWidth, targetHeight);
+    }
     else if (bytes == 1)
         HalveRows<1>(in, out, targetWidth, targetHeight);
 }
