@@ -57,17 +57,19 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
     const auto height = static_cast<std::uint32_t>(piece.height);
     const std::size_t pictureWidth = picture.GetWidth();
     image.Create(log, width, height, 32);
-    const std::uint8_t* source = picture.GetPixels();
-    std::uint8_t* target = image.GetPixels();
+    std::uint8_t* pixel = image.GetPixels();
+    const std::uint8_t* inside = piece.mask.data();
     for (std::uint32_t row = 0; row < height; ++row)
     {
-        const std::size_t pictureRow = static_cast<std::size_t>(piece.y) + row;
-        for (std::uint32_t column = 0; column < width; ++column)
+        const std::size_t at = (static_cast<std::size_t>(piece.y) + row) * pictureWidth + static_cast<std::size_t>(piece.x);
+        const std::uint8_t* colour = picture.GetPixels() + at * 3;
+        const std::uint8_t* edge = edges.data() + at;
+        for (std::uint32_t column = 0; column < width; ++column, colour += 3, pixel += 4)
         {
-            const std::size_t at = pictureRow * pictureWidth + static_cast<std::size_t>(piece.x) + column;
-            std::uint8_t* pixel = target + (std::size_t{row} * width + column) * 4;
-            std::memcpy(pixel, source + at * 3, 3);
-            pixel[3] = piece.mask[std::size_t{row} * width + column] ? static_cast<std::uint8_t>(255 - edges[at]) : 0;
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+            pixel[3] = *inside++ ? static_cast<std::uint8_t>(255 - edge[column]) : 0;
         }
     }
 }
