@@ -97,39 +97,6 @@ void FillBgraRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in
     }
 }
 
-template <std::uint32_t DiffuseBytes>
-BgraRowFill PlainRowFor(std::uint32_t opacityBytes)
-{
-    switch (opacityBytes)
-    {
-    case 0:
-        return FillBgraRow<DiffuseBytes, 0>;
-    case 1:
-        return FillBgraRow<DiffuseBytes, 1>;
-    case 3:
-        return FillBgraRow<DiffuseBytes, 3>;
-    case 4:
-        return FillBgraRow<DiffuseBytes, 4>;
-    default:
-        return nullptr;
-    }
-}
-
-BgraRowFill PlainRowFor(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
-{
-    switch (diffuseBytes)
-    {
-    case 1:
-        return PlainRowFor<1>(opacityBytes);
-    case 3:
-        return PlainRowFor<3>(opacityBytes);
-    case 4:
-        return PlainRowFor<4>(opacityBytes);
-    default:
-        return nullptr;
-    }
-}
-
 #if CORVELLAN_TEXTURE_PIXELS_SSSE3
 // Whether the processor has SSSE3's byte shuffle, asked once.
 bool CanShuffle()
@@ -187,24 +154,53 @@ __attribute__((target("ssse3"))) void FillBgraRowShuffled(std::uint8_t* __restri
                                             restMask, columns - column, keepAlpha);
 }
 
-template <std::uint32_t DiffuseBytes>
-BgraRowFill ShuffledRowFor(std::uint32_t opacityBytes)
+#endif
+
+// The row fill for pixels of these sizes, the shuffling one when asked for
+// and there is one.
+template <bool Shuffled, std::uint32_t DiffuseBytes, std::uint32_t OpacityBytes>
+BgraRowFill RowFill()
+{
+#if CORVELLAN_TEXTURE_PIXELS_SSSE3
+    if constexpr (Shuffled && DiffuseBytes != 1)
+        return FillBgraRowShuffled<DiffuseBytes, OpacityBytes>;
+#endif
+    return FillBgraRow<DiffuseBytes, OpacityBytes>;
+}
+
+template <bool Shuffled, std::uint32_t DiffuseBytes>
+BgraRowFill RowFillFor(std::uint32_t opacityBytes)
 {
     switch (opacityBytes)
     {
     case 0:
-        return FillBgraRowShuffled<DiffuseBytes, 0>;
+        return RowFill<Shuffled, DiffuseBytes, 0>();
     case 1:
-        return FillBgraRowShuffled<DiffuseBytes, 1>;
+        return RowFill<Shuffled, DiffuseBytes, 1>();
     case 3:
-        return FillBgraRowShuffled<DiffuseBytes, 3>;
+        return RowFill<Shuffled, DiffuseBytes, 3>();
     case 4:
-        return FillBgraRowShuffled<DiffuseBytes, 4>;
+        return RowFill<Shuffled, DiffuseBytes, 4>();
     default:
         return nullptr;
     }
 }
-#endif
+
+template <bool Shuffled>
+BgraRowFill RowFillFor(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
+{
+    switch (diffuseBytes)
+    {
+    case 1:
+        return RowFillFor<Shuffled, 1>(opacityBytes);
+    case 3:
+        return RowFillFor<Shuffled, 3>(opacityBytes);
+    case 4:
+        return RowFillFor<Shuffled, 4>(opacityBytes);
+    default:
+        return nullptr;
+    }
+}
 
 // count output pixels from the pixel pairs of two source rows; the end of the output.
 template <std::uint32_t Bytes>
@@ -310,12 +306,10 @@ __attribute__((target("ssse3"))) void HalveRows3Shuffled(const std::uint8_t* __r
 BgraRowFill ChooseBgraRowFill(std::uint32_t diffuseBytes, std::uint32_t opacityBytes)
 {
 #if CORVELLAN_TEXTURE_PIXELS_SSSE3
-    if (CanShuffle() && diffuseBytes == 3)
-        return ShuffledRowFor<3>(opacityBytes);
-    if (CanShuffle() && diffuseBytes == 4)
-        return ShuffledRowFor<4>(opacityBytes);
+    if (CanShuffle())
+        return RowFillFor<true>(diffuseBytes, opacityBytes);
 #endif
-    return PlainRowFor(diffuseBytes, opacityBytes);
+    return RowFillFor<false>(diffuseBytes, opacityBytes);
 }
 
 void HalveExactly(const std::uint8_t* in, std::uint8_t* out, std::uint32_t targetWidth, std::uint32_t targetHeight,
