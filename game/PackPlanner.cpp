@@ -36,10 +36,13 @@ bool Overlaps(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t h
 }
 
 // The first anchor, in placement order, whose side is free and next to which
-// the cell fits inside the page without overlapping a placed cell.
+// the cell fits inside the page without overlapping a placed cell. blockers
+// holds for each anchor side (right at 2a, lower at 2a + 1) the placed cell
+// that last overlapped a cell there: placed cells stay, so it most often
+// still does, and is tried before the others.
 Candidate FindCandidate(bool rightSide, std::int32_t pageWidth, std::int32_t pageHeight,
                         const std::vector<PackItem*>& items, std::size_t placed, std::int32_t cellWidth,
-                        std::int32_t cellHeight)
+                        std::int32_t cellHeight, std::vector<std::size_t>& blockers)
 {
     for (std::size_t a = 0; a < placed; ++a)
     {
@@ -52,9 +55,16 @@ Candidate FindCandidate(bool rightSide, std::int32_t pageWidth, std::int32_t pag
             continue;
         const auto ix = static_cast<std::int32_t>(x);
         const auto iy = static_cast<std::int32_t>(y);
+        std::size_t& blocker = blockers[2 * a + (rightSide ? 0 : 1)];
+        if (blocker < placed && Overlaps(ix, iy, cellWidth, cellHeight, *items[blocker]))
+            continue;
         bool free = true;
         for (std::size_t other = 0; other < placed && free; ++other)
+        {
             free = !Overlaps(ix, iy, cellWidth, cellHeight, *items[other]);
+            if (!free)
+                blocker = other;
+        }
         if (free)
             return {true, anchor, ix, iy, rightSide ? anchor->rowLevel : anchor->rowLevel + 1};
     }
@@ -88,6 +98,7 @@ std::size_t PackPlanner::PlaceLeadingRun(std::int32_t pageWidth, std::int32_t pa
     if (!FitsEmptyPage(*items[0], pageWidth, pageHeight))
         return 0;
     Place(*items[0], 0, 0, 0);
+    std::vector<std::size_t> blockers(2 * items.size(), 0);
     for (std::size_t k = 1; k < items.size(); ++k)
     {
         PackItem& item = *items[k];
@@ -95,8 +106,8 @@ std::size_t PackPlanner::PlaceLeadingRun(std::int32_t pageWidth, std::int32_t pa
             return k;
         const std::int32_t cellWidth = item.width + CellGrowth;
         const std::int32_t cellHeight = item.height + CellGrowth;
-        const Candidate right = FindCandidate(true, pageWidth, pageHeight, items, k, cellWidth, cellHeight);
-        const Candidate lower = FindCandidate(false, pageWidth, pageHeight, items, k, cellWidth, cellHeight);
+        const Candidate right = FindCandidate(true, pageWidth, pageHeight, items, k, cellWidth, cellHeight, blockers);
+        const Candidate lower = FindCandidate(false, pageWidth, pageHeight, items, k, cellWidth, cellHeight, blockers);
         if (!right.found && !lower.found)
             return k;
         const bool takeRight = right.found && (!lower.found || right.rowLevel < lower.rowLevel);
@@ -150,9 +161,16 @@ std::string PackPlanner::Plan(std::vector<PackItem*>& items, const std::string& 
                    " x " + std::to_string(LargestPage);
         }
         run.resize(count);
+        // Cells never overlap and stay inside the page, so a page smaller
+        // than their total area cannot take them all: no need to try it.
+        std::int64_t cellArea = 0;
+        for (const PackItem* item : run)
+            cellArea += (std::int64_t{item->width} + CellGrowth) * (std::int64_t{item->height} + CellGrowth);
         Page page = sizes.back();
         for (const Page& size : sizes)
         {
+            if (std::int64_t{size.width} * size.height < cellArea)
+                continue;
             if (PlaceLeadingRun(size.width, size.height, run) == count)
             {
                 page = size;

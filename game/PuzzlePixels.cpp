@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
 
+#include <array>
 #include <cstring>
 
 namespace Mirabel
@@ -10,8 +11,25 @@ namespace Mirabel
 
 std::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, std::uint32_t pixels)
 {
+    // Each packed byte's eight pixels, first pixel first in memory, as one
+    // 64-bit word: one table look-up and one store per byte.
+    static const std::array<std::uint64_t, 256> spread = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (std::uint32_t bits = 0; bits < 256; ++bits)
+        {
+            std::uint8_t eight[8];
+            for (std::uint32_t bit = 0; bit < 8; ++bit)
+                eight[bit] = static_cast<std::uint8_t>((bits >> bit) & 1);
+            std::memcpy(&table[bits], eight, 8);
+        }
+        return table;
+    }();
     std::vector<std::uint8_t> mask(pixels);
-    for (std::uint32_t p = 0; p < pixels; ++p)
+    const std::uint32_t whole = pixels / 8;
+    std::uint8_t* out = mask.data();
+    for (std::uint32_t byte = 0; byte < whole; ++byte, out += 8)
+        std::memcpy(out, &spread[packed[byte]], 8);
+    for (std::uint32_t p = whole * 8; p < pixels; ++p)
         mask[p] = static_cast<std::uint8_t>((packed[p / 8] >> (p % 8)) & 1);
     return mask;
 }
@@ -39,19 +57,19 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
     const auto height = static_cast<std::uint32_t>(piece.height);
     const std::size_t pictureWidth = picture.GetWidth();
     image.Create(log, width, height, 32);
-    std::memset(image.GetPixels(), 0, std::size_t{width} * height * 4);
-    const std::uint8_t* source = picture.GetPixels();
-    std::uint8_t* target = image.GetPixels();
+    std::uint8_t* pixel = image.GetPixels();
+    const std::uint8_t* inside = piece.mask.data();
     for (std::uint32_t row = 0; row < height; ++row)
     {
-        const std::size_t pictureRow = static_cast<std::size_t>(piece.y) + row;
-        for (std::uint32_t column = 0; column < width; ++column)
+        const std::size_t at = (static_cast<std::size_t>(piece.y) + row) * pictureWidth + static_cast<std::size_t>(piece.x);
+        const std::uint8_t* colour = picture.GetPixels() + at * 3;
+        const std::uint8_t* edge = edges.data() + at;
+        for (std::uint32_t column = 0; column < width; ++column, colour += 3, pixel += 4)
         {
-            const std::size_t at = pictureRow * pictureWidth + static_cast<std::size_t>(piece.x) + column;
-            std::uint8_t* pixel = target + (std::size_t{row} * width + column) * 4;
-            std::memcpy(pixel, source + at * 3, 3);
-            if (piece.mask[std::size_t{row} * width + column])
-                pixel[3] = static_cast<std::uint8_t>(255 - edges[at]);
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+            pixel[3] = *inside++ ? static_cast<std::uint8_t>(255 - edge[column]) : 0;
         }
     }
 }
@@ -73,7 +91,9 @@ void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, const std::vec
 void PuzzlePixels::MakeBoardPicture(const OrvaneEngine::Image& picture, OrvaneEngine::Image& image)
 {
     image.Create(picture.GetLog(), BoardWidth, BoardHeight, 24);
-    image.Fill(OrvaneEngine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    // A picture of the board's size (the usual one) covers the white whole.
+    if (picture.GetWidth() < BoardWidth || picture.GetHeight() < BoardHeight || picture.GetBitsPerPixel() != 24)
+        image.Fill(OrvaneEngine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     image.Paste(0, 0, picture);
 }
 
@@ -81,13 +101,16 @@ void PuzzlePixels::Desaturate(const OrvaneEngine::Image& source, OrvaneEngine::I
 {
     image.Create(source.GetLog(), source.GetWidth(), source.GetHeight(), 24);
     const std::size_t count = std::size_t{source.GetWidth()} * source.GetHeight();
+    // 0.2 c + 0.8 (c0 + c1 + c2) / 3 in single precision, truncated, is
+    // (6 c + 8 (c0 + c1 + c2)) / 30 in whole numbers for every colour (the
+    // tests go through all of them): no float conversion per channel.
     const std::uint8_t* from = source.GetPixels();
     std::uint8_t* to = image.GetPixels();
     for (std::size_t i = 0; i < count; ++i, from += 3, to += 3)
     {
-        const float mean = static_cast<float>(from[0] + from[1] + from[2]) / 3.0f;
+        const std::uint32_t mean = 8u * (std::uint32_t{from[0]} + from[1] + from[2]);
         for (int channel = 0; channel < 3; ++channel)
-            to[channel] = static_cast<std::uint8_t>(0.2f * static_cast<float>(from[channel]) + 0.8f * mean);
+            to[channel] = static_cast<std::uint8_t>((6u * from[channel] + mean) / 30u);
     }
 }
 

@@ -284,11 +284,16 @@ void Image::Fill(const Color& color, Image* output)
         value[0] = LowByte(255.0 * (double{0.222f} * color.r + double{0.707f} * color.g + double{0.071f} * color.b));
     }
     const std::size_t step = target.BytesPerPixel();
-    const std::size_t count = std::size_t{target.width} * target.height;
-    std::uint8_t* pixel = target.pixels.get();
-    for (std::size_t i = 0; i < count; ++i, pixel += step)
+    const std::size_t rowBytes = std::size_t{target.width} * step;
+    std::uint8_t* first = target.pixels.get();
+    for (std::uint8_t* pixel = first; pixel < first + rowBytes; pixel += step)
     {
         std::memcpy(pixel, value, step);
+    }
+    // Every other row is the first: whole-row copies instead of a copy per pixel.
+    for (std::uint32_t row = 1; row < target.height; ++row)
+    {
+        std::memcpy(first + row * rowBytes, first, rowBytes);
     }
 }
 

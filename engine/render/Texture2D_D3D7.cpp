@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/TexturePixels.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
@@ -68,6 +69,14 @@ struct Channel
     std::uint32_t Pack(std::uint8_t value) const { return ((std::uint32_t{value} >> loss) << shift) & mask; }
 };
 
+// True for the 32-bit formats whose channels are whole bytes in the order
+// B, G, R, A (or X) in memory, where packing a pixel is placing its bytes.
+bool IsByteOrderedBgra(const Channel& red, const Channel& green, const Channel& blue, const Channel& alpha)
+{
+    return red.mask == 0x00FF0000u && green.mask == 0x0000FF00u && blue.mask == 0x000000FFu &&
+           (alpha.mask == 0xFF000000u || alpha.mask == 0);
+}
+
 } // namespace
 
 Texture2D_D3D7::Texture2D_D3D7(MessageManager* log_, Config* config_, TextureManager* textureManager_,
@@ -111,6 +120,11 @@ void Texture2D_D3D7::MakeMipImage(const Image& source, Image& target, std::uint3
     target.Create(log, targetWidth, targetHeight, source.GetBitsPerPixel());
     const std::uint8_t* in = source.GetPixels();
     std::uint8_t* out = target.GetPixels();
+    if (sourceWidth == 2 * targetWidth && sourceHeight == 2 * targetHeight && (bytes == 1 || bytes == 3 || bytes == 4))
+    {
+        TexturePixels::HalveExactly(in, out, targetWidth, targetHeight, bytes);
+        return;
+    }
     for (std::uint32_t y = 0; y < targetHeight; ++y)
     {
         // A side of 1 pairs the pixel with itself; the clamp also keeps an
@@ -286,7 +300,17 @@ void Texture2D_D3D7::FillLevel(d3d7::IDirectDrawSurface7* level, const Image& di
     const std::uint32_t opacityBytes = opacity ? opacity->GetBitsPerPixel() / 8 : 0;
     const std::uint32_t rows = std::min(diffuse.GetHeight(), locked.height);
     const std::uint32_t columns = std::min(diffuse.GetWidth(), locked.width);
-    for (std::uint32_t row = 0; row < rows; ++row)
+    const TexturePixels::BgraRowFill bgraRow =
+        wide && IsByteOrderedBgra(red, green, blue, alpha) ? TexturePixels::ChooseBgraRowFill(diffuseBytes, opacityBytes) : nullptr;
+    for (std::uint32_t row = 0; bgraRow && row < rows; ++row)
+    {
+        bgraRow(static_cast<std::uint8_t*>(locked.surface) + static_cast<std::size_t>(row) * locked.pitch,
+                diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes,
+                opacity ? opacity->GetPixels() + static_cast<std::size_t>(row) * opacity->GetWidth() * opacityBytes
+                        : nullptr,
+                columns, alpha.mask != 0);
+    }
+    for (std::uint32_t row = 0; !bgraRow && row < rows; ++row)
     {
         auto* out = static_cast<std::uint8_t*>(locked.surface) + static_cast<std::size_t>(row) * locked.pitch;
         const std::uint8_t* in = diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes;

@@ -385,10 +385,22 @@ HRESULT IDirectDrawSurface7::CopyIntoTexture(IDirectDrawSurface7& source)
         return MemoryView{surface.memory.data(), surface.desc.pitch, surface.desc.width, surface.desc.height,
                           surface.desc.pixelFormat.rgbBitCount};
     };
-    const MemoryView from = view(source, false);
     const detail::TextureLevel& target = chain->GetLevel(level);
     if (source.desc.width != target.width || source.desc.height != target.height)
         return DDERR_INVALIDRECT;
+    // A level of the same format and layout (the staging surface each level
+    // is filled through) gives its picture over shared, not copied.
+    if (source.kind == Kind::Texture &&
+        std::memcmp(&source.desc.pixelFormat, &desc.pixelFormat, sizeof(DDPIXELFORMAT)) == 0 &&
+        source.chain->GetLevel(source.level).pitch == target.pitch)
+    {
+        detail::PixelBuffer picture;
+        if (!source.chain->ShareLevel(source.level, picture) || !chain->ShareIntoLevel(level, picture))
+            return DDERR_SURFACEBUSY;
+        chain->MarkChanged();
+        return DD_OK;
+    }
+    const MemoryView from = view(source, false);
     const MemoryView to = view(*this, true);
     if (!from.bytes || !to.bytes)
         return DDERR_SURFACEBUSY;

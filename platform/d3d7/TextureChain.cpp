@@ -56,31 +56,52 @@ private:
 
 } // namespace
 
+template <class Access>
+auto TextureLevel::Hold(Access access)
+{
+    const bool heldBefore = memory.Holds();
+    if (!heldBefore)
+        memory.Resize(Size());
+    auto bytes = access(memory);
+    if (!heldBefore && memory.Holds())
+        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
+    return bytes;
+}
+
 std::uint8_t* TextureLevel::Bytes()
 {
-    if (!memory)
-    {
-        memory = std::make_unique<std::uint8_t[]>(Size());
-        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
-    }
-    return memory.get();
+    return Hold([](PixelBuffer& picture) { return picture.Write(); });
 }
 
 std::uint8_t* TextureLevel::BytesToOverwrite()
 {
-    if (!memory)
-    {
-        memory = std::make_unique_for_overwrite<std::uint8_t[]>(Size());
-        GetCounters().textureMemoryBytes += static_cast<std::int64_t>(Size());
-    }
-    return memory.get();
+    return Hold([](PixelBuffer& picture) { return picture.Overwrite(); });
+}
+
+const std::uint8_t* TextureLevel::BytesToRead()
+{
+    return Hold([](PixelBuffer& picture) { return picture.Read(); });
+}
+
+PixelBuffer TextureLevel::Share()
+{
+    BytesToRead();
+    return memory;
+}
+
+void TextureLevel::ShareFrom(PixelBuffer& picture)
+{
+    Hold([&picture](PixelBuffer& own) {
+        own.ShareFrom(picture);
+        return true;
+    });
 }
 
 void TextureLevel::Forget()
 {
-    if (memory)
+    if (memory.Holds())
         GetCounters().textureMemoryBytes -= static_cast<std::int64_t>(Size());
-    memory.reset();
+    memory.Forget();
 }
 
 TextureChain::TextureChain(const DDPIXELFORMAT& format_, const TextureUpload& upload_, std::uint32_t width,
@@ -156,19 +177,44 @@ std::uint8_t* TextureChain::LockLevel(std::uint32_t index, bool overwrite)
     return bytes;
 }
 
-std::uint8_t* TextureChain::HeldBytes(std::uint32_t index, bool overwrite)
+bool TextureChain::BackInMemory()
 {
     if (onlyInGl)
     {
         if (!GlContext::Get().OnContextThread())
-            return nullptr;
+            return false;
         // A GL texture that went with its context took its pictures along:
         // they come back black.
         ReadBack();
         onlyInGl = false;
     }
+    return true;
+}
+
+std::uint8_t* TextureChain::HeldBytes(std::uint32_t index, bool overwrite)
+{
+    if (!BackInMemory())
+        return nullptr;
     TextureLevel& level = levels[index];
     return overwrite ? level.BytesToOverwrite() : level.Bytes();
+}
+
+bool TextureChain::ShareLevel(std::uint32_t index, PixelBuffer& picture)
+{
+    std::lock_guard guard(memoryLock);
+    if (!BackInMemory())
+        return false;
+    picture = levels[index].Share();
+    return true;
+}
+
+bool TextureChain::ShareIntoLevel(std::uint32_t index, PixelBuffer& picture)
+{
+    std::lock_guard guard(memoryLock);
+    if (!BackInMemory())
+        return false;
+    levels[index].ShareFrom(picture);
+    return true;
 }
 
 void TextureChain::UnlockLevel()
@@ -220,7 +266,7 @@ bool TextureChain::Upload()
             rows.Use(level);
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
                          static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
-                         upload.type, level.Bytes());
+                         upload.type, level.BytesToRead());
         }
     }
     // Without this a mip filter on a texture without its lower levels samples nothing.

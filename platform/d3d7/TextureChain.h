@@ -8,6 +8,7 @@
 // every texture held. A later lock or copy reads the levels back from GL
 // first. Platform-internal.
 
+#include "platform/d3d7/PixelBuffer.h"
 #include "platform/d3d7/TextureFormats.h"
 #include "platform/d3d7/Types.h"
 
@@ -35,15 +36,25 @@ struct TextureLevel
     std::int32_t pitch = 0;
 
     std::size_t Size() const { return static_cast<std::size_t>(pitch) * height; }
-    // The picture, black where it was never written.
+    // The picture to write into, black where it was never written.
     std::uint8_t* Bytes();
     // The picture for a caller that writes every byte of it before anything
     // reads it: a level never written is not cleared first.
     std::uint8_t* BytesToOverwrite();
+    // The picture for reading only.
+    const std::uint8_t* BytesToRead();
+    // The picture, to be shared with another level of the same layout.
+    PixelBuffer Share();
+    // The picture becomes another level's of the same layout, shared until either is written.
+    void ShareFrom(PixelBuffer& picture);
     void Forget();
 
 private:
-    std::unique_ptr<std::uint8_t[]> memory;
+    // The access to the memory, counted the first time the level holds some.
+    template <class Access>
+    auto Hold(Access access);
+
+    PixelBuffer memory;
 };
 
 // The sampling parameters a GL texture object holds now.
@@ -79,6 +90,12 @@ public:
     // texture (which needs the GL thread: elsewhere the answer is null). With
     // `overwrite` the caller writes every byte before anything reads them.
     std::uint8_t* LevelBytes(std::uint32_t index, bool overwrite);
+    // Whole-level copies between chains of the same layout share the
+    // picture until either side is written: ShareLevel hands out a level's
+    // picture, ShareIntoLevel makes it a level's. Both are false when only GL
+    // holds the texture and this is not the GL thread.
+    bool ShareLevel(std::uint32_t index, PixelBuffer& picture);
+    bool ShareIntoLevel(std::uint32_t index, PixelBuffer& picture);
     // A lock keeps the memory until its unlock, which counts as a change.
     std::uint8_t* LockLevel(std::uint32_t index, bool overwrite);
     void UnlockLevel();
@@ -92,6 +109,9 @@ public:
 
 private:
     bool Upload();
+    // With the memory guard held: the levels' memory back from GL when only
+    // GL holds them; false when that needs the GL thread and this is not it.
+    bool BackInMemory();
     // LevelBytes with the memory guard held.
     std::uint8_t* HeldBytes(std::uint32_t index, bool overwrite);
     // GL thread: every level read back into memory from the current GL texture.

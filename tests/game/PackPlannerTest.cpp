@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,55 @@ TEST(PackPlannerTest, CandidateSizesDoubleTheNarrowerSideUpTo1024Square)
     {
         EXPECT_EQ(sizes[i].width, expected[i][0]) << i;
         EXPECT_EQ(sizes[i].height, expected[i][1]) << i;
+    }
+}
+
+// Forty images of mixed sizes: each cell goes to the first free side in
+// placement order, a cell that blocked a side once being no exception when
+// a smaller one comes, and no two cells overlap.
+TEST(PackPlannerTest, MixedSizesTakeTheFirstFreeSideWithoutOverlapping)
+{
+    std::vector<Rect> rects;
+    std::uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>(20 + (state >> 24) % 90);
+    };
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::int32_t width = next();
+        rects.push_back({width, next()});
+    }
+    const Placed expected[] = {
+        {0, 0, 0},     {0, 92, 0},    {0, 199, 0},   {0, 289, 0},   {0, 366, 0},   {0, 0, 85},    {0, 92, 70},
+        {0, 199, 81},  {0, 289, 94},  {0, 374, 94},  {0, 0, 164},   {0, 92, 134},  {0, 199, 176}, {0, 455, 0},
+        {0, 289, 171}, {0, 374, 164}, {0, 0, 258},   {0, 92, 190},  {0, 199, 236}, {0, 289, 244}, {0, 137, 190},
+        {0, 377, 244}, {0, 439, 244}, {0, 0, 327},   {0, 240, 236}, {0, 92, 279},  {0, 289, 287}, {0, 67, 164},
+        {0, 467, 94},  {0, 374, 202}, {0, 199, 331}, {0, 377, 301}, {0, 439, 306}, {0, 0, 372},   {0, 240, 335},
+        {0, 92, 329},  {0, 485, 164}, {0, 289, 338}, {0, 147, 279}, {0, 339, 287},
+    };
+    Items items(rects);
+    std::vector<PackPlanner::Page> pages;
+    ASSERT_EQ(PackPlanner::Plan(items.pointers, "p", pages), "");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 512);
+    EXPECT_EQ(pages[0].height, 512);
+    ASSERT_EQ(items.pointers.size(), std::size(expected));
+    for (std::size_t i = 0; i < items.pointers.size(); ++i)
+    {
+        const PackItem& item = *items.pointers[i];
+        EXPECT_EQ(item.pageIndex, expected[i].page) << i;
+        EXPECT_EQ(item.x, expected[i].x) << i;
+        EXPECT_EQ(item.y, expected[i].y) << i;
+        EXPECT_LE(item.rightEdge, 512) << i;
+        EXPECT_LE(item.lowerEdge, 512) << i;
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const PackItem& other = *items.pointers[j];
+            EXPECT_FALSE(item.x < other.rightEdge && other.x < item.rightEdge && item.y < other.lowerEdge &&
+                         other.y < item.lowerEdge)
+                << i << " overlaps " << j;
+        }
     }
 }
 

@@ -94,6 +94,28 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
             EXPECT_EQ(cases[i].out[c], exact) << i << " " << c;
         }
     }
+
+    // Every channel value beside every sum of the other two, against the
+    // single-precision formula.
+    Image sweep;
+    sweep.Create(nullptr, 256, 511, 24);
+    for (std::uint32_t other = 0; other < 511; ++other)
+        for (std::uint32_t own = 0; own < 256; ++own)
+        {
+            std::uint8_t* p = sweep.GetPixels() + (std::size_t{other} * 256 + own) * 3;
+            p[0] = static_cast<std::uint8_t>(own);
+            p[1] = static_cast<std::uint8_t>(std::min(other, 255u));
+            p[2] = static_cast<std::uint8_t>(other - p[1]);
+        }
+    PuzzlePixels::Desaturate(sweep, grey);
+    for (std::size_t at = 0; at < std::size_t{256} * 511 * 3; at += 3)
+    {
+        const std::uint8_t* in = sweep.GetPixels() + at;
+        const float mean = static_cast<float>(in[0] + in[1] + in[2]) / 3.0f;
+        for (std::size_t c = 0; c < 3; ++c)
+            ASSERT_EQ(grey.GetPixels()[at + c], static_cast<std::uint8_t>(0.2f * static_cast<float>(in[c]) + 0.8f * mean))
+                << int{in[0]} << " " << int{in[1]} << " " << int{in[2]} << " channel " << c;
+    }
 }
 
 // A 4 x 3 picture whose pixel (x, y) holds (x, y, 100); the piece covers

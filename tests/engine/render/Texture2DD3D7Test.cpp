@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -56,6 +58,27 @@ protected:
     void Start(std::uint32_t bits = 32)
     {
         CreateSmall(bits);
+        textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+    }
+
+    // Starts again on a machine whose device offers these of the standard
+    // texture formats (8888, X888, 565, 1555, 4444, luminance, FourCC).
+    void StartOffering(const std::vector<std::size_t>& picks)
+    {
+        const std::vector<d3d7::DDPIXELFORMAT> standard =
+            d3d7::testing::GetDefaultMachine().adapters[0].devices[0].textureFormats;
+        d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
+        for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
+        {
+            device.textureFormats.clear();
+            for (std::size_t pick : picks)
+                device.textureFormats.push_back(standard.at(pick));
+        }
+        d3d7::testing::SetMachine(machine);
+        textures.reset();
+        renderSystem.reset();
+        window.reset();
+        CreateSmallOnMachine();
         textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
     }
 
@@ -227,16 +250,6 @@ TEST_F(Texture2DD3D7Test, OpacityPicturesBecomeTheAlpha)
 
 TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
 {
-    const auto formats = [](std::vector<std::size_t> picks) {
-        const std::vector<d3d7::DDPIXELFORMAT> standard = d3d7::testing::GetDefaultMachine()
-                                                              .adapters[0]
-                                                              .devices[0]
-                                                              .textureFormats;
-        std::vector<d3d7::DDPIXELFORMAT> out;
-        for (std::size_t pick : picks)
-            out.push_back(standard.at(pick));
-        return out;
-    };
     // The standard list: 8888, X888, 565, 1555, 4444, luminance, FourCC.
     const struct
     {
@@ -253,15 +266,7 @@ TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
     };
     for (const auto& row : rows)
     {
-        d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
-        for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
-            device.textureFormats = formats(row.offered);
-        d3d7::testing::SetMachine(machine);
-        textures.reset();
-        renderSystem.reset();
-        window.reset();
-        CreateSmallOnMachine();
-        textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+        StartOffering(row.offered);
         Texture2D_D3D7* texture = Make("format", Picture(2, 2, 24, Color(1.0f, 0.502f, 0.0f, 1.0f)),
                                        row.alpha ? Picture(2, 2, 8, Color(1, 1, 1, 1)) : nullptr);
         const std::vector<Level> levels = Levels(texture);
@@ -277,15 +282,7 @@ TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
     }
 
     // Nothing that fits: the program ends.
-    d3d7::MachineDescription none = MachineOnDesktop(1024, 768);
-    for (d3d7::DeviceDescription& device : none.adapters[0].devices)
-        device.textureFormats = formats({5, 4, 6});
-    d3d7::testing::SetMachine(none);
-    textures.reset();
-    renderSystem.reset();
-    window.reset();
-    CreateSmallOnMachine();
-    textures = std::make_unique<TextureManager>(&log, &files, &config, nullptr, renderSystem.get());
+    StartOffering({5, 4, 6});
     try
     {
         Make("unplaceable", Picture(2, 2, 24, Color(1, 1, 1, 1)));
@@ -294,6 +291,105 @@ TEST_F(Texture2DD3D7Test, TheFormatIsTheFirstTheDeviceListsThatFits)
     catch (const FatalError& error)
     {
         EXPECT_EQ(error.GetText(), "Direct3D Subsystem (Texture2D_D3D7::CreateSurface): Failed to find texture format");
+    }
+}
+
+// Every level of pictures of every depth, with and without an opacity
+// picture of every depth, on the 32- and 16-bit formats: each pixel is the
+// channels' mask packing of the reduced pictures, whose bytes are the
+// rounded 2 x 2 averages of the level above (the pair of a 1-pixel side is
+// the pixel twice). 32 x 2 gives a level with both sides halved, then only
+// the width.
+TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
+{
+    struct Picture8
+    {
+        std::uint32_t width, height, bytes;
+        std::vector<std::uint8_t> pixels;
+        const std::uint8_t* At(std::uint32_t x, std::uint32_t y) const
+        {
+            return pixels.data() + (std::size_t{y} * width + x) * bytes;
+        }
+    };
+    const auto patterned = [](std::uint32_t bits, std::uint32_t salt) {
+        // A linear congruential sequence: every rounding case of the averages turns up.
+        Picture8 picture{32, 2, bits / 8, {}};
+        std::uint32_t state = salt;
+        for (std::size_t at = 0; at < std::size_t{32} * 2 * picture.bytes; ++at)
+        {
+            state = state * 1664525u + 1013904223u;
+            picture.pixels.push_back(static_cast<std::uint8_t>(state >> 24));
+        }
+        return picture;
+    };
+    const auto reduce = [](const Picture8& from) {
+        Picture8 to{std::max(from.width / 2, 1u), std::max(from.height / 2, 1u), from.bytes, {}};
+        for (std::uint32_t y = 0; y < to.height; ++y)
+            for (std::uint32_t x = 0; x < to.width; ++x)
+            {
+                const std::uint32_t x1 = std::min(2 * x + 1, from.width - 1);
+                const std::uint32_t y1 = std::min(2 * y + 1, from.height - 1);
+                for (std::uint32_t i = 0; i < from.bytes; ++i)
+                    to.pixels.push_back(static_cast<std::uint8_t>(
+                        (from.At(2 * x, 2 * y)[i] + from.At(x1, 2 * y)[i] + from.At(2 * x, y1)[i] + from.At(x1, y1)[i] + 2) >>
+                        2));
+            }
+        return to;
+    };
+    const auto pack = [](std::uint8_t value, std::uint32_t mask) {
+        if (mask == 0)
+            return 0u;
+        const auto shift = static_cast<std::uint32_t>(std::countr_zero(mask));
+        const std::uint32_t loss = 8 - std::min(8u, static_cast<std::uint32_t>(std::popcount(mask)));
+        return ((std::uint32_t{value} >> loss) << shift) & mask;
+    };
+    const auto image = [](const Picture8& picture) {
+        auto* made = new Image;
+        made->Create(nullptr, picture.width, picture.height, picture.bytes * 8);
+        std::memcpy(made->GetPixels(), picture.pixels.data(), picture.pixels.size());
+        return made;
+    };
+    // 8888 and X888, then 565 and 1555: the first that fits is taken.
+    for (const std::vector<std::size_t>& offered : {std::vector<std::size_t>{0, 1}, std::vector<std::size_t>{2, 3}})
+    {
+        StartOffering(offered);
+        for (const std::uint32_t diffuseBits : {8u, 24u, 32u})
+            for (const std::uint32_t opacityBits : {0u, 8u, 24u, 32u})
+            {
+                Picture8 diffuse = patterned(diffuseBits, 1);
+                Picture8 opacity = patterned(opacityBits == 0 ? 8 : opacityBits, 2);
+                const std::string name = "packed" + std::to_string(offered[0]) + "_" + std::to_string(diffuseBits) +
+                                         "_" + std::to_string(opacityBits);
+                Texture2D_D3D7* texture =
+                    Make(name, image(diffuse), opacityBits != 0 ? image(opacity) : nullptr, true);
+                const std::vector<Level> levels = Levels(texture);
+                ASSERT_EQ(levels.size(), 6u) << name;
+                for (std::size_t index = 0; index < levels.size(); ++index)
+                {
+                    const Level& level = levels[index];
+                    const d3d7::DDPIXELFORMAT& format = level.desc.pixelFormat;
+                    const std::uint32_t alphaMask = (format.flags & d3d7::DDPF_ALPHAPIXELS) ? format.alphaMask : 0;
+                    ASSERT_EQ(level.width, diffuse.width) << name;
+                    ASSERT_EQ(level.height, diffuse.height) << name;
+                    for (std::uint32_t y = 0; y < level.height; ++y)
+                        for (std::uint32_t x = 0; x < level.width; ++x)
+                        {
+                            const std::uint8_t* in = diffuse.At(x, y);
+                            const bool colour = diffuse.bytes >= 3;
+                            std::uint8_t alpha = diffuse.bytes == 4 ? in[3] : 255;
+                            if (opacityBits != 0)
+                                alpha = opacity.At(x, y)[opacity.bytes == 4 ? 3 : 0];
+                            const std::uint32_t expected = pack(in[0], format.redMask) +
+                                                           pack(colour ? in[1] : in[0], format.greenMask) +
+                                                           pack(colour ? in[2] : in[0], format.blueMask) +
+                                                           pack(alpha, alphaMask);
+                            ASSERT_EQ(level.pixels[std::size_t{y} * level.width + x], expected)
+                                << name << ", level " << index << ", pixel " << x << ", " << y;
+                        }
+                    diffuse = reduce(diffuse);
+                    opacity = reduce(opacity);
+                }
+            }
     }
 }
 

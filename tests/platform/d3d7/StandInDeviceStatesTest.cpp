@@ -239,6 +239,35 @@ TEST_F(StandInDeviceStatesTest, TextureLevelsReadBackWhatWasWrittenHoweverTheyWe
         // Copied again from a level never written: black again.
         ASSERT_EQ(copied->Blt(nullptr, fresh, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
         EXPECT_EQ(read(copied), black) << "copied from a level never written";
+
+        // A level copied whole from a system-memory texture (as a texture is
+        // filled through a staging surface): afterwards each keeps its own
+        // picture whichever of them is written, by a write-only lock that
+        // writes one byte too, and the copy outlives its source.
+        d3d7::DDSURFACEDESC2 systemDesc = desc;
+        systemDesc.caps.caps |= d3d7::DDSCAPS_SYSTEMMEMORY;
+        d3d7::IDirectDrawSurface7* system = nullptr;
+        ASSERT_EQ(directDraw->CreateSurface(&systemDesc, &system, nullptr), d3d7::DD_OK);
+        EXPECT_EQ(read(system), black) << "a system-memory texture never written";
+        write(system, d3d7::DDLOCK_WRITEONLY, 4);
+        const std::int64_t heldBefore = d3d7::testing::GetTextureMemoryBytes();
+        ASSERT_EQ(copied->Blt(nullptr, system, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+        EXPECT_EQ(d3d7::testing::GetTextureMemoryBytes(), heldBefore) << "the level held memory already";
+        EXPECT_EQ(read(copied), written(3, 2, row.bytesPerPixel, 4)) << "copied from system memory";
+        write(system, 0, 5);
+        EXPECT_EQ(read(copied), written(3, 2, row.bytesPerPixel, 4)) << "the source written after the copy";
+        ASSERT_EQ(copied->Blt(nullptr, system, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+        d3d7::DDSURFACEDESC2 one = lock(copied, d3d7::DDLOCK_WRITEONLY);
+        ASSERT_NE(one.surface, nullptr);
+        static_cast<std::uint8_t*>(one.surface)[0] = 0xEE;
+        EXPECT_EQ(copied->Unlock(nullptr), d3d7::DD_OK);
+        std::vector<std::uint8_t> expected = written(3, 2, row.bytesPerPixel, 5);
+        EXPECT_EQ(read(system), expected) << "the level written after the copy";
+        expected[0] = 0xEE;
+        EXPECT_EQ(read(copied), expected) << "one byte written through a write-only lock";
+        ASSERT_EQ(fresh->Blt(nullptr, system, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+        EXPECT_EQ(system->Release(), 0u);
+        EXPECT_EQ(read(fresh), written(3, 2, row.bytesPerPixel, 5)) << "the source released after the copy";
         for (d3d7::IDirectDrawSurface7* made : {fresh, writeOnly, readWrite, copied, staging})
             made->Release();
     }
