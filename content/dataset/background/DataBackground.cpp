@@ -3,6 +3,7 @@
 #include "content/dataset/background/DataBackgroundArt.h"
 #include "content/dataset/background/DataBackgroundForeground.h"
 #include "content/dataset/background/DataBackgroundModels.h"
+#include "content/dataset/background/DataLayerBand.h"
 #include "content/dataset/common/DataArtFiles.h"
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/ParticleFileWriter.h"
@@ -47,26 +48,19 @@ constexpr LayerMotion PictureLayers[] = {
     {"village", 8, 1.0f, 0.0f, 1.0f}, {"castle", 8, 1.0f, 0.0f, 1.0f},   {"tower", 8, 1.0f, 0.0f, 1.0f},
 };
 
-DataRect LayerUv(float dx, float dy)
-{
-    const auto side = static_cast<float>(DataBackgroundArt::LayerSide);
-    const float m = DataBackgroundArt::LayerMargin;
-    return {(m + dx) / side, (m + dy) / side, (m + dx + 800.0f) / side, (m + dy + 600.0f) / side};
-}
-
 void StagePictureLayers(DataStaging& staging)
 {
     for (const LayerMotion& layer : PictureLayers)
     {
         const std::string name = layer.name;
         const bool sky = name == "sky";
-        const M::Picture picture =
-            M::StageJpeg(staging, LayerFolder + "textures\\" + name, DataBackgroundArt::Layer(name), !sky);
+        const DataLayerBand band(DataBackgroundArt::Layer(name), layer.slideX, layer.slideY);
+        const M::Picture picture = M::StageJpeg(staging, LayerFolder + "textures\\" + name, band.Picture(), !sky);
         const ModelFileRecord model = M::Morph(
-            layer.frames, layer.speed, [](float) { return M::Screen; },
+            layer.frames, layer.speed, [&](float) { return band.Place(); },
             [&](float t) {
                 const float wave = std::sin(2.0f * std::numbers::pi_v<float> * t);
-                return LayerUv(layer.slideX * wave, layer.slideY * std::sin(4.0f * std::numbers::pi_v<float> * t));
+                return band.Uv(layer.slideX * wave, layer.slideY * std::sin(4.0f * std::numbers::pi_v<float> * t));
             });
         M::StageModel(staging, LayerFolder + "models\\" + name + ".mlf", model, M::BlendedShader(picture));
     }

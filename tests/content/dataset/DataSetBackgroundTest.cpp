@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -60,6 +62,27 @@ Box LastBox(const OrvaneEngine::Model& model)
 {
     const auto& volumes = model.GetFrameVolumes();
     return volumes.empty() ? BoxOf(model.boundingVolume) : BoxOf(volumes.back());
+}
+
+struct UvSpan
+{
+    float u, v;
+};
+
+// How much of its texture the model's frame spans either way.
+UvSpan UvSpanOf(const OrvaneEngine::Model& model, std::size_t frame)
+{
+    const auto& vertices = model.GetMorphVertices();
+    const std::size_t count = vertices.size() / model.GetFrameVolumes().size();
+    float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+    for (std::size_t i = frame * count; i < (frame + 1) * count; ++i)
+    {
+        u0 = std::min(u0, vertices[i].u);
+        v0 = std::min(v0, vertices[i].v);
+        u1 = std::max(u1, vertices[i].u);
+        v1 = std::max(v1, vertices[i].v);
+    }
+    return {u1 - u0, v1 - v0};
 }
 
 void ExpectNear(const Box& box, const Box& wanted, const std::string& what)
@@ -145,15 +168,23 @@ TEST(DataSetBackgroundTest, EveryLayerLoadsAsTheGameLoadsItAndDriftsInALoop)
         }
         else if (layer.modelName != "unicorn")
         {
-            // A picture of the whole screen in a 1024 x 1024 texture, in every frame.
-            for (const OrvaneEngine::BoundingVolume& frame : model->GetFrameVolumes())
-                ExpectNear(BoxOf(frame), {0, 0, 800, 600}, "frame box");
+            // A quad on the screen that shows its texture at one texel a
+            // screen unit (the band of the picture that holds the art), in a
+            // texture of power-of-two sides no larger than 1024.
             const OrvaneEngine::ShaderUser* shader = model->GetShaderUser();
             ASSERT_NE(shader, nullptr);
             OrvaneEngine::Image picture;
             ASSERT_TRUE(picture.Load(&services.log, &services.files, "data\\" + shader->stages[0].diffuseName));
-            EXPECT_EQ(picture.GetWidth(), 1024u);
-            EXPECT_EQ(picture.GetHeight(), 1024u);
+            EXPECT_TRUE(std::has_single_bit(picture.GetWidth()) && picture.GetWidth() <= 1024u);
+            EXPECT_TRUE(std::has_single_bit(picture.GetHeight()) && picture.GetHeight() <= 1024u);
+            for (std::size_t f = 0; f < model->GetFrameVolumes().size(); ++f)
+            {
+                const Box box = BoxOf(model->GetFrameVolumes()[f]);
+                EXPECT_TRUE(box.x0 >= -0.5f && box.y0 >= -0.5f && box.x1 <= 800.5f && box.y1 <= 600.5f);
+                const UvSpan span = UvSpanOf(*model, f);
+                EXPECT_NEAR(span.u * static_cast<float>(picture.GetWidth()), box.x1 - box.x0, 0.05f);
+                EXPECT_NEAR(span.v * static_cast<float>(picture.GetHeight()), box.y1 - box.y0, 0.05f);
+            }
         }
     }
     ExpectClean(services);
