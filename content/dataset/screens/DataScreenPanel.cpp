@@ -1,5 +1,6 @@
 #include "content/dataset/screens/DataScreenPanel.h"
 
+#include "content/dataset/screens/DataFoldedPicture.h"
 #include "content/dataset/screens/DataScreenFiles.h"
 
 #include <algorithm>
@@ -124,12 +125,15 @@ DataCanvas Scene()
 void DataScreenPanel::Stage(DataStaging& staging)
 {
     const std::string folder = "game_logic\\";
-    const DataCanvas scene = Scene();
-    DataScreenFiles::StageTexture(staging, folder + "background", scene, true);
-    const float u = SceneWidth / static_cast<float>(scene.Width());
-    const float v = SceneHeight / static_cast<float>(scene.Height());
+    // The scene stays resident through every level: its rows over 512 are
+    // folded into the columns it leaves free, one texel a unit as before.
+    const auto sceneWidth = static_cast<std::uint32_t>(SceneWidth);
+    const auto sceneHeight = static_cast<std::uint32_t>(SceneHeight);
+    const DataFoldedPicture scene(Scene(), {0, SceneCanvas - sceneHeight, sceneWidth, SceneCanvas}, SceneCanvas,
+                                  SceneCanvas / 2);
+    DataScreenFiles::StageTexture(staging, folder + "background", scene.Picture(), true);
     DataScreenFiles::StageModel(staging, folder + "background.mlf",
-                                DataScreenFiles::Quads({{{0.0f, 0.0f, SceneWidth, SceneHeight}, {0.0f, 0.0f, u, v}}}),
+                                DataScreenFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})),
                                 "background", true);
 
     DataScreenFiles::StagePicture(staging, folder + "main_panel.mlf", DataLayout::PanelStrip, MainPanel(), false);

@@ -14,6 +14,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/Vertex.h"
+#include "engine/render/VertexBuffer.h"
 #include "game/menus/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/FileBytes.h"
@@ -59,6 +61,40 @@ ScreenBox FrameBox(const OrvaneEngine::Model& model, std::uint32_t frame)
 {
     const auto& volumes = model.GetFrameVolumes();
     return ScreenBoxOf(volumes.empty() ? model.boundingVolume : volumes.at(frame));
+}
+
+// A quad of a static screen model: where it stands and the part of its
+// texture it shows (u and v from the picture's lower-left corner).
+struct TexturedQuad
+{
+    ScreenBox screen;
+    ScreenBox texture;
+};
+
+std::vector<TexturedQuad> QuadsOf(const OrvaneEngine::Model& model)
+{
+    std::vector<TexturedQuad> quads;
+    const OrvaneEngine::VertexBuffer* buffer = model.GetVertexBuffer();
+    if (buffer == nullptr || buffer->GetStride() != sizeof(OrvaneEngine::Vertex))
+    {
+        ADD_FAILURE() << "not a plain static mesh";
+        return quads;
+    }
+    const auto* vertices = reinterpret_cast<const OrvaneEngine::Vertex*>(buffer->GetData());
+    for (std::uint32_t first = 0; first + 4 <= buffer->GetVertexCount(); first += 4)
+    {
+        TexturedQuad quad{{1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}};
+        for (std::uint32_t i = first; i < first + 4; ++i)
+        {
+            const OrvaneEngine::Vertex& vertex = vertices[i];
+            quad.screen = {std::min(quad.screen.x0, vertex.position.x), std::min(quad.screen.y0, vertex.position.y),
+                           std::max(quad.screen.x1, vertex.position.x), std::max(quad.screen.y1, vertex.position.y)};
+            quad.texture = {std::min(quad.texture.x0, vertex.u), std::min(quad.texture.y0, vertex.v),
+                            std::max(quad.texture.x1, vertex.u), std::max(quad.texture.y1, vertex.v)};
+        }
+        quads.push_back(quad);
+    }
+    return quads;
 }
 
 std::uint32_t FrameCount(const OrvaneEngine::Model& model)
@@ -310,18 +346,40 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     EXPECT_NEAR(box.x1, 800.0f, 0.01f);
     EXPECT_NEAR(box.y1, 600.0f, 0.01f);
 
-    // The picture fills the lower-left 800 x 600 of its texture, one texel a
-    // unit, so screen point (x, y) is the pixel (x, y) counted from the
-    // picture's bottom row.
+    // The picture is shown one texel a unit by quads that tile the screen,
+    // in a texture no taller than 512 (the rows above folded beside the rest).
     Pictures pictures = PicturesOf("game_logic\\background.jpg");
     ASSERT_NE(pictures.opacity, nullptr);
     const OrvaneEngine::Image& opacity = *pictures.opacity;
     ASSERT_EQ(opacity.GetWidth(), 1024u);
-    ASSERT_EQ(opacity.GetHeight(), 1024u);
-    const std::uint32_t bytes = opacity.GetBitsPerPixel() / 8;
+    ASSERT_EQ(opacity.GetHeight(), 512u);
+    const std::vector<TexturedQuad> quads = QuadsOf(*scene);
+    float area = 0.0f;
+    for (const TexturedQuad& quad : quads)
+    {
+        area += quad.screen.Width() * quad.screen.Height();
+        EXPECT_NEAR(quad.texture.Width() * static_cast<float>(opacity.GetWidth()), quad.screen.Width(), 0.01f);
+        EXPECT_NEAR(quad.texture.Height() * static_cast<float>(opacity.GetHeight()), quad.screen.Height(), 0.01f);
+    }
+    EXPECT_NEAR(area, 800.0f * 600.0f, 0.5f);
+    // Screen point (x, y) as the offset of the pixel it shows, rows counted
+    // from the picture's bottom.
+    const auto texel = [&](const OrvaneEngine::Image& image, float x, float y) {
+        for (const TexturedQuad& quad : quads)
+        {
+            if (!quad.screen.Holds(x, y))
+                continue;
+            const float u = quad.texture.x0 + (x - quad.screen.x0) / quad.screen.Width() * quad.texture.Width();
+            const float v = quad.texture.y0 + (y - quad.screen.y0) / quad.screen.Height() * quad.texture.Height();
+            const auto column = static_cast<std::size_t>(u * static_cast<float>(image.GetWidth()));
+            const auto row = static_cast<std::size_t>(v * static_cast<float>(image.GetHeight()));
+            return (row * image.GetWidth() + column) * (image.GetBitsPerPixel() / 8);
+        }
+        ADD_FAILURE() << "no quad shows (" << x << ", " << y << ")";
+        return std::size_t{0};
+    };
     const auto alpha = [&](float x, float y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * opacity.GetWidth() + static_cast<std::size_t>(x)) * bytes;
-        return static_cast<float>(opacity.GetPixels()[at]) / 255.0f;
+        return static_cast<float>(opacity.GetPixels()[texel(opacity, x, y)]) / 255.0f;
     };
 
     struct Point
@@ -363,8 +421,7 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     ASSERT_GE(colourBytes, 3u);
     for (const Point& point : groove)
     {
-        const std::size_t at = (static_cast<std::size_t>(point.y) * diffuse.GetWidth() + static_cast<std::size_t>(point.x)) *
-                               colourBytes;
+        const std::size_t at = texel(diffuse, point.x, point.y);
         const int brightness = (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
         EXPECT_GT(brightness, 100) << point.where << " (" << point.x << ", " << point.y << ")";
         EXPECT_LT(brightness, 190) << point.where << " (" << point.x << ", " << point.y << ")";
