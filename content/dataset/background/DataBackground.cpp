@@ -5,6 +5,7 @@
 #include "content/dataset/background/DataBackgroundModels.h"
 #include "content/dataset/background/DataLayerBand.h"
 #include "content/dataset/common/DataArtFiles.h"
+#include "content/dataset/common/DataFoldedPicture.h"
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/ParticleFileWriter.h"
 #include "content/formats/SeedFile.h"
@@ -48,19 +49,51 @@ constexpr LayerMotion PictureLayers[] = {
     {"village", 8, 1.0f, 0.0f, 1.0f}, {"castle", 8, 1.0f, 0.0f, 1.0f},   {"tower", 8, 1.0f, 0.0f, 1.0f},
 };
 
+// How far the layer's picture has drifted at t.
+Point2 Drift(const LayerMotion& layer, float t)
+{
+    return {layer.slideX * std::sin(2.0f * std::numbers::pi_v<float> * t),
+            layer.slideY * std::sin(4.0f * std::numbers::pi_v<float> * t)};
+}
+
+// The opaque sky shows its picture over the whole screen, which needs 600
+// rows: the rows over 512 fold into the columns it leaves free, so that its
+// texture, resident through the menus and every level, is half as tall.
+void StageSky(DataStaging& staging, const LayerMotion& layer)
+{
+    const auto margin = static_cast<std::uint32_t>(DataBackgroundArt::LayerMargin);
+    const std::uint32_t side = DataBackgroundArt::LayerSide;
+    const auto width = static_cast<std::uint32_t>(M::Screen.right - M::Screen.left);
+    const auto height = static_cast<std::uint32_t>(M::Screen.top - M::Screen.bottom);
+    const DataFoldedPicture sky(DataBackgroundArt::Layer(layer.name),
+                                {margin, side - margin - height, margin + width, side - margin}, side, side / 2,
+                                static_cast<std::uint32_t>(std::ceil(layer.slideX)),
+                                static_cast<std::uint32_t>(std::ceil(layer.slideY)));
+    const M::Picture picture = M::StageJpeg(staging, LayerFolder + "textures\\" + layer.name, sky.Picture(), false);
+    const ModelFileRecord model = M::MorphQuads(layer.frames, layer.speed, [&](float t) {
+        const Point2 drift = Drift(layer, t);
+        return sky.Quads(M::Screen, drift.x, drift.y);
+    });
+    M::StageModel(staging, LayerFolder + "models\\" + layer.name + ".mlf", model, M::BlendedShader(picture));
+}
+
 void StagePictureLayers(DataStaging& staging)
 {
     for (const LayerMotion& layer : PictureLayers)
     {
         const std::string name = layer.name;
-        const bool sky = name == "sky";
+        if (name == "sky")
+        {
+            StageSky(staging, layer);
+            continue;
+        }
         const DataLayerBand band(DataBackgroundArt::Layer(name), layer.slideX, layer.slideY);
-        const M::Picture picture = M::StageJpeg(staging, LayerFolder + "textures\\" + name, band.Picture(), !sky);
+        const M::Picture picture = M::StageJpeg(staging, LayerFolder + "textures\\" + name, band.Picture(), true);
         const ModelFileRecord model = M::Morph(
             layer.frames, layer.speed, [&](float) { return band.Place(); },
             [&](float t) {
-                const float wave = std::sin(2.0f * std::numbers::pi_v<float> * t);
-                return band.Uv(layer.slideX * wave, layer.slideY * std::sin(4.0f * std::numbers::pi_v<float> * t));
+                const Point2 drift = Drift(layer, t);
+                return band.Uv(drift.x, drift.y);
             });
         M::StageModel(staging, LayerFolder + "models\\" + name + ".mlf", model, M::BlendedShader(picture));
     }

@@ -12,12 +12,15 @@ ModelFileRecord DataBackgroundModels::Morph(std::uint32_t frames, float speed,
                                             const std::function<DataRect(float)>& place,
                                             const std::function<DataRect(float)>& uv)
 {
+    return MorphQuads(frames, speed, [&](float t) { return std::vector<ScreenQuad>{{place(t), uv(t)}}; });
+}
+
+ModelFileRecord DataBackgroundModels::MorphQuads(std::uint32_t frames, float speed,
+                                                 const std::function<std::vector<ScreenQuad>(float)>& quads)
+{
     std::vector<ModelFileRecord> meshes;
     for (std::uint32_t f = 0; f < frames; ++f)
-    {
-        const float t = DataArtFiles::Progress(f, frames);
-        meshes.push_back(DataArtFiles::Quad(place(t), uv(t)));
-    }
+        meshes.push_back(DataArtFiles::Quads(quads(DataArtFiles::Progress(f, frames))));
     return MakeMorphModel(meshes, speed);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvellan::content
 {
@@ -33,6 +34,9 @@ public:
     // frames quads, frame f made by place(t) and uv(t) with t = f / (frames - 1).
     static ModelFileRecord Morph(std::uint32_t frames, float speed, const std::function<DataRect(float)>& place,
                                  const std::function<DataRect(float)>& uv);
+    // frames meshes of the same quads, frame f made by quads(t).
+    static ModelFileRecord MorphQuads(std::uint32_t frames, float speed,
+                                      const std::function<std::vector<ScreenQuad>(float)>& quads);
     // The rectangle moved.
     static DataRect Moved(const DataRect& r, float dx, float dy);
     // 1 at t = 0 falling to 0 at t = 1: fast at first, settling into place.

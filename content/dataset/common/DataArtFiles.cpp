@@ -4,6 +4,8 @@
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/ModelMeshes.h"
 
+#include <algorithm>
+
 namespace corvellan::content
 {
 
@@ -27,6 +29,26 @@ ModelFileRecord DataArtFiles::Quad(const DataRect& place, const DataRect& uv, fl
         vertex.v = vertex.v == 0.0f ? uv.bottom : uv.top;
     }
     return quad;
+}
+
+ModelFileRecord DataArtFiles::Quads(const std::vector<ScreenQuad>& quads)
+{
+    ModelFileRecord record = Quad(quads.front().rect, quads.front().uv);
+    ModelFileBox& box = record.boxes.front();
+    for (std::size_t q = 1; q < quads.size(); ++q)
+    {
+        const ModelFileRecord piece = Quad(quads[q].rect, quads[q].uv);
+        const auto first = static_cast<std::uint32_t>(record.vertices.size());
+        record.vertices.insert(record.vertices.end(), piece.vertices.begin(), piece.vertices.end());
+        for (std::uint32_t index : piece.indices)
+            record.indices.push_back(first + index);
+        for (std::size_t axis = 0; axis < 3; ++axis)
+        {
+            box.min[axis] = std::min(box.min[axis], piece.boxes.front().min[axis]);
+            box.max[axis] = std::max(box.max[axis], piece.boxes.front().max[axis]);
+        }
+    }
+    return record;
 }
 
 DataRect DataArtFiles::Scaled(const DataRect& r, float sx, float sy)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvellan::content
 {
@@ -29,6 +30,8 @@ public:
     // The rectangle at depth z facing the viewer, its corners taking the
     // corners of the texture box uv (v up, as the rectangle's y).
     static ModelFileRecord Quad(const DataRect& place, const DataRect& uv = WholeTexture, float z = 0.0f);
+    // Every quad in one static mesh, faces towards the viewer.
+    static ModelFileRecord Quads(const std::vector<ScreenQuad>& quads);
 
     // The rectangle scaled about its centre.
     static DataRect Scaled(const DataRect& r, float sx, float sy);

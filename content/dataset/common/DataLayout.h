@@ -18,6 +18,15 @@ struct DataRect
     float Width() const { return right - left; }
 };
 
+// One textured rectangle of a screen model: where it stands and the part of
+// its texture it shows (u, v up from the picture's lower-left corner, as the
+// engine samples it).
+struct ScreenQuad
+{
+    DataRect rect;
+    DataRect uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
 // A window of the screens: its frame, where its texts stand, and the row of
 // its buttons.
 struct DataWindow

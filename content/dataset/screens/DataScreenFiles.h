@@ -13,15 +13,6 @@ class DataCanvas;
 class DataStaging;
 struct Point2;
 
-// One textured rectangle of a screen model: where it stands on the virtual
-// screen and the part of its texture it shows (u, v up from the picture's
-// lower-left corner, as the engine samples it).
-struct ScreenQuad
-{
-    DataRect rect;
-    DataRect uv{0.0f, 0.0f, 1.0f, 1.0f};
-};
-
 // The files of one screen model under data\ui\menus\models\: the model, its
 // shader of the same name, and the pictures the shader names.
 class DataScreenFiles
@@ -30,8 +21,6 @@ public:
     // "data\ui\menus\models\" + name, name being such as "tutorial\mouse.mlf".
     static std::string DataName(const std::string& name);
 
-    // Every quad in one static mesh, faces towards the viewer.
-    static ModelFileRecord Quads(const std::vector<ScreenQuad>& quads);
     // The rectangle of that size centred on centre.
     static DataRect Around(const Point2& centre, float width, float height);
     // The part (x0, y0)-(x1, y1) of the canvas, in its pixels from the top

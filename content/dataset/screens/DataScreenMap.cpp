@@ -1,5 +1,6 @@
 #include "content/dataset/screens/DataScreenMap.h"
 
+#include "content/dataset/common/DataArtFiles.h"
 #include "content/dataset/levels/DataLevels.h"
 #include "content/dataset/objects/DataStageMap.h"
 #include "content/dataset/screens/DataScreenFiles.h"
@@ -166,7 +167,7 @@ ModelFileRecord Effect(std::uint32_t effect)
             const float size = 120.0f + 560.0f * std::sin(t * pi * 0.5f);
             quads.push_back({Around(centre, size, size * 0.75f)});
         }
-        frames.push_back(DataScreenFiles::Quads(quads));
+        frames.push_back(DataArtFiles::Quads(quads));
     }
     return MakeMorphModel(frames, 20.0f);
 }

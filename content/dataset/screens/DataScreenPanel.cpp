@@ -1,6 +1,7 @@
 #include "content/dataset/screens/DataScreenPanel.h"
 
-#include "content/dataset/screens/DataFoldedPicture.h"
+#include "content/dataset/common/DataArtFiles.h"
+#include "content/dataset/common/DataFoldedPicture.h"
 #include "content/dataset/screens/DataScreenFiles.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void DataScreenPanel::Stage(DataStaging& staging)
                                   SceneCanvas / 2);
     DataScreenFiles::StageTexture(staging, folder + "background", scene.Picture(), true);
     DataScreenFiles::StageModel(staging, folder + "background.mlf",
-                                DataScreenFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})),
+                                DataArtFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})),
                                 "background", true);
 
     DataScreenFiles::StagePicture(staging, folder + "main_panel.mlf", DataLayout::PanelStrip, MainPanel(), false);
@@ -142,7 +143,7 @@ void DataScreenPanel::Stage(DataStaging& staging)
     DataScreenFiles::StageTexture(staging, folder + "value_box", ValueBox(), false);
     const auto valueBox = [&](const std::string& name, const DataRect& area) {
         const DataRect box{area.left - 4.0f, area.bottom, area.right + 4.0f, area.top};
-        DataScreenFiles::StageModel(staging, folder + name + ".mlf", DataScreenFiles::Quads({{box}}), "value_box");
+        DataScreenFiles::StageModel(staging, folder + name + ".mlf", DataArtFiles::Quads({{box}}), "value_box");
         DataScreenFiles::StageArea(staging, folder + name + "_text_area.mlf", area);
     };
     valueBox("level_name", DataLayout::PanelLevelValue);

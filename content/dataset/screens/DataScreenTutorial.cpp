@@ -1,5 +1,6 @@
 #include "content/dataset/screens/DataScreenTutorial.h"
 
+#include "content/dataset/common/DataArtFiles.h"
 #include "content/dataset/common/DataCanvas.h"
 #include "content/dataset/screens/DataScreenFiles.h"
 #include "content/formats/ModelMeshes.h"
@@ -234,7 +235,7 @@ void DataScreenTutorial::Stage(DataStaging& staging)
         const DataRect uv = DataScreenFiles::UvOf(pieces, x, y, x + 128.0f, y + 128.0f);
         std::vector<ModelFileRecord> frames;
         for (std::uint32_t f = 0; f < Frames; ++f)
-            frames.push_back(DataScreenFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
+            frames.push_back(DataArtFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
         DataScreenFiles::StageModel(staging, Folder + "element_" + std::to_string(piece) + ".mlf",
                                     MakeMorphModel(frames, Speed), "pieces");
     }
@@ -246,7 +247,7 @@ void DataScreenTutorial::Stage(DataStaging& staging)
     for (std::uint32_t f = 0; f < Frames; ++f)
     {
         const Point2 point = MouseAt(static_cast<float>(f));
-        path.push_back(DataScreenFiles::Quads({{{point.x, point.y - MouseHeight, point.x + 4.0f, point.y - MouseHeight + 4.0f}}}));
+        path.push_back(DataArtFiles::Quads({{{point.x, point.y - MouseHeight, point.x + 4.0f, point.y - MouseHeight + 4.0f}}}));
     }
     DataScreenFiles::StageModel(staging, Folder + "mouse.mlf", MakeMorphModel(path, Speed));
 
@@ -256,7 +257,7 @@ void DataScreenTutorial::Stage(DataStaging& staging)
     for (int look = 0; look < 3; ++look)
     {
         const float x = 80.0f * static_cast<float>(look);
-        control.push_back(DataScreenFiles::Quads(
+        control.push_back(DataArtFiles::Quads(
             {{{0.0f, 0.0f, MouseWidth, MouseHeight}, DataScreenFiles::UvOf(looks, x, 0.0f, x + 80.0f, 112.0f)}}));
     }
     DataScreenFiles::StageModel(staging, Folder + "mouse_control.mlf", MakeMorphModel(control, 0.0f),

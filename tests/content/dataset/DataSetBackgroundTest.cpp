@@ -64,25 +64,12 @@ Box LastBox(const OrvaneEngine::Model& model)
     return volumes.empty() ? BoxOf(model.boundingVolume) : BoxOf(volumes.back());
 }
 
-struct UvSpan
-{
-    float u, v;
-};
-
-// How much of its texture the model's frame spans either way.
-UvSpan UvSpanOf(const OrvaneEngine::Model& model, std::size_t frame)
+// The quads of a model's frame.
+std::vector<MeshQuad> QuadsOf(const OrvaneEngine::Model& model, std::size_t frame)
 {
     const auto& vertices = model.GetMorphVertices();
     const std::size_t count = vertices.size() / model.GetFrameVolumes().size();
-    float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-    for (std::size_t i = frame * count; i < (frame + 1) * count; ++i)
-    {
-        u0 = std::min(u0, vertices[i].u);
-        v0 = std::min(v0, vertices[i].v);
-        u1 = std::max(u1, vertices[i].u);
-        v1 = std::max(v1, vertices[i].v);
-    }
-    return {u1 - u0, v1 - v0};
+    return MeshQuadsOf(vertices.data() + frame * count, count);
 }
 
 void ExpectNear(const Box& box, const Box& wanted, const std::string& what)
@@ -168,9 +155,10 @@ TEST(DataSetBackgroundTest, EveryLayerLoadsAsTheGameLoadsItAndDriftsInALoop)
         }
         else if (layer.modelName != "unicorn")
         {
-            // A quad on the screen that shows its texture at one texel a
-            // screen unit (the band of the picture that holds the art), in a
-            // texture of power-of-two sides no larger than 1024.
+            // Quads on the screen that show their texture at one texel a
+            // screen unit (the band of the picture that holds the art, or the
+            // pieces of a folded one, tiling the frame's box), in a texture
+            // of power-of-two sides no larger than 1024.
             const OrvaneEngine::ShaderUser* shader = model->GetShaderUser();
             ASSERT_NE(shader, nullptr);
             OrvaneEngine::Image picture;
@@ -181,9 +169,16 @@ TEST(DataSetBackgroundTest, EveryLayerLoadsAsTheGameLoadsItAndDriftsInALoop)
             {
                 const Box box = BoxOf(model->GetFrameVolumes()[f]);
                 EXPECT_TRUE(box.x0 >= -0.5f && box.y0 >= -0.5f && box.x1 <= 800.5f && box.y1 <= 600.5f);
-                const UvSpan span = UvSpanOf(*model, f);
-                EXPECT_NEAR(span.u * static_cast<float>(picture.GetWidth()), box.x1 - box.x0, 0.05f);
-                EXPECT_NEAR(span.v * static_cast<float>(picture.GetHeight()), box.y1 - box.y0, 0.05f);
+                float area = 0.0f;
+                for (const MeshQuad& quad : QuadsOf(*model, f))
+                {
+                    const float width = quad.x1 - quad.x0;
+                    const float height = quad.y1 - quad.y0;
+                    EXPECT_NEAR((quad.u1 - quad.u0) * static_cast<float>(picture.GetWidth()), width, 0.05f);
+                    EXPECT_NEAR((quad.v1 - quad.v0) * static_cast<float>(picture.GetHeight()), height, 0.05f);
+                    area += width * height;
+                }
+                EXPECT_NEAR(area, (box.x1 - box.x0) * (box.y1 - box.y0), 1.0f);
             }
         }
     }

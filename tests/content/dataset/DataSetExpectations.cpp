@@ -30,6 +30,25 @@ std::vector<std::string> Join(std::vector<std::string> keys, const std::vector<s
 
 } // namespace
 
+std::vector<MeshQuad> MeshQuadsOf(const OrvaneEngine::Vertex* vertices, std::size_t count)
+{
+    std::vector<MeshQuad> quads;
+    for (std::size_t first = 0; first + 4 <= count; first += 4)
+    {
+        MeshQuad quad{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, -1e9f, -1e9f};
+        for (std::size_t i = first; i < first + 4; ++i)
+        {
+            const OrvaneEngine::Vertex& vertex = vertices[i];
+            quad = {std::min(quad.x0, vertex.position.x), std::min(quad.y0, vertex.position.y),
+                    std::max(quad.x1, vertex.position.x), std::max(quad.y1, vertex.position.y),
+                    std::min(quad.u0, vertex.u),          std::min(quad.v0, vertex.v),
+                    std::max(quad.u1, vertex.u),          std::max(quad.v1, vertex.v)};
+        }
+        quads.push_back(quad);
+    }
+    return quads;
+}
+
 const std::vector<ExpectedStage>& ExpectedStages()
 {
     static const std::vector<ExpectedStage> stages = {

@@ -4,9 +4,11 @@
 // from the generator, and where the tests find the built pack.
 
 #include "engine/gui/GUIFontManager.h"
+#include "engine/render/Vertex.h"
 #include "tests/support/ModelServices.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,6 +16,17 @@
 
 namespace corvellan::test
 {
+
+// One quad of a model's mesh (four vertices of a quad list): the box it
+// covers on the screen and the box of texture coordinates it shows.
+struct MeshQuad
+{
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+// The quads of count vertices, four at a time.
+std::vector<MeshQuad> MeshQuadsOf(const OrvaneEngine::Vertex* vertices, std::size_t count);
 
 struct ExpectedTextFile
 {

@@ -14,7 +14,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
-#include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
 #include "game/menus/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
@@ -63,38 +62,16 @@ ScreenBox FrameBox(const OrvaneEngine::Model& model, std::uint32_t frame)
     return ScreenBoxOf(volumes.empty() ? model.boundingVolume : volumes.at(frame));
 }
 
-// A quad of a static screen model: where it stands and the part of its
-// texture it shows (u and v from the picture's lower-left corner).
-struct TexturedQuad
+// The quads of a static screen model.
+std::vector<MeshQuad> QuadsOf(const OrvaneEngine::Model& model)
 {
-    ScreenBox screen;
-    ScreenBox texture;
-};
-
-std::vector<TexturedQuad> QuadsOf(const OrvaneEngine::Model& model)
-{
-    std::vector<TexturedQuad> quads;
     const OrvaneEngine::VertexBuffer* buffer = model.GetVertexBuffer();
     if (buffer == nullptr || buffer->GetStride() != sizeof(OrvaneEngine::Vertex))
     {
         ADD_FAILURE() << "not a plain static mesh";
-        return quads;
+        return {};
     }
-    const auto* vertices = reinterpret_cast<const OrvaneEngine::Vertex*>(buffer->GetData());
-    for (std::uint32_t first = 0; first + 4 <= buffer->GetVertexCount(); first += 4)
-    {
-        TexturedQuad quad{{1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}};
-        for (std::uint32_t i = first; i < first + 4; ++i)
-        {
-            const OrvaneEngine::Vertex& vertex = vertices[i];
-            quad.screen = {std::min(quad.screen.x0, vertex.position.x), std::min(quad.screen.y0, vertex.position.y),
-                           std::max(quad.screen.x1, vertex.position.x), std::max(quad.screen.y1, vertex.position.y)};
-            quad.texture = {std::min(quad.texture.x0, vertex.u), std::min(quad.texture.y0, vertex.v),
-                            std::max(quad.texture.x1, vertex.u), std::max(quad.texture.y1, vertex.v)};
-        }
-        quads.push_back(quad);
-    }
-    return quads;
+    return MeshQuadsOf(reinterpret_cast<const OrvaneEngine::Vertex*>(buffer->GetData()), buffer->GetVertexCount());
 }
 
 std::uint32_t FrameCount(const OrvaneEngine::Model& model)
@@ -353,24 +330,24 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     const OrvaneEngine::Image& opacity = *pictures.opacity;
     ASSERT_EQ(opacity.GetWidth(), 1024u);
     ASSERT_EQ(opacity.GetHeight(), 512u);
-    const std::vector<TexturedQuad> quads = QuadsOf(*scene);
+    const std::vector<MeshQuad> quads = QuadsOf(*scene);
     float area = 0.0f;
-    for (const TexturedQuad& quad : quads)
+    for (const MeshQuad& quad : quads)
     {
-        area += quad.screen.Width() * quad.screen.Height();
-        EXPECT_NEAR(quad.texture.Width() * static_cast<float>(opacity.GetWidth()), quad.screen.Width(), 0.01f);
-        EXPECT_NEAR(quad.texture.Height() * static_cast<float>(opacity.GetHeight()), quad.screen.Height(), 0.01f);
+        area += (quad.x1 - quad.x0) * (quad.y1 - quad.y0);
+        EXPECT_NEAR((quad.u1 - quad.u0) * static_cast<float>(opacity.GetWidth()), quad.x1 - quad.x0, 0.01f);
+        EXPECT_NEAR((quad.v1 - quad.v0) * static_cast<float>(opacity.GetHeight()), quad.y1 - quad.y0, 0.01f);
     }
     EXPECT_NEAR(area, 800.0f * 600.0f, 0.5f);
     // Screen point (x, y) as the offset of the pixel it shows, rows counted
     // from the picture's bottom.
     const auto texel = [&](const OrvaneEngine::Image& image, float x, float y) {
-        for (const TexturedQuad& quad : quads)
+        for (const MeshQuad& quad : quads)
         {
-            if (!quad.screen.Holds(x, y))
+            if (x < quad.x0 || x > quad.x1 || y < quad.y0 || y > quad.y1)
                 continue;
-            const float u = quad.texture.x0 + (x - quad.screen.x0) / quad.screen.Width() * quad.texture.Width();
-            const float v = quad.texture.y0 + (y - quad.screen.y0) / quad.screen.Height() * quad.texture.Height();
+            const float u = quad.u0 + (x - quad.x0) / (quad.x1 - quad.x0) * (quad.u1 - quad.u0);
+            const float v = quad.v0 + (y - quad.y0) / (quad.y1 - quad.y0) * (quad.v1 - quad.v0);
             const auto column = static_cast<std::size_t>(u * static_cast<float>(image.GetWidth()));
             const auto row = static_cast<std::size_t>(v * static_cast<float>(image.GetHeight()));
             return (row * image.GetWidth() + column) * (image.GetBitsPerPixel() / 8);
