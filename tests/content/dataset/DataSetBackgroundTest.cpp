@@ -158,13 +158,14 @@ TEST(DataSetBackgroundTest, EveryLayerLoadsAsTheGameLoadsItAndDriftsInALoop)
             // Quads on the screen that show their texture at one texel a
             // screen unit (the band of the picture that holds the art, or the
             // pieces of a folded one, tiling the frame's box), in a texture
-            // of power-of-two sides no larger than 1024.
+            // of power-of-two sides no larger than 1024 and no taller than 512
+            // (the layers stay resident through every screen).
             const OrvaneEngine::ShaderUser* shader = model->GetShaderUser();
             ASSERT_NE(shader, nullptr);
             OrvaneEngine::Image picture;
             ASSERT_TRUE(picture.Load(&services.log, &services.files, "data\\" + shader->stages[0].diffuseName));
             EXPECT_TRUE(std::has_single_bit(picture.GetWidth()) && picture.GetWidth() <= 1024u);
-            EXPECT_TRUE(std::has_single_bit(picture.GetHeight()) && picture.GetHeight() <= 1024u);
+            EXPECT_TRUE(std::has_single_bit(picture.GetHeight()) && picture.GetHeight() <= 512u) << layer.modelName;
             for (std::size_t f = 0; f < model->GetFrameVolumes().size(); ++f)
             {
                 const Box box = BoxOf(model->GetFrameVolumes()[f]);
