@@ -11,7 +11,7 @@
 #
 # The suites are listed when ctest reads the tests, from the built program
 # (as gtest_discover_tests does in PRE_TEST mode), and listed again only when
-# the program or this test's settings changed since.
+# the program, this test's settings or the listing script changed since.
 set(CORVELLAN_SUITE_LIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsList.cmake)
 
 function(corvellan_add_suite_tests target)
@@ -28,7 +28,8 @@ function(corvellan_add_suite_tests target)
 set(list_file [==[${list_file}]==])
 if(EXISTS \"\${program}\")
   if(NOT EXISTS \"\${list_file}\" OR NOT \"\${list_file}\" IS_NEWER_THAN \"\${program}\"
-     OR NOT \"\${list_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+     OR NOT \"\${list_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"
+     OR NOT \"\${list_file}\" IS_NEWER_THAN [==[${CORVELLAN_SUITE_LIST_SCRIPT}]==])
     set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
     set(properties ${properties})
     include([==[${CORVELLAN_SUITE_LIST_SCRIPT}]==])

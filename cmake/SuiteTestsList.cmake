@@ -1,6 +1,7 @@
 # Included by ctest with program, list_file, working_directory and properties
 # set (SuiteTests.cmake): lists the program's suites and writes one add_test
-# for each into list_file.
+# for each into list_file. A suite whose tests all skipped shows as skipped:
+# the shared test main then exits with the code asked for here.
 # Listing runs no test: the leak check at its exit would only cost time.
 set(asan_options "$ENV{ASAN_OPTIONS}")
 set(ENV{ASAN_OPTIONS} "${asan_options}:detect_leaks=0")
@@ -34,7 +35,7 @@ foreach(line IN LISTS lines)
     string(APPEND script
       "add_test([==[${suite}]==] [==[${program}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${working_directory}]==]"
-      " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.]==]")
+      " ENVIRONMENT CORVELLAN_SKIPPED_RUN_EXIT_CODE=77 SKIP_RETURN_CODE 77")
     foreach(item IN LISTS properties)
       string(APPEND script " [==[${item}]==]")
     endforeach()

@@ -31,5 +31,14 @@ int main(int argc, char** argv)
     setenv("HOME", home.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // ctest runs each suite as one test, and a run whose tests all skipped
+    // says so by an exit code of its own when asked: a pattern in the output
+    // ("0 tests passed") would also be met by a run whose tests all failed,
+    // and ctest lets a skip pattern override a failure.
+    const char* skippedCode = std::getenv("CORVELLAN_SKIPPED_RUN_EXIT_CODE");
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (result == 0 && skippedCode != nullptr && run.successful_test_count() == 0 && run.skipped_test_count() > 0)
+        return std::atoi(skippedCode);
+    return result;
 }
