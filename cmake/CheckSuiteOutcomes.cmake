@@ -1,10 +1,17 @@
-# cmake -DPROBE=<program> -DWORK=<folder> -P CheckSuiteOutcomes.cmake: lists
+# cmake -DPROBE=<program> -P CheckSuiteOutcomes.cmake: lists
 # the probe's suites as every test program's are listed (SuiteTestsList.cmake),
 # runs them under ctest with the probe's failing tests on, and fails unless
 # ctest reports each suite as it ended: a suite whose tests all failed, or
 # that skipped some and failed the rest, must fail, and only a suite whose
-# tests all skipped may show as skipped.
-file(REMOVE_RECURSE "${WORK}")
+# tests all skipped may show as skipped. It works in a temporary folder of
+# its own, removed again whatever the outcome.
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(base "$ENV{TMPDIR}")
+else()
+  set(base "/tmp")
+endif()
+string(RANDOM LENGTH 12 suffix)
+set(WORK "${base}/corvellan-suite-outcomes-${suffix}")
 file(MAKE_DIRECTORY "${WORK}")
 set(program "${PROBE}")
 set(list_file "${WORK}/suites.cmake")
@@ -21,6 +28,7 @@ set(expected
   "ProbeSkips [.]+[*]+Skipped"
   "ProbeFails [.]+[*]+Failed"
   "ProbeSkipsAndFails [.]+[*]+Failed")
+file(REMOVE_RECURSE "${WORK}")
 foreach(pattern IN LISTS expected)
   if(NOT output MATCHES "${pattern}")
     message(FATAL_ERROR "ctest did not report \"${pattern}\":\n${output}${errors}")
