@@ -223,16 +223,20 @@ DataCanvas DataBackgroundArt::Frame()
     return canvas;
 }
 
-DataCanvas DataBackgroundArt::Panel(std::uint32_t width, std::uint32_t height, bool parchment)
+DataCanvas DataBackgroundArt::Panel(std::uint32_t width, std::uint32_t height, bool titlePlate)
 {
     DataCanvas canvas(width, height);
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     const float radius = h * 0.3f;
-    canvas.FillRoundedBox(0, 0, w, h, radius, parchment ? ColourOf(0xc9a24a) : ColourOf(0x3b2614));
-    canvas.FillRoundedBox(4, 4, w - 4, h - 4, radius - 3.0f,
-                          parchment ? ColourOf(0xf3e6c4, 0.92f) : ColourOf(0x6b4526));
-    if (!parchment)
+    canvas.FillRoundedBox(0, 0, w, h, radius, titlePlate ? ColourOf(0xc9a24a) : ColourOf(0x3b2614));
+    // The plate is opaque: the white title must not take on the wood or the
+    // sky behind it.
+    canvas.FillRoundedBox(4, 4, w - 4, h - 4, radius - 3.0f, titlePlate ? ColourOf(0x2a1c10) : ColourOf(0x6b4526));
+    if (titlePlate)
+        canvas.FillLinearGradient(6, 6, w - 6, h - 6, {0, 6}, {0, h - 6}, ColourOf(0x5a3e22, 0.35f),
+                                  ColourOf(0x000000, 0.2f));
+    else
         canvas.FillLinearGradient(6, 6, w - 6, h - 6, {0, 6}, {0, h - 6}, ColourOf(0xffffff, 0.18f),
                                   ColourOf(0x000000, 0.12f));
     return canvas;

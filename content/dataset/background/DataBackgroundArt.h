@@ -27,9 +27,10 @@ public:
     // The menu's border: the 800 x 600 screen at half size in the bottom-left
     // of a 512 x 512 picture.
     static DataCanvas Frame();
-    // A panel of the given size: parchment in a gold rim (the text panel), or
-    // dark wood (the mounts).
-    static DataCanvas Panel(std::uint32_t width, std::uint32_t height, bool parchment);
+    // A panel of the given size: the title plate, dark lacquer in a gold rim
+    // (the text panel), or dark wood (the mounts). The screens' titles are
+    // printed white over the plate, so it stays dark enough for white text.
+    static DataCanvas Panel(std::uint32_t width, std::uint32_t height, bool titlePlate);
     // The maker's emblem and wordmark, 256 x 64.
     static DataCanvas MakerLogo(const std::string& fontFolder);
     // The publisher's card: small (256 x 128) or big (1024 x 1024 with the

@@ -40,12 +40,12 @@ struct DataMenuPlaces
     static constexpr DataRect ScrollHIncrease{526, 352, 550, 376};
     static constexpr DataRect ScrollHThumbMin{276, 352, 300, 376};
     static constexpr DataRect ScrollHThumbMax{500, 352, 524, 376};
-    // The vertical one beside the profile list: up at the top.
-    static constexpr DataRect ScrollV{426, 180, 450, 370};
-    static constexpr DataRect ScrollVIncrease{426, 346, 450, 370};
-    static constexpr DataRect ScrollVDecrease{426, 180, 450, 204};
-    static constexpr DataRect ScrollVThumbMin{426, 206, 450, 230};
-    static constexpr DataRect ScrollVThumbMax{426, 320, 450, 344};
+    // The vertical one beside the profile list, as tall as the list: up at the top.
+    static constexpr DataRect ScrollV{426, 166, 450, 380};
+    static constexpr DataRect ScrollVIncrease{426, 356, 450, 380};
+    static constexpr DataRect ScrollVDecrease{426, 166, 450, 190};
+    static constexpr DataRect ScrollVThumbMin{426, 192, 450, 216};
+    static constexpr DataRect ScrollVThumbMax{426, 330, 450, 354};
 
     // Options (big window; the labels stand at fixed heights over its text area).
     static constexpr DataRect OptionsMusic{250, 352, 550, 376};
@@ -60,9 +60,12 @@ struct DataMenuPlaces
     static constexpr DataRect GameMenuSound{250, 274, 550, 298};
     static constexpr DataRect GameMenuFullscreen{244, 230, 268, 254};
 
-    // Profiles (big window): the name list, 7 rows at its foot + 163 - 22 i,
-    // its scroll bar, and the buttons beside it.
-    static constexpr DataRect ProfileNames{180, 180, 420, 370};
+    // Profiles (big window): the name list, 7 rows of 20 at its foot +
+    // 163 - 22 i, its scroll bar, and the buttons beside it. The rows take
+    // 31 .. 183 over the foot, so a list 214 tall leaves 31 above the first
+    // and below the last, clear of the field's rim and the shadow under its
+    // upper lip.
+    static constexpr DataRect ProfileNames{180, 166, 420, 380};
     static constexpr DataRect ProfileButtons[4] = {
         {460, 330, 610, 370}, {460, 284, 610, 324}, {460, 238, 610, 278}, {460, 43, 610, 83}};
 

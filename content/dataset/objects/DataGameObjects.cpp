@@ -203,8 +203,10 @@ void StageBoard(DataStaging& staging)
 const std::vector<Point2>& DataGameObjects::TrackPoints()
 {
     // Up the right side, then along the top to the pit at the top left:
-    // anticlockwise around the board.
-    static const std::vector<Point2> points = {{715, 30}, {715, 260}, {705, 440}, {640, 505}, {330, 512}, {45, 505}};
+    // anticlockwise around the board. The top run keeps above the corner
+    // where the in-game panel prints its statistics lines (x 8, y 482 to
+    // 525), so neither the groove nor the pit lies over them.
+    static const std::vector<Point2> points = {{715, 30}, {715, 260}, {705, 440}, {650, 540}, {330, 567}, {60, 567}};
     return points;
 }
 

@@ -14,8 +14,8 @@ namespace
 {
 
 constexpr std::uint32_t SceneCanvas = 1024;
-constexpr float StatisticsClear = 0.4f;
-constexpr float StatisticsFeather = 16.0f;
+// The statistics window's bevel in the stone, outside its clear opening.
+constexpr float StatisticsBevel = 6.0f;
 
 // Negative inside the rectangle.
 float BoxDistance(float x, float y, const DataRect& r)
@@ -88,9 +88,10 @@ DataCanvas ValueBox()
 }
 
 // The level scene: the picture in the bottom-left 800 x 600 of a 1024²
-// canvas, opaque but over the board, and partly clear over the statistics,
-// which lie behind it: the lines show through, and so does the empty
-// screen behind them, darkening the stone rather than leaving a black hole.
+// canvas, opaque but over the board and over the statistics lines, which
+// lie behind it. The statistics get a clear window framed in the stone, away
+// from the track: the lines stand white on the empty screen behind when they
+// are shown, and the window is a dark slot in the wall when they are not.
 DataCanvas Scene()
 {
     DataCanvas canvas(SceneCanvas, SceneCanvas);
@@ -114,8 +115,9 @@ DataCanvas Scene()
         if (groove <= -6.0f)
             colour = MixColour(ColourOf(0x8A7A5E), ColourOf(0xA08E6C), DataCanvas::Fractal(x / 30.0f, y / 30.0f, 1204));
         const float statistics = BoxDistance(x, y, DataScreenPanel::Statistics);
-        const float overStatistics = std::clamp(-statistics / StatisticsFeather, 0.0f, 1.0f);
-        colour.a = std::min(1.0f - Inside(board), 1.0f - StatisticsClear * overStatistics);
+        if (statistics > 0.0f && statistics < StatisticsBevel)
+            colour = Darker(colour, 0.5f * (1.0f - statistics / StatisticsBevel));
+        colour.a = std::min(1.0f - Inside(board), 1.0f - Inside(statistics));
         return colour;
     });
     return canvas;

@@ -22,10 +22,11 @@ public:
     static constexpr DataRect Board{63.0f, 63.0f, 575.0f, 447.0f};
     // The arcade track, P0 to P5; the scene shows it as a groove.
     static constexpr std::array<Point2, 6> Track{
-        {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {640.0f, 505.0f}, {330.0f, 512.0f}, {45.0f, 505.0f}}};
+        {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {650.0f, 540.0f}, {330.0f, 567.0f}, {60.0f, 567.0f}}};
     static constexpr float GrooveWidth = 50.0f;
-    // Where the statistics lines are printed.
-    static constexpr DataRect Statistics{0.0f, 470.0f, 230.0f, 530.0f};
+    // Where the statistics lines are printed: a window through the scene,
+    // which stands in front of them, below the track's top run.
+    static constexpr DataRect Statistics{2.0f, 474.0f, 228.0f, 532.0f};
 
     // The size of the buttons the panel's controls show (their widgets).
     static constexpr float MenuButtonWidth = 150.0f;

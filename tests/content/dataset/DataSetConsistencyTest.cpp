@@ -145,6 +145,43 @@ TEST(DataSetConsistencyTest, EveryTextCountsAsManyTotemsAsTheMapHasStages)
     }
 }
 
+// The main menu greets the current profile by its welcome text and the
+// name, on the first visit of a new profile as on every return: no language
+// may welcome it back.
+TEST(DataSetConsistencyTest, TheMainMenuGreetingFitsAFirstVisitAsWellAsAReturn)
+{
+    struct Language
+    {
+        const char* code;
+        // Words that speak of a return, lower case.
+        std::vector<std::u16string> returning;
+    };
+    const std::vector<Language> languages = {
+        {"en", {u"back", u"again", u"return"}},
+        {"ru", {u"возвращением", u"снова", u"опять", u"вернулись"}},
+        {"ge", {u"zurück", u"wieder", u"erneut"}},
+        {"fr", {u"retour", u"revoilà", u"nouveau", u"revoir"}},
+        {"it", {u"ritorno", u"tornato", u"tornata", u"nuovo"}},
+        {"sp", {u"nuevo", u"vuelta", u"otra"}},
+        {"cz", {u"zpět", u"zpátky", u"opět", u"znovu"}},
+    };
+    ASSERT_EQ(languages.size(), AllLanguageCodes().size());
+    const std::vector<std::string> present = PresentLanguageCodes();
+    for (const Language& language : languages)
+    {
+        if (std::find(present.begin(), present.end(), language.code) == present.end())
+            continue;
+        SCOPED_TRACE(language.code);
+        PackedServices services;
+        const std::map<std::string, std::u16string> texts = LanguageTexts(services, language.code);
+        const auto welcome = texts.find("MAIN_MENU_WELCOME");
+        ASSERT_NE(welcome, texts.end());
+        for (const std::u16string& word : Words(welcome->second))
+            EXPECT_EQ(std::find(language.returning.begin(), language.returning.end(), word), language.returning.end())
+                << "the greeting speaks of a return";
+    }
+}
+
 TEST(DataSetConsistencyTest, EveryTextReadsBackAsItsSourceWrote)
 {
     // A "//" would be cut off as a comment and a text that looks like a key

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -355,9 +356,43 @@ TEST_F(DataSetMenuModelsTest, ScrollBarPartsAndTheProfileListFitTogether)
     EXPECT_LE(names.bottom + 163.0f + 20.0f, names.top + 0.5f);
     EXPECT_GE(names.bottom + 163.0f - 22.0f * 6.0f, names.bottom);
     EXPECT_NEAR(BoxOf(Menus + "profiles\\scroll.mlf").Height(), names.Height(), 0.5f);
+    // As much room over the first row as under the last.
+    EXPECT_NEAR(names.top - (names.bottom + 163.0f + 20.0f), names.bottom + 163.0f - 22.0f * 6.0f - names.bottom, 0.5f);
 
     const MenuBox totem = BoxOf(Controls + "totem.mlf");
     EXPECT_NEAR(totem.Width(), totem.Height(), 0.5f);
+}
+
+// Every name row stands on the list's plain inside, none on its rim or in
+// the shadow under its upper lip: the field's picture, stretched over the
+// list's box, is as it is at the middle under the whole height of each row.
+TEST_F(DataSetMenuModelsTest, ProfileNameRowsLieOnThePlainInsideOfTheList)
+{
+    const MenuBox names = BoxOf(Menus + "profiles\\text.mlf");
+    OrvaneEngine::Image picture;
+    ASSERT_TRUE(picture.Load(&services.log, &services.files, "data\\ui\\menus\\models\\profiles\\text.tga"));
+    ASSERT_EQ(picture.GetBitsPerPixel(), 32u);
+    // Rows counted from the picture's bottom, as the quad shows it (v up).
+    const auto pixel = [&](float x, float y) {
+        const auto column = static_cast<std::uint32_t>((x - names.left) / names.Width() * static_cast<float>(picture.GetWidth()));
+        const auto row = static_cast<std::uint32_t>((y - names.bottom) / names.Height() * static_cast<float>(picture.GetHeight()));
+        const std::uint8_t* p = picture.GetPixels() +
+                                4 * (static_cast<std::size_t>(std::min(row, picture.GetHeight() - 1)) * picture.GetWidth() +
+                                     std::min(column, picture.GetWidth() - 1));
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const float middleX = (names.left + names.right) / 2.0f;
+    const std::array<int, 4> plain = pixel(middleX, (names.bottom + names.top) / 2.0f);
+    for (std::uint32_t i = 0; i < 7; ++i)
+    {
+        const float rowBottom = names.bottom + 163.0f - 22.0f * static_cast<float>(i);
+        for (float y = rowBottom; y <= rowBottom + 20.0f; y += 1.0f)
+        {
+            const std::array<int, 4> seen = pixel(middleX, y);
+            for (std::size_t c = 0; c < 4; ++c)
+                ASSERT_NEAR(seen[c], plain[c], 6) << "row " << i << " at y " << y << ", channel " << c;
+        }
+    }
 }
 
 TEST_F(DataSetMenuModelsTest, TotemFrameTwoSIsStageSFilledAndTheNextItsEmptyPlace)

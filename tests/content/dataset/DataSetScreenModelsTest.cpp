@@ -366,29 +366,35 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         float alpha;
     };
     // The track P0..P5 of the level layout; the groove is 50 wide.
-    const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {640, 505}, {330, 512}, {45, 505}};
+    const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {650, 540}, {330, 567}, {60, 567}};
     std::vector<Point> points = {
         {"the board's middle", 319, 255, 0.0f},     {"the board's lower left", 70, 70, 0.0f},
-        {"the board's upper right", 568, 440, 0.0f}, {"the statistics, behind", 115, 490, 0.6f},
-        {"beside the statistics", 250, 545, 1.0f},   {"between the board and the track", 630, 250, 1.0f},
-        {"the right edge", 780, 300, 1.0f},         {"the left edge", 30, 250, 1.0f},
-        {"above the track", 400, 580, 1.0f},        {"under the board", 300, 40, 1.0f},
+        {"the board's upper right", 568, 440, 0.0f}, {"beside the statistics", 250, 500, 1.0f},
+        {"between the board and the track", 630, 250, 1.0f}, {"the right edge", 780, 300, 1.0f},
+        {"the left edge", 30, 250, 1.0f},           {"above the track", 400, 597, 1.0f},
+        {"under the board", 300, 40, 1.0f},         {"between the board and the statistics", 115, 462, 1.0f},
     };
-    // Nothing is drawn behind the groove: it is opaque, and neither dark
-    // nor light, so that the pieces riding it show whatever their colours.
-    // Where it runs through the statistics, it is as clear as they are.
-    const auto grooveAlpha = [](float x, float y) { return x <= 214.0f && y >= 486.0f && y <= 514.0f ? 0.6f : 1.0f; };
+    // Nothing is drawn behind the groove: it is opaque all along, and
+    // neither dark nor light, so that the pieces riding it show whatever
+    // their colours.
     std::vector<Point> groove;
     for (int k = 0; k < 6; ++k)
-        groove.push_back({"a track point", track[k][0], track[k][1], grooveAlpha(track[k][0], track[k][1])});
+        groove.push_back({"a track point", track[k][0], track[k][1], 1.0f});
     for (int k = 0; k < 5; ++k)
-    {
-        const float x = (track[k][0] + track[k + 1][0]) / 2;
-        const float y = (track[k][1] + track[k + 1][1]) / 2;
-        groove.push_back({"between two track points", x, y, grooveAlpha(x, y)});
-    }
+        groove.push_back({"between two track points", (track[k][0] + track[k + 1][0]) / 2,
+                          (track[k][1] + track[k + 1][1]) / 2, 1.0f});
+    // The track's left end, where the pit takes the pieces, as opaque as the rest.
+    for (float x = 70.0f; x <= 330.0f; x += 10.0f)
+        for (float dy : {-15.0f, 0.0f, 15.0f})
+            groove.push_back({"the track's top run", x, 567.0f + dy, 1.0f});
     for (const Point& point : groove)
         points.push_back(point);
+    // The statistics lines stand behind the scene at x 8, y 482, 497 and 512,
+    // 13 high, at most 26 characters of the monospaced font (0.6 of its
+    // height wide): the scene is clear over all of them.
+    for (float y = 482.0f; y <= 525.0f; y += 3.0f)
+        for (float x = 8.0f; x <= 8.0f + 26.0f * 13.0f * 0.6f; x += 6.0f)
+            points.push_back({"the statistics lines", x, y, 0.0f});
     for (const Point& point : points)
         EXPECT_NEAR(alpha(point.x, point.y), point.alpha, 0.08f) << point.where << " (" << point.x << ", " << point.y << ")";
 

@@ -11,6 +11,7 @@
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/game/flow/long/RunPlaces.h"
+#include "tests/game/flow/long/TitleLook.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/PlayerSteps.h"
@@ -74,6 +75,7 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
     std::u16string menuTitle;
     bool uniform = true;
     std::size_t textsSeen = 0;
+    double titleContrast = 0.0;
     PlayerSteps player(run);
     player.FirstStart("Ada", [&] {
         OrvaneEngine::Engine& engine = run.Engine();
@@ -82,8 +84,13 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
         menuTitle = ExposedGame::Menu(run.Game().mainMenuWindow)->GetTitle();
         uniform = Uniform(run.Grab());
         textsSeen = run.ShownTexts().size();
-        win32::testing::PushQuit();
     });
+    run.Then("main menu title typed",
+             [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().mainMenuWindow)); },
+             [&] {
+                 titleContrast = TitleLook::Contrast(run);
+                 win32::testing::PushQuit();
+             });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
@@ -92,6 +99,8 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
     EXPECT_EQ(caption, RunPlaces::Utf8(title));
     EXPECT_NE(menuTitle.find(u"Ada"), std::u16string::npos) << RunPlaces::Utf8(menuTitle);
     EXPECT_FALSE(uniform);
+    // The title reads at a glance on its plate: the contrast text guidelines ask.
+    EXPECT_GE(titleContrast, 4.5);
     // The menu's texts were read, so none of them printed "UNKNOWN".
     EXPECT_GT(textsSeen, 0u);
     EXPECT_FALSE(run.ShowedUnknownText());
