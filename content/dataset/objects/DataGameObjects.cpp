@@ -206,7 +206,7 @@ const std::vector<Point2>& DataGameObjects::TrackPoints()
     // anticlockwise around the board. The top run keeps above the corner
     // where the in-game panel prints its statistics lines (x 8, y 482 to
     // 525), so neither the groove nor the pit lies over them.
-    static const std::vector<Point2> points = {{715, 30}, {715, 260}, {705, 440}, {650, 540}, {330, 567}, {60, 567}};
+    static const std::vector<Point2> points = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
     return points;
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr DataRect Board{63.0f, 63.0f, 575.0f, 447.0f};
     // The arcade track, P0 to P5; the scene shows it as a groove.
     static constexpr std::array<Point2, 6> Track{
-        {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {650.0f, 540.0f}, {330.0f, 567.0f}, {60.0f, 567.0f}}};
+        {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {660.0f, 535.0f}, {365.0f, 567.0f}, {80.0f, 567.0f}}};
     static constexpr float GrooveWidth = 50.0f;
     // Where the statistics lines are printed: a window through the scene,
     // which stands in front of them, below the track's top run.

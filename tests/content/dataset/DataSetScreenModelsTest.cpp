@@ -366,7 +366,7 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         float alpha;
     };
     // The track P0..P5 of the level layout; the groove is 50 wide.
-    const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {650, 540}, {330, 567}, {60, 567}};
+    const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
     std::vector<Point> points = {
         {"the board's middle", 319, 255, 0.0f},     {"the board's lower left", 70, 70, 0.0f},
         {"the board's upper right", 568, 440, 0.0f}, {"beside the statistics", 250, 500, 1.0f},
@@ -384,7 +384,7 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         groove.push_back({"between two track points", (track[k][0] + track[k + 1][0]) / 2,
                           (track[k][1] + track[k + 1][1]) / 2, 1.0f});
     // The track's left end, where the pit takes the pieces, as opaque as the rest.
-    for (float x = 70.0f; x <= 330.0f; x += 10.0f)
+    for (float x = 90.0f; x <= 365.0f; x += 10.0f)
         for (float dy : {-15.0f, 0.0f, 15.0f})
             groove.push_back({"the track's top run", x, 567.0f + dy, 1.0f});
     for (const Point& point : groove)
