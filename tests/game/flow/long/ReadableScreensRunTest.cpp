@@ -16,6 +16,7 @@
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/game/flow/long/TitleLook.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/LevelScripts.h"
 #include "tests/support/PlayerSteps.h"
 #include "tests/support/ScreenContrast.h"
 #include "tests/support/TestGameFolders.h"
@@ -74,7 +75,10 @@ TEST(ReadableScreensRunTest, TitlesGreetingProfileListAndStatisticsReadOnTheBuil
                   // The first row alone, drawn and not.
                   const content::DataRect& list = DataMenuPlaces::ProfileNames;
                   const ScreenArea box{list.left, list.bottom, list.right, list.top};
-                  run.Frame(20);
+                  // The pointer and its trail away from the list, settled.
+                  run.Mouse().MoveTo(OrvaneEngine::Vector2(700.0f, 150.0f));
+                  for (int i = 0; i < 20; ++i)
+                      run.Frame(100);
                   const BackBuffer with = run.Grab();
                   profiles.nameButtons[0]->ClearFlags(OrvaneEngine::GUIWindow::FlagShown);
                   run.Frame(20);
