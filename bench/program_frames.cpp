@@ -41,6 +41,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -161,6 +163,9 @@ std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
 // `framePath`, say "ready", serve rounds, then answer "holdings".
 int GameProcess(const ChildProcess::Line& line, Screen screen, const std::string& framePath)
 {
+    // The heap as the program's entry (game/main.cpp) sets it before anything
+    // else; keep the two alike.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     corvellan::test::TempFolder home("corvellan-bench-home");
     corvellan::test::ScopedEnvironment homeVariable("HOME", home.Path());
     corvellan::test::TestGameFolders folders(false);
