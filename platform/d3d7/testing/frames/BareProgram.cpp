@@ -158,6 +158,10 @@ void BareProgram::Replay(const Frame& frame)
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.corners.size()));
     }
     SDL_GL_SwapWindow(window);
+    // A present without a window system (the offscreen driver) flushes
+    // nothing, and the next clear would drop the frame undrawn: the game's
+    // present copies its frame out, which draws it; so must this.
+    glFinish();
 }
 
 void BareProgram::DrawEveryTexture()
@@ -190,6 +194,7 @@ void BareProgram::DrawEveryTexture()
         glEnd();
     }
     SDL_GL_SwapWindow(window);
+    glFinish();
 }
 
 } // namespace d3d7::testing::frames
