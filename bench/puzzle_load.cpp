@@ -1,10 +1,11 @@
 // The level load of the puzzle game, against its floors, in paired rounds:
 //
-// - GameLogicData::LoadAll of a 1024 x 512 photo-like "theme.jpg" cut 10 x 5
-//   and 20 x 10, against reading the files that load opens and decoding its
-//   pictures with bare libjpeg (OpenedFilesFloor.h): the ratio is what
-//   cutting, packing and building the board textures cost on top of reading
-//   and decoding. Both sides count those files.
+// - GameLogicData::Load of a 1024 x 512 photo-like "theme.jpg" cut 10 x 5
+//   and 20 x 10 (a level's first load), against the same required work done
+//   with bare libraries and plain loops (LevelLoadFloor.h): read the three
+//   files, decode, parse, cut every piece, pack the pages, build the overlay,
+//   board and faded pictures and a full 2 x 2 box-filtered mip chain for
+//   each. Both sides start from nothing each round.
 // - GameLogicData::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
@@ -12,7 +13,7 @@
 //   of one size, whose passes grow with the square of the items on a page.
 //
 // Headless engine on the offscreen video driver; the load makes no drawing call.
-#include "bench/support/OpenedFilesFloor.h"
+#include "bench/support/LevelLoadFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/fixtures/PhotoPicture.h"
@@ -76,7 +77,7 @@ public:
     bool ready = false;
 };
 
-void LoadAgainstDecode(benchmark::State& state)
+void LoadAgainstFairFloor(benchmark::State& state)
 {
     Stage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
                 static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)));
@@ -86,21 +87,25 @@ void LoadAgainstDecode(benchmark::State& state)
         return;
     }
     const std::int64_t cells = state.range(0) * state.range(1);
-    const auto load = [&] {
-        std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
-        data->Load();
-        return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells;
-    };
-    corvellan::bench::OpenedFilesFloor floor(stage.engine.folder.Path(), load);
-    if (floor.Count() == 0)
-    {
-        state.SkipWithError("the load read none of its files");
-        return;
-    }
+    const std::string folder = stage.engine.folder.Join("data/puzzles/photo");
+    std::size_t pages = 0;
     PairedRounds::Run(
-        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+        state,
+        [&] {
+            std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
+            data->Load();
+            return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells ? std::int64_t{3}
+                                                                                                : std::int64_t{-1};
+        },
+        [&] {
+            corvellan::bench::levelfloor::State fresh;
+            const std::int64_t files = corvellan::bench::levelfloor::Load(fresh, folder + "/theme.jpg",
+                                                                          folder + "/puzzle.pzf", folder + "/puzzle.ini");
+            pages = fresh.pages.size();
+            return files;
+        });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
-    state.counters["files"] = static_cast<double>(floor.Count());
+    state.counters["floor_pages"] = static_cast<double>(pages);
 }
 
 void DecodeAgainstCopy(benchmark::State& state)
@@ -198,8 +203,8 @@ void PlacePieces(benchmark::State& state)
                  {"/20x10", 1024, 512, 20, 10, PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/LoadAll_vs_ReadAndDecodeItsFiles") + load.name).c_str(),
-                                     LoadAgainstDecode)
+        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FairFloor") + load.name).c_str(),
+                                     LoadAgainstFairFloor)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
     }

@@ -7,7 +7,9 @@
 # project time, its floor's time and the ratio, each the median over the
 # repetitions of what the program reported (a paired program reports the
 # medians over its rounds, project and floor alternating round by round).
-# Paths without a floor show their own time alone. Build the benchmarks first
+# Paths without a floor show their own time alone. A benchmark that also
+# measures resident memory against a floor (project_mib, floor_mib,
+# memory_ratio) gets a second row, "(resident memory)", in MiB. Build the benchmarks first
 # (the release preset builds them into build/release/bench). A second table
 # times the real program (BUILD_FOLDER/corvellan on its data set) from its
 # exec to its first picture, FIRST_PICTURE_RUNS times (5 by default).
@@ -30,12 +32,9 @@ trap 'rm -rf "$results"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
-# llvmpipe allocates and frees its scene memory every frame; with the C
-# library's default thresholds large frames go back to the kernel and are
-# faulted in again, which made the GL floor's time per box grow three- to
-# fourfold from 1,000 to 10,000 boxes and swing between runs. Keeping that
-# memory in the heap leaves the drawing itself to be measured, on both sides.
-export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295}
+# Nothing here changes the C library's settings (no GLIBC_TUNABLES, no
+# malloc options): every benchmark runs as the program runs for a player.
+unset GLIBC_TUNABLES MALLOC_ARENA_MAX MALLOC_TOP_PAD_ MALLOC_TRIM_THRESHOLD_ MALLOC_MMAP_THRESHOLD_ MALLOC_MMAP_MAX_
 for ((repetition = 1; repetition <= repetitions; ++repetition)); do
   for program in "${programs[@]+"${programs[@]}"}"; do
     name=$(basename "$program")
@@ -86,6 +85,14 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
             rows[key] = {"project": [], "floor": [], "ratio": []}
             order.append(key)
         row = rows[key]
+        if "memory_ratio" in run:
+            memory = (program, name + " (resident memory)")
+            if memory not in rows:
+                rows[memory] = {"project": [], "floor": [], "ratio": [], "unit": "MiB"}
+                order.append(memory)
+            rows[memory]["project"].append(run["project_mib"])
+            rows[memory]["floor"].append(run["floor_mib"])
+            rows[memory]["ratio"].append(run["memory_ratio"])
         if "ratio" in run:
             row["project"].append(run["project_us"])
             row["floor"].append(run["floor_us"])
@@ -102,8 +109,9 @@ print("| program | path | project | floor | ratio |")
 print("|---|---|---|---|---|")
 for key in order:
     row = rows[key]
-    project = microseconds(statistics.median(row["project"])) if row["project"] else "-"
-    floor = microseconds(statistics.median(row["floor"])) if row["floor"] else "-"
+    show = (lambda value: f"{value:.1f} MiB") if row.get("unit") == "MiB" else microseconds
+    project = show(statistics.median(row["project"])) if row["project"] else "-"
+    floor = show(statistics.median(row["floor"])) if row["floor"] else "-"
     ratio = f"{statistics.median(row['ratio']):.2f}" if row["ratio"] else "-"
     print(f"| {key[0]} | {key[1]} | {project} | {floor} | {ratio} |")
 
