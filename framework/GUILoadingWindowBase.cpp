@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/DataKeeper.h"
 #include "platform/win32/Messages.h"
@@ -91,6 +93,11 @@ void GUILoadingWindowBase::RunLoading()
     win32::CloseHandle(thread);
     if (failure)
         std::rethrow_exception(std::exchange(failure, nullptr));
+    // The worker cannot reach GL: the pictures it made go to the device here,
+    // while the loading screen still shows, rather than in the first frames
+    // that draw them, which would stall for each big texture.
+    if (engine->shaderManager)
+        engine->shaderManager->GetTextureManager()->PreloadTextures();
 }
 
 } // namespace GameFramework

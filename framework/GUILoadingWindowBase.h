@@ -40,7 +40,8 @@ public:
     // Loads the kept keeper and returns once the load has ended. Meanwhile
     // the main thread pumps messages, presents the last frame while
     // windowed and keeps the sounds streaming. Whatever the load threw on
-    // the worker is thrown again here, after the worker has ended.
+    // the worker is thrown again here, after the worker has ended; after a
+    // load that worked, every texture is handed to the device before this returns.
     void RunLoading();
     void LoadAndSignal();
     static std::uint32_t LoadThreadProc(void* window);

@@ -14,4 +14,8 @@ Texture2D::Texture2D(MessageManager* log_, Config* config_, TextureManager* text
 
 Texture2D::~Texture2D() = default;
 
+void Texture2D::Preload()
+{
+}
+
 } // namespace OrvaneEngine

@@ -22,6 +22,9 @@ public:
     Texture2D& operator=(const Texture2D&) = delete;
 
     const std::string& GetKey() const { return key; }
+    // Main thread: hands the picture to the device now, so that the frame
+    // first drawing with it does not wait for that. Nothing by default.
+    virtual void Preload();
 
     MessageManager* log;
     Config* config;

@@ -367,6 +367,12 @@ void Texture2D_D3D7::Restore()
     CreateSurface(diffuse, opacity);
 }
 
+void Texture2D_D3D7::Preload()
+{
+    if (surface && renderSystem->d3dDevice)
+        renderSystem->d3dDevice->PreLoad(surface);
+}
+
 d3d7::IDirectDrawSurface7* Texture2D_D3D7::GetSurface()
 {
     if (!surface)

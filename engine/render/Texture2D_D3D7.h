@@ -37,6 +37,9 @@ public:
     void Restore();
     // The surface, built again first when a reset released it.
     d3d7::IDirectDrawSurface7* GetSurface();
+    // A surface a reset released stays so until the texture is drawn; a
+    // refused preload leaves the upload to the first draw.
+    void Preload() override;
 
     // target becomes source reduced to width x height by 2 x 2 averages.
     void MakeMipImage(const Image& source, Image& target, std::uint32_t targetWidth, std::uint32_t targetHeight) const;

@@ -201,6 +201,12 @@ std::uint32_t TextureManager::GetUsedMemorySize() const
     return sum;
 }
 
+void TextureManager::PreloadTextures()
+{
+    for (auto& [record, entry] : textures)
+        entry.texture->Preload();
+}
+
 void TextureManager::GetTextures(std::vector<Texture2D*>& out) const
 {
     out.clear();

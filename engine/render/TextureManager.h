@@ -51,6 +51,9 @@ public:
 
     std::uint32_t GetTextureCount() const;
     std::uint32_t GetUsedMemorySize() const;
+    // Main thread: every texture's picture goes to the device now, as the
+    // first frame drawing with it would otherwise do (after a load, say).
+    void PreloadTextures();
     // Empties the vector, then fills it with every texture.
     void GetTextures(std::vector<Texture2D*>& out) const;
 

@@ -9,6 +9,7 @@
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Presentation.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/TextureChain.h"
 
 #include <SDL_opengl.h>
 
@@ -359,6 +360,19 @@ HRESULT IDirect3DDevice7::EnumTextureFormats(EnumTextureFormatsCallback callback
             break;
     }
     return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::PreLoad(IDirectDrawSurface7* texture)
+{
+    HRESULT injected;
+    if (detail::TakeInjectedFailure("PreLoad", injected))
+        return injected;
+    detail::TextureChain* chain = texture ? texture->GetTextureChain() : nullptr;
+    if (!chain)
+        return DDERR_INVALIDPARAMS;
+    if (!detail::GlContext::Get().MayCall())
+        return DDERR_GENERIC;
+    return chain->Preload() ? D3D_OK : DDERR_OUTOFVIDEOMEMORY;
 }
 
 } // namespace d3d7

@@ -57,6 +57,8 @@ public:
                                  std::uint32_t vertexCount, void* indices, std::uint32_t indexCount,
                                  std::uint32_t flags, std::uint32_t indexSize = 2);
     HRESULT EnumTextureFormats(EnumTextureFormatsCallback callback, void* context);
+    // Moves a texture's picture into GL now, so that its first draw does not.
+    HRESULT PreLoad(IDirectDrawSurface7* texture);
 
     const DeviceDescription& GetDescription() const { return description; }
     IDirectDrawSurface7* GetRenderTarget() const { return target; }

@@ -227,6 +227,25 @@ void TextureChain::UnlockLevel()
     MarkChanged();
 }
 
+bool TextureChain::Preload()
+{
+    if (IsInGl())
+        return true;
+    // The device keeps what each unit holds and binds only what differs:
+    // the unit must hold what it held before.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const bool made = Bind(false);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    CountGlCalls(2);
+    return made;
+}
+
+bool TextureChain::IsInGl() const
+{
+    return name != 0 && generation == GlContext::Get().GetGeneration() && !changed.load(std::memory_order_acquire);
+}
+
 bool TextureChain::ReadBack()
 {
     GlContext& context = GlContext::Get();

@@ -104,6 +104,11 @@ public:
     // the memory first when it changed. Nothing is called when the unit
     // holds it already and it has not changed. False when GL refused it.
     bool Bind(bool bound);
+    // GL thread: makes and fills the GL texture now when it changed, as its
+    // next draw would, and leaves the active unit's binding as it was.
+    bool Preload();
+    // Whether GL holds the texture's current picture, so a draw uploads nothing.
+    bool IsInGl() const;
     // What the bound texture samples with; set only what differs.
     void SetSampler(const SamplerParameters& wanted);
 

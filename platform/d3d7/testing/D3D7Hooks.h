@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+namespace d3d7
+{
+class IDirectDrawSurface7;
+}
+
 namespace d3d7::testing
 {
 
@@ -57,6 +62,9 @@ std::int32_t GetLiveGlTextureCount();
 // Bytes of texture level memory held beside GL.
 std::int64_t GetTextureMemoryBytes();
 std::uint32_t GetProjectionSetCount();
+// Whether GL holds the current picture of this texture surface, so that a
+// draw with it uploads nothing.
+bool IsTextureInGl(IDirectDrawSurface7* texture);
 std::uint64_t GetGlCallCount();
 
 struct DrawRecord

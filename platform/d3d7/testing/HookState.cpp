@@ -2,7 +2,9 @@
 
 #include "platform/d3d7/Counters.h"
 #include "platform/d3d7/HookTable.h"
+#include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/TextureChain.h"
 #include "platform/win32/testing/DesktopHooks.h"
 
 #include <map>
@@ -221,6 +223,12 @@ std::uint32_t GetOffThreadGlCalls()
 std::uint32_t GetTextureUploadCount()
 {
     return detail::GetCounters().textureUploads;
+}
+
+bool IsTextureInGl(IDirectDrawSurface7* texture)
+{
+    const detail::TextureChain* chain = texture ? texture->GetTextureChain() : nullptr;
+    return chain && chain->IsInGl();
 }
 
 std::int32_t GetLiveGlTextureCount()

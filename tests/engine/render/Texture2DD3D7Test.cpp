@@ -5,8 +5,10 @@
 #include "engine/render/TextureManager.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"
+#include "platform/d3d7/IDirect3DDevice7.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/engine/render/DrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -469,6 +471,40 @@ TEST_F(Texture2DD3D7Test, TheLoadingWorkerMakesTexturesWithoutTouchingGl)
     EXPECT_EQ(d3d7::testing::GetLiveGlTextureCount(), 1);
     textures.reset();
     EXPECT_EQ(d3d7::testing::GetLiveGlTextureCount(), 0);
+}
+
+TEST_F(Texture2DD3D7Test, PreloadedTexturesDrawWithoutAnUploadAndTheStageKeepsItsTexture)
+{
+    Start();
+    Texture2D_D3D7* red = Make("red", Picture(8, 8, 24, Color(1.0f, 0.0f, 0.0f, 1.0f)));
+    Texture2D_D3D7* green = Make("green", Picture(16, 8, 24, Color(0.0f, 1.0f, 0.0f, 1.0f)), nullptr, true);
+    Texture2D_D3D7* blue = Make("blue", Picture(8, 8, 24, Color(0.0f, 0.0f, 1.0f, 1.0f)));
+    EXPECT_TRUE(Near(Drawn(red), Rgb{255, 0, 0}));
+    EXPECT_TRUE(d3d7::testing::IsTextureInGl(red->surface));
+    EXPECT_FALSE(d3d7::testing::IsTextureInGl(green->surface));
+    EXPECT_FALSE(d3d7::testing::IsTextureInGl(blue->surface));
+
+    const std::uint32_t uploads = d3d7::testing::GetTextureUploadCount();
+    textures->PreloadTextures();
+    EXPECT_EQ(d3d7::testing::GetTextureUploadCount(), uploads + 2) << "only the two not drawn yet";
+    EXPECT_TRUE(d3d7::testing::IsTextureInGl(green->surface));
+    EXPECT_TRUE(d3d7::testing::IsTextureInGl(blue->surface));
+    // The stage still holds the red texture as far as the device knows, so
+    // nothing binds it again: the preload must have left it bound.
+    EXPECT_TRUE(Near(Drawn(red), Rgb{255, 0, 0}));
+    EXPECT_TRUE(Near(Drawn(green), Rgb{0, 255, 0}));
+    EXPECT_TRUE(Near(Drawn(blue), Rgb{0, 0, 255}));
+    textures->PreloadTextures();
+    EXPECT_EQ(d3d7::testing::GetTextureUploadCount(), uploads + 2);
+    // What only GL holds now still reads back whole, every level.
+    const std::vector<Level> levels = Levels(green);
+    ASSERT_EQ(levels.size(), 5u);
+    EXPECT_EQ(levels[0].pixels[0] & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(levels[4].pixels[0] & 0xFFFFFFu, 0x00FF00u);
+
+    // Only texture surfaces can be preloaded.
+    EXPECT_EQ(renderSystem->d3dDevice->PreLoad(nullptr), d3d7::DDERR_INVALIDPARAMS);
+    EXPECT_EQ(renderSystem->d3dDevice->PreLoad(renderSystem->backBuffer), d3d7::DDERR_INVALIDPARAMS);
 }
 
 TEST_F(Texture2DD3D7Test, TexturesComeBackAfterAReset)

@@ -2,7 +2,11 @@
 // the load on the worker, and the unicorn for the last level of the game.
 #include "content/fixtures/PhotoPicture.h"
 #include "content/formats/PuzzleCutter.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture2D_D3D7.h"
+#include "engine/render/TextureManager.h"
 #include "framework/StageRecord.h"
 #include "game/GameLevelRecord.h"
 #include "game/GameLogicData.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace corvellan::test
 {
@@ -84,9 +89,19 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheLoadWaitsForTheTokenAndForLoadingToBePr
     }
     ASSERT_TRUE(screen->printed);
     EXPECT_TRUE(menu.manager->IsTextPrinted());
+    OrvaneEngine::TextureManager* textures = menu.engine->shaderManager->GetTextureManager();
+    const std::uint32_t texturesBefore = textures->GetTextureCount();
     menu.Update(50);
     EXPECT_TRUE(screen->IsDone());
     EXPECT_EQ(screen->result, 1u);
+    // The level's pictures reach GL while "LOADING" still shows, not in the
+    // level's first frames.
+    EXPECT_GT(textures->GetTextureCount(), texturesBefore);
+    std::vector<OrvaneEngine::Texture2D*> all;
+    textures->GetTextures(all);
+    for (OrvaneEngine::Texture2D* texture : all)
+        EXPECT_TRUE(d3d7::testing::IsTextureInGl(static_cast<OrvaneEngine::Texture2D_D3D7*>(texture)->surface))
+            << texture->GetKey();
     menu.Render();
     EXPECT_EQ(d3d7::testing::GetOffThreadGlCalls(), offThreadBefore);
     screen->Hide();
