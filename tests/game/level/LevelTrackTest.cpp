@@ -389,17 +389,20 @@ TEST(LevelTrackTest, QuickPlacementsInRelaxModeLeaveTheTrainAtItsSpeed)
             ASSERT_TRUE(scripts.Step(LevelScripts::ActingFrame));
 
         // Every frame that began with more room than a frame at 40 covers.
-        std::uint32_t free = 0;
         float seconds = 0.0f;
+        float slowest = 1e9f;
+        float fastest = 0.0f;
         for (const Moved& m : moved)
         {
             if (m.slackBefore < 40.0f * m.dt + 0.01f)
                 continue;
-            ++free;
             seconds += m.dt;
-            EXPECT_NEAR(m.distance / m.dt, 40.0f, 0.05f) << "frame " << free;
+            slowest = std::min(slowest, m.distance / m.dt);
+            fastest = std::max(fastest, m.distance / m.dt);
         }
         EXPECT_GT(seconds, 3.0f) << "the four gaps of 60 took six seconds to close";
+        EXPECT_NEAR(slowest, 40.0f, 0.05f);
+        EXPECT_NEAR(fastest, 40.0f, 0.05f);
     }
 }
 
