@@ -58,7 +58,9 @@ void MenuHarness::Start(bool withBackground)
         if (GUIFont* font = engine->guiManager->GetFontManager()->CreateFont(id, nullptr, MenuData::FontFile))
             font->glyphHeight = MenuData::GlyphHeight;
     engine->guiManager->GetTextManager()->LoadTexts(MenuData::TextsFile);
-    sounds = std::make_unique<GameFramework::SoundController>(engine, 1.0f, 1.0f);
+    // The game's own default volumes, music 0.16 and sound 0.7: with two
+    // equal defaults a screen that mixed them up could not show it.
+    sounds = std::make_unique<GameFramework::SoundController>(engine, 0.16f, 0.7f);
     for (const auto& [number, file] : MenuData::Sounds())
         sounds->AddSound(number, file, false, 1);
     levels = std::make_unique<Mirabel::LevelManager>(engine);

@@ -43,6 +43,10 @@ public:
     TestGame(TestGameJournal& journal, Options options);
     ~TestGame() override;
 
+    // The game's own defaults, music 0.16 and sound 0.7: two equal defaults
+    // would hide a screen that mixed them up.
+    float GetDefaultMusicVolume() override { return 0.16f; }
+    float GetDefaultSoundVolume() override { return 0.7f; }
     std::unique_ptr<GameFramework::LevelManagerBase> CreateLevelManager() override;
     std::unique_ptr<GameFramework::ProfileManagerBase> CreateProfileManager() override;
     std::unique_ptr<GameFramework::DataKeeper> CreateGameData() override;

@@ -7,6 +7,8 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIRadioButton.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ColoredVertex.h"
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace corvellan::test
@@ -105,6 +109,81 @@ TEST(GUIManagerWidgetsTest, KindsAreRenderedWindowsButtonsCheckBoxesThenScrollBa
         printed += letters.at(
             static_cast<std::size_t>(std::lround(quads[4 * q + 1].u * static_cast<float>(letters.size()))));
     EXPECT_EQ(printed, "WBCS");
+}
+
+// A widget of one kind that notes each update it gets in a shared log.
+template <class Kind>
+class UpdateNoting : public Kind
+{
+public:
+    template <class... Arguments>
+    UpdateNoting(std::string& log_, char letter_, Arguments&&... arguments)
+        : Kind(std::forward<Arguments>(arguments)...), log(log_), letter(letter_)
+    {
+    }
+
+    bool Update(const Vector2& cursor, bool held, bool pressed) override
+    {
+        log += letter;
+        return Kind::Update(cursor, held, pressed);
+    }
+
+private:
+    std::string& log;
+    char letter;
+};
+
+// Registered in the opposite order, two of each kind, including the radio
+// buttons and bare sliders that no factory makes; one frame updates them
+// kind by kind: windows, buttons, check boxes, radio buttons, edit boxes,
+// sliders, then scroll bars.
+TEST(GUIManagerWidgetsTest, KindsAreUpdatedWindowsButtonsCheckBoxesRadioButtonsEditBoxesSlidersThenScrollBars)
+{
+    GuiServices services;
+    GUIManager& gui = *services.gui;
+    std::string updated;
+    MessageManager* log = &services.log;
+    ShaderManager* shaders = &services.shaders;
+    ModelManager* models = &services.models;
+    GUIFontManager* fonts = gui.GetFontManager();
+    GUITextManager* texts = gui.GetTextManager();
+    GUISoundManager* sounds = gui.GetSoundManager();
+    Camera* camera = gui.GetCamera();
+    const Model* none = nullptr;
+    GUIWindow* noParent = nullptr;
+    const Vector2 at(0, 0);
+    const Vector2 size(10, 10);
+    // Only the registries' own Add is reached: a widget of a kind without a
+    // factory is put in its registry as the manager would.
+    const auto add = [](const auto& registry, auto* widget) {
+        using Registry = std::remove_cvref_t<decltype(registry)>;
+        const_cast<Registry&>(registry).Add(widget);
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        add(gui.GetScrolls(), new UpdateNoting<GUIScroll>(updated, 'S', log, shaders, models, fonts, texts, sounds,
+                                                         &services.timers, camera, 1u, at, Vector2(100, 10), none,
+                                                         0u, Vector2(0, 0), Vector2(90, 0), 5u, noParent));
+        add(gui.GetSliders(), new UpdateNoting<GUISlider>(updated, 'L', log, shaders, models, fonts, texts, sounds,
+                                                         camera, 1u, at, Vector2(100, 10), none, 0u, Vector2(0, 0),
+                                                         Vector2(90, 0), 5u, noParent));
+        add(gui.GetEditBoxes(),
+            new UpdateNoting<GUIEditBox>(updated, 'E', log, shaders, models, fonts, texts, &services.timers, sounds,
+                                         services.controls.get(), camera, 1u, at, size, none, -1,
+                                         Color(1, 1, 1, 1), Vector2(0, 0), 20, 100.0f, 90.0f, u'_', noParent));
+        add(gui.GetRadioButtons(),
+            new UpdateNoting<GUIRadioButton>(updated, 'R', log, shaders, models, fonts, texts, sounds,
+                                             gui.GetRadioGroupManager(), camera, 1u, at, size, none,
+                                             std::string("group"), noParent));
+        add(gui.GetCheckBoxes(), new UpdateNoting<GUICheckBox>(updated, 'C', log, shaders, models, fonts, texts,
+                                                               sounds, camera, 1u, at, size, none, noParent));
+        add(gui.GetButtons(), new UpdateNoting<GUIButton>(updated, 'B', log, shaders, models, fonts, texts, sounds,
+                                                          camera, 1u, at, size, none, noParent));
+        add(gui.GetWindows(), new UpdateNoting<GUIWindow>(updated, 'W', log, shaders, models, fonts, texts, camera,
+                                                          1u, at, size, none, noParent));
+    }
+    gui.Update();
+    EXPECT_EQ(updated, "WWBBCCRREELLSS");
 }
 
 TEST(GUIManagerWidgetsTest, OverlappingButtonsBothClickOnOneTapOfTheMouse)

@@ -1,5 +1,6 @@
 #include "game/Bonus.h"
 #include "game/BonusManager.h"
+#include "game/BonusRules.h"
 #include "game/Carriage.h"
 #include "game/GameLogic.h"
 #include "game/Puzzle.h"
@@ -8,6 +9,11 @@
 #include "tests/support/LevelHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace corvellan::test
 {
@@ -50,6 +56,98 @@ TEST(LevelBonusTest, WithEveryTrainPieceTakenTheTimerRestartsWithoutABonusAndPau
         level.Frame(100);
     EXPECT_EQ(board.GetBonusTime(), bonusTime);
     EXPECT_EQ(bonuses.GetBonuses().front()->GetPhaseTime(), phase);
+}
+
+// The types of many bonuses drawn by the level's own bonus manager, by type
+// id (MAGNET, PAUSE, ROLL_BACK, TIP); the symbols are then sent away.
+std::array<double, 4> DrawnShares(LevelHarness& level, std::uint32_t draws)
+{
+    Mirabel::BonusManager& bonuses = *level.Logic().GetBonuses();
+    const auto& train = level.Logic().GetTrack()->GetTrainPieces();
+    std::array<double, 4> shares{};
+    if (train.empty())
+        return shares;
+    const std::size_t first = bonuses.GetBonuses().size();
+    for (std::uint32_t i = 0; i < draws; ++i)
+        bonuses.CreateBonus(train[i % train.size()]->GetIndex(), OrvaneEngine::Vector2(100, 100));
+    for (std::size_t i = first; i < bonuses.GetBonuses().size(); ++i)
+    {
+        Mirabel::Bonus& bonus = *bonuses.GetBonuses()[i];
+        if (bonus.GetType() < shares.size())
+            shares[bonus.GetType()] += 1.0 / draws;
+        bonus.StartVanish();
+    }
+    return shares;
+}
+
+// The type of a new bonus is drawn from TIP 20, MAGNET 16 and, in arcade
+// mode, PAUSE and ROLL_BACK weighted by how full the track is. The draw is a
+// whole number from 0 to the total weight, both ends included, and 0 falls to
+// TIP, the first entry: TIP takes 21 of the total + 1 values, every other type
+// its weight. Each bonus draws afresh, so no type is kept from coming twice
+// in a row.
+TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTrackFills)
+{
+    struct Band
+    {
+        std::string name;
+        bool relax;
+        // The track's free share to play on to: below `below`, at least `atLeast`.
+        float below;
+        float atLeast;
+        std::array<std::uint32_t, 4> weights; // MAGNET, PAUSE, ROLL_BACK, TIP
+    };
+    const Band bands[] = {
+        {"relax", true, 2.0f, 0.0f, {16, 0, 0, 20}},
+        {"arcade, track empty", false, 2.0f, 0.81f, {16, 0, 0, 20}},
+        {"arcade, track half full", false, 0.65f, 0.2f, {16, 12, 5, 20}},
+        {"arcade, track nearly full", false, 0.19f, 0.0f, {16, 12, 22, 20}},
+    };
+    constexpr std::uint32_t Draws = 4000;
+    std::unique_ptr<LevelHarness> level;
+    for (const Band& band : bands)
+    {
+        SCOPED_TRACE(band.name);
+        if (!level || level->Logic().IsRelax() != band.relax)
+        {
+            level.reset();
+            LevelHarness::Options options;
+            options.relax = band.relax;
+            level = std::make_unique<LevelHarness>(options);
+        }
+        const Mirabel::PuzzleDepository& track = *level->Logic().GetTrack();
+        // The fast-forward brings the arcade train on; the relax train waits
+        // at the end of its track.
+        bool held = false;
+        for (int frame = 0; frame < 600 && (track.GetTrainPieces().empty() || !track.IsIntroductionDone() ||
+                                             track.GetFreeRatio() >= band.below);
+             ++frame)
+        {
+            if (!held && track.IsIntroductionDone() && !band.relax)
+                level->Button(1, held = true);
+            level->Frame(frame % 2 == 0 ? 17 : 33);
+        }
+        if (held)
+            level->Button(1, false);
+        level->Frame(17);
+        ASSERT_FALSE(track.IsFailed());
+        ASSERT_LT(track.GetFreeRatio(), band.below);
+        ASSERT_GE(track.GetFreeRatio(), band.atLeast);
+
+        const std::array<double, 4> shares = DrawnShares(*level, Draws);
+        std::uint32_t total = 0;
+        for (const std::uint32_t weight : band.weights)
+            total += weight;
+        for (std::uint32_t type = 0; type < 4; ++type)
+        {
+            const std::uint32_t values = band.weights[type] + (type == Mirabel::BonusTip ? 1u : 0u);
+            EXPECT_NEAR(shares[type], static_cast<double>(values) / (total + 1), 0.02) << "type " << type;
+        }
+        // The symbols vanish within a second and leave the level as it was.
+        for (int frame = 0; frame < 20; ++frame)
+            level->Frame(100);
+        EXPECT_LT(level->Logic().GetBonuses()->GetBonuses().size(), 3u);
+    }
 }
 
 } // namespace

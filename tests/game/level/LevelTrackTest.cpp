@@ -55,6 +55,33 @@ void WaitForIntroduction(LevelScripts& scripts, const Mirabel::PuzzleDepository&
         ASSERT_TRUE(scripts.Step(LevelScripts::ActingFrame));
 }
 
+// The frame steps a player's machine may run at, repeated in turn.
+struct FrameSteps
+{
+    const char* name;
+    std::vector<std::uint32_t> milliseconds;
+};
+
+const FrameSteps PlayedFrameSteps[] = {
+    {"1/60", {17}},
+    {"1/30", {33}},
+    {"irregular", {17, 33, 16, 25, 40, 17, 9, 33}},
+};
+
+// How far the pusher behind the train can still go before everything in
+// front of it stands jammed at the end of a relax track: the gaps in the
+// train and the stretch ahead of its front.
+float Slack(const Mirabel::PuzzleDepository& track)
+{
+    const std::vector<float>& d = track.GetTrainDistances();
+    if (d.empty())
+        return track.GetPathLength() - track.GetCarriageDistance();
+    float slack = track.GetPathLength() - d.back() + d.front() - track.GetCarriageDistance() - 60.0f;
+    for (std::size_t i = 0; i + 1 < d.size(); ++i)
+        slack += d[i + 1] - d[i] - 60.0f;
+    return slack;
+}
+
 // Relax mode has no notion of an empty track ahead: its train runs at the
 // relax base speed of 40 plus the rush and the fast-forward only.
 TEST(LevelTrackTest, ARelaxTrainKeepsNoFreeLengthAndRunsAtFortyOnceTheRushIsOver)
@@ -301,6 +328,134 @@ TEST(LevelTrackTest, AChargeFromTheStartPaysFortyFiveCheckpointsOfTwentyFive)
     const std::vector<std::u16string> texts(scripts.Run().texts.begin() + static_cast<std::ptrdiff_t>(textsBefore),
                                             scripts.Run().texts.end());
     EXPECT_EQ(texts, std::vector<std::u16string>(45, u"+25"));
+}
+
+// Relax mode has no brake: a quick chain of placements counts its combos,
+// while the carriage closes the gaps the taken pieces leave at the relax
+// speed of 40, frame after frame.
+TEST(LevelTrackTest, QuickPlacementsInRelaxModeLeaveTheTrainAtItsSpeed)
+{
+    for (const FrameSteps& steps : PlayedFrameSteps)
+    {
+        SCOPED_TRACE(steps.name);
+        LevelHarness::Options options;
+        options.relax = true;
+        options.data.blocked = 0;
+        LevelHarness level(options);
+        const Mirabel::PuzzleDepository& track = *level.Logic().GetTrack();
+        struct Moved
+        {
+            float dt;
+            float slackBefore;
+            float distance;
+        };
+        std::vector<Moved> moved;
+        bool played = false;
+        std::size_t step = 0;
+        LevelScripts scripts(
+            level.Logic(), level.Engine(),
+            [&](std::uint32_t ms) {
+                if (played)
+                    ms = steps.milliseconds[step++ % steps.milliseconds.size()];
+                const float slack = Slack(track);
+                const float before = track.GetCarriageDistance();
+                level.Frame(ms);
+                if (played)
+                    moved.push_back({static_cast<float>(ms) / 1000.0f, slack, track.GetCarriageDistance() - before});
+            },
+            LevelTimeLimit);
+        scripts.IdleUntilTrainStands();
+        while (track.GetRushSpeed() > 0.0f)
+            ASSERT_TRUE(scripts.Step(LevelScripts::WaitingFrame));
+        ASSERT_TRUE(track.GetCarriage()->IsVisible());
+
+        played = true;
+        constexpr std::uint32_t Chain = 4;
+        for (std::uint32_t i = 0; i < Chain; ++i)
+        {
+            // The hindmost piece a press can take, and without a bonus.
+            std::int32_t chosen = -1;
+            for (const Mirabel::PuzzleElement* piece : track.GetTrainPieces())
+            {
+                if (chosen < 0 && !OverObstacle(piece->GetPosition()) &&
+                    level.Logic().GetBonuses()->FindBonus(piece->GetIndex()) == nullptr)
+                    chosen = static_cast<std::int32_t>(piece->GetIndex());
+            }
+            ASSERT_GE(chosen, 0) << i;
+            ASSERT_TRUE(scripts.Place(static_cast<std::uint32_t>(chosen))) << i;
+        }
+        ASSERT_EQ(level.Logic().GetBoard()->GetCombo(), Chain) << "the placements came quickly";
+        while (Slack(track) > 0.001f)
+            ASSERT_TRUE(scripts.Step(LevelScripts::ActingFrame));
+
+        // Every frame that began with more room than a frame at 40 covers.
+        float seconds = 0.0f;
+        float slowest = 1e9f;
+        float fastest = 0.0f;
+        for (const Moved& m : moved)
+        {
+            if (m.slackBefore < 40.0f * m.dt + 0.01f)
+                continue;
+            seconds += m.dt;
+            slowest = std::min(slowest, m.distance / m.dt);
+            fastest = std::max(fastest, m.distance / m.dt);
+        }
+        EXPECT_GT(seconds, 3.0f) << "the four gaps of 60 took six seconds to close";
+        EXPECT_NEAR(slowest, 40.0f, 0.05f);
+        EXPECT_NEAR(fastest, 40.0f, 0.05f);
+    }
+}
+
+// Held for more than half a second, the right button adds up to 300 units a
+// second to the train's speed: the train covers that much more track.
+TEST(LevelTrackTest, HoldingTheFastForwardMovesTheTrainThreeHundredUnitsASecondFaster)
+{
+    for (const FrameSteps& steps : PlayedFrameSteps)
+    {
+        SCOPED_TRACE(steps.name);
+        LevelHarness level;
+        const Mirabel::PuzzleDepository& track = *level.Logic().GetTrack();
+        LevelScripts scripts = level.Scripts(LevelTimeLimit);
+        WaitForIntroduction(scripts, track);
+        while (track.GetRushSpeed() > 0.0f)
+            ASSERT_TRUE(scripts.Step(LevelScripts::WaitingFrame));
+        ASSERT_FALSE(track.GetTrainPieces().empty());
+        const float L = track.GetPathLength();
+
+        // The train's front over a stretch of play, in units a second.
+        std::size_t step = 0;
+        const auto frontSpeed = [&](float seconds) {
+            const float start = track.GetTrainDistances().back();
+            float elapsed = 0.0f;
+            while (elapsed < seconds)
+            {
+                const std::uint32_t ms = steps.milliseconds[step++ % steps.milliseconds.size()];
+                level.Frame(ms);
+                elapsed += static_cast<float>(ms) / 1000.0f;
+            }
+            EXPECT_FALSE(track.IsFailed());
+            return (track.GetTrainDistances().back() - start) / elapsed;
+        };
+        const float before = frontSpeed(0.5f);
+        EXPECT_GT(before, 8.0f);
+        EXPECT_LT(before, 8.0f + 16.8f);
+
+        // Away from the track, with nothing in the hand.
+        level.MoveTo(OrvaneEngine::Vector2(120, 450));
+        level.Button(1, true);
+        const float rampStart = frontSpeed(0.45f);
+        EXPECT_NEAR(rampStart, before, 2.0f) << "not within the first half second";
+        frontSpeed(1.15f);
+        const float held = frontSpeed(0.4f);
+        // The emptier track ahead gave some speed back as the train ran ahead.
+        EXPECT_GT(held, before + 300.0f - 8.0f);
+        EXPECT_LT(held, before + 300.0f + 0.5f);
+        ASSERT_LT(track.GetTrainDistances().back(), L - 35.0f);
+
+        level.Button(1, false);
+        frontSpeed(1.0f);
+        EXPECT_LT(frontSpeed(0.5f), before + 0.5f) << "released, the train slows down again";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIScroll.h"
+#include "engine/sound/Sound.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
 #include "game/Profile.h"
@@ -255,6 +256,38 @@ TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
         }
         screen.Hide();
         ASSERT_TRUE(CloseFully(screen));
+    }
+}
+
+// DEFAULTS puts each slider at its own default volume, music 0.16 and sound
+// 0.7 as the game starts its controller, and the next frame, in which the
+// sliders set the volumes, keeps what an effect and a music track play at.
+TEST_F(GUIOptionsWindowTest, DefaultsPutEachSliderAndWhatIsHeardAtItsOwnDefault)
+{
+    Start();
+    ASSERT_FLOAT_EQ(menu.sounds->GetDefaultMusicVolume(), 0.16f);
+    ASSERT_FLOAT_EQ(menu.sounds->GetDefaultSoundVolume(), 0.7f);
+    menu.sounds->AddMusic(0, MenuData::Sounds().at(1), true);
+    const auto& effects = menu.sounds->GetSoundEntries();
+    const auto& tracks = menu.sounds->GetMusicEntries();
+    ASSERT_FALSE(effects.empty());
+    ASSERT_FALSE(tracks.empty());
+    menu.MakeCurrentProfile(u"Ann");
+    GUIOptionsWindow& screen = Open(0.4f, 0.9f);
+    ASSERT_FLOAT_EQ(effects.front()->sound->GetVolume(), 0.4f);
+    ASSERT_FLOAT_EQ(tracks.front()->sound->GetVolume(), 0.9f);
+
+    EXPECT_EQ(RealClick(*screen.defaultsControl, [&] { return screen.result; }), 0u);
+    for (const char* frame : {"the DEFAULTS frame", "the next frame"})
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Position(*screen.soundSlider), 700u);
+        EXPECT_EQ(Position(*screen.musicSlider), 160u);
+        EXPECT_FLOAT_EQ(menu.sounds->GetSoundVolume(), 0.7f);
+        EXPECT_FLOAT_EQ(menu.sounds->GetMusicVolume(), 0.16f);
+        EXPECT_FLOAT_EQ(effects.front()->sound->GetVolume(), 0.7f);
+        EXPECT_FLOAT_EQ(tracks.front()->sound->GetVolume(), 0.16f);
+        menu.Step(20);
     }
 }
 
