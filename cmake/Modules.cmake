@@ -30,10 +30,24 @@ function(corvellan_unity target)
   endif()
 endfunction()
 
+# corvellan_require_targets(what dep...): stops the configure when a
+# dependency names no target. Linked as it is, such a name would only surface
+# at link time as a missing -l library, or, for a library that happens to be
+# linked anyway, not at all.
+function(corvellan_require_targets what)
+  foreach(dep IN LISTS ARGN)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${what}: the dependency ${dep} names no target (misspelt, or declared below)")
+    endif()
+  endforeach()
+endfunction()
+
 # corvellan_library(name folder [NOT_IN_PROGRAM] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE files...])
 # Builds every source of the folder into one static library. A folder without
-# a source is an error unless it is in CORVELLAN_FOLDERS_TO_COME. A library
-# NOT_IN_PROGRAM is left out of the shipped program's link.
+# a source is an error, and so is a dependency that names no target: a
+# misspelt name, or a library declared below this one (the libraries are
+# declared floor by floor, lowest first). A library NOT_IN_PROGRAM is left
+# out of the shipped program's link.
 function(corvellan_library name folder)
   cmake_parse_arguments(ARG "NOT_IN_PROGRAM" "" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
@@ -41,25 +55,21 @@ function(corvellan_library name folder)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${folder}/${skip})
   endforeach()
   if(NOT sources)
-    if(NOT folder IN_LIST CORVELLAN_FOLDERS_TO_COME)
-      message(FATAL_ERROR "Library ${name}: ${folder} holds no source file")
-    endif()
-    return()
+    message(FATAL_ERROR "Library ${name}: ${folder} holds no source file")
   endif()
+  corvellan_require_targets("Library ${name}" ${ARG_PUBLIC_DEPS} ${ARG_PRIVATE_DEPS})
   add_library(${name} STATIC ${sources})
   corvellan_target_options(${name})
   corvellan_unity(${name})
   if(CORVELLAN_SANITIZE AND CORVELLAN_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
-  foreach(dep IN LISTS ARG_PUBLIC_DEPS)
-    if(TARGET ${dep} OR dep MATCHES "::")
-      target_link_libraries(${name} PUBLIC ${dep})
-    endif()
-  endforeach()
-  foreach(dep IN LISTS ARG_PRIVATE_DEPS)
-    target_link_libraries(${name} PRIVATE ${dep})
-  endforeach()
+  if(ARG_PUBLIC_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
   if(ARG_NOT_IN_PROGRAM)
     target_link_libraries(corvellan_all_libraries INTERFACE ${name})
   else()
@@ -73,6 +83,7 @@ endfunction()
 function(corvellan_hooks family)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(name platform_${family}_testing)
+  corvellan_require_targets("Hook library ${name}" platform_${family} ${ARG_DEPS})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/${family}/testing/*.cpp)
   if(NOT sources)
     message(FATAL_ERROR "Hook library ${name}: platform/${family}/testing holds no source file")

@@ -3,7 +3,9 @@
 #include "framework/LevelResult.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,8 +295,14 @@ private:
     bool IsLevelEndServed() const;
     // The existing screens' result codes, collected afresh.
     const std::vector<std::uint32_t*>& ScreenResults();
-    template <class Screen>
-    void Serve(const std::unique_ptr<Screen>& screen, void (GameBase::*handler)());
+    // The framework's screens and the level, one row each in Dispatch order,
+    // with each one's place in the Update order: the one list that the
+    // result collection, the dispatch and the update walk.
+    struct ScreenRow;
+    static std::span<const ScreenRow> ScreenRows();
+    static std::span<const ScreenRow* const> ScreenRowsInUpdateOrder();
+    template <auto Screen>
+    static ScreenRow Row(void (GameBase::*handler)(), std::size_t updatePlace);
     // Hides one screen and shows the next with the arguments it takes.
     template <class From, class To, class... Args>
     void Replace(const std::unique_ptr<From>& from, const std::unique_ptr<To>& to, Args&&... args);

@@ -38,6 +38,7 @@
 #include "framework/LevelRecord.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "framework/ScreenCodes.h"
 
 #include <vector>
 
@@ -129,14 +130,14 @@ bool GameBase::IsLevelOver() const
 
 void GameBase::OnLogosWindow()
 {
-    if (logosWindow->result != 1)
+    if (logosWindow->result != ScreenResult::Done)
         return;
     Replace(logosWindow, loadingWindow, gameData.get());
 }
 
 void GameBase::OnLoadingWindow()
 {
-    if (loadingWindow->result != 1)
+    if (loadingWindow->result != ScreenResult::Done)
         return;
     loadingWindow->Hide();
     CreateWindows();
@@ -160,11 +161,11 @@ void GameBase::OnWelcomeWindow()
 {
     switch (welcomeWindow->result)
     {
-    case 3:
+    case ScreenResult::Back:
         Replace(welcomeWindow, mainMenuWindow);
         break;
-    case 4:
-        Replace(welcomeWindow, exitWindow, 1);
+    case ScreenResult::ExitQuestion:
+        Replace(welcomeWindow, exitWindow, ExitCaller::Welcome);
         break;
     default:
         break;
@@ -175,16 +176,16 @@ void GameBase::OnExitWindow()
 {
     switch (exitWindow->result)
     {
-    case 2:
+    case ScreenResult::ToWelcome:
         Replace(exitWindow, welcomeWindow);
         break;
-    case 3:
+    case ScreenResult::Back:
         Replace(exitWindow, mainMenuWindow);
         break;
-    case 6:
-        Replace(exitWindow, newProfileWindow, 0);
+    case ScreenResult::NewProfile:
+        Replace(exitWindow, newProfileWindow, NewProfileCaller::Question);
         break;
-    case 22:
+    case ScreenResult::Quit:
         engine->RequestExit(0);
         break;
     default:
@@ -196,10 +197,10 @@ void GameBase::OnMainMenuWindow()
 {
     switch (mainMenuWindow->result)
     {
-    case 5:
+    case ScreenResult::ToProfiles:
         Replace(mainMenuWindow, profilesWindow);
         break;
-    case 23:
+    case ScreenResult::Play:
         mainMenuWindow->Hide();
         if (profileManager->currentProfile->gameInProgress)
         {
@@ -208,20 +209,20 @@ void GameBase::OnMainMenuWindow()
         else
         {
             profileManager->currentProfile->ResetGame();
-            startGameLogicWindow->Show(2);
+            startGameLogicWindow->Show(MapCaller::NewGame);
         }
         break;
-    case 10:
-        Replace(mainMenuWindow, highScoresWindow, 2, nullptr);
+    case ScreenResult::HighScores:
+        Replace(mainMenuWindow, highScoresWindow, HighScoresCaller::MainMenu, nullptr);
         break;
-    case 11:
+    case ScreenResult::Options:
         Replace(mainMenuWindow, optionsWindow);
         break;
-    case 12:
+    case ScreenResult::Help:
         Replace(mainMenuWindow, helpWindow);
         break;
-    case 4:
-        Replace(mainMenuWindow, exitWindow, 2);
+    case ScreenResult::ExitQuestion:
+        Replace(mainMenuWindow, exitWindow, ExitCaller::MainMenu);
         break;
     default:
         break;
@@ -232,16 +233,16 @@ void GameBase::OnProfilesWindow()
 {
     switch (profilesWindow->result)
     {
-    case 6:
-        Replace(profilesWindow, newProfileWindow, 1);
+    case ScreenResult::NewProfile:
+        Replace(profilesWindow, newProfileWindow, NewProfileCaller::ProfileList);
         break;
-    case 7:
+    case ScreenResult::RenameProfile:
         Replace(profilesWindow, renameProfileWindow, true, profilesWindow->selectedName);
         break;
-    case 8:
+    case ScreenResult::DeleteProfile:
         Replace(profilesWindow, deleteProfileWindow, profilesWindow->selectedName);
         break;
-    case 3:
+    case ScreenResult::Back:
         Replace(profilesWindow, mainMenuWindow);
         break;
     default:
@@ -251,7 +252,7 @@ void GameBase::OnProfilesWindow()
 
 void GameBase::OnGameLogicLoadingWindow()
 {
-    if (gameLogicLoadingWindow->result != 1)
+    if (gameLogicLoadingWindow->result != ScreenResult::Done)
         return;
     gameLogicLoadingWindow->Hide();
     gameCursor->SetVisible(true);
@@ -265,14 +266,14 @@ void GameBase::OnNewProfileWindow()
 {
     switch (newProfileWindow->result)
     {
-    case 9:
-        Replace(newProfileWindow, profileNameConflictWindow, 3);
+    case ScreenResult::NameTaken:
+        Replace(newProfileWindow, profileNameConflictWindow, NameConflictCaller::NewProfile);
         break;
-    case 5:
+    case ScreenResult::ToProfiles:
         Replace(newProfileWindow, profilesWindow);
         break;
-    case 4:
-        Replace(newProfileWindow, exitWindow, 3);
+    case ScreenResult::ExitQuestion:
+        Replace(newProfileWindow, exitWindow, ExitCaller::NewProfile);
         break;
     default:
         break;
@@ -283,10 +284,10 @@ void GameBase::OnRenameProfileWindow()
 {
     switch (renameProfileWindow->result)
     {
-    case 9:
-        Replace(renameProfileWindow, profileNameConflictWindow, 4);
+    case ScreenResult::NameTaken:
+        Replace(renameProfileWindow, profileNameConflictWindow, NameConflictCaller::RenameProfile);
         break;
-    case 5:
+    case ScreenResult::ToProfiles:
         Replace(renameProfileWindow, profilesWindow);
         break;
     default:
@@ -298,11 +299,11 @@ void GameBase::OnDeleteProfileWindow()
 {
     switch (deleteProfileWindow->result)
     {
-    case 5:
+    case ScreenResult::ToProfiles:
         Replace(deleteProfileWindow, profilesWindow);
         break;
-    case 6:
-        Replace(deleteProfileWindow, newProfileWindow, 1);
+    case ScreenResult::NewProfile:
+        Replace(deleteProfileWindow, newProfileWindow, NewProfileCaller::ProfileList);
         break;
     default:
         break;
@@ -313,10 +314,10 @@ void GameBase::OnProfileNameConflictWindow()
 {
     switch (profileNameConflictWindow->result)
     {
-    case 6:
-        Replace(profileNameConflictWindow, newProfileWindow, 0);
+    case ScreenResult::NewProfile:
+        Replace(profileNameConflictWindow, newProfileWindow, NewProfileCaller::Question);
         break;
-    case 7:
+    case ScreenResult::RenameProfile:
         Replace(profileNameConflictWindow, renameProfileWindow, false, u"");
         break;
     default:
@@ -328,10 +329,10 @@ void GameBase::OnStartGameLogicWindow()
 {
     switch (startGameLogicWindow->result)
     {
-    case 3:
+    case ScreenResult::Back:
         Replace(startGameLogicWindow, mainMenuWindow);
         break;
-    case 23:
+    case ScreenResult::Play:
         PrepareLevelData();
         Replace(startGameLogicWindow, gameLogicLoadingWindow, levelData.get());
         break;
@@ -344,19 +345,19 @@ void GameBase::OnContinueGameLogicWindow()
 {
     switch (continueGameLogicWindow->result)
     {
-    case 14:
-        Replace(continueGameLogicWindow, startGameLogicWindow, 7);
+    case ScreenResult::ContinueGame:
+        Replace(continueGameLogicWindow, startGameLogicWindow, MapCaller::Continue);
         break;
-    case 13:
+    case ScreenResult::PlayLevel:
     {
         ProfileBase* profile = profileManager->currentProfile;
         profile->gameInProgress = false;
         profile->Save();
         profile->ResetGame();
-        Replace(continueGameLogicWindow, startGameLogicWindow, 7);
+        Replace(continueGameLogicWindow, startGameLogicWindow, MapCaller::Continue);
         break;
     }
-    case 3:
+    case ScreenResult::Back:
         Replace(continueGameLogicWindow, mainMenuWindow);
         break;
     default:
@@ -366,21 +367,21 @@ void GameBase::OnContinueGameLogicWindow()
 
 void GameBase::OnHighScoresWindow()
 {
-    if (highScoresWindow->result != 3)
+    if (highScoresWindow->result != ScreenResult::Back)
         return;
     Replace(highScoresWindow, mainMenuWindow);
 }
 
 void GameBase::OnOptionsWindow()
 {
-    if (optionsWindow->result != 3)
+    if (optionsWindow->result != ScreenResult::Back)
         return;
     Replace(optionsWindow, mainMenuWindow);
 }
 
 void GameBase::OnHelpWindow()
 {
-    if (helpWindow->result != 3)
+    if (helpWindow->result != ScreenResult::Back)
         return;
     Replace(helpWindow, mainMenuWindow);
 }
@@ -388,12 +389,14 @@ void GameBase::OnHelpWindow()
 void GameBase::OnGameLogicWindow()
 {
     const std::uint32_t code = gameLogicWindow->result;
-    if ((code != 16 && code != 15 && code != 4) || !gameLogic || IsLevelOver())
+    const bool opensDialog =
+        code == ScreenResult::LevelMenu || code == ScreenResult::Pause || code == ScreenResult::ExitQuestion;
+    if (!opensDialog || !gameLogic || IsLevelOver())
         return;
     gameLogicWindow->SetActive(false);
-    if (code == 16)
+    if (code == ScreenResult::LevelMenu)
         gameLogicMenuWindow->Show();
-    else if (code == 15)
+    else if (code == ScreenResult::Pause)
         gameLogicPauseWindow->Show();
     else
         gameLogicGameExitWindow->Show();
@@ -402,7 +405,7 @@ void GameBase::OnGameLogicWindow()
 
 void GameBase::OnGameLogicPauseWindow()
 {
-    if (gameLogicPauseWindow->result != 19)
+    if (gameLogicPauseWindow->result != ScreenResult::ResumeLevel)
         return;
     gameLogicPauseWindow->Hide();
     gameLogicWindow->SetActive(true);
@@ -414,16 +417,16 @@ void GameBase::OnGameLogicMenuWindow()
 {
     switch (gameLogicMenuWindow->result)
     {
-    case 19:
+    case ScreenResult::ResumeLevel:
         gameLogicMenuWindow->Hide();
         gameLogicWindow->SetActive(true);
         if (gameLogic)
             gameLogic->SetPaused(false);
         break;
-    case 18:
+    case ScreenResult::LeaveLevelQuestion:
         Replace(gameLogicMenuWindow, gameLogicMenuExitWindow);
         break;
-    case 17:
+    case ScreenResult::RestartQuestion:
         Replace(gameLogicMenuWindow, gameLogicRestartWindow);
         break;
     default:
@@ -435,10 +438,10 @@ void GameBase::OnGameLogicMenuExitWindow()
 {
     switch (gameLogicMenuExitWindow->result)
     {
-    case 16:
+    case ScreenResult::LevelMenu:
         Replace(gameLogicMenuExitWindow, gameLogicMenuWindow);
         break;
-    case 3:
+    case ScreenResult::Back:
         gameLogicMenuExitWindow->Hide();
         DropLevel();
         mainMenuWindow->Show();
@@ -452,13 +455,13 @@ void GameBase::OnGameLogicRestartWindow()
 {
     switch (gameLogicRestartWindow->result)
     {
-    case 16:
+    case ScreenResult::LevelMenu:
         Replace(gameLogicRestartWindow, gameLogicMenuWindow);
         break;
-    case 13:
+    case ScreenResult::PlayLevel:
         gameLogicRestartWindow->Hide();
         DropLevel();
-        startGameLogicWindow->Show(6);
+        startGameLogicWindow->Show(MapCaller::Restart);
         break;
     default:
         break;
@@ -469,13 +472,13 @@ void GameBase::OnGameLogicGameExitWindow()
 {
     switch (gameLogicGameExitWindow->result)
     {
-    case 19:
+    case ScreenResult::ResumeLevel:
         gameLogicGameExitWindow->Hide();
         gameLogicWindow->SetActive(true);
         if (gameLogic)
             gameLogic->SetPaused(false);
         break;
-    case 22:
+    case ScreenResult::Quit:
         engine->RequestExit(0);
         break;
     default:
@@ -519,12 +522,12 @@ void GameBase::OnLevelCompleteWindow()
 {
     switch (levelCompleteWindow->result)
     {
-    case 13:
+    case ScreenResult::PlayLevel:
         levelCompleteWindow->Hide();
         DropLevel();
-        startGameLogicWindow->Show(8);
+        startGameLogicWindow->Show(MapCaller::NextLevel);
         break;
-    case 20:
+    case ScreenResult::StageComplete:
         Replace(levelCompleteWindow, stageCompleteWindow, gameLogic->GetLevelRecord());
         break;
     default:
@@ -534,28 +537,28 @@ void GameBase::OnLevelCompleteWindow()
 
 void GameBase::OnStageCompleteWindow()
 {
-    if (stageCompleteWindow->result != 13)
+    if (stageCompleteWindow->result != ScreenResult::PlayLevel)
         return;
     stageCompleteWindow->Hide();
     DropLevel();
-    startGameLogicWindow->Show(9);
+    startGameLogicWindow->Show(MapCaller::NextStage);
 }
 
 void GameBase::OnGameCompleteWindow()
 {
-    if (gameCompleteWindow->result != 1)
+    if (gameCompleteWindow->result != ScreenResult::Done)
         return;
     gameCompleteWindow->Hide();
-    ShowScore(10, profileManager->currentProfile->score);
+    ShowScore(HighScoresCaller::GameComplete, profileManager->currentProfile->score);
 }
 
 void GameBase::OnGameOverWindow()
 {
-    if (gameOverWindow->result != 1)
+    if (gameOverWindow->result != ScreenResult::Done)
         return;
     gameOverWindow->Hide();
     const std::uint32_t levelScore = gameLogic ? gameLogic->GetScore() : 0;
-    ShowScore(11, profileManager->currentProfile->score + levelScore);
+    ShowScore(HighScoresCaller::GameOver, profileManager->currentProfile->score + levelScore);
     DropLevel();
 }
 

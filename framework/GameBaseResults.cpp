@@ -30,6 +30,7 @@
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameLogicBase.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace GameFramework
@@ -79,45 +80,95 @@ const std::vector<std::uint32_t*>& GameBase::ScreenResults()
     return screenResults;
 }
 
-void GameBase::AddScreenResults(std::vector<std::uint32_t*>& results) const
+// One row: where the screen's code lives (null while the screen is not
+// made, and for the level), how it is updated and which handler serves it
+// (none for the level, whose end the dispatch serves itself).
+struct GameBase::ScreenRow
 {
-    const auto add = [&results](const auto& screen) {
-        if (screen)
-            results.push_back(&screen->result);
-    };
-    add(logosWindow);
-    add(loadingWindow);
-    add(welcomeWindow);
-    add(exitWindow);
-    add(mainMenuWindow);
-    add(profilesWindow);
-    add(gameLogicLoadingWindow);
-    add(newProfileWindow);
-    add(renameProfileWindow);
-    add(deleteProfileWindow);
-    add(profileNameConflictWindow);
-    add(startGameLogicWindow);
-    add(continueGameLogicWindow);
-    add(highScoresWindow);
-    add(optionsWindow);
-    add(helpWindow);
-    add(gameLogicWindow);
-    add(gameLogicPauseWindow);
-    add(gameLogicMenuWindow);
-    add(gameLogicMenuExitWindow);
-    add(gameLogicRestartWindow);
-    add(gameLogicGameExitWindow);
-    add(levelCompleteWindow);
-    add(stageCompleteWindow);
-    add(gameCompleteWindow);
-    add(gameOverWindow);
+    std::uint32_t* (*result)(const GameBase& game);
+    void (*update)(GameBase& game);
+    void (GameBase::*handler)();
+    std::size_t updatePlace;
+};
+
+template <auto Screen>
+GameBase::ScreenRow GameBase::Row(void (GameBase::*handler)(), std::size_t updatePlace)
+{
+    return {[](const GameBase& game) -> std::uint32_t* {
+                const auto& screen = game.*Screen;
+                if constexpr (requires { screen->result; })
+                    return screen ? &screen->result : nullptr;
+                else
+                    return nullptr;
+            },
+            [](GameBase& game) {
+                if (const auto& screen = game.*Screen; screen)
+                    screen->Update();
+            },
+            handler, updatePlace};
 }
 
-template <class Screen>
-void GameBase::Serve(const std::unique_ptr<Screen>& screen, void (GameBase::*handler)())
+std::span<const GameBase::ScreenRow> GameBase::ScreenRows()
 {
-    if (screen)
-        ServeResult(screen->result, handler);
+    // Update follows Dispatch but for the level's loading screen: it is
+    // served beside the other loading screen, among the start-up screens,
+    // and updated after the profile dialogs, just before the stage map that
+    // opens it. Both orders stay as they are, since which screen reports and
+    // draws first within a frame follows from them.
+    static const ScreenRow rows[] = {
+        Row<&GameBase::logosWindow>(&GameBase::OnLogosWindow, 0),
+        Row<&GameBase::loadingWindow>(&GameBase::OnLoadingWindow, 1),
+        Row<&GameBase::welcomeWindow>(&GameBase::OnWelcomeWindow, 2),
+        Row<&GameBase::exitWindow>(&GameBase::OnExitWindow, 3),
+        Row<&GameBase::mainMenuWindow>(&GameBase::OnMainMenuWindow, 4),
+        Row<&GameBase::profilesWindow>(&GameBase::OnProfilesWindow, 5),
+        Row<&GameBase::gameLogicLoadingWindow>(&GameBase::OnGameLogicLoadingWindow, 10),
+        Row<&GameBase::newProfileWindow>(&GameBase::OnNewProfileWindow, 6),
+        Row<&GameBase::renameProfileWindow>(&GameBase::OnRenameProfileWindow, 7),
+        Row<&GameBase::deleteProfileWindow>(&GameBase::OnDeleteProfileWindow, 8),
+        Row<&GameBase::profileNameConflictWindow>(&GameBase::OnProfileNameConflictWindow, 9),
+        Row<&GameBase::startGameLogicWindow>(&GameBase::OnStartGameLogicWindow, 11),
+        Row<&GameBase::continueGameLogicWindow>(&GameBase::OnContinueGameLogicWindow, 12),
+        Row<&GameBase::highScoresWindow>(&GameBase::OnHighScoresWindow, 13),
+        Row<&GameBase::optionsWindow>(&GameBase::OnOptionsWindow, 14),
+        Row<&GameBase::helpWindow>(&GameBase::OnHelpWindow, 15),
+        Row<&GameBase::gameLogicWindow>(&GameBase::OnGameLogicWindow, 16),
+        Row<&GameBase::gameLogicPauseWindow>(&GameBase::OnGameLogicPauseWindow, 17),
+        Row<&GameBase::gameLogicMenuWindow>(&GameBase::OnGameLogicMenuWindow, 18),
+        Row<&GameBase::gameLogicMenuExitWindow>(&GameBase::OnGameLogicMenuExitWindow, 19),
+        Row<&GameBase::gameLogicRestartWindow>(&GameBase::OnGameLogicRestartWindow, 20),
+        Row<&GameBase::gameLogicGameExitWindow>(&GameBase::OnGameLogicGameExitWindow, 21),
+        // The level's end is served between the in-level screens and the
+        // screens that follow a level.
+        Row<&GameBase::gameLogic>(nullptr, 22),
+        Row<&GameBase::levelCompleteWindow>(&GameBase::OnLevelCompleteWindow, 23),
+        Row<&GameBase::stageCompleteWindow>(&GameBase::OnStageCompleteWindow, 24),
+        Row<&GameBase::gameCompleteWindow>(&GameBase::OnGameCompleteWindow, 25),
+        Row<&GameBase::gameOverWindow>(&GameBase::OnGameOverWindow, 26),
+    };
+    return rows;
+}
+
+std::span<const GameBase::ScreenRow* const> GameBase::ScreenRowsInUpdateOrder()
+{
+    static const std::vector<const ScreenRow*> order = [] {
+        std::vector<const ScreenRow*> rows;
+        for (const ScreenRow& row : ScreenRows())
+            rows.push_back(&row);
+        std::sort(rows.begin(), rows.end(),
+                  [](const ScreenRow* a, const ScreenRow* b) { return a->updatePlace < b->updatePlace; });
+        return rows;
+    }();
+    return order;
+}
+
+void GameBase::AddScreenResults(std::vector<std::uint32_t*>& results) const
+{
+    for (const ScreenRow& row : ScreenRows())
+    {
+        if (std::uint32_t* result = row.result(*this))
+            results.push_back(result);
+    }
 }
 
 void GameBase::ServeResult(std::uint32_t& result, void (GameBase::*handler)())
@@ -142,39 +193,23 @@ void GameBase::DispatchWindowResults()
     passLogic = gameLogic.get();
     passLogicChanged = gameLogic && gameLogic->HasStateChanged();
 
-    Serve(logosWindow, &GameBase::OnLogosWindow);
-    Serve(loadingWindow, &GameBase::OnLoadingWindow);
-    Serve(welcomeWindow, &GameBase::OnWelcomeWindow);
-    Serve(exitWindow, &GameBase::OnExitWindow);
-    Serve(mainMenuWindow, &GameBase::OnMainMenuWindow);
-    Serve(profilesWindow, &GameBase::OnProfilesWindow);
-    Serve(gameLogicLoadingWindow, &GameBase::OnGameLogicLoadingWindow);
-    Serve(newProfileWindow, &GameBase::OnNewProfileWindow);
-    Serve(renameProfileWindow, &GameBase::OnRenameProfileWindow);
-    Serve(deleteProfileWindow, &GameBase::OnDeleteProfileWindow);
-    Serve(profileNameConflictWindow, &GameBase::OnProfileNameConflictWindow);
-    Serve(startGameLogicWindow, &GameBase::OnStartGameLogicWindow);
-    Serve(continueGameLogicWindow, &GameBase::OnContinueGameLogicWindow);
-    Serve(highScoresWindow, &GameBase::OnHighScoresWindow);
-    Serve(optionsWindow, &GameBase::OnOptionsWindow);
-    Serve(helpWindow, &GameBase::OnHelpWindow);
-    Serve(gameLogicWindow, &GameBase::OnGameLogicWindow);
-    Serve(gameLogicPauseWindow, &GameBase::OnGameLogicPauseWindow);
-    Serve(gameLogicMenuWindow, &GameBase::OnGameLogicMenuWindow);
-    Serve(gameLogicMenuExitWindow, &GameBase::OnGameLogicMenuExitWindow);
-    Serve(gameLogicRestartWindow, &GameBase::OnGameLogicRestartWindow);
-    Serve(gameLogicGameExitWindow, &GameBase::OnGameLogicGameExitWindow);
-    if (IsLevelEndServed())
+    for (const ScreenRow& row : ScreenRows())
     {
-        if (gameLogic->GetState() == GameLogicBase::Won)
-            OnLevelWon();
-        else if (gameLogic->GetState() == GameLogicBase::Lost)
-            OnLevelLost();
+        if (row.handler == nullptr)
+        {
+            if (IsLevelEndServed())
+            {
+                if (gameLogic->GetState() == GameLogicBase::Won)
+                    OnLevelWon();
+                else if (gameLogic->GetState() == GameLogicBase::Lost)
+                    OnLevelLost();
+            }
+        }
+        else if (std::uint32_t* result = row.result(*this))
+        {
+            ServeResult(*result, row.handler);
+        }
     }
-    Serve(levelCompleteWindow, &GameBase::OnLevelCompleteWindow);
-    Serve(stageCompleteWindow, &GameBase::OnStageCompleteWindow);
-    Serve(gameCompleteWindow, &GameBase::OnGameCompleteWindow);
-    Serve(gameOverWindow, &GameBase::OnGameOverWindow);
 }
 
 void GameBase::ClearWindowResults()
@@ -198,37 +233,8 @@ void GameBase::ClearWindowResults()
 
 void GameBase::UpdateWindows()
 {
-    const auto update = [](const auto& screen) {
-        if (screen)
-            screen->Update();
-    };
-    update(logosWindow);
-    update(loadingWindow);
-    update(welcomeWindow);
-    update(exitWindow);
-    update(mainMenuWindow);
-    update(profilesWindow);
-    update(newProfileWindow);
-    update(renameProfileWindow);
-    update(deleteProfileWindow);
-    update(profileNameConflictWindow);
-    update(gameLogicLoadingWindow);
-    update(startGameLogicWindow);
-    update(continueGameLogicWindow);
-    update(highScoresWindow);
-    update(optionsWindow);
-    update(helpWindow);
-    update(gameLogicWindow);
-    update(gameLogicPauseWindow);
-    update(gameLogicMenuWindow);
-    update(gameLogicMenuExitWindow);
-    update(gameLogicRestartWindow);
-    update(gameLogicGameExitWindow);
-    update(gameLogic);
-    update(levelCompleteWindow);
-    update(stageCompleteWindow);
-    update(gameCompleteWindow);
-    update(gameOverWindow);
+    for (const ScreenRow* row : ScreenRowsInUpdateOrder())
+        row->update(*this);
 }
 
 } // namespace GameFramework

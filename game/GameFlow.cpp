@@ -29,6 +29,7 @@
 #include "game/menus/GUITutorialWindow.h"
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -107,7 +108,7 @@ void Game::OnLogosWindow()
 {
     const std::uint32_t code = CodeOf(logosWindow);
     GameBase::OnLogosWindow();
-    if (code != 1)
+    if (code != ScreenResult::Done)
         return;
     menuBackground->active = 1;
     soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
@@ -117,12 +118,12 @@ void Game::OnMainMenuWindow()
 {
     const std::uint32_t code = CodeOf(mainMenuWindow);
     GameBase::OnMainMenuWindow();
-    if (code == 25 && introductionWindow)
+    if (code == GameScreenResult::Introduction && introductionWindow)
     {
         mainMenuWindow->Hide();
         introductionWindow->Show();
     }
-    else if (code == 24 && upgradeWindow)
+    else if (code == GameScreenResult::ShowPlace && upgradeWindow)
     {
         mainMenuWindow->Hide();
         upgradeWindow->Show();
@@ -133,7 +134,7 @@ void Game::OnProfilesWindow()
 {
     const std::uint32_t code = CodeOf(profilesWindow);
     GameBase::OnProfilesWindow();
-    if (code != 3)
+    if (code != ScreenResult::Back)
         return;
     // The profile may have changed: its stages and whether it finished the
     // game decide what the background shows.
@@ -145,7 +146,7 @@ void Game::OnGameLogicLoadingWindow()
 {
     const std::uint32_t code = CodeOf(gameLogicLoadingWindow);
     GameBase::OnGameLogicLoadingWindow();
-    if (code != 1)
+    if (code != ScreenResult::Done)
         return;
     menuBackground->Reset();
     soundController->StopAllMusic(true, MusicFadeOutRate);
@@ -156,12 +157,12 @@ void Game::OnGameLogicLoadingWindow()
 void Game::OnStartGameLogicWindow()
 {
     const std::uint32_t code = CodeOf(startGameLogicWindow);
-    if (code == 23)
+    if (code == ScreenResult::Play)
     {
         // Until the level starts.
         gameCursor->SetVisible(false);
     }
-    else if (code == 27 && tutorialWindow)
+    else if (code == GameScreenResult::Tutorial && tutorialWindow)
     {
         startGameLogicWindow->Hide();
         tutorialWindow->showFlag = CurrentProfile()->tutorialFlag;
@@ -172,7 +173,7 @@ void Game::OnStartGameLogicWindow()
 
 void Game::OnHighScoresWindow()
 {
-    if (CodeOf(highScoresWindow) == 26 && relaxWindow)
+    if (CodeOf(highScoresWindow) == GameScreenResult::RelaxOffer && relaxWindow)
     {
         highScoresWindow->Hide();
         relaxWindow->Show();
@@ -183,7 +184,7 @@ void Game::OnHighScoresWindow()
 void Game::OnGameLogicWindow()
 {
     const std::uint32_t code = CodeOf(gameLogicWindow);
-    if (code == 16 || code == 15 || code == 4)
+    if (code == ScreenResult::LevelMenu || code == ScreenResult::Pause || code == ScreenResult::ExitQuestion)
         gameCursor->SetCursorKind(0);
     GameBase::OnGameLogicWindow();
 }
@@ -192,7 +193,7 @@ void Game::OnGameLogicMenuExitWindow()
 {
     const std::uint32_t code = CodeOf(gameLogicMenuExitWindow);
     GameBase::OnGameLogicMenuExitWindow();
-    if (code == 3)
+    if (code == ScreenResult::Back)
         RestartMenuMusic();
 }
 
@@ -200,7 +201,7 @@ void Game::OnGameLogicRestartWindow()
 {
     const std::uint32_t code = CodeOf(gameLogicRestartWindow);
     GameBase::OnGameLogicRestartWindow();
-    if (code == 13)
+    if (code == ScreenResult::PlayLevel)
         RestartMenuMusic();
 }
 
@@ -212,14 +213,14 @@ void Game::OnLevelWon()
 
 void Game::OnLevelCompleteWindow()
 {
-    if (CodeOf(levelCompleteWindow) == 13)
+    if (CodeOf(levelCompleteWindow) == ScreenResult::PlayLevel)
         RestartMenuMusic();
     GameBase::OnLevelCompleteWindow();
 }
 
 void Game::OnStageCompleteWindow()
 {
-    if (CodeOf(stageCompleteWindow) == 13)
+    if (CodeOf(stageCompleteWindow) == ScreenResult::PlayLevel)
         RestartMenuMusic();
     GameBase::OnStageCompleteWindow();
 }
@@ -228,7 +229,7 @@ void Game::OnGameCompleteWindow()
 {
     const std::uint32_t code = CodeOf(gameCompleteWindow);
     GameBase::OnGameCompleteWindow();
-    if (code != 1)
+    if (code != ScreenResult::Done)
         return;
     Profile* profile = CurrentProfile();
     if (profile->gameCompleteHintFlag != 0)
@@ -247,13 +248,13 @@ void Game::OnGameOverWindow()
 {
     const std::uint32_t code = CodeOf(gameOverWindow);
     GameBase::OnGameOverWindow();
-    if (code == 1)
+    if (code == ScreenResult::Done)
         RestartMenuMusic();
 }
 
 void Game::OnUpgradeWindow()
 {
-    if (upgradeWindow->result != 3)
+    if (upgradeWindow->result != ScreenResult::Back)
         return;
     upgradeWindow->Hide();
     mainMenuWindow->Show();
@@ -261,7 +262,7 @@ void Game::OnUpgradeWindow()
 
 void Game::OnGameCompleteEffect()
 {
-    if (gameCompleteEffect->result != 21)
+    if (gameCompleteEffect->result != ScreenResult::GameComplete)
         return;
     gameCompleteEffect->Hide();
     // The closing text is shown the first time only; later completions
@@ -273,7 +274,7 @@ void Game::OnGameCompleteEffect()
 
 void Game::OnIntroductionWindow()
 {
-    if (introductionWindow->result != 23)
+    if (introductionWindow->result != ScreenResult::Play)
         return;
     Profile* profile = CurrentProfile();
     profile->introductionFlag = 0;
@@ -285,12 +286,12 @@ void Game::OnIntroductionWindow()
         return;
     }
     profile->ResetGame();
-    startGameLogicWindow->Show(2);
+    startGameLogicWindow->Show(MapCaller::NewGame);
 }
 
 void Game::OnRelaxWindow()
 {
-    if (relaxWindow->result != 3)
+    if (relaxWindow->result != ScreenResult::Back)
         return;
     relaxWindow->Hide();
     mainMenuWindow->Show();
@@ -299,13 +300,13 @@ void Game::OnRelaxWindow()
 void Game::OnTutorialWindow()
 {
     const std::uint32_t code = tutorialWindow->result;
-    if (code != 3 && code != 13)
+    if (code != ScreenResult::Back && code != ScreenResult::PlayLevel)
         return;
     tutorialWindow->Hide();
-    if (code == 3)
+    if (code == ScreenResult::Back)
         mainMenuWindow->Show();
     else
-        startGameLogicWindow->Show(13);
+        startGameLogicWindow->Show(GameMapCaller::Tutorial);
 }
 
 } // namespace Mirabel

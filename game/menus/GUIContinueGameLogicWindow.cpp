@@ -9,6 +9,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <string>
 
@@ -72,11 +73,11 @@ void GUIContinueGameLogicWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *continueControl))
-        result = 14;
+        result = ScreenResult::ContinueGame;
     if (GUIMenuButtons::Clicked(*this, *newGameControl))
-        result = 13;
+        result = ScreenResult::PlayLevel;
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
-        result = 3;
+        result = ScreenResult::Back;
     for (std::int32_t i = 0; i < 3; ++i)
         frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 267.0f - 22.0f * static_cast<float>(i)),
                                   color, "CONTINUE_GAME_LOGIC_TEXT_", i);

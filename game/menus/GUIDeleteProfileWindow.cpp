@@ -7,6 +7,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -46,11 +47,11 @@ void GUIDeleteProfileWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *noControl))
-        result = 5;
+        result = ScreenResult::ToProfiles;
     if (GUIMenuButtons::Clicked(*this, *yesControl))
     {
         DeleteProfile();
-        result = profileManager->profiles.empty() ? 6 : 5;
+        result = profileManager->profiles.empty() ? ScreenResult::NewProfile : ScreenResult::ToProfiles;
     }
     const std::u16string quoted = u"\"" + name + u"\"";
     for (std::int32_t i = 0; i < 3; ++i)

@@ -5,6 +5,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -40,7 +41,7 @@ void GUIExitWindow::Update()
     GUIExitWindowBase::Update();
     GUIMenuWindow::Update();
     if (closing != 0 && menuWindowManager->tokenFree != 0)
-        result = 22;
+        result = ScreenResult::Quit;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *yesControl))
@@ -50,12 +51,12 @@ void GUIExitWindow::Update()
     }
     if (GUIMenuButtons::Clicked(*this, *noControl))
     {
-        if (callerCode == 1)
-            result = 2;
-        else if (callerCode == 2)
-            result = 3;
-        else if (callerCode == 3)
-            result = 6;
+        if (callerCode == ExitCaller::Welcome)
+            result = ScreenResult::ToWelcome;
+        else if (callerCode == ExitCaller::MainMenu)
+            result = ScreenResult::Back;
+        else if (callerCode == ExitCaller::NewProfile)
+            result = ScreenResult::NewProfile;
     }
     for (std::int32_t i = 0; i < 2; ++i)
         frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 120.0f - 23.0f * static_cast<float>(i)),

@@ -1,4 +1,5 @@
 #include "game/menus/GUIGameCompleteEffect.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 
 #include "engine/core/Engine.h"
@@ -93,7 +94,7 @@ void GUIGameCompleteEffect::Update()
     }
     const bool noUnicorn = unicorn->GetWindow() == nullptr;
     if (unicorn->finished != 0 || (noUnicorn && allStopped))
-        result = ResultFinished;
+        result = ScreenResult::GameComplete;
 }
 
 } // namespace Mirabel

@@ -18,12 +18,11 @@ class GUIBackgroundWindow;
 class GUIUnicorn;
 
 // The ending over the stage map: three animated models play over the scene
-// while the unicorn fades in; once the unicorn is done the effect answers 21
-// and the game shows the game-complete screen.
+// while the unicorn fades in; once the unicorn is done the effect answers
+// GameComplete and the game shows the game-complete screen.
 class GUIGameCompleteEffect
 {
 public:
-    static constexpr std::uint32_t ResultFinished = 21;
     static constexpr std::int32_t ContainerLevel = 100;
     static constexpr float AnimationSpeed = 20.0f;
     // Frames over which each effect fades in at its start and out at its end.

@@ -7,6 +7,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIPagedText.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 
 namespace Mirabel
@@ -55,7 +56,7 @@ void GUIGameCompleteWindow::Update()
 {
     if (!enabled && passOn)
     {
-        result = 1;
+        result = ScreenResult::Done;
         passOn = false;
         return;
     }
@@ -67,7 +68,7 @@ void GUIGameCompleteWindow::Update()
     {
         ++page;
         if (page == pageCount)
-            result = 1;
+            result = ScreenResult::Done;
     }
     if (page < pageCount)
         menus::CrossFade(pageAlpha, shownPage, page, timerManager->frameTime);

@@ -3,6 +3,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCursor.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -24,7 +25,7 @@ void GUIGameLoadingWindow::Update()
     auto* gameData = static_cast<GameData*>(GetDataKeeper());
     cursor->CreateEffects(*gameData);
     background->SetGameData(gameData);
-    result = 1;
+    result = ScreenResult::Done;
 }
 
 } // namespace Mirabel

@@ -5,6 +5,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIDialogTexts.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -46,9 +47,9 @@ void GUIGameLogicGameExitWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *okControl))
-        result = 22;
+        result = ScreenResult::Quit;
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
-        result = 19;
+        result = ScreenResult::ResumeLevel;
     GUIDialogTexts::Lines(*this, "GAME_LOGIC_EXIT_TEXT_", 3, 129.0f);
     GUIMenuButtons::Label(*this, *okControl, "GAME_LOGIC_EXIT_OK");
     GUIMenuButtons::Label(*this, *cancelControl, "CANCEL");

@@ -5,6 +5,7 @@
 #include "game/LevelManager.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIUnicorn.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -48,7 +49,7 @@ void GUIGameLogicLoadingWindow::Update()
                 levelManager->levels[stage].size() == record->levelIndex + 1)
                 unicorn->LoadModel();
         }
-        result = 1;
+        result = ScreenResult::Done;
     }
     if (menuWindowManager->tokenFree != 0)
     {

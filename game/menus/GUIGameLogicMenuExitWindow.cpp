@@ -6,6 +6,7 @@
 #include "game/menus/GUIDialogTexts.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -46,7 +47,7 @@ void GUIGameLogicMenuExitWindow::Update()
     GUIGameLogicMenuExitWindowBase::Update();
     GUIMenuWindow::Update();
     if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
-        result = 3;
+        result = ScreenResult::Back;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *okControl))
@@ -54,7 +55,7 @@ void GUIGameLogicMenuExitWindow::Update()
         GUIFadeBackClose::Start(*this, *menuWindowManager, closing);
     }
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
-        result = 16;
+        result = ScreenResult::LevelMenu;
     GUIDialogTexts::Lines(*this, "GAME_LOGIC_EXIT_TEXT_", 3, 129.0f);
     GUIMenuButtons::Label(*this, *okControl, "GAME_LOGIC_EXIT_OK");
     GUIMenuButtons::Label(*this, *cancelControl, "CANCEL");

@@ -10,6 +10,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -81,12 +82,12 @@ void GUIGameLogicMenuWindow::Update()
         ApplyFullscreen();
     }
     if (GUIMenuButtons::Clicked(*this, *exitControl))
-        result = 18;
+        result = ScreenResult::LeaveLevelQuestion;
     if (GUIMenuButtons::Clicked(*this, *restartControl))
-        result = 17;
+        result = ScreenResult::RestartQuestion;
     if (GUIMenuButtons::Clicked(*this, *returnControl))
     {
-        result = 19;
+        result = ScreenResult::ResumeLevel;
         lowerPanelAfterClose = 1;
     }
 

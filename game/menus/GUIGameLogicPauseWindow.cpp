@@ -4,6 +4,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -43,7 +44,7 @@ void GUIGameLogicPauseWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *resumeControl))
-        result = 19;
+        result = ScreenResult::ResumeLevel;
     frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 99.0f), color, "GAME_LOGIC_PAUSED_TEXT");
     GUIMenuButtons::Label(*this, *resumeControl, "GAME_LOGIC_PAUSED_RESUME");
 }

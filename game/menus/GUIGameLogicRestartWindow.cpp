@@ -6,6 +6,7 @@
 #include "game/menus/GUIDialogTexts.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -46,7 +47,7 @@ void GUIGameLogicRestartWindow::Update()
     GUIGameLogicRestartWindowBase::Update();
     GUIMenuWindow::Update();
     if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
-        result = 13;
+        result = ScreenResult::PlayLevel;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *yesControl))
@@ -54,7 +55,7 @@ void GUIGameLogicRestartWindow::Update()
         GUIFadeBackClose::Start(*this, *menuWindowManager, closing);
     }
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
-        result = 16;
+        result = ScreenResult::LevelMenu;
     GUIDialogTexts::Lines(*this, "GAME_LOGIC_RESTART_TEXT_", 2, 120.0f);
     GUIMenuButtons::Label(*this, *yesControl, "YES");
     GUIMenuButtons::Label(*this, *cancelControl, "CANCEL");

@@ -16,6 +16,7 @@
 #include "framework/ScreenSettings.h"
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
 
@@ -226,11 +227,11 @@ void GUIGameLogicWindow::Results()
     if (!active)
         return;
     if (closeControl->button->clicked)
-        result = 4;
+        result = ScreenResult::ExitQuestion;
     if (controls->IsKeyPressed("SPACE") || controls->IsKeyPressed("P"))
-        result = 15;
+        result = ScreenResult::Pause;
     if (controls->IsKeyPressed("ESCAPE") || menuControl->button->clicked)
-        result = 16;
+        result = ScreenResult::LevelMenu;
 }
 
 } // namespace Mirabel

@@ -5,6 +5,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -41,7 +42,7 @@ void GUIGameOverWindow::Update()
     GUIGameOverWindowBase::Update();
     GUIMenuWindow::Update();
     if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
-        result = 1;
+        result = ScreenResult::Done;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *continueControl))

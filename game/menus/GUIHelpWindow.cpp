@@ -4,6 +4,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -60,7 +61,7 @@ void GUIHelpWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *backControl))
-        result = 3;
+        result = ScreenResult::Back;
     float y = 283.0f;
     for (std::uint32_t line = 0; line < LineCount; ++line)
     {

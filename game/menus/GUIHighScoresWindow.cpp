@@ -9,6 +9,7 @@
 #include "game/Profile.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
@@ -18,15 +19,6 @@ namespace Mirabel
 {
 
 using namespace OrvaneEngine;
-
-namespace
-{
-
-// A game over seen after a lost arcade game.
-constexpr std::uint32_t CallerGameOver = 11;
-constexpr std::uint32_t CallerMainMenu = 2;
-
-} // namespace
 
 GUIHighScoresWindow::GUIHighScoresWindow(Engine* engine, GameFramework::ProfileManagerBase* profileManager,
                                          GameFramework::SoundController* soundController,
@@ -81,14 +73,16 @@ void GUIHighScoresWindow::Update()
     if (GUIMenuButtons::Clicked(*this, *okControl))
     {
         auto* profile = static_cast<Profile*>(profileManager->currentProfile);
-        if (profile != nullptr && profile->relaxOfferFlag != 0 && profile->mode == 0 && callerCode == CallerGameOver)
+        // After a lost arcade game, once per profile.
+        const bool lostArcadeGame = profile != nullptr && profile->mode == 0 && callerCode == HighScoresCaller::GameOver;
+        if (lostArcadeGame && profile->relaxOfferFlag != 0)
         {
             profile->relaxOfferFlag = 0;
             profile->Save();
-            result = 26;
+            result = GameScreenResult::RelaxOffer;
         }
         else
-            result = 3;
+            result = ScreenResult::Back;
     }
 
     menus::CrossFade(tableAlpha, shownMode, targetMode, timerManager->frameTime);
@@ -114,7 +108,7 @@ void GUIHighScoresWindow::Update()
     modeControl->widget->AddTextByKey(3, GUIMenuButtons::LabelFont, Vector2(0.0f, 0.0f), tableColor,
                                       shownMode == 1 ? "HIGH_SCORES_ARCADE_MODE_BUTTON"
                                                      : "HIGH_SCORES_RELAX_MODE_BUTTON");
-    GUIMenuButtons::Label(*this, *okControl, callerCode == CallerMainMenu ? "BACK" : "OK");
+    GUIMenuButtons::Label(*this, *okControl, callerCode == HighScoresCaller::MainMenu ? "BACK" : "OK");
 }
 
 } // namespace Mirabel

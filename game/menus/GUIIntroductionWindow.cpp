@@ -7,6 +7,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIPagedText.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 
 namespace Mirabel
@@ -51,7 +52,7 @@ void GUIIntroductionWindow::Update()
     {
         ++currentPage;
         if (currentPage == pageCount)
-            result = 23;
+            result = ScreenResult::Play;
     }
     if (currentPage < pageCount)
         menus::CrossFade(textAlpha, shownPage, currentPage, timerManager->frameTime);

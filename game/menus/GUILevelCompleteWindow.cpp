@@ -23,6 +23,7 @@
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIModelFrame.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ void GUILevelCompleteWindow::Update()
     const bool last = stageIndex < levelManager->stages.size() &&
                       levelIndex + 1 == levelManager->stages[stageIndex]->levelCount;
     if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
-        result = last ? 20 : 13;
+        result = last ? ScreenResult::StageComplete : ScreenResult::PlayLevel;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     const float dt = timerManager->frameTime;

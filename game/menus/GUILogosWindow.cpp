@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
 #include <string>
@@ -96,7 +97,7 @@ void GUILogosWindow::Update()
         return;
     if (firstLogo == nullptr)
     {
-        result = 1;
+        result = ScreenResult::Done;
         return;
     }
     time += timerManager->frameTime;
@@ -105,7 +106,7 @@ void GUILogosWindow::Update()
     else if (secondLogo != nullptr && secondLogo->visible)
         Fade(*secondLogo);
     else
-        result = 1;
+        result = ScreenResult::Done;
 }
 
 } // namespace Mirabel

@@ -7,6 +7,7 @@
 #include "game/Profile.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -82,22 +83,23 @@ void GUIMainMenuWindow::Update()
     }
     auto clicked = [this](std::uint32_t k) { return GUIMenuButtons::Clicked(*this, *controls[k]); };
     if (clicked(ChangeProfile))
-        result = 5;
+        result = ScreenResult::ToProfiles;
     if (clicked(Start))
     {
         const auto* profile = static_cast<const Profile*>(profileManager->currentProfile);
-        result = profile != nullptr && profile->introductionFlag != 0 ? 25 : 23;
+        const bool introductionFirst = profile != nullptr && profile->introductionFlag != 0;
+        result = introductionFirst ? GameScreenResult::Introduction : ScreenResult::Play;
     }
     if (clicked(HighScores))
-        result = 10;
+        result = ScreenResult::HighScores;
     if (clicked(Options))
-        result = 11;
+        result = ScreenResult::Options;
     if (clicked(Exit))
-        result = 4;
+        result = ScreenResult::ExitQuestion;
     if (clicked(ShowPlace))
-        result = 24;
+        result = GameScreenResult::ShowPlace;
     if (clicked(Credits))
-        result = 12;
+        result = ScreenResult::Help;
 }
 
 } // namespace Mirabel

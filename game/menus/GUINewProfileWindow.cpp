@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -45,9 +46,9 @@ void GUINewProfileWindow::Update()
     const std::u16string name = entry.Name();
     const bool confirmed = entry.Update(*controls);
     if (entry.NegativeClicked())
-        result = noProfile != 0 ? 4 : 5;
+        result = noProfile != 0 ? ScreenResult::ExitQuestion : ScreenResult::ToProfiles;
     if (confirmed)
-        result = CreateProfile(name) ? 5 : 9;
+        result = CreateProfile(name) ? ScreenResult::ToProfiles : ScreenResult::NameTaken;
     entry.AddTexts(noProfile != 0 ? "EXIT" : "CANCEL");
 }
 

@@ -11,6 +11,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -101,7 +102,7 @@ void GUIOptionsWindow::Update()
     {
         fullscreenBox = fullscreenBoxControl->checkBox->checked;
         Apply();
-        result = 3;
+        result = ScreenResult::Back;
     }
     if (GUIMenuButtons::Clicked(*this, *defaultsControl))
     {
@@ -112,7 +113,7 @@ void GUIOptionsWindow::Update()
     if (GUIMenuButtons::Clicked(*this, *cancelControl))
     {
         Cancel();
-        result = 3;
+        result = ScreenResult::Back;
     }
 
     frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 287.0f), color, "OPTIONS_MUSIC_VOLUME");

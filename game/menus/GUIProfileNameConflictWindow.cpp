@@ -5,6 +5,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -43,7 +44,7 @@ void GUIProfileNameConflictWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *okControl) || (IsOpen() && controls->IsKeyPressed("ENTER")))
-        result = callerCode == 3 ? 6 : 7;
+        result = callerCode == NameConflictCaller::NewProfile ? ScreenResult::NewProfile : ScreenResult::RenameProfile;
     for (std::int32_t i = 0; i < 2; ++i)
         frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 102.0f - 23.0f * static_cast<float>(i)),
                                   color, "PROFILE_NAME_CONFLICT_TEXT_", i);

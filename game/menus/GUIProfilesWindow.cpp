@@ -9,6 +9,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -126,19 +127,19 @@ void GUIProfilesWindow::Update()
     }
     const GameFramework::ProfileBase* current = profileManager->currentProfile;
     if (GUIMenuButtons::Clicked(*this, *newControl))
-        result = 6;
+        result = ScreenResult::NewProfile;
     if (GUIMenuButtons::Clicked(*this, *renameControl))
     {
-        result = 7;
+        result = ScreenResult::RenameProfile;
         selectedName = current != nullptr ? current->name : std::u16string();
     }
     if (GUIMenuButtons::Clicked(*this, *deleteControl))
     {
-        result = 8;
+        result = ScreenResult::DeleteProfile;
         selectedName = current != nullptr ? current->name : std::u16string();
     }
     if (GUIMenuButtons::Clicked(*this, *doneControl))
-        result = 3;
+        result = ScreenResult::Back;
     GUIMenuButtons::Label(*this, *newControl, "PROFILES_NEW");
     GUIMenuButtons::Label(*this, *renameControl, "PROFILES_RENAME");
     GUIMenuButtons::Label(*this, *deleteControl, "PROFILES_DELETE");

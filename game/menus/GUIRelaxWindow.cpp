@@ -7,6 +7,7 @@
 #include "game/GameData.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -50,10 +51,10 @@ void GUIRelaxWindow::Update()
             profile->mode = 1;
             profile->Save();
         }
-        result = 3;
+        result = ScreenResult::Back;
     }
     if (GUIMenuButtons::Clicked(*this, *noControl))
-        result = 3;
+        result = ScreenResult::Back;
     for (std::uint32_t i = 0; i < lineCount; ++i)
         frameWindow->AddTextByKey(1, GUIMenuButtons::BodyFont, Vector2(0.0f, 276.0f - 20.0f * static_cast<float>(i)),
                                   color, "RELAX_TEXT_", static_cast<std::int32_t>(i));

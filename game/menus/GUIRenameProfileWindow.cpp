@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -43,9 +44,9 @@ void GUIRenameProfileWindow::Update()
     const std::u16string name = entry.Name();
     const bool confirmed = entry.Update(*controls);
     if (entry.NegativeClicked())
-        result = 5;
+        result = ScreenResult::ToProfiles;
     if (confirmed)
-        result = RenameProfile(name) ? 5 : 9;
+        result = RenameProfile(name) ? ScreenResult::ToProfiles : ScreenResult::NameTaken;
     entry.AddTexts("CANCEL");
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/LevelManagerBase.h"
 #include "game/menus/GUIBackgroundWindow.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -34,7 +35,7 @@ void GUIStageCompleteWindow::Update()
         return;
     if (levelManager->IsLastLevel(stageIndex, levelIndex) && background != nullptr)
         background->SetUnicornEnabled(false);
-    result = 13;
+    result = ScreenResult::PlayLevel;
     armed = 0;
 }
 

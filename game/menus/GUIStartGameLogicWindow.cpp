@@ -17,6 +17,7 @@
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
@@ -83,10 +84,10 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
 {
     GUIStartGameLogicWindowBase::Show(callerCodeIn);
     profile = profileManager->currentProfile;
-    if (callerCode == 13 || callerCode == 8 || callerCode == 6)
+    if (callerCode == GameMapCaller::Tutorial || callerCode == MapCaller::NextLevel || callerCode == MapCaller::Restart)
         return;
-    bool relax = callerCode == 2;
-    if (callerCode == 7)
+    bool relax = callerCode == MapCaller::NewGame;
+    if (callerCode == MapCaller::Continue)
     {
         if (profile != nullptr && profile->gameInProgress)
             return;
@@ -95,7 +96,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
     }
     relaxControl->enabled = relax ? 1 : 0;
     relaxControl->checkBox->SetEnabled(relax);
-    if (callerCode == 9)
+    if (callerCode == MapCaller::NextStage)
     {
         SetTitle("MINI_GAME_TITLE");
         miniGame->Start(MiniGameStage());
@@ -110,7 +111,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
     for (const auto& element : elements)
     {
         element->SetAlpha(0.0f);
-        if (callerCode == 9)
+        if (callerCode == MapCaller::NextStage)
             element->Lock();
     }
     relaxControl->checkBox->checked = profile != nullptr && profile->mode != 0;
@@ -128,9 +129,9 @@ void GUIStartGameLogicWindow::Hide()
 void GUIStartGameLogicWindow::Update()
 {
     GUIStartGameLogicWindowBase::Update();
-    if (callerCode == 7 || callerCode == 13 || callerCode == 8 || callerCode == 6)
+    if (callerCode == MapCaller::Continue || callerCode == GameMapCaller::Tutorial || callerCode == MapCaller::NextLevel || callerCode == MapCaller::Restart)
     {
-        result = 23;
+        result = ScreenResult::Play;
         callerCode = 0;
         return;
     }
@@ -170,9 +171,9 @@ void GUIStartGameLogicWindow::Update()
             control->Disappear();
 
     if (GUIMenuButtons::Clicked(*this, *backControl))
-        result = 3;
+        result = ScreenResult::Back;
     if (GUIMenuButtons::Clicked(*this, *startControl))
-        result = callerCode == 2 ? 27 : 23;
+        result = callerCode == MapCaller::NewGame ? GameScreenResult::Tutorial : ScreenResult::Play;
     if (IsOpen() && relaxControl->checkBox->clicked && profile != nullptr)
     {
         profile->mode = relaxControl->checkBox->checked ? 1 : 0;
@@ -188,7 +189,7 @@ void GUIStartGameLogicWindow::Labels()
     GUIMenuButtons::Label(*this, *backControl, "BACK");
     if (startControl->widget != nullptr)
         startControl->widget->AddTextByKey(3, GUIMenuButtons::LabelFont, Vector2(0.0f, 0.0f), Times(color, ownColor),
-                                           callerCode == 9 ? "START_GAME_CONTINUE" : "START_GAME_START");
+                                           callerCode == MapCaller::NextStage ? "START_GAME_CONTINUE" : "START_GAME_START");
     if (relaxControl->enabled != 0)
         frameWindow->AddTextByKey(0, GUIMenuButtons::LabelFont, Vector2(195.0f, 23.0f), color,
                                   "START_GAME_RELAX_MODE", -1, 0.0f, 19.0f);

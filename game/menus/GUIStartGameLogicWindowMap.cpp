@@ -10,6 +10,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MapFile.h"
 
 #include <string>
@@ -136,7 +137,7 @@ void GUIStartGameLogicWindow::UpdateElements(bool fullyOpen, bool gameComplete)
     }
     for (const auto& element : elements)
         if (element->IsVisible() && element->IsDoubleClicked())
-            result = 23;
+            result = ScreenResult::Play;
     if (introRunning)
         UpdatePreview();
 }

@@ -10,6 +10,7 @@
 #include "framework/ProfileBase.h"
 #include "game/GameData.h"
 #include "game/menus/GUIModelFrame.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ void GUIStartGameLogicWindow::ResetTotems()
     const std::uint32_t completed = CompletedStages();
     for (std::uint32_t s = 0; s < Totems; ++s)
         totemAlphas[s] = s < completed ? 1.0f : 0.0f;
-    if (callerCode == 9 && MiniGameStage() < Totems)
+    if (callerCode == MapCaller::NextStage && MiniGameStage() < Totems)
         totemAlphas[MiniGameStage()] = 0.0f;
 }
 

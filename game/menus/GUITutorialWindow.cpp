@@ -12,6 +12,7 @@
 #include "game/Profile.h"
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/menus/GameScreenCodes.h"
 #include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ void GUITutorialWindow::Update()
 {
     if (showFlag == 0 && skipPending != 0)
     {
-        result = 13;
+        result = ScreenResult::PlayLevel;
         skipPending = 0;
         return;
     }
@@ -188,10 +189,10 @@ void GUITutorialWindow::Update()
                 profile->tutorialFlag = 0;
                 profile->Save();
             }
-        result = 13;
+        result = ScreenResult::PlayLevel;
     }
     if (GUIMenuButtons::Clicked(*this, *backControl))
-        result = 3;
+        result = ScreenResult::Back;
 
     frameWindow->AddTextByKey(0, GUIMenuButtons::LabelFont, Vector2(195.0f, 23.0f), color, "TUTORIAL_DO_NOT_SHOW", -1,
                               0.0f, 19.0f);

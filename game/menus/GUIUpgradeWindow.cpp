@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void GUIUpgradeWindow::Update()
     if (textWindow->visible)
     {
         if (active == 0 && menuWindowManager->IsFadeFinished())
-            result = ResultDone;
+            result = ScreenResult::Back;
     }
     else if (active != 0 && menuWindowManager->tokenFree != 0)
     {

@@ -18,11 +18,10 @@ class GUIMenuWindowManager;
 
 // The show-place screen: the menu's frame, logos and titles fade out so the
 // whole landscape can be seen; a hint fades in; a press fades the menu back
-// and the screen answers 3 once that fade has finished.
+// and the screen answers Back once that fade has finished.
 class GUIUpgradeWindow
 {
 public:
-    static constexpr std::uint32_t ResultDone = 3;
     // Presses before this are ignored, so the click that opened the screen
     // does not close it.
     static constexpr float IgnoreInput = 1.0f;

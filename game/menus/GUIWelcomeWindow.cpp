@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
 {
@@ -42,11 +43,11 @@ void GUIWelcomeWindow::Update()
     const std::u16string name = entry.Name();
     const bool confirmed = entry.Update(*controls);
     if (entry.NegativeClicked())
-        result = 4;
+        result = ScreenResult::ExitQuestion;
     if (confirmed)
     {
         CreateProfile(name);
-        result = 3;
+        result = ScreenResult::Back;
     }
     entry.AddTexts("EXIT");
 }

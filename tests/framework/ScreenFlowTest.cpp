@@ -12,6 +12,7 @@
 #include "framework/LevelRecord.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "framework/ScreenCodes.h"
 #include "framework/StageRecord.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameClock.h"
@@ -31,7 +32,25 @@ using corvellan::test::TestGameFolders;
 using corvellan::test::TestGameJournal;
 using GameFramework::GameLogicBase;
 using GameFramework::ProfileBase;
+namespace ExitCaller = GameFramework::ExitCaller;
+namespace HighScoresCaller = GameFramework::HighScoresCaller;
+namespace MapCaller = GameFramework::MapCaller;
+namespace NameConflictCaller = GameFramework::NameConflictCaller;
+namespace NewProfileCaller = GameFramework::NewProfileCaller;
+namespace ScreenResult = GameFramework::ScreenResult;
 using Entries = std::vector<std::string>;
+
+// How the journal names a screen shown with a caller code (and what
+// follows it).
+std::string Called(const std::string& screen, std::uint32_t caller, const std::string& more = "")
+{
+    return screen + "(" + std::to_string(caller) + (more.empty() ? "" : ", " + more) + ")";
+}
+
+std::string Shown(const std::string& screen, std::uint32_t caller, const std::string& more = "")
+{
+    return "show " + Called(screen, caller, more);
+}
 
 class ScreenFlowTest : public ::testing::Test
 {
@@ -92,8 +111,8 @@ protected:
     {
         Current().nextStage = stage;
         Current().nextLevel = level;
-        Serve("StartGameLogic", 23);
-        Serve("GameLogicLoading", 1);
+        Serve("StartGameLogic", ScreenResult::Play);
+        Serve("GameLogicLoading", ScreenResult::Done);
         ASSERT_NE(game.GetLevel(), nullptr);
     }
 
@@ -116,49 +135,49 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
         std::function<void()> check;
     };
     const Row rows[] = {
-        {"Logos", 1, {}, {"hide Logos", "show Loading(game data)"}, {}},
-        {"Welcome", 3, {}, {"hide Welcome", "show MainMenu"}, {}},
-        {"Welcome", 4, {}, {"hide Welcome", "show Exit(1)"}, {}},
-        {"Exit", 2, {}, {"hide Exit", "show Welcome"}, {}},
-        {"Exit", 3, {}, {"hide Exit", "show MainMenu"}, {}},
-        {"Exit", 6, {}, {"hide Exit", "show NewProfile(0)"}, {}},
-        {"MainMenu", 5, {}, {"hide MainMenu", "show Profiles"}, {}},
-        {"MainMenu", 23, [this] { Current().gameInProgress = true; },
+        {"Logos", ScreenResult::Done, {}, {"hide Logos", "show Loading(game data)"}, {}},
+        {"Welcome", ScreenResult::Back, {}, {"hide Welcome", "show MainMenu"}, {}},
+        {"Welcome", ScreenResult::ExitQuestion, {}, {"hide Welcome", Shown("Exit", ExitCaller::Welcome)}, {}},
+        {"Exit", ScreenResult::ToWelcome, {}, {"hide Exit", "show Welcome"}, {}},
+        {"Exit", ScreenResult::Back, {}, {"hide Exit", "show MainMenu"}, {}},
+        {"Exit", ScreenResult::NewProfile, {}, {"hide Exit", Shown("NewProfile", NewProfileCaller::Question)}, {}},
+        {"MainMenu", ScreenResult::ToProfiles, {}, {"hide MainMenu", "show Profiles"}, {}},
+        {"MainMenu", ScreenResult::Play, [this] { Current().gameInProgress = true; },
          {"hide MainMenu", "show ContinueGameLogic"}, {}},
-        {"MainMenu", 23,
+        {"MainMenu", ScreenResult::Play,
          [this] {
              Current().gameInProgress = false;
              Current().score = 40;
              Current().gameCounter = 1;
          },
-         {"hide MainMenu", "show StartGameLogic(2)"},
+         {"hide MainMenu", Shown("StartGameLogic", MapCaller::NewGame)},
          [this] {
              EXPECT_EQ(Current().gameCounter, 3u);
              EXPECT_EQ(Current().score, 0u);
          }},
-        {"MainMenu", 10, {}, {"hide MainMenu", "show HighScores(2, null)"}, {}},
-        {"MainMenu", 11, {}, {"hide MainMenu", "show Options"}, {}},
-        {"MainMenu", 12, {}, {"hide MainMenu", "show Help"}, {}},
-        {"MainMenu", 4, {}, {"hide MainMenu", "show Exit(2)"}, {}},
-        {"Profiles", 6, {}, {"hide Profiles", "show NewProfile(1)"}, {}},
-        {"Profiles", 7, [this] { game.GetProfilesWindow()->selectedName = u"Bob"; },
+        {"MainMenu", ScreenResult::HighScores, {}, {"hide MainMenu", Shown("HighScores", HighScoresCaller::MainMenu, "null")}, {}},
+        {"MainMenu", ScreenResult::Options, {}, {"hide MainMenu", "show Options"}, {}},
+        {"MainMenu", ScreenResult::Help, {}, {"hide MainMenu", "show Help"}, {}},
+        {"MainMenu", ScreenResult::ExitQuestion, {}, {"hide MainMenu", Shown("Exit", ExitCaller::MainMenu)}, {}},
+        {"Profiles", ScreenResult::NewProfile, {}, {"hide Profiles", Shown("NewProfile", NewProfileCaller::ProfileList)}, {}},
+        {"Profiles", ScreenResult::RenameProfile, [this] { game.GetProfilesWindow()->selectedName = u"Bob"; },
          {"hide Profiles", "show RenameProfile(1, \"Bob\")"}, {}},
-        {"Profiles", 8, {}, {"hide Profiles", "show DeleteProfile(\"Bob\")"}, {}},
-        {"Profiles", 3, {}, {"hide Profiles", "show MainMenu"}, {}},
-        {"NewProfile", 9, {}, {"hide NewProfile", "show ProfileNameConflict(3)"}, {}},
-        {"NewProfile", 5, {}, {"hide NewProfile", "show Profiles"}, {}},
-        {"NewProfile", 4, {}, {"hide NewProfile", "show Exit(3)"}, {}},
-        {"RenameProfile", 9, {}, {"hide RenameProfile", "show ProfileNameConflict(4)"}, {}},
-        {"RenameProfile", 5, {}, {"hide RenameProfile", "show Profiles"}, {}},
-        {"DeleteProfile", 5, {}, {"hide DeleteProfile", "show Profiles"}, {}},
-        {"DeleteProfile", 6, {}, {"hide DeleteProfile", "show NewProfile(1)"}, {}},
-        {"ProfileNameConflict", 6, {}, {"hide ProfileNameConflict", "show NewProfile(0)"}, {}},
-        {"ProfileNameConflict", 7, {}, {"hide ProfileNameConflict", "show RenameProfile(0, \"\")"}, {}},
-        {"StartGameLogic", 3, {}, {"hide StartGameLogic", "show MainMenu"}, {}},
-        {"StartGameLogic", 23, [this] { Current().nextStage = 1, Current().nextLevel = 2; },
+        {"Profiles", ScreenResult::DeleteProfile, {}, {"hide Profiles", "show DeleteProfile(\"Bob\")"}, {}},
+        {"Profiles", ScreenResult::Back, {}, {"hide Profiles", "show MainMenu"}, {}},
+        {"NewProfile", ScreenResult::NameTaken, {}, {"hide NewProfile", Shown("ProfileNameConflict", NameConflictCaller::NewProfile)}, {}},
+        {"NewProfile", ScreenResult::ToProfiles, {}, {"hide NewProfile", "show Profiles"}, {}},
+        {"NewProfile", ScreenResult::ExitQuestion, {}, {"hide NewProfile", Shown("Exit", ExitCaller::NewProfile)}, {}},
+        {"RenameProfile", ScreenResult::NameTaken, {}, {"hide RenameProfile", Shown("ProfileNameConflict", NameConflictCaller::RenameProfile)}, {}},
+        {"RenameProfile", ScreenResult::ToProfiles, {}, {"hide RenameProfile", "show Profiles"}, {}},
+        {"DeleteProfile", ScreenResult::ToProfiles, {}, {"hide DeleteProfile", "show Profiles"}, {}},
+        {"DeleteProfile", ScreenResult::NewProfile, {}, {"hide DeleteProfile", Shown("NewProfile", NewProfileCaller::ProfileList)}, {}},
+        {"ProfileNameConflict", ScreenResult::NewProfile, {}, {"hide ProfileNameConflict", Shown("NewProfile", NewProfileCaller::Question)}, {}},
+        {"ProfileNameConflict", ScreenResult::RenameProfile, {}, {"hide ProfileNameConflict", "show RenameProfile(0, \"\")"}, {}},
+        {"StartGameLogic", ScreenResult::Back, {}, {"hide StartGameLogic", "show MainMenu"}, {}},
+        {"StartGameLogic", ScreenResult::Play, [this] { Current().nextStage = 1, Current().nextLevel = 2; },
          {"factory level data 1", "make level data 1", "hide StartGameLogic", "show GameLogicLoading(level data 1)"},
          {}},
-        {"GameLogicLoading", 1,
+        {"GameLogicLoading", ScreenResult::Done,
          [this] {
              game.GetCursor()->SetVisible(false);
              Current().gameCounter = 2;
@@ -172,89 +191,89 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
              EXPECT_EQ(game.GetLevel()->GetStageRecord()->stageIndex, 1u);
              EXPECT_EQ(game.GetLevel()->GetGameCounter(), 2u);
          }},
-        {"ContinueGameLogic", 14, {}, {"hide ContinueGameLogic", "show StartGameLogic(7)"}, {}},
-        {"ContinueGameLogic", 13,
+        {"ContinueGameLogic", ScreenResult::ContinueGame, {}, {"hide ContinueGameLogic", Shown("StartGameLogic", MapCaller::Continue)}, {}},
+        {"ContinueGameLogic", ScreenResult::PlayLevel,
          [this] {
              Current().gameInProgress = true;
              Current().score = 70;
          },
-         {"hide ContinueGameLogic", "show StartGameLogic(7)"},
+         {"hide ContinueGameLogic", Shown("StartGameLogic", MapCaller::Continue)},
          [this] {
              EXPECT_FALSE(Current().gameInProgress);
              EXPECT_EQ(Current().score, 0u);
              EXPECT_EQ(Current().gameCounter, 3u);
          }},
-        {"ContinueGameLogic", 3, {}, {"hide ContinueGameLogic", "show MainMenu"}, {}},
-        {"HighScores", 3, {}, {"hide HighScores", "show MainMenu"}, {}},
-        {"Options", 3, {}, {"hide Options", "show MainMenu"}, {}},
-        {"Help", 3, {}, {"hide Help", "show MainMenu"}, {}},
-        {"GameLogic", 16, running, {"show GameLogicMenu"},
+        {"ContinueGameLogic", ScreenResult::Back, {}, {"hide ContinueGameLogic", "show MainMenu"}, {}},
+        {"HighScores", ScreenResult::Back, {}, {"hide HighScores", "show MainMenu"}, {}},
+        {"Options", ScreenResult::Back, {}, {"hide Options", "show MainMenu"}, {}},
+        {"Help", ScreenResult::Back, {}, {"hide Help", "show MainMenu"}, {}},
+        {"GameLogic", ScreenResult::LevelMenu, running, {"show GameLogicMenu"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogic", 15, running, {"show GameLogicPause"},
+        {"GameLogic", ScreenResult::Pause, running, {"show GameLogicPause"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogic", 4, running, {"show GameLogicGameExit"},
+        {"GameLogic", ScreenResult::ExitQuestion, running, {"show GameLogicGameExit"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogicPause", 19, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
+        {"GameLogicPause", ScreenResult::ResumeLevel, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
          {"hide GameLogicPause"},
          [this] {
              EXPECT_TRUE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Running);
          }},
-        {"GameLogicMenu", 19, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
+        {"GameLogicMenu", ScreenResult::ResumeLevel, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
          {"hide GameLogicMenu"},
          [this] {
              EXPECT_TRUE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Running);
          }},
-        {"GameLogicMenu", 18, {}, {"hide GameLogicMenu", "show GameLogicMenuExit"}, {}},
-        {"GameLogicMenu", 17, {}, {"hide GameLogicMenu", "show GameLogicRestart"}, {}},
-        {"GameLogicMenuExit", 16, {}, {"hide GameLogicMenuExit", "show GameLogicMenu"}, {}},
-        {"GameLogicMenuExit", 3, running,
+        {"GameLogicMenu", ScreenResult::LeaveLevelQuestion, {}, {"hide GameLogicMenu", "show GameLogicMenuExit"}, {}},
+        {"GameLogicMenu", ScreenResult::RestartQuestion, {}, {"hide GameLogicMenu", "show GameLogicRestart"}, {}},
+        {"GameLogicMenuExit", ScreenResult::LevelMenu, {}, {"hide GameLogicMenuExit", "show GameLogicMenu"}, {}},
+        {"GameLogicMenuExit", ScreenResult::Back, running,
          {"hide GameLogicMenuExit", "hide GameLogic", "delete level logic", "show MainMenu"},
          [this] { EXPECT_EQ(game.GetLevel(), nullptr); }},
-        {"GameLogicRestart", 16, {}, {"hide GameLogicRestart", "show GameLogicMenu"}, {}},
-        {"GameLogicRestart", 13, running,
-         {"hide GameLogicRestart", "hide GameLogic", "delete level logic", "show StartGameLogic(6)"}, {}},
-        {"GameLogicGameExit", 19, [this] { game.StartLevel(); game.GetLevel()->SetPaused(true); },
+        {"GameLogicRestart", ScreenResult::LevelMenu, {}, {"hide GameLogicRestart", "show GameLogicMenu"}, {}},
+        {"GameLogicRestart", ScreenResult::PlayLevel, running,
+         {"hide GameLogicRestart", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::Restart)}, {}},
+        {"GameLogicGameExit", ScreenResult::ResumeLevel, [this] { game.StartLevel(); game.GetLevel()->SetPaused(true); },
          {"hide GameLogicGameExit"},
          [this] { EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Running); }},
-        {"LevelComplete", 13, running,
-         {"hide LevelComplete", "hide GameLogic", "delete level logic", "show StartGameLogic(8)"}, {}},
-        {"LevelComplete", 20, running, {"hide LevelComplete", "show StageComplete(0:0)"},
+        {"LevelComplete", ScreenResult::PlayLevel, running,
+         {"hide LevelComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextLevel)}, {}},
+        {"LevelComplete", ScreenResult::StageComplete, running, {"hide LevelComplete", "show StageComplete(0:0)"},
          [this] { EXPECT_NE(game.GetLevel(), nullptr); }},
-        {"StageComplete", 13, running,
-         {"hide StageComplete", "hide GameLogic", "delete level logic", "show StartGameLogic(9)"}, {}},
-        {"GameComplete", 1, [this] { Current().score = 500; }, {"hide GameComplete", "show HighScores(10, Anna=500)"},
+        {"StageComplete", ScreenResult::PlayLevel, running,
+         {"hide StageComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextStage)}, {}},
+        {"GameComplete", ScreenResult::Done, [this] { Current().score = 500; }, {"hide GameComplete", Shown("HighScores", HighScoresCaller::GameComplete, "Anna=500")},
          {}},
-        {"GameComplete", 1, [this] { Current().score = 0; }, {"hide GameComplete", "show MainMenu"}, {}},
-        {"GameOver", 1,
+        {"GameComplete", ScreenResult::Done, [this] { Current().score = 0; }, {"hide GameComplete", "show MainMenu"}, {}},
+        {"GameOver", ScreenResult::Done,
          [this] {
              game.StartLevel();
              game.GetLevel()->SetScore(50);
              Current().score = 200;
          },
-         {"hide GameOver", "show HighScores(11, Anna=250)", "hide GameLogic", "delete level logic"}, {}},
-        {"GameOver", 1,
+         {"hide GameOver", Shown("HighScores", HighScoresCaller::GameOver, "Anna=250"), "hide GameLogic", "delete level logic"}, {}},
+        {"GameOver", ScreenResult::Done,
          [this] {
              game.StartLevel();
              Current().score = 0;
          },
          {"hide GameOver", "show MainMenu", "hide GameLogic", "delete level logic"}, {}},
         // Codes a handler does not list.
-        {"Logos", 3, {}, {}, {}},
-        {"MainMenu", 13, {}, {}, {}},
-        {"HighScores", 1, {}, {}, {}},
-        {"GameLogic", 19, running, {}, {}},
-        {"GameLogicGameExit", 3, running, {}, {}},
+        {"Logos", ScreenResult::Back, {}, {}, {}},
+        {"MainMenu", ScreenResult::PlayLevel, {}, {}, {}},
+        {"HighScores", ScreenResult::Done, {}, {}, {}},
+        {"GameLogic", ScreenResult::ResumeLevel, running, {}, {}},
+        {"GameLogicGameExit", ScreenResult::Back, running, {}, {}},
     };
     for (const Row& row : rows)
     {
@@ -317,7 +336,7 @@ TEST_F(ScreenFlowTest, AWonLevelMovesTheProfileOnAndShowsLevelComplete)
 
         // Served once: the next frame's passes find nothing to do.
         EXPECT_EQ(Serve("LevelComplete", 0), Entries{});
-        Serve("LevelComplete", 13);
+        Serve("LevelComplete", ScreenResult::PlayLevel);
     }
 }
 
@@ -355,7 +374,7 @@ TEST_F(ScreenFlowTest, OnlyAChangedStateOfAnEndedLevelIsServed)
 TEST_F(ScreenFlowTest, ACodeIsServedOnceByTheFrameAfterItWasSet)
 {
     game.CreateWindows();
-    game.Result("MainMenu") = 5;
+    game.Result("MainMenu") = ScreenResult::ToProfiles;
     game.FrameStep();
     EXPECT_EQ(journal.Count("show Profiles"), 1u);
     EXPECT_EQ(game.Result("MainMenu"), 0u);
@@ -373,10 +392,10 @@ TEST_F(ScreenFlowTest, ACodeSetDuringAPassIsServedByTheNextPassOnce)
         if (screen == "MainMenu" && !reported)
         {
             reported = true;
-            game.Result("MainMenu") = 5;
+            game.Result("MainMenu") = ScreenResult::ToProfiles;
         }
     };
-    game.Result("Profiles") = 3;
+    game.Result("Profiles") = ScreenResult::Back;
     const std::size_t mark = journal.entries.size();
     game.FrameStep();
     EXPECT_EQ(journal.After(mark), (Entries{"hide Profiles", "show MainMenu", "hide MainMenu", "show Profiles"}));
@@ -423,7 +442,7 @@ TEST_F(ScreenFlowTest, ThePreviousLevelsKeeperStaysUntilTheOneAfterNextIsPrepare
 {
     game.CreateWindows();
     const auto prepare = [this] {
-        Serve("StartGameLogic", 23);
+        Serve("StartGameLogic", ScreenResult::Play);
         return game.GetLevelData();
     };
     GameFramework::DataKeeper* first = prepare();
@@ -448,9 +467,9 @@ TEST_F(ScreenFlowTest, AProfilePositionOutsideTheListsFallsBackToTheFirstLevel)
         Current().nextStage = 5;
         Current().nextLevel = 9;
         if (std::string(screen) == "StartGameLogic")
-            Serve(screen, 23);
+            Serve(screen, ScreenResult::Play);
         else
-            Serve(screen, 1);
+            Serve(screen, ScreenResult::Done);
         EXPECT_EQ(Current().nextStage, 0u);
         EXPECT_EQ(Current().nextLevel, 0u);
     }
@@ -460,14 +479,14 @@ TEST_F(ScreenFlowTest, AProfilePositionOutsideTheListsFallsBackToTheFirstLevel)
     // A level beyond its stage's count is as stale as a stage beyond the list.
     Current().nextStage = 0;
     Current().nextLevel = 3;
-    Serve("GameLogicLoading", 1);
+    Serve("GameLogicLoading", ScreenResult::Done);
     EXPECT_EQ(Current().nextLevel, 0u);
 }
 
 TEST_F(ScreenFlowTest, APauseAskedForAsTheLevelEndsIsIgnored)
 {
     game.CreateWindows();
-    for (std::uint32_t code : {15u, 16u, 4u})
+    for (std::uint32_t code : {ScreenResult::Pause, ScreenResult::LevelMenu, ScreenResult::ExitQuestion})
     {
         SCOPED_TRACE(code);
         PlayLevel(0, 0);
@@ -478,7 +497,7 @@ TEST_F(ScreenFlowTest, APauseAskedForAsTheLevelEndsIsIgnored)
         game.ClearWindowResults();
         EXPECT_EQ(journal.After(mark), Entries{"show LevelComplete(0:0, 0.00)"});
         EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Won);
-        Serve("LevelComplete", 13);
+        Serve("LevelComplete", ScreenResult::PlayLevel);
     }
 }
 
@@ -519,7 +538,7 @@ TEST_F(ScreenFlowTest, TheEndOfTheLoadMakesTheScreensAndOpensWelcomeOrTheMainMen
         SCOPED_TRACE(c.name);
         c.before();
         game.GetCursor()->SetVisible(false);
-        const Entries entries = Serve("Loading", 1);
+        const Entries entries = Serve("Loading", ScreenResult::Done);
         ASSERT_GE(entries.size(), 2u);
         EXPECT_EQ(entries.front(), "hide Loading");
         EXPECT_EQ(entries.back(), c.first);
@@ -550,53 +569,53 @@ TEST_F(ScreenFlowTest, AWholeGameRunsFromTheLogosToTheExit)
         game.FrameStep();
     };
 
-    report("Logos", 1);
+    report("Logos", ScreenResult::Done);
     game.GetLoadingWindow()->RunLoading();
-    report("Loading", 1);
+    report("Loading", ScreenResult::Done);
     Profiles().SetCurrentProfile(Profiles().CreateProfile(u"Anna"), true);
-    report("Welcome", 3);
-    report("MainMenu", 23);
+    report("Welcome", ScreenResult::Back);
+    report("MainMenu", ScreenResult::Play);
     // The last level of the game.
     Current().nextStage = 1;
     Current().nextLevel = 3;
-    report("StartGameLogic", 23);
-    report("GameLogicLoading", 1);
+    report("StartGameLogic", ScreenResult::Play);
+    report("GameLogicLoading", ScreenResult::Done);
     win(GameLogicBase::Won);
-    report("LevelComplete", 20);
-    report("StageComplete", 13);
+    report("LevelComplete", ScreenResult::StageComplete);
+    report("StageComplete", ScreenResult::PlayLevel);
     // The game's own effect shows GameComplete after the last stage.
     game.GetGameCompleteWindow()->Show();
-    report("GameComplete", 1);
-    report("HighScores", 3);
-    report("MainMenu", 23);
-    report("StartGameLogic", 23);
-    report("GameLogicLoading", 1);
+    report("GameComplete", ScreenResult::Done);
+    report("HighScores", ScreenResult::Back);
+    report("MainMenu", ScreenResult::Play);
+    report("StartGameLogic", ScreenResult::Play);
+    report("GameLogicLoading", ScreenResult::Done);
     win(GameLogicBase::Lost);
-    report("GameOver", 1);
-    report("HighScores", 3);
-    report("MainMenu", 4);
-    report("Exit", 22);
+    report("GameOver", ScreenResult::Done);
+    report("HighScores", ScreenResult::Back);
+    report("MainMenu", ScreenResult::ExitQuestion);
+    report("Exit", ScreenResult::Quit);
 
     EXPECT_EQ(journal.With("show "), (Entries{"Logos",
                                               "Loading(game data)",
                                               "Welcome",
                                               "MainMenu",
-                                              "StartGameLogic(2)",
+                                              Called("StartGameLogic", MapCaller::NewGame),
                                               "GameLogicLoading(level data 1)",
                                               "GameLogic(level logic)",
                                               "LevelComplete(1:3, 0.00)",
                                               "StageComplete(1:3)",
-                                              "StartGameLogic(9)",
+                                              Called("StartGameLogic", MapCaller::NextStage),
                                               "GameComplete",
-                                              "HighScores(10, Anna=100)",
+                                              Called("HighScores", HighScoresCaller::GameComplete, "Anna=100"),
                                               "MainMenu",
-                                              "StartGameLogic(2)",
+                                              Called("StartGameLogic", MapCaller::NewGame),
                                               "GameLogicLoading(level data 2)",
                                               "GameLogic(level logic)",
                                               "GameOver",
-                                              "HighScores(11, Anna=100)",
+                                              Called("HighScores", HighScoresCaller::GameOver, "Anna=100"),
                                               "MainMenu",
-                                              "Exit(2)"}));
+                                              Called("Exit", ExitCaller::MainMenu)}));
     EXPECT_EQ(game.GetLevel(), nullptr);
     EXPECT_TRUE(game.IsExiting());
 }
@@ -610,7 +629,7 @@ class QuitCodeTest : public ScreenFlowTest, public ::testing::WithParamInterface
 TEST_P(QuitCodeTest, AsksForTheExitAndLeavesItsScreenShown)
 {
     game.CreateWindows();
-    EXPECT_EQ(Serve(GetParam(), 22), Entries{});
+    EXPECT_EQ(Serve(GetParam(), ScreenResult::Quit), Entries{});
     EXPECT_TRUE(game.IsExiting());
 }
 

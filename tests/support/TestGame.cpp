@@ -6,6 +6,7 @@
 #include "framework/GameLogicBase.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "framework/ScreenCodes.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -103,7 +104,7 @@ public:
         if (!loads || GetDataKeeper() == nullptr || IsDone())
             return;
         RunLoading();
-        result = 1;
+        result = GameFramework::ScreenResult::Done;
     }
 
 private:

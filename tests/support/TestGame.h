@@ -32,7 +32,7 @@ public:
         // Called from the game cursor's Update; may throw.
         std::function<void()> onCursorUpdate;
         // The loading screens load their keeper in their first Update after
-        // Show, through the loading worker, and then report 1, as the game's do.
+        // Show, through the loading worker, and then report Done, as the game's do.
         bool loadingScreensLoad = false;
         // Called by the game data keeper as it loads (on the worker); may throw.
         std::function<void()> onGameDataLoad;

@@ -2,6 +2,7 @@
 // does: the game is taken down, the log is closed and the box tells the player.
 #include "engine/core/Engine.h"
 #include "engine/core/MessageManager.h"
+#include "framework/ScreenCodes.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
@@ -59,7 +60,7 @@ TEST(LoadingFailureTest, AnErrorOnTheWorkerReachesTheFatalBoxAfterTheJoin)
             if (loader.GetGame() == nullptr)
                 return;
             if (!logosDone)
-                logosDone = true, loader.GetTestGame()->Result("Logos") = 1;
+                logosDone = true, loader.GetTestGame()->Result("Logos") = GameFramework::ScreenResult::Done;
             else if (++passes > 1000)
                 wt::PushQuit();
         });

@@ -23,7 +23,7 @@ FlowGame::FlowGame() = default;
 
 void FlowGame::OnUpgradeWindow()
 {
-    if (upgradeWindow->result == 3)
+    if (upgradeWindow->result == Mirabel::ScreenResult::Back)
         ++upgradeServed;
     Game::OnUpgradeWindow();
 }
@@ -118,7 +118,7 @@ bool FlowRun::OpenMap()
     const auto& main = dynamic_cast<const Mirabel::GUIMainMenuWindow&>(*game->mainMenuWindow);
     if (!FramesUntil([&main] { return main.IsOpen(); }, 300))
         return false;
-    game->mainMenuWindow->result = 23;
+    game->mainMenuWindow->result = Mirabel::ScreenResult::Play;
     Pass();
     const auto& map = dynamic_cast<const Mirabel::GUIStartGameLogicWindow&>(*game->startGameLogicWindow);
     return FramesUntil([&map] { return map.IsOpen(); }, 300);
@@ -128,7 +128,7 @@ bool FlowRun::StartLevel()
 {
     if (!OpenMap())
         return false;
-    game->startGameLogicWindow->result = 23;
+    game->startGameLogicWindow->result = Mirabel::ScreenResult::Play;
     Pass();
     return FramesUntil([this] { return game->gameLogic != nullptr; }, 600);
 }

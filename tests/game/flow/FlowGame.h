@@ -38,6 +38,7 @@
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
+#include "game/menus/GameScreenCodes.h"
 #include "tests/support/ExposedGame.h"
 #include "tests/support/TestGameFolders.h"
 

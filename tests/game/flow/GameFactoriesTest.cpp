@@ -143,7 +143,7 @@ TEST(GameFactoriesTest, ShutdownAfterALevelLeavesNothingForTheEngine)
     ASSERT_TRUE(run.RunToMenus());
     FlowGame& game = *run.game;
     ASSERT_TRUE(run.StartLevel());
-    game.gameLogicMenuExitWindow->result = 3;
+    game.gameLogicMenuExitWindow->result = Mirabel::ScreenResult::Back;
     run.Pass();
     ASSERT_TRUE(run.StartLevel());
     for (int frame = 0; frame < 10; ++frame)

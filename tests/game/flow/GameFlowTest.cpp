@@ -16,6 +16,10 @@ namespace
 using corvellan::test::FlowGame;
 using corvellan::test::FlowRun;
 using GameFramework::SoundController;
+namespace GameMapCaller = Mirabel::GameMapCaller;
+namespace GameScreenResult = Mirabel::GameScreenResult;
+namespace MapCaller = Mirabel::MapCaller;
+namespace ScreenResult = Mirabel::ScreenResult;
 
 bool Shown(const Mirabel::GUIMenuWindow& window)
 {
@@ -84,56 +88,56 @@ void RunCases(const std::vector<FlowCase>& cases)
 TEST(GameFlowTest, TheMenusOwnCodesOpenTheGamesOwnScreens)
 {
     RunCases({
-        {"MainMenu 25 opens the introduction", false,
+        {"MainMenu Introduction opens the introduction", false,
          [](FlowRun& run, FlowGame& game) {
-             game.mainMenuWindow->result = 25;
+             game.mainMenuWindow->result = GameScreenResult::Introduction;
              run.Pass();
              EXPECT_FALSE(Menu(game.mainMenuWindow).IsOpen());
              EXPECT_TRUE(Shown(*game.introductionWindow));
          }},
-        {"MainMenu 24 opens the show-place screen, whose 3 brings the main menu back", false,
+        {"MainMenu ShowPlace opens the show-place screen, whose Back brings the main menu back", false,
          [](FlowRun& run, FlowGame& game) {
-             game.mainMenuWindow->result = 24;
+             game.mainMenuWindow->result = GameScreenResult::ShowPlace;
              run.Pass();
              EXPECT_FALSE(Menu(game.mainMenuWindow).IsOpen());
              EXPECT_TRUE(game.upgradeWindow->IsActive());
-             game.upgradeWindow->result = 3;
+             game.upgradeWindow->result = ScreenResult::Back;
              run.Pass();
              EXPECT_FALSE(game.upgradeWindow->IsActive());
              EXPECT_TRUE(Shown(Menu(game.mainMenuWindow)));
          }},
-        {"Profiles 3 lets the background follow the new current profile", false,
+        {"Profiles Back lets the background follow the new current profile", false,
          [](FlowRun& run, FlowGame& game) {
              EXPECT_EQ(game.menuBackground->GetReachedStages(), 0u);
              GameFramework::ProfileBase* bob = game.profileManager->CreateProfile(u"Bob");
              bob->nextStage = 1;
              game.profileManager->SetCurrentProfile(bob, true);
-             game.profilesWindow->result = 3;
+             game.profilesWindow->result = ScreenResult::Back;
              run.Pass();
              EXPECT_EQ(game.menuBackground->GetReachedStages(), 1u);
          }},
-        {"HighScores 26 offers relax mode, whose 3 brings the main menu back", false,
+        {"HighScores RelaxOffer offers relax mode, whose Back brings the main menu back", false,
          [](FlowRun& run, FlowGame& game) {
-             game.mainMenuWindow->result = 10;
+             game.mainMenuWindow->result = ScreenResult::HighScores;
              run.Pass();
              ASSERT_TRUE(Open(run, Menu(game.highScoresWindow)));
-             game.highScoresWindow->result = 26;
+             game.highScoresWindow->result = GameScreenResult::RelaxOffer;
              run.Pass();
              EXPECT_FALSE(Menu(game.highScoresWindow).IsOpen());
              EXPECT_TRUE(Shown(*game.relaxWindow));
              ASSERT_TRUE(Open(run, *game.relaxWindow));
-             game.relaxWindow->result = 3;
+             game.relaxWindow->result = ScreenResult::Back;
              run.Pass();
              EXPECT_FALSE(game.relaxWindow->IsOpen());
              EXPECT_TRUE(Shown(Menu(game.mainMenuWindow)));
          }},
-        {"StartGameLogic 27 hands the tutorial the profile's first flag", true,
+        {"StartGameLogic Tutorial hands the tutorial the profile's first flag", true,
          [](FlowRun& run, FlowGame& game) {
              for (const std::uint8_t flag : {1, 0})
              {
                  game.Ann().tutorialFlag = flag;
                  ASSERT_TRUE(run.OpenMap());
-                 game.startGameLogicWindow->result = 27;
+                 game.startGameLogicWindow->result = GameScreenResult::Tutorial;
                  run.Pass();
                  EXPECT_FALSE(Menu(game.startGameLogicWindow).IsOpen());
                  EXPECT_EQ(game.tutorialWindow->showFlag, flag);
@@ -141,7 +145,7 @@ TEST(GameFlowTest, TheMenusOwnCodesOpenTheGamesOwnScreens)
                  if (flag != 0)
                  {
                      ASSERT_TRUE(Open(run, *game.tutorialWindow));
-                     game.tutorialWindow->result = 3;
+                     game.tutorialWindow->result = ScreenResult::Back;
                      run.Pass();
                      continue;
                  }
@@ -151,12 +155,12 @@ TEST(GameFlowTest, TheMenusOwnCodesOpenTheGamesOwnScreens)
                  EXPECT_TRUE(run.FramesUntil([&loading] { return loading.active; }, 4));
              }
          }},
-        {"the tutorial's 3 brings the main menu back", false,
+        {"the tutorial's Back brings the main menu back", false,
          [](FlowRun& run, FlowGame& game) {
              game.mainMenuWindow->Hide();
              game.tutorialWindow->Show();
              ASSERT_TRUE(Open(run, *game.tutorialWindow));
-             game.tutorialWindow->result = 3;
+             game.tutorialWindow->result = ScreenResult::Back;
              run.Pass();
              EXPECT_FALSE(game.tutorialWindow->IsOpen());
              EXPECT_TRUE(Shown(Menu(game.mainMenuWindow)));
@@ -175,14 +179,14 @@ TEST(GameFlowTest, TheIntroductionEndsItsFlagAndLeadsToTheGame)
         FlowGame& game = *run.game;
         game.Ann().gameInProgress = inProgress;
         game.Ann().score = 7;
-        game.mainMenuWindow->result = 25;
+        game.mainMenuWindow->result = GameScreenResult::Introduction;
         run.Pass();
         ASSERT_TRUE(Open(run, *game.introductionWindow));
         const std::string before = ProfileBytes(game);
         ASSERT_GE(before.size(), 4u);
         EXPECT_EQ(before[before.size() - 2], '\1');
 
-        game.introductionWindow->result = 23;
+        game.introductionWindow->result = ScreenResult::Play;
         run.Pass();
         const std::string after = ProfileBytes(game);
         EXPECT_EQ(game.Ann().introductionFlag, 0);
@@ -194,7 +198,7 @@ TEST(GameFlowTest, TheIntroductionEndsItsFlagAndLeadsToTheGame)
         EXPECT_EQ(Shown(Menu(game.startGameLogicWindow)), !inProgress);
         if (!inProgress)
         {
-            EXPECT_EQ(game.startGameLogicWindow->GetCallerCode(), 2u);
+            EXPECT_EQ(game.startGameLogicWindow->GetCallerCode(), MapCaller::NewGame);
         }
     }
 }
@@ -207,14 +211,14 @@ TEST(GameFlowTest, TheEndOfTheGameShowsTheClosingTextOnceAndFreesTheUnicorn)
              game.Ann().gameCompleteHintFlag = 1;
              game.Ann().Save();
              game.gameCompleteEffect->Show();
-             game.gameCompleteEffect->result = 21;
+             game.gameCompleteEffect->result = ScreenResult::GameComplete;
              run.Pass();
              const auto& complete = dynamic_cast<const Mirabel::GUIGameCompleteWindow&>(*game.gameCompleteWindow);
              EXPECT_TRUE(complete.enabled);
              EXPECT_TRUE(Shown(complete));
 
              game.menuBackground->SetUnicornEnabled(false);
-             game.gameCompleteWindow->result = 1;
+             game.gameCompleteWindow->result = ScreenResult::Done;
              run.Pass();
              EXPECT_EQ(game.Ann().gameCompleteHintFlag, 0);
              EXPECT_EQ(ProfileBytes(game).back(), '\0');
@@ -225,7 +229,7 @@ TEST(GameFlowTest, TheEndOfTheGameShowsTheClosingTextOnceAndFreesTheUnicorn)
          [](FlowRun& run, FlowGame& game) {
              game.Ann().gameCompleteHintFlag = 0;
              game.Ann().Save();
-             game.gameCompleteEffect->result = 21;
+             game.gameCompleteEffect->result = ScreenResult::GameComplete;
              run.Pass();
              const auto& complete = dynamic_cast<const Mirabel::GUIGameCompleteWindow&>(*game.gameCompleteWindow);
              EXPECT_FALSE(complete.enabled);
@@ -236,7 +240,7 @@ TEST(GameFlowTest, TheEndOfTheGameShowsTheClosingTextOnceAndFreesTheUnicorn)
              // Rewritten only when the flag was set: a save would drop the mark.
              ASSERT_TRUE(corvellan::test::WriteFileBytes(ProfilePath(game), modified));
              game.menuBackground->SetUnicornEnabled(false);
-             game.gameCompleteWindow->result = 1;
+             game.gameCompleteWindow->result = ScreenResult::Done;
              run.Pass();
              EXPECT_EQ(ProfileBytes(game), modified);
              EXPECT_TRUE(game.menuBackground->IsUnicornEnabled());
@@ -254,7 +258,7 @@ TEST(GameFlowTest, AfterAFinishedGameTheUnicornFollowsEveryProfileTheProfilesScr
     ann.gameCompleteHintFlag = 1;
     ann.Save();
     game.menuBackground->SetUnicornEnabled(false);
-    game.gameCompleteWindow->result = 1;
+    game.gameCompleteWindow->result = ScreenResult::Done;
     run.Pass();
     ASSERT_TRUE(game.menuBackground->IsUnicornAllowed());
 
@@ -269,10 +273,10 @@ TEST(GameFlowTest, AfterAFinishedGameTheUnicornFollowsEveryProfileTheProfilesScr
     for (const Switch& change : {Switch{"Bob", bob, false}, Switch{"Ann", &ann, true}, Switch{"Bob again", bob, false}})
     {
         SCOPED_TRACE(change.to);
-        game.mainMenuWindow->result = 5;
+        game.mainMenuWindow->result = ScreenResult::ToProfiles;
         run.Pass();
         game.profileManager->SetCurrentProfile(change.profile, true);
-        game.profilesWindow->result = 3;
+        game.profilesWindow->result = ScreenResult::Back;
         run.Pass();
         EXPECT_EQ(game.menuBackground->IsUnicornAllowed(), change.unicorn);
         EXPECT_TRUE(Shown(Menu(game.mainMenuWindow)));
@@ -295,7 +299,7 @@ TEST(GameFlowTest, LevelTracksAlternateAndTheMenuTrackReturnsWhenALevelIsLeft)
         EXPECT_EQ(game.menuBackground->GetState(), 6u);
         EXPECT_TRUE(game.gameCursor->IsVisible());
         // Left at once, while the menu track still fades out: it must come back.
-        game.gameLogicMenuExitWindow->result = 3;
+        game.gameLogicMenuExitWindow->result = ScreenResult::Back;
         run.Pass();
         ExpectMenuMusicRestarted(game, track);
         EXPECT_EQ(game.gameLogic, nullptr);
@@ -313,12 +317,12 @@ TEST(GameFlowTest, LevelTracksAlternateAndTheMenuTrackReturnsWhenALevelIsLeft)
 TEST(GameFlowTest, EveryWayOutOfALevelRestartsTheMenuMusic)
 {
     const std::vector<FlowCase> cases = {
-        {"GameLogicMenuExit 3", true,
-         [](FlowRun&, FlowGame& game) { game.gameLogicMenuExitWindow->result = 3; }},
-        {"GameLogicRestart 13", true, [](FlowRun&, FlowGame& game) { game.gameLogicRestartWindow->result = 13; }},
-        {"LevelComplete 13", true, [](FlowRun&, FlowGame& game) { game.levelCompleteWindow->result = 13; }},
-        {"StageComplete 13", true, [](FlowRun&, FlowGame& game) { game.stageCompleteWindow->result = 13; }},
-        {"GameOver 1", true, [](FlowRun&, FlowGame& game) { game.gameOverWindow->result = 1; }},
+        {"GameLogicMenuExit Back", true,
+         [](FlowRun&, FlowGame& game) { game.gameLogicMenuExitWindow->result = ScreenResult::Back; }},
+        {"GameLogicRestart PlayLevel", true, [](FlowRun&, FlowGame& game) { game.gameLogicRestartWindow->result = ScreenResult::PlayLevel; }},
+        {"LevelComplete PlayLevel", true, [](FlowRun&, FlowGame& game) { game.levelCompleteWindow->result = ScreenResult::PlayLevel; }},
+        {"StageComplete PlayLevel", true, [](FlowRun&, FlowGame& game) { game.stageCompleteWindow->result = ScreenResult::PlayLevel; }},
+        {"GameOver Done", true, [](FlowRun&, FlowGame& game) { game.gameOverWindow->result = ScreenResult::Done; }},
     };
     for (const FlowCase& c : cases)
     {
@@ -343,7 +347,7 @@ TEST(GameFlowTest, TheCursorHidesForTheLoadAndTurnsNormalForDialogsAndAWin)
     ASSERT_TRUE(run.RunToMenus());
     FlowGame& game = *run.game;
     ASSERT_TRUE(run.OpenMap());
-    game.startGameLogicWindow->result = 23;
+    game.startGameLogicWindow->result = ScreenResult::Play;
     run.Pass();
     EXPECT_FALSE(game.gameCursor->IsVisible());
     EXPECT_TRUE(dynamic_cast<const Mirabel::GUIGameLogicLoadingWindow&>(*game.gameLogicLoadingWindow).active);
@@ -356,9 +360,9 @@ TEST(GameFlowTest, TheCursorHidesForTheLoadAndTurnsNormalForDialogsAndAWin)
         std::function<void()> close;
     };
     const Dialog dialogs[] = {
-        {16, [&game] { game.gameLogicMenuWindow->result = 19; }},
-        {15, [&game] { game.gameLogicPauseWindow->result = 19; }},
-        {4, [&game] { game.gameLogicGameExitWindow->result = 19; }},
+        {ScreenResult::LevelMenu, [&game] { game.gameLogicMenuWindow->result = ScreenResult::ResumeLevel; }},
+        {ScreenResult::Pause, [&game] { game.gameLogicPauseWindow->result = ScreenResult::ResumeLevel; }},
+        {ScreenResult::ExitQuestion, [&game] { game.gameLogicGameExitWindow->result = ScreenResult::ResumeLevel; }},
     };
     for (const Dialog& dialog : dialogs)
     {
@@ -386,12 +390,12 @@ TEST(GameFlowTest, TheTutorialsContinueAsksTheMapForTheLevelAtOnce)
     game.mainMenuWindow->Hide();
     game.tutorialWindow->Show();
     ASSERT_TRUE(Open(run, *game.tutorialWindow));
-    game.tutorialWindow->result = 13;
+    game.tutorialWindow->result = ScreenResult::PlayLevel;
     run.Pass();
     EXPECT_FALSE(game.tutorialWindow->IsOpen());
-    EXPECT_EQ(game.startGameLogicWindow->GetCallerCode(), 13u);
+    EXPECT_EQ(game.startGameLogicWindow->GetCallerCode(), GameMapCaller::Tutorial);
     EXPECT_FALSE(Shown(Menu(game.startGameLogicWindow)));
-    // The map answers 23 in its next update, and the level loads.
+    // The map answers Play in its next update, and the level loads.
     run.Frame();
     run.Frame();
     EXPECT_TRUE(dynamic_cast<const Mirabel::GUIGameLogicLoadingWindow&>(*game.gameLogicLoadingWindow).active);
@@ -403,11 +407,13 @@ TEST(GameFlowTest, ClearingZeroesTheOwnCodesAndAPassServesOnlyWhatItFound)
     FlowRun run;
     ASSERT_TRUE(run.RunToMenus());
     FlowGame& game = *run.game;
-    game.upgradeWindow->result = 9;
-    game.gameCompleteEffect->result = 9;
-    game.introductionWindow->result = 9;
-    game.relaxWindow->result = 9;
-    game.tutorialWindow->result = 9;
+    // Any code: the clear takes each away.
+    const std::uint32_t code = ScreenResult::NameTaken;
+    game.upgradeWindow->result = code;
+    game.gameCompleteEffect->result = code;
+    game.introductionWindow->result = code;
+    game.relaxWindow->result = code;
+    game.tutorialWindow->result = code;
     game.ClearWindowResults();
     EXPECT_EQ(game.upgradeWindow->result, 0u);
     EXPECT_EQ(game.gameCompleteEffect->result, 0u);
@@ -416,14 +422,14 @@ TEST(GameFlowTest, ClearingZeroesTheOwnCodesAndAPassServesOnlyWhatItFound)
     EXPECT_EQ(game.tutorialWindow->result, 0u);
 
     // A code that comes up during a pass waits for the next one, and is served once.
-    game.mainMenuWindow->result = 24;
+    game.mainMenuWindow->result = GameScreenResult::ShowPlace;
     run.Pass();
     ASSERT_TRUE(game.upgradeWindow->IsActive());
-    game.duringPass = [&game] { game.upgradeWindow->result = 3; };
+    game.duringPass = [&game] { game.upgradeWindow->result = ScreenResult::Back; };
     run.Pass();
     game.duringPass = nullptr;
     EXPECT_EQ(game.upgradeServed, 0u);
-    EXPECT_EQ(game.upgradeWindow->result, 3u);
+    EXPECT_EQ(game.upgradeWindow->result, ScreenResult::Back);
     EXPECT_TRUE(game.upgradeWindow->IsActive());
     run.Pass();
     EXPECT_EQ(game.upgradeServed, 1u);

@@ -20,7 +20,7 @@ TEST(GameStartTest, TheLogosStartTheBackgroundAndTheMenuMusic)
     EXPECT_EQ(game.menuBackground->active, 0);
     EXPECT_EQ(game.soundController->GetChannelEntry(0), nullptr);
 
-    game.logosWindow->result = 1;
+    game.logosWindow->result = Mirabel::ScreenResult::Done;
     run.Pass();
     EXPECT_EQ(game.menuBackground->active, 1);
     const SoundController::MusicEntry* menu = game.soundController->GetChannelEntry(0);

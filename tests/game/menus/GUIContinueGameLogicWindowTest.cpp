@@ -34,10 +34,11 @@ TEST_F(GUIContinueGameLogicWindowTest, ClicksAnswerInOrderAndTheLaterOneWins)
     const Mirabel::GUIControl* fresh = screen.newGameControl.get();
     const Mirabel::GUIControl* cancel = screen.cancelControl.get();
     const std::pair<std::vector<const Mirabel::GUIControl*>, std::uint32_t> rows[] = {
-        {{go}, 14}, {{fresh}, 13}, {{cancel}, 3}, {{go, fresh}, 13}, {{cancel, go}, 3}, {{}, 0}};
+        {{go}, ScreenResult::ContinueGame}, {{fresh}, ScreenResult::PlayLevel}, {{cancel}, ScreenResult::Back},
+        {{go, fresh}, ScreenResult::PlayLevel}, {{cancel, go}, ScreenResult::Back}, {{}, 0}};
     for (const auto& [controls, expected] : rows)
         EXPECT_EQ(ClickFrame(controls, [&] { return screen.result; }), expected) << expected;
-    EXPECT_EQ(RealClick(*go, [&] { return screen.result; }), 14u);
+    EXPECT_EQ(RealClick(*go, [&] { return screen.result; }), ScreenResult::ContinueGame);
 }
 
 TEST_F(GUIContinueGameLogicWindowTest, RowsShowTheModeThePositionAndTheScoreTakenAtShow)

@@ -12,6 +12,7 @@
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
+#include "game/menus/GameScreenCodes.h"
 #include "tests/support/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
 
@@ -148,7 +149,7 @@ TEST_F(EndingTest, TheUnicornFadesInPlaysFromThreeSecondsAndThenTheEffectAnswers
                     static_cast<float>(unicorn->GetAnimation()->GetFirstFrame()));
     EXPECT_EQ(unicorn->GetAnimation()->GetFirstFrame(), MenuData::UnicornFrames - 1);
     menu.Update(50);
-    EXPECT_EQ(effect->result, GUIGameCompleteEffect::ResultFinished);
+    EXPECT_EQ(effect->result, Mirabel::ScreenResult::GameComplete);
     menu.Render();
 }
 
@@ -207,7 +208,7 @@ TEST_F(EndingTest, TheEndingIsReachedEvenWhenItsPartsCannotPlayAsDesigned)
             ending.unicorn->LoadModel();
         ending.effect->Show();
         EXPECT_TRUE(ending.menu.StepUntil(
-            [&] { return ending.effect->result == GUIGameCompleteEffect::ResultFinished; }, 50, 200));
+            [&] { return ending.effect->result == Mirabel::ScreenResult::GameComplete; }, 50, 200));
     }
 }
 
@@ -302,7 +303,7 @@ TEST_F(ShowPlaceTest, WaitsForTheMenuToCloseIgnoresEarlyClicksAndAnswersAfterThe
         menu.Step(50);
         ++frames;
     }
-    EXPECT_EQ(showPlace->result, Mirabel::GUIUpgradeWindow::ResultDone);
+    EXPECT_EQ(showPlace->result, Mirabel::ScreenResult::Back);
     EXPECT_TRUE(menu.manager->IsFadeFinished());
     showPlace->Hide();
     menu.Step(50);

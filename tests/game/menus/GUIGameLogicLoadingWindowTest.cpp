@@ -14,6 +14,7 @@
 #include "game/menus/GUIGameLogicLoadingWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIUnicorn.h"
+#include "game/menus/GameScreenCodes.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/MenuHarness.h"
 
@@ -93,7 +94,7 @@ TEST_F(GUIGameLogicLoadingWindowTest, TheLoadWaitsForTheTokenAndForLoadingToBePr
     const std::uint32_t texturesBefore = textures->GetTextureCount();
     menu.Update(50);
     EXPECT_TRUE(screen->IsDone());
-    EXPECT_EQ(screen->result, 1u);
+    EXPECT_EQ(screen->result, Mirabel::ScreenResult::Done);
     // The level's pictures reach GL while "LOADING" still shows, not in the
     // level's first frames.
     EXPECT_GT(textures->GetTextureCount(), texturesBefore);
@@ -123,7 +124,7 @@ TEST_F(GUIGameLogicLoadingWindowTest, OnlyTheLastLevelOfTheLastStageLoadsTheUnic
         SCOPED_TRACE(std::to_string(row.stage) + "-" + std::to_string(row.level));
         EXPECT_EQ(unicorn->GetWindow(), nullptr);
         Load(row.stage, row.level);
-        ASSERT_TRUE(menu.StepUntil([&] { return screen->result == 1; }, 50, 200));
+        ASSERT_TRUE(menu.StepUntil([&] { return screen->result == Mirabel::ScreenResult::Done; }, 50, 200));
         EXPECT_EQ(unicorn->GetWindow() != nullptr, row.unicorn);
         screen->Hide();
         menu.Step(50);

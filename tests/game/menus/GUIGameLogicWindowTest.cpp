@@ -108,10 +108,10 @@ TEST_F(GUIGameLogicWindowTest, KeysAndButtonsAnswerOnlyWhileActiveTheLaterWinnin
         std::uint32_t active;
     };
     const Row rows[] = {
-        {"space and escape", {"Space", "Escape"}, false, false, 16},
-        {"close and P", {"P"}, true, false, 15},
-        {"close", {}, true, false, 4},
-        {"menu button and space", {"Space"}, false, true, 16},
+        {"space and escape", {"Space", "Escape"}, false, false, ScreenResult::LevelMenu},
+        {"close and P", {"P"}, true, false, ScreenResult::Pause},
+        {"close", {}, true, false, ScreenResult::ExitQuestion},
+        {"menu button and space", {"Space"}, false, true, ScreenResult::LevelMenu},
         {"nothing", {}, false, false, 0},
     };
     for (const bool active : {true, false})

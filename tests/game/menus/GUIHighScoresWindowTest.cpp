@@ -57,7 +57,7 @@ TEST_F(GUIHighScoresWindowTest, TenRowsFillTheTableAndAnEmptyTableSaysSo)
     for (std::uint32_t k = 0; k < 12; ++k)
         table->AddScore(u"P" + std::u16string(1, static_cast<char16_t>(u'a' + k)), 0, 1000 + k);
     GUIHighScoresWindow& screen = Make();
-    screen.Show(2, nullptr);
+    screen.Show(HighScoresCaller::MainMenu, nullptr);
     ASSERT_TRUE(OpenFully(screen));
     const Shown arcade = Frame(screen);
     ASSERT_EQ(arcade.ranks.size(), 10u);
@@ -101,7 +101,7 @@ TEST_F(GUIHighScoresWindowTest, TheNewRowIsHighlightedOnlyInItsOwnModesTable)
     table->AddScore(u"Cy", 1, 700);
     const HighScoresTable::Row* entered = table->AddScore(u"Ann", 0, 600);
     GUIHighScoresWindow& screen = Make();
-    screen.Show(11, entered);
+    screen.Show(HighScoresCaller::GameOver, entered);
     ASSERT_TRUE(OpenFully(screen));
     const Shown arcade = Frame(screen);
     ASSERT_EQ(arcade.names.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(GUIHighScoresWindowTest, ModeSwitchesCrossFadeAndASecondClickFadesTheSame
     StartWithTable();
     menu.MakeCurrentProfile(u"Ann");
     GUIHighScoresWindow& screen = Make();
-    screen.Show(2, nullptr);
+    screen.Show(HighScoresCaller::MainMenu, nullptr);
     ASSERT_TRUE(OpenFully(screen));
     const auto label = [&] {
         menu.Update(50);
@@ -160,8 +160,11 @@ TEST_F(GUIHighScoresWindowTest, TheRelaxOfferComesOnceAfterALostArcadeGame)
         std::uint32_t result;
         std::string label;
     };
-    const Row rows[] = {{1, 0, 11, 26, "OK"}, {1, 1, 11, 3, "OK"},   {1, 0, 10, 3, "OK"},
-                        {1, 0, 2, 3, "BACK"}, {0, 0, 11, 3, "OK"}};
+    const Row rows[] = {{1, 0, HighScoresCaller::GameOver, GameScreenResult::RelaxOffer, "OK"},
+                        {1, 1, HighScoresCaller::GameOver, ScreenResult::Back, "OK"},
+                        {1, 0, HighScoresCaller::GameComplete, ScreenResult::Back, "OK"},
+                        {1, 0, HighScoresCaller::MainMenu, ScreenResult::Back, "BACK"},
+                        {0, 0, HighScoresCaller::GameOver, ScreenResult::Back, "OK"}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::to_string(row.flag) + " " + std::to_string(row.mode) + " " + std::to_string(row.caller));
@@ -177,11 +180,11 @@ TEST_F(GUIHighScoresWindowTest, TheRelaxOfferComesOnceAfterALostArcadeGame)
         EXPECT_EQ(labels[0].key, row.label);
         EXPECT_EQ(ClickFrame({screen.okControl.get()}, [&] { return screen.result; }), row.result);
         const Mirabel::Profile stored(menu.engine, profile.GetFileName(), profile.GetFolder());
-        EXPECT_EQ(stored.relaxOfferFlag, row.result == 26 ? 0 : row.flag);
-        if (row.result == 26)
+        EXPECT_EQ(stored.relaxOfferFlag, row.result == GameScreenResult::RelaxOffer ? 0 : row.flag);
+        if (row.result == GameScreenResult::RelaxOffer)
         {
             // The next game over of the same profile leads back to the menu.
-            EXPECT_EQ(ClickFrame({screen.okControl.get()}, [&] { return screen.result; }), 3u);
+            EXPECT_EQ(ClickFrame({screen.okControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
         }
         screen.Hide();
         ASSERT_TRUE(CloseFully(screen));

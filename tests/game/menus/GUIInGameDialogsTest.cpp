@@ -95,21 +95,21 @@ TEST_F(GUIInGameDialogsTest, ButtonsAnswerAtOnce)
     };
     const Row rows[] = {
         {"pause resume", &pause, [&] { pause.Show(); }, [&] { pause.Hide(); }, pause.resumeControl.get(),
-         [&] { return pause.result; }, 19},
+         [&] { return pause.result; }, ScreenResult::ResumeLevel},
         {"menu exit", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); }, gameMenu.exitControl.get(),
-         [&] { return gameMenu.result; }, 18},
+         [&] { return gameMenu.result; }, ScreenResult::LeaveLevelQuestion},
         {"menu restart", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); },
-         gameMenu.restartControl.get(), [&] { return gameMenu.result; }, 17},
+         gameMenu.restartControl.get(), [&] { return gameMenu.result; }, ScreenResult::RestartQuestion},
         {"menu return", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); }, gameMenu.returnControl.get(),
-         [&] { return gameMenu.result; }, 19},
+         [&] { return gameMenu.result; }, ScreenResult::ResumeLevel},
         {"leave cancel", &menuExit, [&] { menuExit.Show(); }, [&] { menuExit.Hide(); },
-         menuExit.cancelControl.get(), [&] { return menuExit.result; }, 16},
+         menuExit.cancelControl.get(), [&] { return menuExit.result; }, ScreenResult::LevelMenu},
         {"restart cancel", &restart, [&] { restart.Show(); }, [&] { restart.Hide(); }, restart.cancelControl.get(),
-         [&] { return restart.result; }, 16},
+         [&] { return restart.result; }, ScreenResult::LevelMenu},
         {"quit ok", &gameExit, [&] { gameExit.Show(); }, [&] { gameExit.Hide(); }, gameExit.okControl.get(),
-         [&] { return gameExit.result; }, 22},
+         [&] { return gameExit.result; }, ScreenResult::Quit},
         {"quit cancel", &gameExit, [&] { gameExit.Show(); }, [&] { gameExit.Hide(); }, gameExit.cancelControl.get(),
-         [&] { return gameExit.result; }, 19},
+         [&] { return gameExit.result; }, ScreenResult::ResumeLevel},
     };
     for (const Row& row : rows)
     {
@@ -140,9 +140,9 @@ TEST_F(GUIInGameDialogsTest, ConfirmationsAnswerOnlyOnceTheFrameHasGoneAndTheBac
     };
     const Row rows[] = {
         {"leave", &menuExit, [&] { menuExit.Show(); }, menuExit.okControl.get(), menuExit.cancelControl.get(),
-         [&] { return menuExit.result; }, 3},
+         [&] { return menuExit.result; }, ScreenResult::Back},
         {"restart", &restart, [&] { restart.Show(); }, restart.yesControl.get(), restart.cancelControl.get(),
-         [&] { return restart.result; }, 13},
+         [&] { return restart.result; }, ScreenResult::PlayLevel},
     };
     for (const Row& row : rows)
     {
@@ -211,7 +211,7 @@ TEST_F(GUIInGameDialogsTest, AClosingMenuAnswersNoSecondButton)
     auto& gameMenu = MakeMenu();
     gameMenu.Show();
     ASSERT_TRUE(OpenFully(gameMenu));
-    EXPECT_EQ(ClickFrame({gameMenu.returnControl.get()}, [&] { return gameMenu.result; }), 19u);
+    EXPECT_EQ(ClickFrame({gameMenu.returnControl.get()}, [&] { return gameMenu.result; }), ScreenResult::ResumeLevel);
     gameMenu.Hide();
     // EXIT now would ask to leave a level that has resumed.
     int visibleFrames = 0;

@@ -11,6 +11,7 @@
 #include "game/menus/GUIGameCursor.h"
 #include "game/menus/GUIGameLoadingWindow.h"
 #include "game/menus/GUILogosWindow.h"
+#include "game/menus/GameScreenCodes.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/MenuHarness.h"
 
@@ -103,7 +104,7 @@ TEST_F(GUILoadingScreensTest, LogosHoldFadeAndFollowEachOther)
             const bool firstWasVisible = screen.firstLogo != nullptr && screen.firstLogo->visible;
             const bool secondWasVisible = screen.secondLogo != nullptr && screen.secondLogo->visible;
             harness.Update(100);
-            if (screen.result == 1)
+            if (screen.result == Mirabel::ScreenResult::Done)
                 answered = frame;
             if (frame == 15 && screen.firstLogo != nullptr)
             {
@@ -136,7 +137,7 @@ TEST_F(GUILoadingScreensTest, LogosHoldFadeAndFollowEachOther)
         }
         EXPECT_EQ(answered, vanished.empty() ? 1 : vanished.back() + 1);
         harness.Update(100);
-        EXPECT_EQ(screen.result, 1u) << "every frame until hidden";
+        EXPECT_EQ(screen.result, Mirabel::ScreenResult::Done) << "every frame until hidden";
         harness.Render();
         screen.Hide();
         EXPECT_EQ(screen.firstLogo, nullptr);
@@ -168,7 +169,7 @@ TEST_F(GUILoadingScreensTest, TheStartUpLoadRunsOnTheWorkerThenHandsTheDataOn)
     menu.updates.push_back([this] { loading->Update(); });
     const std::uint32_t offThreadBefore = d3d7::testing::GetOffThreadGlCalls();
     menu.Update(50);
-    EXPECT_EQ(loading->result, 1u);
+    EXPECT_EQ(loading->result, Mirabel::ScreenResult::Done);
     EXPECT_TRUE(loading->IsDone());
     EXPECT_NE(menu.gameData->backgroundTextArea, nullptr);
     EXPECT_NE(cursor->GetTrail(), nullptr);

@@ -48,13 +48,13 @@ TEST_F(GUIMainMenuWindowTest, ClicksAnswerInTheirOrderAndTheLaterOneWins)
         std::uint32_t result;
     };
     const Row rows[] = {
-        {M::Start, M::Start, 1, 25},           {M::Start, M::Start, 0, 23},
-        {M::HighScores, M::HighScores, 0, 10}, {M::Options, M::Options, 0, 11},
-        {M::ChangeProfile, M::ChangeProfile, 0, 5}, {M::ShowPlace, M::ShowPlace, 0, 24},
-        {M::Credits, M::Credits, 0, 12},       {M::Exit, M::Exit, 0, 4},
-        {M::ChangeProfile, M::Credits, 0, 12}, {M::Start, M::Options, 1, 11},
-        {M::ShowPlace, M::Exit, 0, 24},        {M::ChangeProfile, M::Start, 0, 23},
-        {M::Exit, M::HighScores, 0, 4},
+        {M::Start, M::Start, 1, GameScreenResult::Introduction},           {M::Start, M::Start, 0, ScreenResult::Play},
+        {M::HighScores, M::HighScores, 0, ScreenResult::HighScores}, {M::Options, M::Options, 0, ScreenResult::Options},
+        {M::ChangeProfile, M::ChangeProfile, 0, ScreenResult::ToProfiles}, {M::ShowPlace, M::ShowPlace, 0, GameScreenResult::ShowPlace},
+        {M::Credits, M::Credits, 0, ScreenResult::Help},       {M::Exit, M::Exit, 0, ScreenResult::ExitQuestion},
+        {M::ChangeProfile, M::Credits, 0, ScreenResult::Help}, {M::Start, M::Options, 1, ScreenResult::Options},
+        {M::ShowPlace, M::Exit, 0, GameScreenResult::ShowPlace},        {M::ChangeProfile, M::Start, 0, ScreenResult::Play},
+        {M::Exit, M::HighScores, 0, ScreenResult::ExitQuestion},
     };
     for (const Row& row : rows)
     {
@@ -85,7 +85,7 @@ TEST_F(GUIMainMenuWindowTest, ButtonsStayDeadWhileTheMenuOpensAndCloses)
     EXPECT_TRUE(sawDisabled);
     ASSERT_TRUE(OpenFully(screen));
     EXPECT_TRUE(screen.GetControl(GUIMainMenuWindow::Start).button->IsEnabled());
-    EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Options), [&] { return screen.result; }), 11u);
+    EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Options), [&] { return screen.result; }), ScreenResult::Options);
 
     screen.Hide();
     EXPECT_EQ(Click(screen, {GUIMainMenuWindow::HighScores}), 0u);

@@ -194,14 +194,14 @@ TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
     };
     const Row rows[] = {
         {"apply unchanged", [](GUIOptionsWindow& s) { return std::vector<const Mirabel::GUIControl*>{s.applyControl.get()}; },
-         "800x600x32", false, false, true, 3},
+         "800x600x32", false, false, true, ScreenResult::Back},
         {"right, box, apply",
          [this](GUIOptionsWindow& s) {
              ClickFrame({s.rightArrow.get()}, [] { return 0u; });
              s.fullscreenBoxControl->checkBox->checked = true;
              return std::vector<const Mirabel::GUIControl*>{s.applyControl.get()};
          },
-         "1024x768x32", true, true, true, 3},
+         "1024x768x32", true, true, true, ScreenResult::Back},
         {"sliders, cancel",
          [this](GUIOptionsWindow& s) {
              s.soundSlider->scroll->SetPosition(300);
@@ -210,7 +210,7 @@ TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
              EXPECT_FLOAT_EQ(menu.sounds->GetSoundVolume(), 0.3f);
              return std::vector<const Mirabel::GUIControl*>{s.cancelControl.get()};
          },
-         "800x600x32", false, false, false, 3},
+         "800x600x32", false, false, false, ScreenResult::Back},
         {"defaults",
          [](GUIOptionsWindow& s) { return std::vector<const Mirabel::GUIControl*>{s.defaultsControl.get()}; },
          "800x600x32", false, false, false, 0},

@@ -64,7 +64,7 @@ TEST_F(GUIProfileDialogsTest, WelcomeTakesATrimmedNameAndMakesItCurrentOnDisk)
     const auto prompt = WithKey(entries, "ENTER_YOUR_NAME");
     ASSERT_EQ(prompt.size(), 1u);
     EXPECT_FLOAT_EQ(prompt[0].position.y, 128.0f);
-    EXPECT_EQ(RealClick(*screen.entry.okControl, [&] { return screen.result; }), 3u);
+    EXPECT_EQ(RealClick(*screen.entry.okControl, [&] { return screen.result; }), ScreenResult::Back);
     auto reread = Reread();
     ASSERT_NE(reread->currentProfile, nullptr);
     EXPECT_EQ(reread->currentProfile->name, u"Ann");
@@ -87,9 +87,12 @@ TEST_F(GUIProfileDialogsTest, NegativeButtonsAndTheirLabels)
         std::uint32_t expected;
     };
     const Row rows[] = {
-        {&welcome, &welcome.entry, [&] { welcome.Show(); }, [&] { return welcome.result; }, false, "EXIT", 4},
-        {&fresh, &fresh.entry, [&] { fresh.Show(1); }, [&] { return fresh.result; }, false, "EXIT", 4},
-        {&fresh, &fresh.entry, [&] { fresh.Show(1); }, [&] { return fresh.result; }, true, "CANCEL", 5},
+        {&welcome, &welcome.entry, [&] { welcome.Show(); }, [&] { return welcome.result; }, false, "EXIT",
+         ScreenResult::ExitQuestion},
+        {&fresh, &fresh.entry, [&] { fresh.Show(NewProfileCaller::ProfileList); }, [&] { return fresh.result; }, false,
+         "EXIT", ScreenResult::ExitQuestion},
+        {&fresh, &fresh.entry, [&] { fresh.Show(NewProfileCaller::ProfileList); }, [&] { return fresh.result; }, true,
+         "CANCEL", ScreenResult::ToProfiles},
         {&rename, &rename.entry, [&] { rename.Show(true, u"Ann"); }, [&] { return rename.result; }, true, "CANCEL",
          5},
     };
@@ -118,15 +121,17 @@ TEST_F(GUIProfileDialogsTest, ATakenNameGoesToTheConflictScreenAndComesBackKept)
     auto& fresh = Make<Mirabel::GUINewProfileWindow>();
     auto& conflict = Add(std::make_unique<Mirabel::GUIProfileNameConflictWindow>(
         menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), nullptr));
-    fresh.Show(1);
+    fresh.Show(NewProfileCaller::ProfileList);
     ASSERT_TRUE(OpenFully(fresh));
     TypeName("ANN");
-    EXPECT_EQ(PressEnter([&] { return fresh.result; }), 9u);
+    EXPECT_EQ(PressEnter([&] { return fresh.result; }), ScreenResult::NameTaken);
     EXPECT_EQ(menu.profiles->profiles.size(), 1u);
     fresh.Hide();
     ASSERT_TRUE(CloseFully(fresh));
 
-    const std::pair<std::uint32_t, std::uint32_t> codes[] = {{3, 6}, {4, 7}};
+    const std::pair<std::uint32_t, std::uint32_t> codes[] = {
+        {NameConflictCaller::NewProfile, ScreenResult::NewProfile},
+        {NameConflictCaller::RenameProfile, ScreenResult::RenameProfile}};
     for (const auto& [code, expected] : codes)
     {
         conflict.Show(code);
@@ -140,11 +145,11 @@ TEST_F(GUIProfileDialogsTest, ATakenNameGoesToTheConflictScreenAndComesBackKept)
         ASSERT_TRUE(CloseFully(conflict));
     }
 
-    fresh.Show(0);
+    fresh.Show(NewProfileCaller::Question);
     ASSERT_TRUE(OpenFully(fresh));
     EXPECT_EQ(fresh.entry.editControl->editBox->text, u"ANN");
     TypeName("E");
-    EXPECT_EQ(ClickFrame({fresh.entry.okControl.get()}, [&] { return fresh.result; }), 5u);
+    EXPECT_EQ(ClickFrame({fresh.entry.okControl.get()}, [&] { return fresh.result; }), ScreenResult::ToProfiles);
     auto reread = Reread();
     ASSERT_NE(reread->currentProfile, nullptr);
     EXPECT_EQ(reread->currentProfile->name, u"ANNE");
@@ -162,15 +167,15 @@ TEST_F(GUIProfileDialogsTest, RenameInOtherLetterCaseSucceedsWithoutChange)
     EXPECT_EQ(rename.entry.editControl->editBox->text, u"Ann");
     rename.entry.SetText(u"aNN");
     menu.Step(20);
-    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), 5u);
+    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), ScreenResult::ToProfiles);
     EXPECT_EQ(Reread()->FindProfile(u"Ann")->name, u"Ann");
 
     rename.entry.SetText(u"bob");
     menu.Step(20);
-    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), 9u);
+    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), ScreenResult::NameTaken);
     rename.entry.SetText(u" Cy ");
     menu.Step(20);
-    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), 5u);
+    EXPECT_EQ(ClickFrame({rename.entry.okControl.get()}, [&] { return rename.result; }), ScreenResult::ToProfiles);
     auto reread = Reread();
     EXPECT_EQ(reread->FindProfile(u"Ann"), nullptr);
     ASSERT_NE(reread->FindProfile(u"Cy"), nullptr);
@@ -200,10 +205,11 @@ TEST_F(GUIProfileDialogsTest, DeleteNamesTheProfileAndAnswersByWhatRemains)
     const std::vector<std::u16string> expected = {u"Delete \"%PROFILE_NAME%\"?",
                                                   u"\"%PROFILE_NAME%\" and \"%PROFILE_NAME%\" go", u"for good"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), 5u);
+    EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), ScreenResult::ToProfiles);
     EXPECT_EQ(menu.profiles->profiles.size(), 3u);
 
-    const std::pair<const char16_t*, std::uint32_t> rows[] = {{u"%PROFILE_NAME%", 5}, {u"Bob", 5}, {u"Ann", 6}};
+    const std::pair<const char16_t*, std::uint32_t> rows[] = {
+        {u"%PROFILE_NAME%", ScreenResult::ToProfiles}, {u"Bob", ScreenResult::ToProfiles}, {u"Ann", ScreenResult::NewProfile}};
     for (const auto& [name, result] : rows)
     {
         screen.Hide();
@@ -280,15 +286,17 @@ TEST_F(GUIProfileDialogsTest, TheListShowsTheCurrentProfileFirstAndScrollsOverTh
     EXPECT_EQ(screen.names[0], u"Bob");
 
     const std::pair<const Mirabel::GUIControl*, std::uint32_t> buttons[] = {
-        {screen.newControl.get(), 6}, {screen.renameControl.get(), 7}, {screen.deleteControl.get(), 8},
-        {screen.doneControl.get(), 3}};
+        {screen.newControl.get(), ScreenResult::NewProfile},
+        {screen.renameControl.get(), ScreenResult::RenameProfile},
+        {screen.deleteControl.get(), ScreenResult::DeleteProfile},
+        {screen.doneControl.get(), ScreenResult::Back}};
     for (const auto& [control, expected] : buttons)
     {
         screen.selectedName.clear();
         EXPECT_EQ(ClickFrame({control}, [&] { return screen.result; }), expected);
-        EXPECT_EQ(screen.selectedName, expected == 7 || expected == 8 ? u"Eve" : u"") << expected;
+        EXPECT_EQ(screen.selectedName, expected == ScreenResult::RenameProfile || expected == ScreenResult::DeleteProfile ? u"Eve" : u"") << expected;
     }
-    EXPECT_EQ(ClickFrame({screen.deleteControl.get(), screen.doneControl.get()}, [&] { return screen.result; }), 3u);
+    EXPECT_EQ(ClickFrame({screen.deleteControl.get(), screen.doneControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
 }
 
 } // namespace

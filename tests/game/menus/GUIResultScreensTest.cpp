@@ -110,7 +110,7 @@ TEST_F(GUIResultScreensTest, StageCompleteAnswersOncePerShowAndDisablesTheUnicor
         SCOPED_TRACE(row.stage * 10 + row.level);
         menu.background->SetUnicornEnabled(true);
         screen.Show(menu.levels->levels[row.stage][row.level].get());
-        EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 13u);
+        EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), ScreenResult::PlayLevel);
         EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 0u);
         EXPECT_EQ(menu.background->IsUnicornEnabled(), row.unicorn);
         screen.Hide();
@@ -172,7 +172,7 @@ TEST_F(GUIResultScreensTest, GameCompleteDisabledNeverOpensAndAnswersOnce)
     auto& screen = Make<Mirabel::GUIGameCompleteWindow>();
     screen.SetEnabled(false);
     screen.Show();
-    EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 1u);
+    EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), ScreenResult::Done);
     for (int n = 0; n < 20; ++n)
     {
         EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 0u);
@@ -198,7 +198,7 @@ TEST_F(GUIResultScreensTest, GameOverAnswersOnceTheFrameHasClosedAndTheBackgroun
     for (; frames < 400 && answer == 0; ++frames)
         answer = ClickFrame({screen.continueControl.get()}, [&] { return screen.result; });
     EXPECT_GT(frames, 2);
-    EXPECT_EQ(answer, 1u);
+    EXPECT_EQ(answer, ScreenResult::Done);
     EXPECT_FALSE(screen.frameWindow->visible);
     EXPECT_TRUE(menu.manager->IsFadeFinished());
 }
@@ -241,7 +241,7 @@ TEST_F(GUIResultScreensTest, LevelCompleteBonusCountsIntoTheSavedScore)
         EXPECT_EQ(profile.score, 1000 + row.bonus);
         EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).score, 1000 + row.bonus);
         ClickFrame({screen.continueControl.get()}, [&] { return screen.result; });
-        EXPECT_EQ(UntilAnswer([&] { return screen.result; }), 13u);
+        EXPECT_EQ(UntilAnswer([&] { return screen.result; }), ScreenResult::PlayLevel);
         screen.Hide();
         ASSERT_TRUE(CloseFully(screen));
         menu.background->Reset();

@@ -157,9 +157,13 @@ TEST_F(GUIStageMapTest, CallerCodesDecideWhetherTheMapOpens)
         bool relax;
         std::uint32_t start;
     };
-    const Row rows[] = {{13, false, 23, false, 0}, {8, false, 23, false, 0}, {6, false, 23, false, 0},
-                        {7, true, 23, false, 0},   {7, false, 0, true, 23},  {2, false, 0, true, 27},
-                        {0, false, 0, false, 23}};
+    const Row rows[] = {{GameMapCaller::Tutorial, false, ScreenResult::Play, false, 0},
+                        {MapCaller::NextLevel, false, ScreenResult::Play, false, 0},
+                        {MapCaller::Restart, false, ScreenResult::Play, false, 0},
+                        {MapCaller::Continue, true, ScreenResult::Play, false, 0},
+                        {MapCaller::Continue, false, 0, true, ScreenResult::Play},
+                        {MapCaller::NewGame, false, 0, true, GameScreenResult::Tutorial},
+                        {0, false, 0, false, ScreenResult::Play}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::to_string(row.code) + (row.inProgress ? " in progress" : ""));
@@ -216,7 +220,7 @@ TEST_F(GUIStageMapTest, ClickingAnEarlierMarkerMovesThereAndADoubleClickStarts)
     menu.Step(20);
     menu.Press(false);
     answer = ClickFrame({}, [&] { return map.result; });
-    EXPECT_EQ(answer, 23u);
+    EXPECT_EQ(answer, ScreenResult::Play);
 }
 
 TEST_F(GUIStageMapTest, PreviewShowsTheStepsBeyondTheReachedLevelOverAndOver)
@@ -349,7 +353,7 @@ TEST_F(GUIStageMapTest, AfterAStageTheMiniGameOfThatStagePlaysOverLockedMarkers)
         profile.UpdateReachedLevel(row.stage, row.level, false);
         profile.nextStage = row.stage;
         profile.nextLevel = row.level;
-        map.Show(9);
+        map.Show(MapCaller::NextStage);
         EXPECT_EQ(map.GetTitle(), u"MINI_GAME_TITLE");
         EXPECT_TRUE(map.miniGame->running);
         EXPECT_EQ(map.miniGame->GetStage(), row.miniGameStage);
@@ -389,7 +393,7 @@ TEST_F(GUIStageMapTest, AStageBeforeALastStageOfOneLevelPlaysItsOwnMiniGame)
     {
         SCOPED_TRACE(row.inProgress ? "first stage won" : "last level won");
         profile.gameInProgress = row.inProgress;
-        map.Show(9);
+        map.Show(MapCaller::NextStage);
         EXPECT_TRUE(map.miniGame->running);
         EXPECT_EQ(map.miniGame->GetStage(), row.miniGameStage);
         map.Hide();

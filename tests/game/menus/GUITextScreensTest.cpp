@@ -40,7 +40,11 @@ TEST_F(GUITextScreensTest, ExitNoAnswersByTheCaller)
 {
     Start();
     auto& screen = Make<Mirabel::GUIExitWindow>();
-    const std::pair<std::uint32_t, std::uint32_t> rows[] = {{1, 2}, {2, 3}, {3, 6}, {7, 0}};
+    // The last caller is none the game has: no answer.
+    const std::pair<std::uint32_t, std::uint32_t> rows[] = {{ExitCaller::Welcome, ScreenResult::ToWelcome},
+                                                            {ExitCaller::MainMenu, ScreenResult::Back},
+                                                            {ExitCaller::NewProfile, ScreenResult::NewProfile},
+                                                            {7, 0}};
     for (const auto& [caller, expected] : rows)
     {
         SCOPED_TRACE(caller);
@@ -56,7 +60,7 @@ TEST_F(GUITextScreensTest, ExitYesAnswersOnlyOnceTheFrameHasGoneAndKeepsAnswerin
 {
     Start();
     auto& screen = Make<Mirabel::GUIExitWindow>();
-    screen.Show(2);
+    screen.Show(ExitCaller::MainMenu);
     ASSERT_TRUE(OpenFully(screen));
     const auto entries = FrameTexts(*screen.frameWindow);
     const auto lines = WithKey(entries, "EXIT_TEXT_");
@@ -80,9 +84,9 @@ TEST_F(GUITextScreensTest, ExitYesAnswersOnlyOnceTheFrameHasGoneAndKeepsAnswerin
     }
     EXPECT_GT(frames, 1);
     // The frame that gave the token back answers.
-    EXPECT_EQ(answer, 22u);
+    EXPECT_EQ(answer, ScreenResult::Quit);
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 22u) << n;
+        EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), ScreenResult::Quit) << n;
 }
 
 TEST_F(GUITextScreensTest, HelpLinesStandAtTheirPlacesWithHeadingsInFontThree)
@@ -103,7 +107,7 @@ TEST_F(GUITextScreensTest, HelpLinesStandAtTheirPlacesWithHeadingsInFontThree)
         EXPECT_EQ(lines[i].fontId, expected[i].second);
         EXPECT_EQ(lines[i].alignment, 1u);
     }
-    EXPECT_EQ(ClickFrame({screen.backControl.get()}, [&] { return screen.result; }), 3u);
+    EXPECT_EQ(ClickFrame({screen.backControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
 }
 
 TEST_F(GUITextScreensTest, IntroductionPagesFollowTheLineCount)
@@ -182,9 +186,9 @@ TEST_F(GUITextScreensTest, RelaxYesStoresRelaxModeInTheProfileFile)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_FLOAT_EQ(lines[2].position.y, 236.0f);
 
-    EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), 3u);
+    EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
     EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode, 0u);
-    EXPECT_EQ(ClickFrame({screen.yesControl.get()}, [&] { return screen.result; }), 3u);
+    EXPECT_EQ(ClickFrame({screen.yesControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
     EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode, 1u);
 }
 

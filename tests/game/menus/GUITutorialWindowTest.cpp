@@ -148,7 +148,7 @@ TEST_F(GUITutorialWindowTest, ASwitchedOffTutorialAnswersContinueAtOnceAndNeverO
     GUITutorialWindow& screen = Make();
     screen.showFlag = 0;
     screen.Show();
-    EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 13u);
+    EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), ScreenResult::PlayLevel);
     EXPECT_EQ(ClickFrame({}, [&] { return screen.result; }), 0u);
     screen.Hide();
     for (int n = 0; n < 10; ++n)
@@ -173,7 +173,10 @@ TEST_F(GUITutorialWindowTest, ContinueWithTheBoxCheckedSwitchesTheTutorialOffOnD
         std::uint8_t flag;
     };
     // Both clicked: CONTINUE still takes the box into account, BACK's answer wins.
-    const Row rows[] = {{{back}, true, 3, 1}, {{go}, false, 13, 1}, {{go}, true, 13, 0}, {{go, back}, true, 3, 0}};
+    const Row rows[] = {{{back}, true, ScreenResult::Back, 1},
+                        {{go}, false, ScreenResult::PlayLevel, 1},
+                        {{go}, true, ScreenResult::PlayLevel, 0},
+                        {{go, back}, true, ScreenResult::Back, 0}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::to_string(row.result) + (row.checked ? " checked" : ""));

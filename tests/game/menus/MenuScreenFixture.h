@@ -6,6 +6,7 @@
 
 #include "game/menus/GUIControl.h"
 #include "game/menus/GUIMenuWindow.h"
+#include "game/menus/GameScreenCodes.h"
 #include "tests/support/MenuHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,16 @@
 
 namespace corvellan::test
 {
+
+// The screens' codes by their short names, as the game's screens use them.
+namespace ScreenResult = Mirabel::ScreenResult;
+namespace GameScreenResult = Mirabel::GameScreenResult;
+namespace ExitCaller = Mirabel::ExitCaller;
+namespace NameConflictCaller = Mirabel::NameConflictCaller;
+namespace MapCaller = Mirabel::MapCaller;
+namespace GameMapCaller = Mirabel::GameMapCaller;
+namespace HighScoresCaller = Mirabel::HighScoresCaller;
+namespace NewProfileCaller = Mirabel::NewProfileCaller;
 
 class MenuScreenFixture : public ::testing::Test
 {

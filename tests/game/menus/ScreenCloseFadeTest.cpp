@@ -91,33 +91,33 @@ TEST_F(ScreenCloseFadeTest, ASecondClickWhileTheFrameFadesOutAnswersNothing)
     const Row rows[] = {
         {"main menu", &main, [&] { main.Show(); }, [&] { main.Hide(); },
          &main.GetControl(Mirabel::GUIMainMenuWindow::Options), &main.GetControl(Mirabel::GUIMainMenuWindow::Start),
-         [&] { return main.result; }, 11},
-        {"exit", &exit, [&] { exit.Show(2); }, [&] { exit.Hide(); }, exit.noControl.get(), exit.noControl.get(),
-         [&] { return exit.result; }, 3},
+         [&] { return main.result; }, ScreenResult::Options},
+        {"exit", &exit, [&] { exit.Show(ExitCaller::MainMenu); }, [&] { exit.Hide(); }, exit.noControl.get(), exit.noControl.get(),
+         [&] { return exit.result; }, ScreenResult::Back},
         {"help", &help, [&] { help.Show(); }, [&] { help.Hide(); }, help.backControl.get(), help.backControl.get(),
-         [&] { return help.result; }, 3},
+         [&] { return help.result; }, ScreenResult::Back},
         {"relax", &relax, [&] { relax.Show(); }, [&] { relax.Hide(); }, relax.noControl.get(), relax.yesControl.get(),
-         [&] { return relax.result; }, 3},
+         [&] { return relax.result; }, ScreenResult::Back},
         {"continue game", &next, [&] { next.Show(); }, [&] { next.Hide(); }, next.cancelControl.get(),
-         next.continueControl.get(), [&] { return next.result; }, 3},
+         next.continueControl.get(), [&] { return next.result; }, ScreenResult::Back},
         {"welcome", &welcome, [&] { welcome.Show(); }, [&] { welcome.Hide(); }, welcome.entry.negativeControl.get(),
-         welcome.entry.negativeControl.get(), [&] { return welcome.result; }, 4},
-        {"new profile", &fresh, [&] { fresh.Show(0); }, [&] { fresh.Hide(); }, fresh.entry.negativeControl.get(),
-         fresh.entry.okControl.get(), [&] { return fresh.result; }, 5},
+         welcome.entry.negativeControl.get(), [&] { return welcome.result; }, ScreenResult::ExitQuestion},
+        {"new profile", &fresh, [&] { fresh.Show(NewProfileCaller::Question); }, [&] { fresh.Hide(); }, fresh.entry.negativeControl.get(),
+         fresh.entry.okControl.get(), [&] { return fresh.result; }, ScreenResult::ToProfiles},
         {"rename", &rename, [&] { rename.Show(true, u"Ann"); }, [&] { rename.Hide(); },
-         rename.entry.negativeControl.get(), rename.entry.okControl.get(), [&] { return rename.result; }, 5},
+         rename.entry.negativeControl.get(), rename.entry.okControl.get(), [&] { return rename.result; }, ScreenResult::ToProfiles},
         {"delete", &remove, [&] { remove.Show(u"Bob"); }, [&] { remove.Hide(); }, remove.noControl.get(),
-         remove.yesControl.get(), [&] { return remove.result; }, 5},
-        {"conflict", &conflict, [&] { conflict.Show(3); }, [&] { conflict.Hide(); }, conflict.okControl.get(),
-         conflict.okControl.get(), [&] { return conflict.result; }, 6},
+         remove.yesControl.get(), [&] { return remove.result; }, ScreenResult::ToProfiles},
+        {"conflict", &conflict, [&] { conflict.Show(NameConflictCaller::NewProfile); }, [&] { conflict.Hide(); }, conflict.okControl.get(),
+         conflict.okControl.get(), [&] { return conflict.result; }, ScreenResult::NewProfile},
         {"profile list", &list, [&] { list.Show(); }, [&] { list.Hide(); }, list.doneControl.get(),
-         list.newControl.get(), [&] { return list.result; }, 3},
-        {"high scores", &scores, [&] { scores.Show(2, nullptr); }, [&] { scores.Hide(); }, scores.okControl.get(),
-         scores.okControl.get(), [&] { return scores.result; }, 3},
+         list.newControl.get(), [&] { return list.result; }, ScreenResult::Back},
+        {"high scores", &scores, [&] { scores.Show(HighScoresCaller::MainMenu, nullptr); }, [&] { scores.Hide(); }, scores.okControl.get(),
+         scores.okControl.get(), [&] { return scores.result; }, ScreenResult::Back},
         {"tutorial", &tutorial, [&] { tutorial.Show(); }, [&] { tutorial.Hide(); }, tutorial.backControl.get(),
-         tutorial.continueControl.get(), [&] { return tutorial.result; }, 3},
+         tutorial.continueControl.get(), [&] { return tutorial.result; }, ScreenResult::Back},
         {"introduction", &intro, [&] { intro.Show(); }, [&] { intro.Hide(); }, intro.continueControl.get(),
-         intro.continueControl.get(), [&] { return intro.result; }, 23},
+         intro.continueControl.get(), [&] { return intro.result; }, ScreenResult::Play},
     };
     for (const Row& row : rows)
     {
@@ -143,10 +143,10 @@ TEST_F(ScreenCloseFadeTest, ASecondRealOkOnTheNewProfileScreenCreatesNothingMore
 {
     Start();
     auto& fresh = Screen4<Mirabel::GUINewProfileWindow>();
-    fresh.Show(1);
+    fresh.Show(NewProfileCaller::ProfileList);
     ASSERT_TRUE(OpenFully(fresh));
     TypeName("Ann");
-    EXPECT_EQ(RealClick(*fresh.entry.okControl, [&] { return fresh.result; }), 5u);
+    EXPECT_EQ(RealClick(*fresh.entry.okControl, [&] { return fresh.result; }), ScreenResult::ToProfiles);
     fresh.Hide();
     menu.Step(20);
     ASSERT_TRUE(fresh.entry.okControl->button->visible);

@@ -1,58 +1,10 @@
-// Particle systems and sprite groups run their frames without allocating: a
-// counting operator new of this program sees every allocation made while
-// the managers update.
+// Particle systems and sprite groups run their frames without allocating: the
+// counting operator new of the allocation tests sees every allocation made,
+// on any thread, while the managers update.
 #include "tests/engine/render/ParticleFixture.h"
+#include "tests/support/allocation/AllocationCount.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-
-std::atomic<bool> counting{false};
-std::atomic<std::size_t> allocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (counting.load())
-        allocations.fetch_add(1);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+#include <algorithm>
 
 namespace OrvaneEngine::particle_test
 {
@@ -100,7 +52,7 @@ TEST_F(EffectAllocationTest, FramesDoNotAllocate)
     particles.Update();
     groups.Update();
     std::uint32_t peak = 0;
-    counting = true;
+    const long before = corvellan::test::AllocationCount();
     for (int frame = 0; frame < 200; ++frame)
     {
         timers.frameTime = frame % 3 == 0 ? 0.016f : 0.033f;
@@ -109,8 +61,7 @@ TEST_F(EffectAllocationTest, FramesDoNotAllocate)
         for (ParticleSystem* system : systems)
             peak = std::max(peak, system->GetLiveCount());
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0u);
+    EXPECT_EQ(corvellan::test::AllocationCount() - before, 0);
     // The frames did real work.
     EXPECT_GT(peak, 10u);
     EXPECT_FALSE(oneShot->IsVisible());
