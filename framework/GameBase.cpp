@@ -6,6 +6,7 @@
 // GameBaseFonts.cpp.
 #include "framework/GameBase.h"
 
+#include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FileManager.h"
@@ -50,12 +51,31 @@
 #include "framework/ProfileManagerBase.h"
 #include "framework/Registry.h"
 #include "framework/SoundController.h"
+#include "framework/StaleTemporaries.h"
 #include "platform/win32/TickCount.h"
 
 namespace GameFramework
 {
 
 using namespace OrvaneEngine;
+
+namespace
+{
+
+// Every file of the player's that a save replaces: the profiles, their list,
+// the high scores (all kept in the per-user folder) and the configuration.
+void RemoveStaleSaveTemporaries(MessageManager& log, const std::string& userFolder, const Config& settings)
+{
+    StaleTemporaries::Remove(log, userFolder, ProfileManagerBase::ListFileName);
+    StaleTemporaries::Remove(log, userFolder + "\\profiles", ProfileManagerBase::ProfileFileMask);
+    StaleTemporaries::Remove(log, userFolder, HighScoresTable::FileName);
+    const std::string& iniPath = settings.GetIniPath();
+    const std::size_t separator = iniPath.find_last_of('\\');
+    if (separator != std::string::npos)
+        StaleTemporaries::Remove(log, iniPath.substr(0, separator), iniPath.substr(separator + 1));
+}
+
+} // namespace
 
 GameBase::GameBase(const std::string& company, const std::string& titleIn, std::uint32_t versionIn)
     : companyName(company), title(titleIn), version(versionIn), registryKey("SOFTWARE\\" + company + "\\" + titleIn)
@@ -167,6 +187,8 @@ void GameBase::Initialize()
     guiTextManager = guiManager->GetTextManager();
     guiSoundManager = guiManager->GetSoundManager();
     screenCapture = engine->screenCapture.get();
+    // Nothing has been saved yet, so any temporary of a save is a leftover.
+    RemoveStaleSaveTemporaries(*messageManager, userFolder, *config);
 
     SeedRandom(win32::GetTickCount());
     languageManager = std::make_unique<LanguageManager>(fileManager, registryKey);

@@ -16,7 +16,7 @@ namespace GameFramework
 namespace
 {
 
-constexpr const char* TableFileName = "high_scores.hsf";
+constexpr const char* TableFileName = HighScoresTable::FileName;
 constexpr const char* Magic = "GFHSF";
 constexpr std::uint32_t Version = 101;
 

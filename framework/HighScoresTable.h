@@ -33,6 +33,9 @@ public:
         std::uint32_t sequence = 0;
     };
 
+    // The table's file in its folder.
+    static constexpr const char* FileName = "high_scores.hsf";
+
     // Loads the table at once.
     HighScoresTable(OrvaneEngine::Engine* engine, std::uint32_t rowsPerMode, const std::string& folder);
     virtual ~HighScoresTable();

@@ -17,13 +17,6 @@
 namespace GameFramework
 {
 
-namespace
-{
-
-constexpr const char* ListFileName = "profiles.pmf";
-
-} // namespace
-
 ProfileManagerBase::ProfileManagerBase(OrvaneEngine::Engine* engineIn, SoundController* soundControllerIn,
                                        const std::string& folderIn, std::string_view magic, std::uint32_t version)
     : engine(engineIn), messageManager(engineIn->messageManager.get()), fileManager(engineIn->fileManager.get()),
@@ -45,7 +38,7 @@ void ProfileManagerBase::ApplyCurrentProfile()
 void ProfileManagerBase::LoadProfiles()
 {
     std::vector<std::string> found;
-    fileManager->FindFiles(folder + "\\profiles", "*.prf", found);
+    fileManager->FindFiles(folder + "\\profiles", ProfileFileMask, found);
     for (const std::string& entry : found)
     {
         const std::size_t separator = entry.find_last_of("\\/");

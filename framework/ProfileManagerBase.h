@@ -37,6 +37,10 @@ public:
         float value = 0.0f;
     };
 
+    // The list file in the folder, and the profiles' files in its "profiles" folder.
+    static constexpr const char* ListFileName = "profiles.pmf";
+    static constexpr const char* ProfileFileMask = "*.prf";
+
     // No profile yet; the derived constructor calls LoadProfiles.
     ProfileManagerBase(OrvaneEngine::Engine* engine, SoundController* soundController, const std::string& folder,
                        std::string_view magic, std::uint32_t version);

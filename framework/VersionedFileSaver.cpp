@@ -35,7 +35,7 @@ bool VersionedFileSaver::Save(VersionedFile& file, const std::string& path, Orva
             }
         }
         if (log != nullptr)
-            log->Error(error.GetText());
+            log->SaveFailed(error);
         return false;
     }
 }

@@ -21,8 +21,9 @@ class VersionedFileSaver
 {
 public:
     // Opens path for writing, hands the open file to writeBody, closes. A
-    // FileError anywhere is logged and swallowed; the target then keeps its
-    // old contents and no temporary file is left. False when it failed.
+    // FileError anywhere is reported as a failed save (log and standard
+    // error) and swallowed; the target then keeps its old contents and no
+    // temporary file is left. False when it failed.
     static bool Save(VersionedFile& file, const std::string& path, OrvaneEngine::MessageManager* log,
                      const std::function<void(OrvaneEngine::FileBinary*)>& writeBody);
 };

@@ -443,7 +443,7 @@ void Config::Save()
     }
     catch (const FileError& error)
     {
-        log->Error(error.GetText());
+        log->SaveFailed(error);
     }
 }
 

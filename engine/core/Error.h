@@ -27,7 +27,17 @@ private:
 class FileError : public Error
 {
 public:
-    explicit FileError(const std::string& text) : Error(text) {}
+    explicit FileError(const std::string& text, const std::string& reasonGiven = "")
+        : Error(text), reason(reasonGiven)
+    {
+    }
+
+    // The system's reason when a file could not be written ("No space left
+    // on device"); empty when it gave none.
+    const std::string& GetReason() const { return reason; }
+
+private:
+    std::string reason;
 };
 
 // Thrown by MessageManager::Fatal only; ends the program in the top-level handler.

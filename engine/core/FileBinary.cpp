@@ -27,6 +27,11 @@ std::string OpenErrorText(const std::string& name)
     return "Failed to open \"" + name + "\" file";
 }
 
+std::string WriteErrorText(std::uint32_t count, const std::string& name)
+{
+    return "Failed to write " + UIntToString(count, 0) + " bytes from \"" + name + "\" file";
+}
+
 std::string ReadErrorText(std::uint32_t count, const std::string& name)
 {
     return "Failed to read " + UIntToString(count, 0) + " bytes from \"" + name + "\" file";
@@ -43,7 +48,7 @@ FileBinary::FileBinary(const std::string& fileName, bool writeFile, bool forceMe
         const std::string fullPath = IsAbsolutePath(name) ? name : GetExecutableFolder() + "\\" + name;
         output = std::make_unique<win32::AtomicFile>(fullPath);
         if (!output->IsOpen())
-            throw FileError(OpenErrorText(name));
+            throw FileError(OpenErrorText(name), output->GetFailure());
     }
     else if (fromMemory)
     {
@@ -137,9 +142,10 @@ void FileBinary::Close()
     if (!output)
         return;
     const bool committed = !writeFailed && output->Commit();
+    const std::string reason = output->GetFailure();
     output.reset();
     if (!committed)
-        ThrowWriteError(written);
+        throw FileError(WriteErrorText(written, name), reason);
 }
 
 void FileBinary::Discard() noexcept
@@ -193,7 +199,7 @@ void FileBinary::Write(const void* bytes, std::uint32_t count, std::uint32_t* ou
     // A file opened for reading, or one that would outgrow its 32-bit size,
     // takes nothing.
     if (output && static_cast<std::int64_t>(position) + count <= LargestSize)
-        written = static_cast<std::uint32_t>(win32::fwrite(bytes, 1, count, output->GetStream()));
+        written = static_cast<std::uint32_t>(output->Write(bytes, count));
     position += written;
     size = std::max(size, position);
     if (output && written != count)
@@ -209,7 +215,7 @@ void FileBinary::Write(const void* bytes, std::uint32_t count, std::uint32_t* ou
 
 void FileBinary::ThrowWriteError(std::uint32_t count) const
 {
-    throw FileError("Failed to write " + UIntToString(count, 0) + " bytes from \"" + name + "\" file");
+    throw FileError(WriteErrorText(count, name), output ? output->GetFailure() : std::string());
 }
 
 bool FileBinary::Seek(std::uint32_t origin, std::int32_t offset)

@@ -9,6 +9,7 @@
 #include "platform/win32/LocalTime.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace OrvaneEngine
 {
@@ -88,25 +89,25 @@ MessageManager::MessageManager(const std::string& titleGiven, bool enabledGiven,
     // whole run's log would be lost.
     win32::CreateParentFolders(path);
 
-    file = win32::fopen(path, "wt");
-    if (!file)
+    if (!OpenPage("wt"))
         return;
 
-    WriteHtml("<HTML>");
-    WriteHtml("<HEAD>");
-    WriteHtml("<TITLE>" + title + " Log</TITLE>");
-    WriteHtml("</HEAD>");
-    WriteHtml("<BODY bgcolor=\"" + ColorToHtml(Color(0.0f, 0.0f, 0.0f, 1.0f)) + "\">");
-    WriteOpeningTag(White());
-    WriteOpeningTag(White());
-    WriteHtml("======== ");
-    WriteClosingTag();
-    WriteOpeningTag(Green());
-    WriteHtml(title + " Log: " + Now());
-    WriteClosingTag();
-    WriteOpeningTag(White());
-    WriteHtml(" ========\n\n");
-    WriteClosingTag();
+    AddHtml("<HTML>");
+    AddHtml("<HEAD>");
+    AddHtml("<TITLE>" + title + " Log</TITLE>");
+    AddHtml("</HEAD>");
+    AddHtml("<BODY bgcolor=\"" + ColorToHtml(Color(0.0f, 0.0f, 0.0f, 1.0f)) + "\">");
+    AddOpeningTag(White());
+    AddOpeningTag(White());
+    AddHtml("======== ");
+    AddClosingTag();
+    AddOpeningTag(Green());
+    AddHtml(title + " Log: " + Now());
+    AddClosingTag();
+    AddOpeningTag(White());
+    AddHtml(" ========\n\n");
+    AddClosingTag();
+    WritePending();
 
     if (reopen)
     {
@@ -120,25 +121,37 @@ MessageManager::~MessageManager()
     if (enabled)
     {
         if (reopen)
-            file = win32::fopen(path, "at");
+            OpenPage("at");
         if (file)
         {
-            WriteOpeningTag(White());
-            WriteHtml("\n======== ");
-            WriteClosingTag();
-            WriteOpeningTag(Green());
-            WriteHtml(title + " Log end: " + Now());
-            WriteClosingTag();
-            WriteOpeningTag(White());
-            WriteHtml(" ========\n");
-            WriteClosingTag();
-            WriteClosingTag();
-            WriteHtml("</BODY>");
-            WriteHtml("</HTML>");
+            AddOpeningTag(White());
+            AddHtml("\n======== ");
+            AddClosingTag();
+            AddOpeningTag(Green());
+            AddHtml(title + " Log end: " + Now());
+            AddClosingTag();
+            AddOpeningTag(White());
+            AddHtml(" ========\n");
+            AddClosingTag();
+            AddClosingTag();
+            AddHtml("</BODY>");
+            AddHtml("</HTML>");
+            WritePending();
             win32::fclose(file);
             file = nullptr;
         }
     }
+}
+
+bool MessageManager::OpenPage(const char* mode)
+{
+    file = win32::fopen(path, mode);
+    if (!file)
+        return false;
+    // What a write call returned with must already be in the file: a buffer
+    // held in the process dies with it.
+    win32::setvbuf(file, nullptr, _IONBF, 0);
+    return true;
 }
 
 void MessageManager::Message(const std::string& text)
@@ -154,6 +167,15 @@ void MessageManager::Warning(const std::string& text)
 void MessageManager::Error(const std::string& text)
 {
     Write(2, blankLines ? "\nError: " + text + "!\n\n" : "Error: " + text + "!\n");
+}
+
+void MessageManager::SaveFailed(const FileError& error)
+{
+    const std::string text =
+        error.GetReason().empty() ? error.GetText() : error.GetText() + " (" + error.GetReason() + ")";
+    // First where it cannot be lost: stderr is unbuffered.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    Error(text);
 }
 
 void MessageManager::Fatal(const std::string& text)
@@ -182,19 +204,20 @@ void MessageManager::Write(std::uint32_t level, const std::string& text)
     {
         const Color color = LevelColor(level);
         if (reopen)
-            file = win32::fopen(path, "at");
+            OpenPage("at");
         if (file)
         {
             if (IsWhite(color))
             {
-                WriteHtml(text);
+                AddHtml(text);
             }
             else
             {
-                WriteOpeningTag(color);
-                WriteHtml(text);
-                WriteClosingTag();
+                AddOpeningTag(color);
+                AddHtml(text);
+                AddClosingTag();
             }
+            WritePending();
         }
         if (reopen && file)
         {
@@ -229,7 +252,7 @@ void MessageManager::ClearMessages()
     messages.clear();
 }
 
-void MessageManager::WriteHtml(const std::string& text)
+void MessageManager::AddHtml(const std::string& text)
 {
     static const char lineBreak[] = "<BR>";
     std::size_t runStart = 0;
@@ -238,23 +261,31 @@ void MessageManager::WriteHtml(const std::string& text)
         std::size_t runEnd = text.find('\n', runStart);
         if (runEnd == std::string::npos)
             runEnd = text.size();
-        if (runEnd > runStart)
-            win32::fwrite(text.data() + runStart, 1, runEnd - runStart, file);
+        pending.append(text, runStart, runEnd - runStart);
         if (runEnd == text.size())
             break;
-        win32::fwrite(lineBreak, 1, sizeof(lineBreak) - 1, file);
+        pending.append(lineBreak, sizeof(lineBreak) - 1);
         runStart = runEnd + 1;
     }
 }
 
-void MessageManager::WriteOpeningTag(const Color& color)
+void MessageManager::AddOpeningTag(const Color& color)
 {
-    WriteHtml("<FONT color=\"" + ColorToHtml(color) + "\">");
+    AddHtml("<FONT color=\"" + ColorToHtml(color) + "\">");
 }
 
-void MessageManager::WriteClosingTag()
+void MessageManager::AddClosingTag()
 {
-    WriteHtml("</FONT>");
+    AddHtml("</FONT>");
+}
+
+void MessageManager::WritePending()
+{
+    // One write a whole entry: a kill between two writes could otherwise
+    // leave an opened tag without its text.
+    win32::fwrite(pending.data(), 1, pending.size(), file);
+    // Cleared, not released: the next entry reuses the room.
+    pending.clear();
 }
 
 std::string MessageManager::ColorToHtml(const Color& color)

@@ -12,6 +12,8 @@
 namespace OrvaneEngine
 {
 
+class FileError;
+
 // One entry of the frame's list: 0 message, 1 warning, 2 error, 3 fatal, and
 // the whole text as written, prefixes and newlines included.
 struct LogMessage
@@ -22,7 +24,9 @@ struct LogMessage
 
 // The engine's log: an HTML page on disk (one line, newlines as <BR>) and the
 // list of the current frame's entries. Safe to use from several threads: the
-// loader thread logs while the main thread does.
+// loader thread logs while the main thread does. Each entry reaches the file
+// in one unbuffered write before its call returns, so a crash, a kill or an
+// abort loses nothing already logged (the page then lacks only its footer).
 class MessageManager
 {
 public:
@@ -46,6 +50,11 @@ public:
     // gave one, as an error line of its own, and returns it.
     std::string LogPlatformReason();
     void Write(std::uint32_t level, const std::string& text);
+    // A player's file that could not be saved. The game goes on as before,
+    // so the error, with the system's reason, is logged and also written at
+    // once to the standard error stream, where it is seen even when the log
+    // itself cannot be written.
+    void SaveFailed(const FileError& error);
 
     // Whether warnings and errors are framed by empty lines.
     MessageManager& SetBlankLines(bool on);
@@ -59,9 +68,12 @@ private:
     // Tests read the page's colour texts through it.
     friend class MessageManagerProbe;
 
-    void WriteHtml(const std::string& text);
-    void WriteOpeningTag(const Color& color);
-    void WriteClosingTag();
+    // The page's text is gathered in pending and handed to the file whole.
+    void AddHtml(const std::string& text);
+    void AddOpeningTag(const Color& color);
+    void AddClosingTag();
+    void WritePending();
+    bool OpenPage(const char* mode);
     static std::string ColorToHtml(const Color& color);
 
     std::string title;
@@ -70,6 +82,7 @@ private:
     bool enabled;
     bool reopen;
     std::FILE* file = nullptr;
+    std::string pending;
     std::vector<LogMessage> messages;
     // Keeps the page and the list whole when two threads write at once.
     mutable std::mutex lock;

@@ -1,13 +1,30 @@
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/CFile.h"
+#include "platform/win32/FileSearch.h"
+#include "platform/win32/PathResolution.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 namespace win32
 {
+namespace
+{
+
+constexpr const char* TemporarySuffix = ".tmp";
+
+} // namespace
 
 AtomicFile::AtomicFile(const std::string& targetPath)
     : target(targetPath), temporary(TemporaryName(targetPath))
 {
     stream = win32::fopen(temporary, "wb");
+    if (!stream)
+        KeepFailure();
 }
 
 AtomicFile::~AtomicFile()
@@ -17,18 +34,52 @@ AtomicFile::~AtomicFile()
 
 std::string AtomicFile::TemporaryName(const std::string& target)
 {
-    return target + ".tmp";
+    return target + TemporarySuffix;
+}
+
+void AtomicFile::KeepFailure()
+{
+    // A later step often fails only because an earlier one did; the first
+    // reason is the one worth reporting.
+    if (failure.empty())
+        failure = std::error_code(errno, std::generic_category()).message();
+}
+
+std::size_t AtomicFile::Write(const void* data, std::size_t count)
+{
+    if (!stream)
+        return 0;
+    errno = 0;
+    const std::size_t written = win32::fwrite(data, 1, count, stream);
+    if (written != count && errno != 0)
+        KeepFailure();
+    return written;
 }
 
 bool AtomicFile::Commit()
 {
     if (!stream)
         return false;
-    bool written = win32::fflush(stream) == 0 && win32::fsync(stream) == 0;
-    written = win32::fclose(stream) == 0 && written;
+    bool written = win32::fflush(stream) == 0;
+    if (!written)
+        KeepFailure();
+    if (written && win32::fsync(stream) != 0)
+    {
+        KeepFailure();
+        written = false;
+    }
+    if (win32::fclose(stream) != 0)
+    {
+        KeepFailure();
+        written = false;
+    }
     stream = nullptr;
-    if (written && win32::rename(temporary, target) == 0)
-        return true;
+    if (written)
+    {
+        if (win32::rename(temporary, target) == 0)
+            return true;
+        KeepFailure();
+    }
     win32::remove(temporary);
     return false;
 }
@@ -40,6 +91,34 @@ void AtomicFile::Discard()
     win32::fclose(stream);
     stream = nullptr;
     win32::remove(temporary);
+}
+
+std::vector<std::string> AtomicFile::RemoveLeftovers(const std::string& folder, const std::string& targetMask)
+{
+    std::vector<std::string> removed;
+    const std::string systemFolder = ResolvePath(folder);
+    DIR* listing = ::opendir(systemFolder.c_str());
+    if (listing == nullptr)
+        return removed;
+    const std::string mask = TemporaryName(targetMask);
+    std::vector<std::string> matching;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && MatchesMask(name, mask))
+            matching.push_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : matching)
+    {
+        const std::string path = systemFolder + "/" + name;
+        struct stat status
+        {
+        };
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    return removed;
 }
 
 } // namespace win32

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace win32
 {
@@ -9,7 +11,8 @@ namespace win32
 // A file that replaces its target whole or not at all. The bytes go to
 // "<target>.tmp" in the target's folder (so the final rename stays on one
 // file system); Commit moves that over the target only once every byte is
-// on the disk. A leftover from a crash is simply overwritten next time.
+// on the disk. A leftover from a crash is overwritten by the next write of
+// the same target; RemoveLeftovers clears those no write will come back to.
 class AtomicFile
 {
 public:
@@ -25,6 +28,8 @@ public:
     bool IsOpen() const { return stream != nullptr; }
     // The stream to write the contents to, for the file's whole life.
     std::FILE* GetStream() const { return stream; }
+    // Writes to the stream; a short write keeps the system's reason.
+    std::size_t Write(const void* data, std::size_t count);
 
     // Flushes, syncs, closes and renames over the target. On any failure the
     // temporary file is removed, the target keeps its old contents and the
@@ -33,10 +38,25 @@ public:
     // Closes and removes the temporary file; the target is untouched.
     void Discard();
 
+    // The system's text for the first step that failed (opening, a write
+    // through Write, or a step of Commit), such as "No space left on
+    // device"; empty while none did.
+    const std::string& GetFailure() const { return failure; }
+
+    // Removes the temporaries that writes of targets matching targetMask
+    // (a name, or '*' and '?' as in a file search, without regard to case,
+    // as paths are resolved) left in folder when they were cut off before
+    // their commit. Only regular files are touched, not what links point to.
+    // Answers the system paths removed.
+    static std::vector<std::string> RemoveLeftovers(const std::string& folder, const std::string& targetMask);
+
 private:
+    void KeepFailure();
+
     std::string target;
     std::string temporary;
     std::FILE* stream = nullptr;
+    std::string failure;
 };
 
 } // namespace win32

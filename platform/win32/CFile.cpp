@@ -17,9 +17,10 @@ namespace
 
 using detail::FileCall;
 
-// Empty: the call runs normally; a value: a test wants it to fail (0) or to
-// move at most that many bytes.
-std::optional<std::size_t> Trip(FileCall call, std::FILE* file, const std::string& renamedPath)
+using detail::FileFault;
+
+// Empty: the call runs normally; a value: what a test makes of it.
+std::optional<FileFault> Trip(FileCall call, std::FILE* file, const std::string& renamedPath)
 {
     const detail::HookTable* hooks = detail::Hooks();
     if (hooks == nullptr)
@@ -29,7 +30,7 @@ std::optional<std::size_t> Trip(FileCall call, std::FILE* file, const std::strin
 
 const std::string noPath;
 
-std::optional<std::size_t> Trip(FileCall call, std::FILE* file)
+std::optional<FileFault> Trip(FileCall call, std::FILE* file)
 {
     return Trip(call, file, noPath);
 }
@@ -137,8 +138,8 @@ int ReadWholeFile(const std::string& path, std::uint64_t limit, std::unique_ptr<
     if (size > 0)
     {
         std::uint64_t wanted = size;
-        if (const auto keep = Trip(FileCall::Read, nullptr, opened))
-            wanted = std::min<std::uint64_t>(wanted, *keep);
+        if (const auto fault = Trip(FileCall::Read, nullptr, opened))
+            wanted = std::min<std::uint64_t>(wanted, fault->keep);
         while (got < wanted)
         {
             const ssize_t read = ::read(descriptor, bytes.get() + got, wanted - got);
@@ -160,8 +161,13 @@ std::size_t fread(void* buffer, std::size_t size, std::size_t count, std::FILE* 
 {
     if (!file || !buffer || size == 0)
         return 0;
-    if (const auto keep = Trip(FileCall::Read, file))
-        count = std::min(count, *keep / size);
+    if (const auto fault = Trip(FileCall::Read, file))
+    {
+        const std::size_t read = std::fread(buffer, size, std::min(count, fault->keep / size), file);
+        if (fault->keep == 0)
+            errno = fault->error;
+        return read;
+    }
     return std::fread(buffer, size, count, file);
 }
 
@@ -169,8 +175,13 @@ std::size_t fwrite(const void* data, std::size_t size, std::size_t count, std::F
 {
     if (!file || !data || size == 0)
         return 0;
-    if (const auto keep = Trip(FileCall::Write, file))
-        count = std::min(count, *keep / size);
+    if (const auto fault = Trip(FileCall::Write, file))
+    {
+        const std::size_t written = std::fwrite(data, size, std::min(count, fault->keep / size), file);
+        if (written < count)
+            errno = fault->error;
+        return written;
+    }
     return std::fwrite(data, size, count, file);
 }
 
@@ -192,17 +203,30 @@ int fflush(std::FILE* file)
 {
     if (!file)
         return EOF;
-    if (Trip(FileCall::Flush, file))
+    if (const auto fault = Trip(FileCall::Flush, file))
+    {
+        errno = fault->error;
         return EOF;
+    }
     return std::fflush(file);
+}
+
+int setvbuf(std::FILE* file, char* buffer, int mode, std::size_t size)
+{
+    if (!file)
+        return -1;
+    return std::setvbuf(file, buffer, mode, size);
 }
 
 int fsync(std::FILE* file)
 {
     if (!file)
         return -1;
-    if (Trip(FileCall::Sync, file))
+    if (const auto fault = Trip(FileCall::Sync, file))
+    {
+        errno = fault->error;
         return -1;
+    }
     return ::fsync(::fileno(file));
 }
 
@@ -210,18 +234,24 @@ int fclose(std::FILE* file)
 {
     if (!file)
         return EOF;
-    const bool fail = Trip(FileCall::Close, file).has_value();
+    const auto fault = Trip(FileCall::Close, file);
     if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr)
         hooks->fileClosed(file);
     const int result = std::fclose(file);
-    return fail ? EOF : result;
+    if (!fault)
+        return result;
+    errno = fault->error;
+    return EOF;
 }
 
 int rename(const std::string& from, const std::string& to)
 {
     const std::string source = ResolvePath(from);
-    if (Trip(FileCall::Rename, nullptr, source))
+    if (const auto fault = Trip(FileCall::Rename, nullptr, source))
+    {
+        errno = fault->error;
         return -1;
+    }
     return std::rename(source.c_str(), ResolvePath(to).c_str());
 }
 

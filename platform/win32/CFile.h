@@ -33,6 +33,9 @@ int fseek(std::FILE* file, std::int64_t offset, int origin);
 std::int64_t ftell(std::FILE* file);
 // EOF on failure.
 int fflush(std::FILE* file);
+// The runtime's buffering modes (_IOFBF, _IOLBF, _IONBF); with _IONBF each
+// fwrite goes to the system as one write before it returns. 0 on success.
+int setvbuf(std::FILE* file, char* buffer, int mode, std::size_t size);
 // Waits until what was flushed is on the disk; 0 on success.
 int fsync(std::FILE* file);
 // Flushes and closes; the stream is released even when that fails (EOF).

@@ -55,6 +55,14 @@ enum class FileCall
     Rename
 };
 
+// What a test makes of a file call: it moves at most keep bytes (0 for the
+// calls that move none: they fail), and errno says error.
+struct FileFault
+{
+    std::size_t keep = 0;
+    int error = 0;
+};
+
 // Each entry may be null. "Answers" entries return true when they replaced
 // the machine's answer.
 struct HookTable
@@ -74,10 +82,10 @@ struct HookTable
     // A shell request recorded instead of carried out (answers true when it was).
     bool (*shellExecute)(const std::string& verb, const std::string& file, std::int32_t show);
     // Streams: opened and closed; Trip counts a call against an armed fault
-    // (empty: run normally; a value: fail (0) or move at most that many bytes).
+    // (empty: run normally; a value: what the call does instead).
     void (*fileOpened)(std::FILE* file, const std::string& systemPath);
     void (*fileClosed)(std::FILE* file);
-    std::optional<std::size_t> (*tripFileCall)(FileCall call, std::FILE* file, const std::string& renamedPath);
+    std::optional<FileFault> (*tripFileCall)(FileCall call, std::FILE* file, const std::string& renamedPath);
     // The message queue was found empty (main thread).
     void (*queueEmpty)();
     // Keyboard layouts: the current one; an activation and a load that the

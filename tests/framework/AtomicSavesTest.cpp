@@ -1,8 +1,11 @@
 #include "content/formats/HighScoresWriter.h"
 #include "content/formats/ProfileListWriter.h"
+#include "engine/core/Config.h"
+#include "engine/core/Engine.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
 #include "platform/win32/AtomicFile.h"
+#include "platform/win32/CFile.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"
@@ -10,6 +13,9 @@
 #include "tests/support/TestProfileManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +30,7 @@ namespace
 
 using win32::testing::FileCall;
 
-// One of the three files the player's actions save, with a change that
+// One of the four files the player's actions save, with a change that
 // saves it and what memory and the file must show after that change.
 struct Subject
 {
@@ -80,8 +86,29 @@ protected:
                  return content::HighScoresWriter::Build(2, {{u"Bob", 0, 20, 1}, {u"Anna", 0, 10, 0}});
              },
              [this] { table->Save(); }, [this] { table.reset(); }},
+            {"configuration",
+             [this] {
+                 EXPECT_EQ(engine->config->Execute("v_gamma 2"), 0u);
+                 engine->config->Save();
+                 return IniPath();
+             },
+             [this] {
+                 EXPECT_EQ(engine->config->Execute("v_gamma 3"), 0u);
+                 engine->config->Save();
+             },
+             [this] { return engine->config->GetValueText("v_gamma") == "3.000000"; },
+             [this] {
+                 const std::string text = ReadFileText(IniPath()).value_or("");
+                 return text.find("v_gamma 3.000000\r\n") != std::string::npos ? text : std::string("<old value>");
+             },
+             [this] { engine->config->Save(); }, [] {}},
         };
     }
+
+    // The engine's log page.
+    std::string PagePath() const { return folder.Join("Test.html"); }
+    // The engine's settings file, in the folder above the per-user one.
+    std::string IniPath() const { return win32::ToSystemPath(engine->config->GetIniPath()); }
 
     std::unique_ptr<TestProfile> profile;
     std::unique_ptr<TestProfileManager> manager;
@@ -136,6 +163,63 @@ TEST_F(AtomicSavesTest, AFailedSaveLeavesTheOldFileAndMemoryAndTheNextSaveWorks)
                 if (failure.call != FileCall::Write)
                     break;
             }
+        }
+    }
+}
+
+// A full disk shows on the write a stream passes on at once, on the flush
+// of a small file at its commit, or on the sync or the close where the file
+// system defers its writes. The game goes on as before; the player or a
+// maintainer sees the failure on standard error and in the log.
+TEST_F(AtomicSavesTest, AFullDiskIsToldOnStandardErrorAndInTheLogAndTheNextSaveWorks)
+{
+    const std::string reason = "No space left on device";
+    struct Step
+    {
+        FileCall call;
+        const char* name;
+    };
+    const std::vector<Step> steps = {
+        {FileCall::Write, "write"}, {FileCall::Flush, "flush"}, {FileCall::Sync, "sync"}, {FileCall::Close, "close"}};
+    for (const Subject& subject : Subjects())
+    {
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(std::string(subject.what) + ", " + step.name);
+            win32::testing::ResetFileHooks();
+            std::filesystem::remove_all(User());
+            const std::string path = subject.make();
+            const std::string oldBytes = ReadFileText(path).value_or("<missing>");
+            const std::string name = std::filesystem::path(path).filename().string();
+            const std::string told = name + "\" file (" + reason + ")";
+            const int errors = LoggedLines(2, "");
+            const int full = LoggedLines(2, told + "!");
+            const std::string pageBefore = ReadFileText(PagePath()).value_or("");
+
+            win32::testing::FailFileCall(step.call, 1, name, ENOSPC);
+            ::testing::internal::CaptureStderr();
+            EXPECT_NO_THROW(subject.change());
+            const std::string standardError = ::testing::internal::GetCapturedStderr();
+
+            EXPECT_TRUE(subject.changedInMemory());
+            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), oldBytes);
+            EXPECT_FALSE(std::filesystem::exists(win32::AtomicFile::TemporaryName(path)));
+            // One line, naming the file and the reason.
+            EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
+            EXPECT_NE(standardError.find(told), std::string::npos) << standardError;
+            EXPECT_EQ(LoggedLines(2, ""), errors + 1);
+            EXPECT_EQ(LoggedLines(2, told + "!"), full + 1);
+            // On the page already, not only in the list.
+            const std::string page = ReadFileText(PagePath()).value_or("");
+            ASSERT_GE(page.size(), pageBefore.size());
+            EXPECT_NE(page.find(told + "!", pageBefore.size()), std::string::npos);
+
+            win32::testing::ResetFileHooks();
+            ::testing::internal::CaptureStderr();
+            EXPECT_NO_THROW(subject.saveAgain());
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), subject.savedBytes());
+            subject.drop();
         }
     }
 }

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,54 @@ TEST(GameBaseStartTest, PlayerFilesGoToTheDataHome)
     const std::optional<std::string> ini = corvellan::test::ReadFileText(folders.UserFolder() + "/Corvellan.ini");
     ASSERT_TRUE(ini.has_value());
     EXPECT_TRUE(Contains(*ini, "d_show_statistics"));
+}
+
+// A save killed before its commit leaves "<file>.tmp" beside its file; a
+// profile's file name is never written again, so nothing else clears it.
+TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingElse)
+{
+    TestGameFolders folders;
+    const std::string user = folders.UserFolder();
+    const std::string profiles = user + "/profiles";
+    const std::vector<std::string> stale = {
+        profiles + "/Anna.prf.tmp",     profiles + "/Bob4821.prf.tmp",   profiles + "/.prf.tmp",
+        user + "/profiles.pmf.tmp",     user + "/high_scores.hsf.tmp", user + "/Corvellan.ini.tmp",
+    };
+    // Alike in name, but no temporary of a save of the player's files: other
+    // names, the temporaries of one folder's files in the other, the set-aside
+    // copies of damaged files, and what is no regular file.
+    const std::vector<std::string> kept = {
+        profiles + "/Anna.prf.tmp.bak",  profiles + "/Anna.prf.tmp2",      profiles + "/Anna.tmp",
+        profiles + "/Anna.prf~",         profiles + "/Anna.prfx.tmp",      profiles + "/profiles.pmf.tmp",
+        profiles + "/Corvellan.ini.tmp", user + "/Anna.prf.tmp",           user + "/Other.ini.tmp",
+        user + "/Corvellan.html.tmp",    user + "/high_scores.hsf.damaged", user + "/notes.tmp",
+        user + "/high_scores.hsf.tmp.tmp",
+    };
+    for (const std::string& path : stale)
+        ASSERT_TRUE(corvellan::test::WriteFileBytes(path, "cut short")) << path;
+    for (const std::string& path : kept)
+        ASSERT_TRUE(corvellan::test::WriteFileBytes(path, "keep " + path)) << path;
+    std::filesystem::create_directories(profiles + "/Cleo.prf.tmp");
+    ASSERT_TRUE(corvellan::test::WriteFileBytes(profiles + "/Cleo.prf.tmp/inner", "inside"));
+    std::filesystem::create_symlink(user + "/notes.tmp", profiles + "/Dan.prf.tmp");
+
+    {
+        TestGameJournal journal;
+        TestGame game(journal, {});
+        const std::string log = folders.LogText();
+        for (const std::string& path : stale)
+        {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+            EXPECT_TRUE(Contains(log, "Removed \"" + path + "\"")) << path;
+        }
+        for (const std::string& path : kept)
+        {
+            EXPECT_EQ(corvellan::test::ReadFileText(path), "keep " + path) << path;
+            EXPECT_FALSE(Contains(log, path + "\"")) << path;
+        }
+        EXPECT_EQ(corvellan::test::ReadFileText(profiles + "/Cleo.prf.tmp/inner"), "inside");
+        EXPECT_TRUE(std::filesystem::is_symlink(profiles + "/Dan.prf.tmp"));
+    }
 }
 
 TEST(GameBaseStartTest, WithoutADataHomeThePlayerFolderHangsOffTheRoot)

@@ -21,6 +21,7 @@ struct Fault
     bool armed = false;
     std::uint32_t remaining = 0;
     std::optional<std::size_t> keep; // set: come up short; unset: fail
+    int error = 0;
     std::string pathPart;
 };
 
@@ -38,13 +39,14 @@ std::string PathOf(std::FILE* file)
     return found == openStreams.end() ? std::string() : found->second;
 }
 
-void Arm(FileCall call, std::uint32_t nth, std::optional<std::size_t> keep, const std::string& pathPart)
+void Arm(FileCall call, std::uint32_t nth, std::optional<std::size_t> keep, const std::string& pathPart, int error)
 {
     std::lock_guard lock(state);
     Fault& fault = faults[static_cast<std::size_t>(call)];
     fault.armed = nth > 0;
     fault.remaining = nth;
     fault.keep = keep;
+    fault.error = error;
     fault.pathPart = pathPart;
     anyArmed = true;
 }
@@ -66,7 +68,7 @@ void entries::FileClosed(std::FILE* file)
     openStreams.erase(file);
 }
 
-std::optional<std::size_t> entries::TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath)
+std::optional<detail::FileFault> entries::TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath)
 {
     if (!anyArmed)
         return std::nullopt;
@@ -83,17 +85,17 @@ std::optional<std::size_t> entries::TripFileCall(FileCall call, std::FILE* file,
     if (--fault.remaining > 0)
         return std::nullopt;
     fault.armed = false;
-    return fault.keep.value_or(0);
+    return detail::FileFault{fault.keep.value_or(0), fault.error};
 }
 
-void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart)
+void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart, int error)
 {
-    Arm(call, nth, std::nullopt, pathPart);
+    Arm(call, nth, std::nullopt, pathPart, error);
 }
 
-void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart)
+void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart, int error)
 {
-    Arm(call, nth, keep, pathPart);
+    Arm(call, nth, keep, pathPart, error);
 }
 
 std::uint32_t GetFileOpenCount()

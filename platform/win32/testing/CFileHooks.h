@@ -2,6 +2,7 @@
 
 #include "platform/win32/HookTable.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,13 +13,16 @@ namespace win32::testing
 
 using FileCall = detail::FileCall;
 
-// The nth call of that kind from now on (1: the next one) fails: a read or
-// write moves nothing, the others report failure (a failed close still
-// releases the stream). When pathPart is not empty only calls on a stream
-// (for rename: a source) whose resolved path contains it are counted.
-void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart = "");
-// The nth read or write from now on moves at most keep bytes.
-void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart = "");
+// The nth call of that kind from now on (1: the next one) fails with errno
+// set to error: a read or write moves nothing, the others report failure (a
+// failed close still releases the stream). When pathPart is not empty only
+// calls on a stream (for rename: a source) whose resolved path contains it
+// are counted.
+void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart = "", int error = EIO);
+// The nth read or write from now on moves at most keep bytes; a write cut
+// short sets errno to error, as a full disk would.
+void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart = "",
+                     int error = ENOSPC);
 
 // Streams opened successfully since the last reset.
 std::uint32_t GetFileOpenCount();

@@ -9,6 +9,7 @@ namespace win32::testing::entries
 {
 
 using detail::FileCall;
+using detail::FileFault;
 using detail::GdiCall;
 using detail::RegistryCall;
 using detail::RegistryValue;
@@ -29,7 +30,7 @@ bool RecordDelete(const std::string& systemPath);
 bool RecordShellExecute(const std::string& verb, const std::string& file, std::int32_t show);
 void FileOpened(std::FILE* file, const std::string& systemPath);
 void FileClosed(std::FILE* file);
-std::optional<std::size_t> TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath);
+std::optional<FileFault> TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath);
 void QueueEmpty();
 bool KeyboardLayout(std::uint32_t& layout);
 bool ActivateKeyboardLayout(std::uint32_t layout, std::uint32_t flags, std::uint32_t& previous);

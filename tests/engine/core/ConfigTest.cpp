@@ -446,7 +446,8 @@ TEST_F(ConfigTest, FailedSaveIsLoggedAndKeepsTheOldIni)
         const LogMessage entry = log.GetMessage(0);
         EXPECT_EQ(entry.level, 2u);
         EXPECT_EQ(entry.text.rfind("\nError: Failed to write ", 0), 0u) << entry.text;
-        EXPECT_NE(entry.text.find("Test.ini\" file!\n\n"), std::string::npos) << entry.text;
+        // The hooks fail a call as an input/output error would.
+        EXPECT_NE(entry.text.find("Test.ini\" file (Input/output error)!\n\n"), std::string::npos) << entry.text;
     }
     // The same save without the failure goes through.
     auto config = Make();

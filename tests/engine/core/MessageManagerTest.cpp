@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <atomic>
 #include <exception>
@@ -276,6 +281,75 @@ TEST_F(MessageManagerTest, ReopenedLogIsOnDiskAfterEveryEntry)
     EXPECT_EQ(ReadFileText(pagePath), Head("T") + "one<BR>");
     log.Warning("two");
     EXPECT_EQ(ReadFileText(pagePath), Head("T") + "one<BR><FONT color=\"#7F7F7F\"><BR>Warning: two!<BR><BR></FONT>");
+}
+
+// The entries a maintainer needs most are the last before a crash: each must
+// be in the file once its call returned, whatever ends the process then.
+TEST_F(MessageManagerTest, EveryEntryIsInTheFileWhenTheProcessDiesRightAfterIt)
+{
+    const struct
+    {
+        const char* what;
+        int signal;
+        void (*end)();
+    } ends[] = {
+        {"killed", SIGKILL, [] { ::kill(::getpid(), SIGKILL); }},
+        {"aborted", SIGABRT, [] { std::abort(); }},
+        {"terminated", SIGABRT, [] { std::terminate(); }},
+    };
+    for (const auto& end : ends)
+    {
+        for (const bool reopen : {false, true})
+        {
+            const std::string name = std::string(end.what) + (reopen ? "-reopened" : "-kept");
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                // An abort must not leave a core file behind in the build tree.
+                const rlimit noCore{0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                // Never destroyed: the footer must not be what saves the entries.
+                auto* log = new MessageManager("T", true, reopen, folder.Path(), name);
+                log->Message("first");
+                log->Error("the last words");
+                end.end();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child) << name;
+            ASSERT_TRUE(WIFSIGNALED(status)) << name << ": " << status;
+            EXPECT_EQ(WTERMSIG(status), end.signal) << name;
+            EXPECT_EQ(ReadFileText(folder.Join(name + ".html")),
+                      Head("T") + "first<BR><FONT color=\"#FF0000\"><BR>Error: the last words!<BR><BR></FONT>")
+                << name;
+        }
+    }
+}
+
+TEST_F(MessageManagerTest, AFailedSaveGoesToStandardErrorAndTheLogWithItsReason)
+{
+    const struct
+    {
+        FileError error;
+        std::string told;
+    } cases[] = {
+        {FileError("Failed to write 8 bytes from \"a.prf\" file", "No space left on device"),
+         "Failed to write 8 bytes from \"a.prf\" file (No space left on device)"},
+        {FileError("Failed to open \"b.ini\" file"), "Failed to open \"b.ini\" file"},
+    };
+    for (const auto& c : cases)
+    {
+        MessageManager log("T", true, false, folder.Path(), "");
+        ::testing::internal::CaptureStderr();
+        log.SaveFailed(c.error);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "T: " + c.told + "\n");
+        ASSERT_EQ(log.GetMessageCount(), 1);
+        EXPECT_EQ(log.GetMessage(0).level, 2u);
+        EXPECT_EQ(log.GetMessage(0).text, "\nError: " + c.told + "!\n\n");
+        EXPECT_EQ(ReadFileText(folder.Join("T.html")),
+                  Head("T") + "<FONT color=\"#FF0000\"><BR>Error: " + c.told + "!<BR><BR></FONT>");
+    }
 }
 
 TEST_F(MessageManagerTest, FatalThrowsItsOwnTextAndIsCaughtAsError)

@@ -1,6 +1,6 @@
 // A steady frame of the real game on the built data set allocates nothing
-// from the heap: the main menu once it has settled, and a level being played
-// once its panel is up. Counted through the replaced operator new over whole
+// from the heap and writes nothing to the log: the main menu once it has
+// settled, and a level being played once its panel is up. Counted through the replaced operator new over whole
 // frames at the game's usual steps; a frame that allocates churns the heap
 // sixty times a second for as long as the screen stays open. How much of a
 // music stream a frame finds played follows the sound device's own clock,
@@ -47,9 +47,10 @@ const std::vector<FrameSteps>& Steps()
 }
 
 // Each kind of step's allocations on the game's thread, after its settling
-// pass. The run's own reading of the shown texts is left out: it is the
-// test's, not the game's.
-std::string CountSteadyFrames(GameRun& run)
+// pass, and what it wrote to the log: every entry is a write to the disk, so
+// a steady frame logs nothing. The run's own reading of the shown texts is
+// left out: it is the test's, not the game's.
+std::string CountSteadyFrames(GameRun& run, const TestGameFolders& folders)
 {
     std::string report;
     const std::function<void()> readTexts = std::exchange(run.Game().afterWindowUpdates, nullptr);
@@ -57,13 +58,18 @@ std::string CountSteadyFrames(GameRun& run)
     {
         for (const std::uint32_t step : steps.milliseconds)
             run.Frame(step);
+        const std::string logBefore = folders.LogText();
         const long before = ThreadAllocationCount();
         for (const std::uint32_t step : steps.milliseconds)
             run.Frame(step);
         const long made = ThreadAllocationCount() - before;
+        const std::string logAfter = folders.LogText();
         if (made != 0)
             report += std::string(steps.name) + ": " + std::to_string(made) + " allocations in " +
                       std::to_string(steps.milliseconds.size()) + " frames\n";
+        if (logAfter != logBefore)
+            report += std::string(steps.name) + ": logged \"" +
+                      (logAfter.size() > logBefore.size() ? logAfter.substr(logBefore.size()) : logAfter) + "\"\n";
     }
     run.Game().afterWindowUpdates = readTexts;
     return report;
@@ -80,11 +86,11 @@ TEST(SteadyFrameAllocationTest, MainMenuAndLevelFramesAllocateNothing)
     std::string menu = "not reached";
     std::string level = "not reached";
 
-    player.FirstStart("Ann", [&] { menu = CountSteadyFrames(run); });
+    player.FirstStart("Ann", [&] { menu = CountSteadyFrames(run, folders); });
     player.StartFromMainMenu();
     player.PassTutorial();
     player.WaitForLevel(u"", [&] {
-        level = CountSteadyFrames(run);
+        level = CountSteadyFrames(run, folders);
         win32::testing::PushQuit();
     });
     run.Play();

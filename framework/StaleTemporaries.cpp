@@ -1,0 +1,16 @@
+#include "framework/StaleTemporaries.h"
+
+#include "engine/core/MessageManager.h"
+#include "platform/win32/AtomicFile.h"
+
+namespace GameFramework
+{
+
+void StaleTemporaries::Remove(OrvaneEngine::MessageManager& log, const std::string& folder,
+                              const std::string& targetMask)
+{
+    for (const std::string& path : win32::AtomicFile::RemoveLeftovers(folder, targetMask))
+        log.Message("Removed \"" + path + "\", left by a save that never finished");
+}
+
+} // namespace GameFramework
