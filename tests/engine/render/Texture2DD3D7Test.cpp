@@ -420,6 +420,59 @@ TEST_F(Texture2DD3D7Test, StagingSurfacesThatAreBusyOrRefusedLeaveAUsableTexture
     EXPECT_TRUE(Near(Drawn(locked), Rgb{0, 0, 0}));
 }
 
+// A lower level is made from the filled level above it. A level whose
+// staging surface is refused or cannot be locked stays black, and the levels
+// below it are still the reduced pictures, on the 8888 and X888 formats.
+TEST_F(Texture2DD3D7Test, ALevelThatCannotBeFilledLeavesTheLevelsBelowItWhole)
+{
+    Start();
+    const auto patterned = [](std::uint32_t bits) {
+        auto* image = new Image;
+        image->Create(nullptr, 16, 8, bits);
+        std::uint32_t state = bits;
+        for (std::size_t at = 0; at < std::size_t{16} * 8 * bits / 8; ++at)
+        {
+            state = state * 1664525u + 1013904223u;
+            image->GetPixels()[at] = static_cast<std::uint8_t>(state >> 24);
+        }
+        return image;
+    };
+    const struct
+    {
+        const char* call;
+        d3d7::HRESULT code;
+        std::uint32_t skip; // the calls before the refused one: the texture's own, then one per level
+        std::size_t level;
+    } rows[] = {
+        {"CreateSurface", d3d7::DDERR_OUTOFMEMORY, 2, 1},
+        {"CreateSurface", d3d7::DDERR_OUTOFMEMORY, 4, 3},
+        {"Lock", d3d7::DDERR_SURFACEBUSY, 0, 0},
+        {"Lock", d3d7::DDERR_SURFACEBUSY, 2, 2},
+    };
+    for (const std::uint32_t bits : {24u, 32u})
+    {
+        const std::vector<Level> whole = Levels(Make("whole" + std::to_string(bits), patterned(bits), nullptr, true));
+        ASSERT_EQ(whole.size(), 5u);
+        for (const auto& row : rows)
+        {
+            const std::string name = std::string(row.call) + std::to_string(row.skip) + "_" + std::to_string(bits);
+            log.ClearMessages();
+            d3d7::testing::FailCall(row.call, row.code, 1, row.skip);
+            const std::vector<Level> levels = Levels(Make(name, patterned(bits), nullptr, true));
+            EXPECT_EQ(CountEntries(2, "Direct3D Subsystem (Texture2D_D3D7::CreateSurface): "), 1u) << name;
+            ASSERT_EQ(levels.size(), whole.size()) << name;
+            for (std::size_t index = 0; index < levels.size(); ++index)
+            {
+                if (index == row.level)
+                    EXPECT_EQ(levels[index].pixels, std::vector<std::uint32_t>(levels[index].pixels.size(), 0u))
+                        << name << ", level " << index;
+                else
+                    EXPECT_EQ(levels[index].pixels, whole[index].pixels) << name << ", level " << index;
+            }
+        }
+    }
+}
+
 TEST_F(Texture2DD3D7Test, SurfacesAreManagedOnHardwareDevicesAndInMemoryOtherwise)
 {
     for (const bool software : {false, true})
