@@ -225,11 +225,17 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
         const Shape shape = entry.shape;
         const std::string name = std::string("Xml/Shape_vs_ScanOnce/") + entry.name;
         const auto run = [shape](benchmark::State& state) { ParseAgainstScanOnce(state, shape); };
+        // The first two sizes show the growth: their buffers stay below the
+        // allocator's mapping threshold, so both sides reuse warm memory. The
+        // third is the size of the hostile file that was read slowly; there
+        // each buffer is a fresh mapping, and the page faults of filling it
+        // (the same on both sides) weigh more the busier the machine.
         benchmark::RegisterBenchmark(name.c_str(), run)
-            ->Arg(2 << 20)
+            ->Arg(16 << 10)
+            ->Arg(32 << 10)
             ->Arg(4 << 20)
             ->Iterations(PairedRounds::FullRounds)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)
             ->Arg(64 << 10)
             ->Iterations(PairedRounds::SmokeRounds);
