@@ -10,13 +10,14 @@ bool WriteBackgroundLayersSeeds(const std::string& folder)
 {
     const std::string target = "background_layers";
     const std::vector<BackgroundLayerEntry> three{
+        {"backdrop", "_none_", true, 0},
         {"sky", "_none_", false, 1},
         {"hills", "_NONE_", false, 0},
         {"castle", "sparkles", false, 2},
         {"unicorn", "stars", true, 0},
     };
     const std::string layers = BackgroundLayersWriter::Build(three);
-    const std::string body = layers.substr(layers.find("\r\n4\r\n") + 5);
+    const std::string body = layers.substr(layers.find("\r\n5\r\n") + 5);
     bool written = WriteSeed(folder, target, "layers.ini", layers);
     written = WriteSeed(folder, target, "none.ini", BackgroundLayersWriter::Build({})) && written;
     written = WriteSeed(folder, target, "negative_count.ini", "-1\r\n" + body) && written;
