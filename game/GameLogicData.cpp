@@ -185,18 +185,28 @@ void GameLogicData::LoadColors(const std::string& path)
     {
         const std::unique_ptr<OrvaneEngine::FileTextual> file =
             fileManager->OpenTextual(path, false, OrvaneEngine::FileTextual::EncodingAnsi);
-        for (OrvaneEngine::Color* color : {&boardColor, &lineColor, &tipColor})
-        {
-            color->r = file->GetFloat() / 255.0f;
-            color->g = file->GetFloat() / 255.0f;
-            color->b = file->GetFloat() / 255.0f;
-            color->a = 1.0f;
-        }
+        const Colors colors = ReadColors(*file);
+        boardColor = colors.board;
+        lineColor = colors.line;
+        tipColor = colors.tip;
     }
     catch (const OrvaneEngine::FileError& error)
     {
         log->Fatal(error.GetText());
     }
+}
+
+GameLogicData::Colors GameLogicData::ReadColors(OrvaneEngine::FileTextual& file)
+{
+    Colors colors;
+    for (OrvaneEngine::Color* color : {&colors.board, &colors.line, &colors.tip})
+    {
+        color->r = file.GetFloat() / 255.0f;
+        color->g = file.GetFloat() / 255.0f;
+        color->b = file.GetFloat() / 255.0f;
+        color->a = 1.0f;
+    }
+    return colors;
 }
 
 void GameLogicData::MakeBoardShaders(const std::vector<std::uint8_t>& edges, OrvaneEngine::Image& picture)

@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+namespace OrvaneEngine
+{
+class FileTextual;
+}
+
 namespace GameFramework
 {
 class StageRecord;
@@ -54,6 +59,16 @@ public:
                       const std::string& packName);
     // Whether the items, in list order, all fit one page of that size.
     static bool TryPackPage(std::int32_t pageWidth, std::int32_t pageHeight, const std::vector<PackItem*>& items);
+
+    // The board, line and tip colours of "puzzle.ini": three times red, green
+    // and blue from 0 to 255, opaque; a value the file lacks reads as 0.
+    struct Colors
+    {
+        OrvaneEngine::Color board;
+        OrvaneEngine::Color line;
+        OrvaneEngine::Color tip;
+    };
+    static Colors ReadColors(OrvaneEngine::FileTextual& file);
 
     // "<stage index>_<level index>".
     std::string GetSuffix() const;

@@ -52,17 +52,18 @@ bool XMLNode::HasAttribute(const std::string& attributeName) const
     return attributesByName.count(attributeName) != 0;
 }
 
-void XMLNode::SetAttribute(const std::string& attributeName, const std::u16string& text)
+void XMLNode::SetAttribute(const std::string& attributeName, std::u16string_view text)
 {
-    if (XMLAttribute* attribute = FindAttribute(attributeName))
+    // One walk of the map finds the attribute or the place of a new one.
+    auto attribute = std::make_unique<XMLAttribute>();
+    const auto [entry, added] = attributesByName.try_emplace(attributeName, attribute.get());
+    if (!added)
     {
-        attribute->value.SetText(text);
+        entry->second->value.SetText(text);
         return;
     }
-    auto attribute = std::make_unique<XMLAttribute>();
     attribute->name = attributeName;
     attribute->value.SetText(text);
-    attributesByName.emplace(attributeName, attribute.get());
     attributes.push_back(std::move(attribute));
 }
 

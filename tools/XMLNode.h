@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GameTools
@@ -34,7 +35,7 @@ public:
     XMLValue* GetAttributeValue(const std::string& attributeName) const;
     bool HasAttribute(const std::string& attributeName) const;
     // Replaces the value of an existing attribute, else appends one.
-    void SetAttribute(const std::string& attributeName, const std::u16string& text);
+    void SetAttribute(const std::string& attributeName, std::u16string_view text);
     // In document order.
     const std::vector<std::unique_ptr<XMLAttribute>>& GetAttributes() const { return attributes; }
 

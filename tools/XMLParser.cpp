@@ -8,7 +8,10 @@
 #include "platform/win32/Locale.h"
 #include "tools/XMLNode.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 namespace GameTools
 {
@@ -58,22 +61,33 @@ struct Scan
     XMLNode* start;
     XMLNode* current;
     std::uint32_t depth;
-    std::uint32_t line;
+    const std::u16string& text;
+    // The unit being read. Lines are counted only when an error is reported,
+    // so that no unit is looked at twice on the way.
+    std::size_t at;
 };
 
 [[noreturn]] void Fail(Scan& scan, std::uint32_t code)
 {
     delete scan.root;
     scan.root = nullptr;
-    throw OrvaneEngine::FileError("XML format error at line " + OrvaneEngine::UIntToString(scan.line, 0) +
+    const auto end = scan.text.begin() + static_cast<std::ptrdiff_t>(std::min(scan.at + 1, scan.text.size()));
+    const auto line = static_cast<std::uint32_t>(1 + std::count(scan.text.begin(), end, u'\n'));
+    throw OrvaneEngine::FileError("XML format error at line " + OrvaneEngine::UIntToString(line, 0) +
                                   ": code " + OrvaneEngine::UIntToString(code, 0));
 }
 
-void Enter(Scan& scan, const std::u16string& name)
+[[noreturn]] void FailAtEnd(Scan& scan, std::uint32_t code)
+{
+    scan.at = scan.text.size();
+    Fail(scan, code);
+}
+
+void Enter(Scan& scan, std::u16string_view name)
 {
     if (scan.depth >= XMLParser::DeepestNesting)
         Fail(scan, CodeTooDeep);
-    auto* node = new XMLNode(OrvaneEngine::WideToNarrow(name), scan.current);
+    auto* node = new XMLNode(OrvaneEngine::WideToNarrow(std::u16string(name)), scan.current);
     if (!scan.root)
         scan.root = node;
     scan.current = node;
@@ -87,229 +101,206 @@ void Leave(Scan& scan)
         --scan.depth;
 }
 
-// The buffer of an opening tag, without its '<' and '>': the element name,
-// then attributes name="value" or name='value', then an optional '/'.
-void ParseOpeningTag(Scan& scan, const std::u16string& tag)
+// The first unit at or after `at` that fails the test, or the end.
+template <typename Test>
+std::size_t Skip(std::u16string_view text, std::size_t at, Test test)
 {
-    enum class Expect
-    {
-        Name,
-        AttributeName,
-        Value,
-        InValue
-    };
-    Expect expect = Expect::Name;
-    std::u16string name;
+    while (at < text.size() && test(text[at]))
+        ++at;
+    return at;
+}
+
+// The tag of an opening tag, without its '<' and '>': the element name, then
+// attributes name="value" or name='value', then an optional '/'. Blanks
+// between the parts of an attribute name do not split it. Every run is taken
+// whole, and each value is copied once, straight from the document.
+void ParseOpeningTag(Scan& scan, std::u16string_view tag)
+{
+    // A '/' ends the name too, so that <a/> closes itself as <a /> does.
+    const auto inName = [](char16_t unit) { return IsVisible(unit) && unit != u'/'; };
+    const std::size_t nameStart = Skip(tag, 0, [&](char16_t unit) { return !inName(unit); });
+    std::size_t at = Skip(tag, nameStart, inName);
+    const std::u16string_view name = tag.substr(nameStart, at - nameStart);
+    if (name.empty())
+        Fail(scan, CodeNoElementName);
+    if (name == u"!--")
+        return;
+    Enter(scan, name);
+
     std::u16string attributeName;
-    std::u16string value;
-    char16_t quote = 0;
     bool selfClosing = false;
-    for (std::size_t at = 0; at < tag.size(); ++at)
+    while (at < tag.size())
     {
         const char16_t unit = tag[at];
-        switch (expect)
+        if (!IsVisible(unit))
         {
-        case Expect::Name:
-            // A '/' ends the name too, so that <a/> closes itself as <a /> does.
-            if (IsVisible(unit) && unit != u'/')
-            {
-                name += unit;
-                break;
-            }
-            if (name.empty())
-                break;
-            if (name == u"!--")
-                return;
-            Enter(scan, name);
-            expect = Expect::AttributeName;
-            if (unit == u'/')
-                --at;
-            break;
-        case Expect::AttributeName:
-            if (!IsVisible(unit))
-                break;
-            if (unit == u'=')
-            {
-                if (attributeName.empty())
-                    Fail(scan, CodeEqualsWithoutName);
-                expect = Expect::Value;
-            }
-            else if (unit == u'/')
-            {
-                if (!attributeName.empty())
-                    Fail(scan, CodeSlashAfterName);
-                if (at + 1 != tag.size())
-                    Fail(scan, CodeSlashNotLast);
-                selfClosing = true;
-            }
-            else
-            {
-                attributeName += unit;
-            }
-            break;
-        case Expect::Value:
-            if (!IsVisible(unit))
-                break;
-            if (!IsQuote(unit))
+            ++at;
+        }
+        else if (unit == u'=')
+        {
+            if (attributeName.empty())
+                Fail(scan, CodeEqualsWithoutName);
+            at = Skip(tag, at + 1, [](char16_t next) { return !IsVisible(next); });
+            if (at == tag.size())
+                Fail(scan, CodeEqualsWithoutValue);
+            if (!IsQuote(tag[at]))
                 Fail(scan, CodeValueNotQuoted);
-            quote = unit;
-            value.clear();
-            expect = Expect::InValue;
-            break;
-        case Expect::InValue:
-            if (unit != quote)
-            {
-                value += unit;
-                break;
-            }
-            {
-                const std::string narrowName = OrvaneEngine::WideToNarrow(attributeName);
-                if (scan.current->HasAttribute(narrowName))
-                    Fail(scan, CodeAttributeTwice);
-                scan.current->SetAttribute(narrowName, value);
-            }
+            const std::size_t valueStart = at + 1;
+            const std::size_t valueEnd = tag.find(tag[at], valueStart);
+            if (valueEnd == std::u16string_view::npos)
+                Fail(scan, CodeEqualsWithoutValue);
+            const std::string narrowName = OrvaneEngine::WideToNarrow(attributeName);
+            if (scan.current->HasAttribute(narrowName))
+                Fail(scan, CodeAttributeTwice);
+            scan.current->SetAttribute(narrowName, tag.substr(valueStart, valueEnd - valueStart));
             attributeName.clear();
-            expect = Expect::AttributeName;
-            break;
+            at = valueEnd + 1;
+        }
+        else if (unit == u'/')
+        {
+            if (!attributeName.empty())
+                Fail(scan, CodeSlashAfterName);
+            if (at + 1 != tag.size())
+                Fail(scan, CodeSlashNotLast);
+            selfClosing = true;
+            ++at;
+        }
+        else
+        {
+            const std::size_t from = at;
+            at = Skip(tag, at, [](char16_t next) { return IsVisible(next) && next != u'=' && next != u'/'; });
+            attributeName.append(tag.substr(from, at - from));
         }
     }
-
-    switch (expect)
-    {
-    case Expect::Name:
-        if (name.empty())
-            Fail(scan, CodeNoElementName);
-        if (name == u"!--")
-            return;
-        Enter(scan, name);
-        break;
-    case Expect::AttributeName:
-        if (!attributeName.empty())
-            Fail(scan, CodeAttributeWithoutValue);
-        break;
-    case Expect::Value:
-    case Expect::InValue:
-        Fail(scan, CodeEqualsWithoutValue);
-    }
+    if (!attributeName.empty())
+        Fail(scan, CodeAttributeWithoutValue);
     if (selfClosing)
         Leave(scan);
 }
 
-void ScanText(Scan& scan, const std::u16string& text)
+// Reads the markup that starts after the '<' at scan.at: a processing
+// instruction (to the first '>'), a closing tag or an opening tag (to the
+// first '>' outside quotes). Answers the index after its '>' and whether it
+// was an opening tag.
+std::pair<std::size_t, bool> ReadMarkup(Scan& scan)
 {
-    bool inTag = false;
+    const std::u16string& text = scan.text;
     bool closing = false;
-    bool instruction = false;
-    bool inQuotes = false;
-    char16_t quote = 0;
-    std::u16string tag;
-    std::u16string content;
-    // Kept as the text grows: blank text must not be searched again at
-    // every tag it runs into.
-    bool contentHasText = false;
-
-    for (const char16_t unit : text)
+    std::size_t at = scan.at + 1;
+    // Before the tag's first visible unit: blanks are skipped, and a '/' or
+    // '?' here makes a closing tag or an instruction.
+    for (;; ++at)
     {
-        if (unit == u'\n')
-            ++scan.line;
-
-        if (!inTag)
-        {
-            if (unit == u'<')
-            {
-                if (scan.current)
-                {
-                    // Blank text (line breaks included) never replaces a value.
-                    if (contentHasText)
-                    {
-                        scan.current->GetValue().SetText(content);
-                        content.clear();
-                        contentHasText = false;
-                    }
-                }
-                else if (scan.root)
-                {
-                    Fail(scan, CodeMarkupAfterRoot);
-                }
-                inTag = true;
-                closing = false;
-                instruction = false;
-                inQuotes = false;
-                tag.clear();
-            }
-            else if (scan.current)
-            {
-                content += unit;
-                contentHasText = contentHasText || !win32::iswspace(unit);
-            }
-            else if (IsVisible(unit))
-            {
-                Fail(scan, CodeTextOutsideElement);
-            }
-            continue;
-        }
-
-        if (instruction)
-        {
-            if (unit == u'>')
-                inTag = false;
-            continue;
-        }
-        if (inQuotes)
-        {
-            if (unit == quote)
-                inQuotes = false;
-            tag += unit;
-            continue;
-        }
-        if (tag.empty() && !closing && unit == u'/')
+        if (at == text.size())
+            FailAtEnd(scan, CodeEndInsideTag);
+        const char16_t unit = text[at];
+        scan.at = at;
+        if (!closing && unit == u'/')
         {
             if (!scan.current)
                 Fail(scan, CodeCloseWithoutElement);
             closing = true;
-            continue;
         }
-        if (tag.empty() && !closing && unit == u'?')
+        else if (!closing && unit == u'?')
         {
-            instruction = true;
-            continue;
+            const std::size_t end = text.find(u'>', at + 1);
+            if (end == std::u16string::npos)
+                FailAtEnd(scan, CodeEndInsideTag);
+            return {end + 1, false};
         }
-        if (unit == u'>')
+        else if (unit == u'>')
         {
-            if (tag.empty())
-                Fail(scan, CodeEmptyTag);
-            if (closing)
-            {
-                if (OrvaneEngine::TrimRightCopy(OrvaneEngine::WideToNarrow(tag)) != scan.current->GetName())
-                    Fail(scan, CodeCloseMismatch);
-                Leave(scan);
-            }
-            else
-            {
-                ParseOpeningTag(scan, tag);
-                content.clear();
-                contentHasText = false;
-            }
-            tag.clear();
-            inTag = false;
-            closing = false;
-            continue;
+            Fail(scan, CodeEmptyTag);
         }
-        if (IsQuote(unit) && !tag.empty())
+        else if (IsVisible(unit))
         {
-            inQuotes = true;
-            quote = unit;
-            tag += unit;
-            continue;
+            break;
         }
-        if (IsVisible(unit) || !tag.empty())
-            tag += unit;
     }
 
-    if (inTag)
-        Fail(scan, CodeEndInsideTag);
+    // A quote opens quotes anywhere in the tag but at its first unit.
+    const std::size_t tagStart = at++;
+    for (;;)
+    {
+        at = text.find_first_of(u">\"'", at);
+        if (at == std::u16string::npos)
+            FailAtEnd(scan, CodeEndInsideTag);
+        if (text[at] == u'>')
+            break;
+        const std::size_t close = text.find(text[at], at + 1);
+        if (close == std::u16string::npos)
+            FailAtEnd(scan, CodeEndInsideTag);
+        at = close + 1;
+    }
+    scan.at = at;
+    const std::u16string_view tag(text.data() + tagStart, at - tagStart);
+    if (!closing)
+    {
+        ParseOpeningTag(scan, tag);
+        return {at + 1, true};
+    }
+    if (OrvaneEngine::TrimRightCopy(OrvaneEngine::WideToNarrow(std::u16string(tag))) != scan.current->GetName())
+        Fail(scan, CodeCloseMismatch);
+    Leave(scan);
+    return {at + 1, false};
+}
+
+void ScanText(Scan& scan)
+{
+    const std::u16string& text = scan.text;
+    // The text since the last opening tag while it is blank: blank text
+    // (line breaks included) never replaces a value, but it is kept as the
+    // start of the text that may follow it, after an instruction or a
+    // closing tag.
+    std::u16string blank;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        std::size_t open = text.find(u'<', at);
+        if (open == std::u16string::npos)
+            open = text.size();
+        const std::u16string_view piece(text.data() + at, open - at);
+        if (scan.current)
+        {
+            const bool hasText =
+                std::any_of(piece.begin(), piece.end(), [](char16_t unit) { return win32::iswspace(unit) == 0; });
+            if (!hasText)
+            {
+                blank.append(piece);
+            }
+            else if (open < text.size() && blank.empty())
+            {
+                scan.current->GetValue().SetText(piece);
+            }
+            else if (open < text.size())
+            {
+                blank.append(piece);
+                scan.current->GetValue().SetText(blank);
+                blank.clear();
+            }
+        }
+        else
+        {
+            const auto visible = std::find_if(piece.begin(), piece.end(), IsVisible);
+            if (visible != piece.end())
+            {
+                scan.at = at + static_cast<std::size_t>(visible - piece.begin());
+                Fail(scan, CodeTextOutsideElement);
+            }
+        }
+        if (open == text.size())
+            break;
+
+        scan.at = open;
+        if (!scan.current && scan.root)
+            Fail(scan, CodeMarkupAfterRoot);
+        const auto [next, opened] = ReadMarkup(scan);
+        if (opened)
+            blank.clear();
+        at = next;
+    }
     if (!scan.root)
-        Fail(scan, CodeNoElement);
+        FailAtEnd(scan, CodeNoElement);
 }
 
 } // namespace
@@ -337,8 +328,8 @@ void XMLParser::Parse(XMLNode*& root, const std::string& path)
             fileManager->OpenTextual(path, false, OrvaneEngine::FileTextual::EncodingAnsi);
         reader->ReadAllText(text, false);
     }
-    Scan scan{root, root, root, 0, 1};
-    ScanText(scan, text);
+    Scan scan{root, root, root, 0, text, 0};
+    ScanText(scan);
 }
 
 } // namespace GameTools

@@ -50,9 +50,9 @@ std::pair<std::uint32_t, std::uint32_t> FirstTwoIntegers(const Text& text, ToInt
 
 XMLValue::~XMLValue() = default;
 
-void XMLValue::SetText(const std::u16string& text)
+void XMLValue::SetText(std::u16string_view text)
 {
-    wide = text;
+    wide.assign(text);
     state = StateWide;
 }
 

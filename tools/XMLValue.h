@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace GameTools
@@ -23,7 +24,7 @@ public:
     XMLValue(const XMLValue&) = default;
     XMLValue& operator=(const XMLValue&) = default;
 
-    void SetText(const std::u16string& text);
+    void SetText(std::u16string_view text);
     // Converts through the current code page on the first call after SetText.
     const std::string& GetText();
     std::int32_t GetInt() const;

@@ -65,8 +65,10 @@ bool WriteProfileFilesSeeds(const std::string& folder);
 bool WriteLevelListsSeeds(const std::string& folder);
 
 // background_layers: no layer, layers with and without particle systems and
-// built by the background, a negative count, a huge count, a list cut short
-// and a comment between the values.
+// built by the background, none built by the background, a negative count, a
+// huge count, a list cut short and a comment between the values; then a list
+// followed by a title list (three, empty, negative, a million) and by a
+// colour file (whole, cut short, values out of range), each after a NUL byte.
 bool WriteBackgroundLayersSeeds(const std::string& folder);
 
 // map_file: six markers over two stages, none, a check point first, a count

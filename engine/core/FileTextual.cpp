@@ -861,13 +861,21 @@ void FileTextual::ReadAllText(std::u16string& out, bool stripComments)
 {
     out.clear();
     out.reserve(static_cast<std::size_t>(GetLength()) + 2);
+    // Each line is decoded straight onto the end of out, so that a long line
+    // is copied once more at most and never through a buffer of its own.
+    const bool ansi = encoding == EncodingAnsi;
+    if (ansi)
+        narrow.reserve(static_cast<std::size_t>(GetLength()));
     std::u16string line;
     bool first = true;
-    while (ReadWideString(line, stripComments, false))
+    while (ansi ? ReadRaw(narrow, stripComments, false) : ReadRaw(line, stripComments, false))
     {
         if (!first)
             out += u"\r\n";
-        out += line;
+        if (ansi)
+            AppendNarrowAsWide(narrow, out);
+        else
+            out += line;
         first = false;
     }
 }

@@ -312,13 +312,20 @@ std::u16string EraseAllW(const std::u16string& text, const std::u16string& find)
 
 void NarrowToWideInto(const std::string& text, std::u16string& out)
 {
+    out.clear();
+    AppendNarrowAsWide(text, out);
+}
+
+void AppendNarrowAsWide(const std::string& text, std::u16string& out)
+{
     // Every byte is one character of the code page, and the NUL byte ends
     // the text.
     const CodePageTables& tables = CodePageTables::Current();
     const std::size_t length = std::min(text.size(), std::strlen(text.c_str()));
-    out.resize(length);
+    const std::size_t from = out.size();
+    out.resize(from + length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    char16_t* units = out.data();
+    char16_t* units = out.data() + from;
     for (std::size_t at = 0; at < length; ++at)
         units[at] = tables.UnitOf(bytes[at]);
 }

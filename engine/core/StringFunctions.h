@@ -79,6 +79,8 @@ std::u16string EraseAllW(const std::u16string& text, const std::u16string& find)
 // Conversion through the locale's code page, up to the first NUL. A byte
 // that does not convert is skipped, and so is a unit with no byte.
 void NarrowToWideInto(const std::string& text, std::u16string& out);
+// As NarrowToWideInto, onto the end of out.
+void AppendNarrowAsWide(const std::string& text, std::u16string& out);
 std::u16string NarrowToWide(const std::string& text);
 void WideToNarrowInto(const std::u16string& text, std::string& out);
 std::string WideToNarrow(const std::u16string& text);

@@ -119,6 +119,9 @@ GUIBackgroundWindow::GUIBackgroundWindow(Engine* engine, GameFramework::SoundCon
     }
     catch (const FileError& error)
     {
+        // No destructor runs for a constructor that throws: what was built
+        // so far (the layers' own models among it) is let go here.
+        Release();
         log->Fatal(error.GetText());
     }
 }
@@ -216,12 +219,17 @@ void GUIBackgroundWindow::BuildFileLayers()
         {
             layer.window = guiManager->CreateWindow(ShownColoured, Origin, UnitSize, nullptr, layerContainer);
             layer.window->SetLevel(static_cast<std::int32_t>(entry.index) + 1);
-            layer.model = modelManager->LoadModelResource(BackgroundLayerList::ModelPath(entry));
-            layer.particleSystem = particleSystemManager->LoadParticleSystem(BackgroundLayerList::ParticleSystemPath(entry),
-                                                                             guiManager->GetCamera());
-            AttachParticleSystem(layer.particleSystem, layer.window);
-            layer.particleSystem->SetVisible(true);
-            StartLayerAnimation(layer.model);
+            // Kept before its files are loaded: a particle system that fails
+            // to load must not leave the model loaded before it unowned.
+            permanentLayers.push_back(layer);
+            Layer& kept = permanentLayers.back();
+            kept.model = modelManager->LoadModelResource(BackgroundLayerList::ModelPath(entry));
+            kept.particleSystem = particleSystemManager->LoadParticleSystem(BackgroundLayerList::ParticleSystemPath(entry),
+                                                                            guiManager->GetCamera());
+            AttachParticleSystem(kept.particleSystem, kept.window);
+            kept.particleSystem->SetVisible(true);
+            StartLayerAnimation(kept.model);
+            continue;
         }
         permanentLayers.push_back(layer);
     }
@@ -274,6 +282,11 @@ void GUIBackgroundWindow::BuildTextArea()
 }
 
 GUIBackgroundWindow::~GUIBackgroundWindow()
+{
+    Release();
+}
+
+void GUIBackgroundWindow::Release()
 {
     printer.reset();
     for (GUIWindow* window : {rootWindow, layerContainer, foregroundContainer, topWindow, frameWindow, makerLogo,

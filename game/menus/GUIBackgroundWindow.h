@@ -127,6 +127,8 @@ public:
 
 private:
     void Construct(const std::string& language);
+    // Lets go of every window, model and particle system made here.
+    void Release();
     void BuildFileLayers();
     void BuildForeground(const std::string& language);
     void BuildTitles(const std::string& language);

@@ -233,6 +233,21 @@ TEST_F(GUIBackgroundWindowTest, ABrokenBackgroundOrTitleListEndsTheProgramWithIt
     }
 }
 
+// The layers are built before the titles are read: a broken title list must
+// not leave the models of the layers that carry a particle system behind
+// unowned (the leak check of the sanitizer build reports them).
+TEST_F(GUIBackgroundWindowTest, AStartUpThatFailsAfterItsLayersLetsGoOfThem)
+{
+    MenuHarness harness;
+    ASSERT_TRUE(harness.data.WriteDefault());
+    ASSERT_TRUE(harness.data.Background(
+        {{"backdrop", "_none_", true, 0}, {"glow", "sparkles", true, 0}, {"wisps", "sparkles", true, 1}}));
+    ASSERT_TRUE(harness.data.ParticleSystem("ui\\menus\\background\\particles\\sparkles.psf", 0));
+    ASSERT_TRUE(harness.data.Bytes("ui\\menus\\models\\background\\title_en.ini", "-1"));
+    EXPECT_THROW(harness.Start(), FatalError);
+    harness.Stop();
+}
+
 TEST_F(GUIBackgroundWindowTest, AnEmptyOrZeroTitleListGivesNoTitleAndDoesNotHoldTheStartUp)
 {
     for (const std::string& bytes : {std::string(""), std::string("0")})

@@ -1,0 +1,246 @@
+// The XML reader on the three shapes whose cost could grow faster than the
+// document: one long attribute value, one long text and many small elements,
+// each at two sizes (the second twice the first, so that the two project
+// times show whether the cost stays linear). The floor is the same work done
+// once over the bytes with the standard library: the file read whole with
+// fread, widened unit by unit, then one pass that finds the delimiters with
+// char_traits::find, copies each value and text out, and builds a tree that
+// answers what XMLNode answers (children and attributes in order and by
+// name). Both sides count elements and attributes.
+#include "bench/support/PairedRounds.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "tests/support/TempFolder.h"
+#include "tools/XMLNode.h"
+#include "tools/XMLParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using corvellan::bench::PairedRounds;
+
+enum class Shape
+{
+    LongAttribute,
+    LongText,
+    ManyElements,
+};
+
+// About `bytes` bytes of a document of that shape.
+std::string MakeDocument(Shape shape, std::int64_t bytes)
+{
+    const auto size = static_cast<std::size_t>(bytes);
+    switch (shape)
+    {
+    case Shape::LongAttribute:
+        return "<list name=\"" + std::string(size, 'a') + "\"/>";
+    case Shape::LongText:
+        return "<list>" + std::string(size, 't') + "</list>";
+    case Shape::ManyElements:
+        break;
+    }
+    std::string text = "<list>\r\n";
+    text.reserve(size + 64);
+    for (std::size_t k = 0; text.size() < size; ++k)
+        text += k % 2 == 0 ? "<model name=\"m\" speed=\"2\"/>\r\n" : "<shader name=\"s\">text</shader>\r\n";
+    return text + "</list>";
+}
+
+// The floor's tree: what XMLNode keeps, in plain containers.
+struct BareElement
+{
+    std::string name;
+    std::u16string text;
+    std::vector<std::pair<std::string, std::u16string>> attributes;
+    std::map<std::string, std::size_t> attributesByName;
+    std::vector<std::unique_ptr<BareElement>> children;
+    std::multimap<std::string, BareElement*> childrenByName;
+    BareElement* parent = nullptr;
+};
+
+std::string NarrowName(std::u16string_view name)
+{
+    std::string narrow(name.size(), '\0');
+    for (std::size_t at = 0; at < name.size(); ++at)
+        narrow[at] = static_cast<char>(name[at]);
+    return narrow;
+}
+
+bool IsBlank(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
+}
+
+std::size_t Find(std::u16string_view text, char16_t unit, std::size_t from)
+{
+    const char16_t* found = std::char_traits<char16_t>::find(text.data() + from, text.size() - from, unit);
+    return found ? static_cast<std::size_t>(found - text.data()) : text.size();
+}
+
+// One pass over the generated documents, which hold no comment and no
+// declaration. Answers elements + attributes.
+std::int64_t ScanOnce(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    std::u16string wide(bytes.size(), u'\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        wide[at] = static_cast<unsigned char>(bytes[at]);
+    const std::u16string_view text = wide;
+
+    BareElement document;
+    BareElement* current = &document;
+    std::int64_t count = 0;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        const std::size_t open = Find(text, u'<', at);
+        if (open == text.size())
+            break;
+        if (open > at && current != &document)
+            current->text.assign(text.substr(at, open - at));
+        at = open + 1;
+        if (at < text.size() && text[at] == u'/')
+        {
+            current = current->parent;
+            at = Find(text, u'>', at) + 1;
+            continue;
+        }
+        std::size_t nameEnd = at;
+        while (nameEnd < text.size() && !IsBlank(text[nameEnd]) && text[nameEnd] != u'/' && text[nameEnd] != u'>')
+            ++nameEnd;
+        auto element = std::make_unique<BareElement>();
+        element->name = NarrowName(text.substr(at, nameEnd - at));
+        element->parent = current;
+        BareElement* added = element.get();
+        current->childrenByName.emplace(added->name, added);
+        current->children.push_back(std::move(element));
+        ++count;
+        at = nameEnd;
+        while (at < text.size())
+        {
+            if (IsBlank(text[at]))
+            {
+                ++at;
+                continue;
+            }
+            if (text[at] == u'/')
+            {
+                at += 2;
+                break;
+            }
+            if (text[at] == u'>')
+            {
+                ++at;
+                current = added;
+                break;
+            }
+            const std::size_t equals = Find(text, u'=', at);
+            const std::size_t close = Find(text, text[equals + 1], equals + 2);
+            std::string name = NarrowName(text.substr(at, equals - at));
+            added->attributesByName.emplace(name, added->attributes.size());
+            added->attributes.emplace_back(std::move(name), text.substr(equals + 2, close - equals - 2));
+            ++count;
+            at = close + 1;
+        }
+    }
+    return count;
+}
+
+std::int64_t CountTree(const GameTools::XMLNode& root)
+{
+    std::int64_t count = 0;
+    std::vector<const GameTools::XMLNode*> pending{&root};
+    while (!pending.empty())
+    {
+        const GameTools::XMLNode* node = pending.back();
+        pending.pop_back();
+        count += 1 + static_cast<std::int64_t>(node->GetAttributes().size());
+        for (const GameTools::XMLNode* child : node->GetChildren())
+            pending.push_back(child);
+    }
+    return count;
+}
+
+void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
+{
+    corvellan::test::TempFolder folder{"corvellan-bench"};
+    const std::string path = folder.Join("list.xml");
+    const std::string document = MakeDocument(shape, state.range(0));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(document.data(), 1, document.size(), file) == document.size();
+    if (file != nullptr)
+        std::fclose(file);
+    if (!written)
+    {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    OrvaneEngine::MessageManager log{"Bench", false, false, "", ""};
+    OrvaneEngine::FileManager files{&log, folder.Path(), "Data"};
+    GameTools::XMLParser parser(&files);
+    PairedRounds::Run(
+        state,
+        [&] {
+            GameTools::XMLNode* root = nullptr;
+            parser.Parse(root, "list.xml");
+            const std::int64_t count = CountTree(*root);
+            delete root;
+            return count;
+        },
+        [&] { return ScanOnce(path); });
+    state.counters["bytes"] = static_cast<double>(document.size());
+}
+
+[[maybe_unused]] const bool registered = [] {
+    const struct
+    {
+        const char* name;
+        Shape shape;
+    } shapes[] = {
+        {"LongAttribute", Shape::LongAttribute},
+        {"LongText", Shape::LongText},
+        {"ManyElements", Shape::ManyElements},
+    };
+    for (const auto& entry : shapes)
+    {
+        const Shape shape = entry.shape;
+        const std::string name = std::string("Xml/Shape_vs_ScanOnce/") + entry.name;
+        const auto run = [shape](benchmark::State& state) { ParseAgainstScanOnce(state, shape); };
+        // The first two sizes show the growth: their buffers stay below the
+        // allocator's mapping threshold, so both sides reuse warm memory. The
+        // third is the size of the hostile file that was read slowly; there
+        // each buffer is a fresh mapping, and the page faults of filling it
+        // (the same on both sides) weigh more the busier the machine.
+        benchmark::RegisterBenchmark(name.c_str(), run)
+            ->Arg(16 << 10)
+            ->Arg(32 << 10)
+            ->Arg(4 << 20)
+            ->Iterations(PairedRounds::FullRounds)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)
+            ->Arg(64 << 10)
+            ->Iterations(PairedRounds::SmokeRounds);
+    }
+    return true;
+}();
+
+} // namespace
