@@ -82,6 +82,15 @@ private:
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
     void TakePlainRun(Text& out, bool word);
+    // The run of each encoding from byte at on: returns where it ends, and
+    // gives the character that ends it with its length in bytes when that
+    // lies whole in the buffer (stopLength stays 0 otherwise).
+    template <class Text>
+    std::size_t TakeAnsiRun(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
+    template <class Text>
+    std::size_t TakeUtf16Run(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
+    template <class Text>
+    std::size_t TakeUtf8Run(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
     // The next line of ANSI or UTF-8 text straight from the buffer, a run of
     // plain bytes per refill it spans, when the line end before it lies in
     // the buffer; false (and nothing read) otherwise. Comments are left in.
