@@ -15,7 +15,7 @@
 #include "bench/support/PackEntriesFloor.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/FileBinary.h"

@@ -11,7 +11,7 @@
 #include "bench/support/StartDevice.h"
 #include "content/fixtures/BoxFont.h"
 #include "engine/core/Color.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"

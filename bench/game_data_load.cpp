@@ -18,7 +18,7 @@
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/PackWriter.h"
 #include "content/formats/ParticleFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
 #include "game/GameData.h"

@@ -9,7 +9,7 @@
 // each, then the same present. The tally is the quads drawn: the engine's
 // comes from its model pass.
 #include "bench/support/MenuFrameDriver.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/GameData.h"

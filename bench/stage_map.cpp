@@ -8,7 +8,7 @@
 // drawn straight through GL as the map's model pass drew, then the same present.
 #include "bench/support/MenuFrameDriver.h"
 #include "content/formats/MapFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EngineSettings.h"
+#include "engine/EngineSettings.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "framework/GUIGameLogicMenuWindowBase.h"
 
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
 

@@ -6,8 +6,8 @@
 // GameBaseFonts.cpp.
 #include "framework/GameBase.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/PathFunctions.h"
 #include "engine/core/Random.h"

@@ -3,7 +3,7 @@
 // ending levels and keeping the profile and the high scores.
 #include "framework/GameBase.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"

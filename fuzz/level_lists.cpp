@@ -5,7 +5,7 @@
 // what the game can play, or in the fatal error; never crash, hang or make
 // records in proportion to a count it was told.
 #include "content/formats/LevelListWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "game/GameLevelRecord.h"

@@ -1,6 +1,6 @@
 #include "game/BonusManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

@@ -1,6 +1,6 @@
 #include "game/GameData.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"

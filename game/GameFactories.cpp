@@ -3,7 +3,7 @@
 // framework's screens.
 #include "game/Game.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/LanguageManager.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"

@@ -1,7 +1,7 @@
 #include "game/GameLogic.h"
 
 #include "engine/core/BoundingVolume.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"

@@ -1,6 +1,6 @@
 #include "game/PuzzleDepository.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/TimerManager.h"

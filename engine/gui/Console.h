@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/core/ConsoleLine.h"
+#include "engine/gui/ConsoleLine.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/BackgroundWindowParts.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

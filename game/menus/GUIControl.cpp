@@ -1,7 +1,7 @@
 #include "game/menus/GUIControl.h"
 #include "game/menus/MenuWindowParts.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"

@@ -1,7 +1,7 @@
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/MenuWindowParts.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"

@@ -1,7 +1,7 @@
 #include "game/menus/GUIGameLogicText.h"
 
 #include "engine/core/Color.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"

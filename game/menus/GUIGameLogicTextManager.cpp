@@ -1,6 +1,6 @@
 #include "game/menus/GUIGameLogicTextManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIGameLogicText.h"

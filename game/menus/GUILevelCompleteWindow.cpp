@@ -1,6 +1,6 @@
 #include "game/menus/GUILevelCompleteWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"

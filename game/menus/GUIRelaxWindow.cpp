@@ -1,6 +1,6 @@
 #include "game/menus/GUIRelaxWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"

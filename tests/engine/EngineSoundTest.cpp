@@ -1,5 +1,5 @@
 #include "content/formats/WavWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WindowCalls.h"

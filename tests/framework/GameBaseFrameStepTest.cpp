@@ -2,7 +2,7 @@
 // delayed window-mode change and the framework's console commands.
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -10,7 +10,7 @@
 #include "framework/GameLogicBase.h"
 #include "content/formats/WavWriter.h"
 #include "framework/SoundController.h"
-#include "engine/sound/SoundSystem_DS7.h"
+#include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "platform/d3d7/Results.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"

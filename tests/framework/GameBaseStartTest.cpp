@@ -1,8 +1,8 @@
 // The application object's start-up: where the data and the player's files
 // are found, the engine's settings, the start-up sequence and its helpers.
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Window.h"

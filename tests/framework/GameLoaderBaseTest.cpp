@@ -1,7 +1,7 @@
 // The loader's whole run: a normal life ended by the player, the failure
 // path for every kind of exception, the fonts list's damage, and the order
 // in which the game is taken down.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"

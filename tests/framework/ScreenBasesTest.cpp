@@ -1,7 +1,7 @@
 // The framework halves of the screens: the profile operations, the options
 // screen's modes and volumes, the in-game menu and the in-level panel.
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/Window.h"
 #include "framework/GUIDeleteProfileWindowBase.h"

@@ -1,6 +1,6 @@
 // The screen flow: which screen follows which result code, the three
 // dispatch passes of a frame, the end of a level and the level keepers.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUIGameCompleteWindowBase.h"
 #include "framework/GUIGameCursorBase.h"

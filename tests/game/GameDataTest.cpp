@@ -3,7 +3,7 @@
 // layers, the two level windows, the fallbacks of missing files, what a
 // damaged layer list does, and that deleting the data gives everything back.
 #include "engine/core/BoundingVolume.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

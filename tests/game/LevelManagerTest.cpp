@@ -1,7 +1,7 @@
 // The game's level lists: stages with their totem grids, levels with their
 // puzzle folder and ace times, and every list the game cannot play ending the
 // program with a text that names what is wrong.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "game/GameLevelRecord.h"
 #include "game/GameStageRecord.h"

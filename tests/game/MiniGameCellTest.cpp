@@ -1,6 +1,6 @@
 // The cell rules as tables, then one cell of a built play: its measure and
 // picture part, its turns, its input and its arrows and border.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"

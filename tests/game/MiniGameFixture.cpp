@@ -4,7 +4,7 @@
 #include "content/formats/ModelFileWriter.h"
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/WavWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"

@@ -1,7 +1,7 @@
 // Plays of the totem mini game over the menu harness: the build, the
 // scramble, winning, the completion sequence, the control totem, tearing
 // down and refused stages.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"

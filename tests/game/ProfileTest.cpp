@@ -1,7 +1,7 @@
 // The game's profiles on disk: the framework's record followed by the four
 // show-once flags, a new profile with every flag set, flags that survive a
 // save, a record written without them, and the list file's header.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/SoundController.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"

@@ -7,7 +7,7 @@
 #include "content/formats/ImageFiles.h"
 #include "content/formats/PuzzleCutter.h"
 #include "content/formats/PuzzleFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shader.h"

@@ -2,7 +2,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/VertexBuffer.h"
 #include "framework/GUILoadingWindowBase.h"
 #include "game/TexturePack.h"

@@ -1,6 +1,6 @@
 #include "tests/support/LevelHarness.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"

@@ -1,6 +1,6 @@
 #include "tests/support/TestGame.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUIGameCursorBase.h"
 #include "framework/GameLogicBase.h"

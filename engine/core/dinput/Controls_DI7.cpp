@@ -1,4 +1,4 @@
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/dinput/Controls_DI7.h"
 
 #include "engine/core/KeyNames.h"
 #include "engine/core/MessageManager.h"

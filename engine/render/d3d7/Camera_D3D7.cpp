@@ -1,6 +1,6 @@
-#include "engine/render/Camera_D3D7.h"
+#include "engine/render/d3d7/Camera_D3D7.h"
 
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
 
 #include <algorithm>

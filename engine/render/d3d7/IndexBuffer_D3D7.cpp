@@ -1,4 +1,4 @@
-#include "engine/render/IndexBuffer_D3D7.h"
+#include "engine/render/d3d7/IndexBuffer_D3D7.h"
 
 #include "engine/render/RenderSystem.h"
 

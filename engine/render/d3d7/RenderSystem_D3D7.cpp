@@ -1,14 +1,14 @@
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringFunctions.h"
-#include "engine/render/Camera_D3D7.h"
-#include "engine/render/D3DResultTexts.h"
-#include "engine/render/IndexBuffer_D3D7.h"
-#include "engine/render/Light_D3D7.h"
-#include "engine/render/Texture2D_D3D7.h"
-#include "engine/render/VertexBuffer_D3D7.h"
+#include "engine/render/d3d7/Camera_D3D7.h"
+#include "engine/render/d3d7/D3DResultTexts.h"
+#include "engine/render/d3d7/IndexBuffer_D3D7.h"
+#include "engine/render/d3d7/Light_D3D7.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
+#include "engine/render/d3d7/VertexBuffer_D3D7.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/render/AdapterInfo_D3D7.h"
-#include "engine/render/DeviceInfo_D3D7.h"
-#include "engine/render/ModeInfo_D3D7.h"
-#include "engine/render/RenderSystem_D3D7.h"
-#include "engine/render/Texture2D_D3D7.h"
+#include "engine/render/d3d7/AdapterInfo_D3D7.h"
+#include "engine/render/d3d7/DeviceInfo_D3D7.h"
+#include "engine/render/d3d7/ModeInfo_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"

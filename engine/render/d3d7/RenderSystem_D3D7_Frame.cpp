@@ -1,4 +1,4 @@
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Window.h"

@@ -1,7 +1,7 @@
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 
 #include "engine/core/Config.h"
-#include "engine/render/Texture2D_D3D7.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
 
@@ -30,7 +30,7 @@ std::uint32_t DeviceBlend(std::uint32_t factor)
     }
 }
 
-d3d7::D3DCOLORVALUE DeviceColorValue(const Color& color)
+d3d7::D3DCOLORVALUE MaterialColorValue(const Color& color)
 {
     return d3d7::D3DCOLORVALUE{color.r, color.g, color.b, color.a};
 }
@@ -83,10 +83,10 @@ void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, 
     if (!d3dDevice)
         return;
     d3d7::D3DMATERIAL7 material;
-    material.diffuse = DeviceColorValue(diffuse);
-    material.ambient = DeviceColorValue(ambient);
-    material.specular = DeviceColorValue(specular);
-    material.emissive = DeviceColorValue(emissive);
+    material.diffuse = MaterialColorValue(diffuse);
+    material.ambient = MaterialColorValue(ambient);
+    material.specular = MaterialColorValue(specular);
+    material.emissive = MaterialColorValue(emissive);
     material.power = power;
     CheckResult("RenderSystem_D3D7::SetMaterial", d3dDevice->SetMaterial(&material));
 }

@@ -1,4 +1,4 @@
-#include "engine/render/VertexBuffer_D3D7.h"
+#include "engine/render/d3d7/VertexBuffer_D3D7.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Vector3.h"
-#include "engine/sound/SoundSystem_DS7.h"
+#include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "platform/dsound/IDirectSound.h"
 #include "platform/dsound/IDirectSound3DBuffer.h"
 #include "platform/dsound/IDirectSoundBuffer.h"

@@ -1,6 +1,6 @@
-#include "engine/sound/Sound_DS7.h"
+#include "engine/sound/dsound/Sound_DS7.h"
 
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 
 namespace OrvaneEngine
 {

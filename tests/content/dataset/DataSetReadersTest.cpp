@@ -2,7 +2,7 @@
 // list and font on the device-free services, every language's texts, and
 // the start-up of the game on the pack beside the program, per language.
 #include "content/formats/LanguageTextWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/PackFile.h"
 #include "engine/gui/GUIFont.h"

@@ -4,8 +4,8 @@
 // are 10 units wide on an 800 x 600 screen.
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/gui/Console.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"

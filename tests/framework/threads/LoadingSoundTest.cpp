@@ -1,12 +1,12 @@
 // What the main thread keeps doing for the sound while the worker loads:
 // streams refill, queued requests wait for the next frame.
 #include "content/formats/WavWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/SoundManager.h"
-#include "engine/sound/SoundSystem_DS7.h"
-#include "engine/sound/Sound_DS7.h"
+#include "engine/sound/dsound/SoundSystem_DS7.h"
+#include "engine/sound/dsound/Sound_DS7.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUILoadingWindowBase.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"

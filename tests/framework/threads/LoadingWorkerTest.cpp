@@ -3,7 +3,7 @@
 #include "content/formats/ImageFiles.h"
 #include "content/formats/ResourceListWriter.h"
 #include "content/formats/ShaderFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"

@@ -1,5 +1,5 @@
 // What the game's factories make, with what, and how it all goes at the end.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ModelManager.h"

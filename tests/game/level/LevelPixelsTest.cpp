@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/Engine.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/Puzzle.h"

@@ -1,5 +1,5 @@
 // The menu background on a headless engine, driven frame by frame.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"

@@ -1,5 +1,5 @@
 // Animated controls built from fixture models of known boxes.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIEditBox.h"

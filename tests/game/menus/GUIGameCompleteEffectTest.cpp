@@ -1,6 +1,6 @@
 // The ending's effect and unicorn, and the show-place screen, over a started
 // menu background.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"

@@ -2,7 +2,7 @@
 #include "content/formats/ImageFiles.h"
 #include "content/formats/ParticleFileWriter.h"
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"

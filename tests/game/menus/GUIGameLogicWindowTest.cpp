@@ -3,7 +3,7 @@
 // the statistics lines, the fade in and out, and a Hide straight after Show.
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"

@@ -1,11 +1,11 @@
 // The logos before the menus and the start-up loading screen.
 #include "content/formats/ImageFiles.h"
 #include "engine/core/Color.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "game/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCursor.h"

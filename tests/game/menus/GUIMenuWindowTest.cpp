@@ -1,5 +1,5 @@
 // Menu frames opening and closing over the menu background, one at a time.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"

@@ -3,7 +3,7 @@
 // that follows a pending window-style change.
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIScroll.h"
 #include "framework/ScreenSettings.h"

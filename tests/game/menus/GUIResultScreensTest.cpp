@@ -1,7 +1,7 @@
 // The screens that end a stretch of play: the stage-complete pass-on, the
 // game-complete pages, the game-over notice, and the level-complete times,
 // bonus count, totem and answers.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

@@ -3,7 +3,7 @@
 // double clicks, the preview beyond the reached level, the totems, and the
 // markers' states, locks and check-point look.
 #include "content/formats/MapFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"

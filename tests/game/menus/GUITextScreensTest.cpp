@@ -1,6 +1,6 @@
 // The exit, help, introduction and relax screens: their results, their
 // lines, the introduction's pages and the relax offer's profile write.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

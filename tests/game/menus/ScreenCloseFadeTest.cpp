@@ -1,7 +1,7 @@
 // Every menu screen answers its buttons only while its frame is open: a
 // frame asked to close stays visible while it fades, and a second click
 // then must not answer again.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

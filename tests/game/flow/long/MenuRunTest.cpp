@@ -2,7 +2,7 @@
 // folder: the first start's welcome, the main menu greeting the new player,
 // the options' sound slider applied to the ini file and the profile, the
 // empty high-score table and back, and the exit question's YES.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScroll.h"

@@ -3,7 +3,7 @@
 // level's scene, a blocked place shows dark, the level-complete lines show
 // on their plaque, and the totem game is solved by looking at the cells'
 // borders only, at a 1/60 s step and at irregular steps.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "game/GameLogic.h"
