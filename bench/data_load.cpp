@@ -23,8 +23,8 @@
 #include "engine/core/PackFile.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "framework/GameBase.h"
-#include "game/GameData.h"
+#include "framework/app/GameBase.h"
+#include "game/data/GameData.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ModelServices.h"
 

@@ -21,7 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

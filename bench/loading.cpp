@@ -16,7 +16,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
 #include "framework/DataKeeper.h"
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -23,9 +23,9 @@
 #include "engine/core/FileManager.h"
 #include "engine/render/Image.h"
 #include "framework/StageRecord.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameLogicData.h"
-#include "game/PackPlanner.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/PackPlanner.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -10,9 +10,9 @@
 #include "content/formats/MapFileWriter.h"
 #include "engine/Engine.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
-#include "game/LevelManager.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/LevelManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "tests/support/MenuHarness.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
-#include "game/BackgroundLayerList.h"
+#include "game/data/BackgroundLayerList.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameStageRecord.h"
-#include "game/LevelManager.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameStageRecord.h"
+#include "game/data/LevelManager.h"
 #include "tests/support/FuzzEngine.h"
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 #include "engine/core/MessageManager.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "tests/support/FuzzEngine.h"
 
 #include <algorithm>

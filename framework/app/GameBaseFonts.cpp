@@ -1,5 +1,5 @@
 // The fonts list of the current language: its reader and the fonts it makes.
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"

@@ -1,7 +1,7 @@
 // The frame step: the lost-focus pause, video-mode changes and device
 // resets, the engine's update, the console commands of the framework, the
 // screens' hand-overs and updates, and the render.
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
@@ -19,8 +19,8 @@
 #include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/GUIGameCursorBase.h"
-#include "framework/GUIGameLogicPauseWindowBase.h"
-#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUIGameLogicPauseWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/SoundController.h"
 #include "platform/win32/Sleep.h"

@@ -1,7 +1,7 @@
-#include "framework/GameLoaderBase.h"
+#include "framework/app/GameLoaderBase.h"
 
 #include "engine/core/Error.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 

@@ -1,4 +1,4 @@
-#include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/screens/GUIContinueGameLogicWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIDeleteProfileWindowBase.h"
+#include "framework/screens/GUIDeleteProfileWindowBase.h"
 
 #include "framework/ProfileManagerBase.h"
 

@@ -1,4 +1,4 @@
-#include "framework/GUIExitWindowBase.h"
+#include "framework/screens/GUIExitWindowBase.h"
 
 namespace GameFramework
 {

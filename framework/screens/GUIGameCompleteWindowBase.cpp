@@ -1,4 +1,4 @@
-#include "framework/GUIGameCompleteWindowBase.h"
+#include "framework/screens/GUIGameCompleteWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicGameExitWindowBase.h"
+#include "framework/screens/GUIGameLogicGameExitWindowBase.h"
 
 namespace GameFramework
 {

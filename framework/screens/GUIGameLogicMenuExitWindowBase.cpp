@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicMenuExitWindowBase.h"
+#include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 
 namespace GameFramework
 {

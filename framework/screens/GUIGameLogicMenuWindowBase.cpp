@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicMenuWindowBase.h"
+#include "framework/screens/GUIGameLogicMenuWindowBase.h"
 
 #include "engine/core/Config.h"
 #include "engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicPauseWindowBase.h"
+#include "framework/screens/GUIGameLogicPauseWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicRestartWindowBase.h"
+#include "framework/screens/GUIGameLogicRestartWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 
 #include "engine/core/Config.h"
 #include "engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "framework/GUIGameOverWindowBase.h"
+#include "framework/screens/GUIGameOverWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIHelpWindowBase.h"
+#include "framework/screens/GUIHelpWindowBase.h"
 
 namespace GameFramework
 {

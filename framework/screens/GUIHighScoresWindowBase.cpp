@@ -1,4 +1,4 @@
-#include "framework/GUIHighScoresWindowBase.h"
+#include "framework/screens/GUIHighScoresWindowBase.h"
 
 namespace GameFramework
 {

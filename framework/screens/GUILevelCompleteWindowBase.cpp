@@ -1,4 +1,4 @@
-#include "framework/GUILevelCompleteWindowBase.h"
+#include "framework/screens/GUILevelCompleteWindowBase.h"
 
 #include "framework/LevelRecord.h"
 

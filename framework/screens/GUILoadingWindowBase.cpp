@@ -1,4 +1,4 @@
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Window.h"

@@ -1,4 +1,4 @@
-#include "framework/GUILogosWindowBase.h"
+#include "framework/screens/GUILogosWindowBase.h"
 
 #include "engine/Engine.h"
 

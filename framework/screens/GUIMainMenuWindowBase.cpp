@@ -1,4 +1,4 @@
-#include "framework/GUIMainMenuWindowBase.h"
+#include "framework/screens/GUIMainMenuWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUINewProfileWindowBase.h"
+#include "framework/screens/GUINewProfileWindowBase.h"
 
 #include "framework/ProfileManagerBase.h"
 

@@ -1,4 +1,4 @@
-#include "framework/GUIOptionsWindowBase.h"
+#include "framework/screens/GUIOptionsWindowBase.h"
 
 #include "engine/core/Config.h"
 #include "engine/Engine.h"

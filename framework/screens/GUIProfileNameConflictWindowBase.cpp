@@ -1,4 +1,4 @@
-#include "framework/GUIProfileNameConflictWindowBase.h"
+#include "framework/screens/GUIProfileNameConflictWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIProfilesWindowBase.h"
+#include "framework/screens/GUIProfilesWindowBase.h"
 
 namespace GameFramework
 {

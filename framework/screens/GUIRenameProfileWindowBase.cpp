@@ -1,4 +1,4 @@
-#include "framework/GUIRenameProfileWindowBase.h"
+#include "framework/screens/GUIRenameProfileWindowBase.h"
 
 #include "framework/ProfileManagerBase.h"
 #include "engine/core/StringFunctions.h"

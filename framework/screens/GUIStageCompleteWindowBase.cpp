@@ -1,4 +1,4 @@
-#include "framework/GUIStageCompleteWindowBase.h"
+#include "framework/screens/GUIStageCompleteWindowBase.h"
 
 #include "framework/LevelRecord.h"
 

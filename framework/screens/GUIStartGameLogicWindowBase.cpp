@@ -1,4 +1,4 @@
-#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/screens/GUIStartGameLogicWindowBase.h"
 
 namespace GameFramework
 {

@@ -1,4 +1,4 @@
-#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/screens/GUIWelcomeWindowBase.h"
 
 #include "framework/ProfileManagerBase.h"
 

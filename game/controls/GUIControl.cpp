@@ -1,5 +1,5 @@
-#include "game/menus/GUIControl.h"
-#include "game/menus/MenuWindowParts.h"
+#include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
 
 #include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
@@ -14,7 +14,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 
 #include <tuple>
 

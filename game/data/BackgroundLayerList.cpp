@@ -1,4 +1,4 @@
-#include "game/BackgroundLayerList.h"
+#include "game/data/BackgroundLayerList.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"

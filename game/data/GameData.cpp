@@ -1,4 +1,4 @@
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
@@ -7,7 +7,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "game/BackgroundLayerList.h"
+#include "game/data/BackgroundLayerList.h"
 
 namespace Mirabel
 {

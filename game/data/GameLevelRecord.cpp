@@ -1,4 +1,4 @@
-#include "game/GameLevelRecord.h"
+#include "game/data/GameLevelRecord.h"
 
 namespace Mirabel
 {

@@ -1,4 +1,4 @@
-#include "game/GameLogicData.h"
+#include "game/data/GameLogicData.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -8,11 +8,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/VersionedFile.h"
-#include "game/GameLevelRecord.h"
-#include "game/OwnerTextureShader.h"
-#include "game/PackPlanner.h"
-#include "game/PuzzleFile.h"
-#include "game/PuzzlePixels.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/OwnerTextureShader.h"
+#include "game/data/PackPlanner.h"
+#include "game/data/PuzzleFile.h"
+#include "game/data/PuzzlePixels.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "framework/DataKeeper.h"
-#include "game/PackItem.h"
-#include "game/TexturePack.h"
+#include "game/data/PackItem.h"
+#include "game/data/TexturePack.h"
 
 #include <cstdint>
 #include <memory>

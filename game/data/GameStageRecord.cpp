@@ -1,4 +1,4 @@
-#include "game/GameStageRecord.h"
+#include "game/data/GameStageRecord.h"
 
 namespace Mirabel
 {

@@ -1,8 +1,8 @@
-#include "game/LevelManager.h"
+#include "game/data/LevelManager.h"
 
 #include "engine/core/MessageManager.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameStageRecord.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameStageRecord.h"
 
 namespace Mirabel
 {

@@ -1,4 +1,4 @@
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"

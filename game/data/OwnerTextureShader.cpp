@@ -1,4 +1,4 @@
-#include "game/OwnerTextureShader.h"
+#include "game/data/OwnerTextureShader.h"
 
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"

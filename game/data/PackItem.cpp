@@ -1,4 +1,4 @@
-#include "game/PackItem.h"
+#include "game/data/PackItem.h"
 
 namespace Mirabel
 {

@@ -1,4 +1,4 @@
-#include "game/PackPlanner.h"
+#include "game/data/PackPlanner.h"
 
 #include <algorithm>
 #include <cmath>

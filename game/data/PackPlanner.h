@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PackItem.h"
+#include "game/data/PackItem.h"
 
 #include <cstddef>
 #include <cstdint>

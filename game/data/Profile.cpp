@@ -1,4 +1,4 @@
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 
 #include "engine/core/FileBinary.h"
 

@@ -1,6 +1,6 @@
-#include "game/ProfileManager.h"
+#include "game/data/ProfileManager.h"
 
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 
 namespace Mirabel
 {

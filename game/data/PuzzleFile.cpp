@@ -1,7 +1,7 @@
-#include "game/PuzzleFile.h"
+#include "game/data/PuzzleFile.h"
 
-#include "game/GameLogicData.h"
-#include "game/PuzzlePixels.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/PuzzlePixels.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PuzzleLayout.h"
+#include "game/data/PuzzleLayout.h"
 
 #include <cstddef>
 #include <cstdint>

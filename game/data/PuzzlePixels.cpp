@@ -1,4 +1,4 @@
-#include "game/PuzzlePixels.h"
+#include "game/data/PuzzlePixels.h"
 
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
-#include "game/PuzzleLayout.h"
+#include "game/data/PuzzleLayout.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/TexturePack.h"
+#include "game/data/TexturePack.h"
 
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
@@ -9,7 +9,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/VertexBuffer.h"
-#include "game/OwnerTextureShader.h"
+#include "game/data/OwnerTextureShader.h"
 
 #include <cmath>
 

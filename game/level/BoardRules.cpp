@@ -1,4 +1,4 @@
-#include "game/BoardRules.h"
+#include "game/level/BoardRules.h"
 
 #include "engine/core/StringFunctions.h"
 

@@ -1,13 +1,13 @@
-#include "game/Bonus.h"
+#include "game/level/Bonus.h"
 
 #include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/BonusRules.h"
-#include "game/CentredModel.h"
-#include "game/GameData.h"
+#include "game/level/BonusRules.h"
+#include "game/level/CentredModel.h"
+#include "game/data/GameData.h"
 
 namespace Mirabel
 {

@@ -1,12 +1,12 @@
-#include "game/BonusManager.h"
+#include "game/level/BonusManager.h"
 
 #include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/Bonus.h"
-#include "game/BonusRules.h"
-#include "game/PuzzleDepository.h"
+#include "game/level/Bonus.h"
+#include "game/level/BonusRules.h"
+#include "game/level/PuzzleDepository.h"
 #include "tools/RandomSelecter.h"
 
 namespace Mirabel

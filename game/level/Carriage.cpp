@@ -1,11 +1,11 @@
-#include "game/Carriage.h"
+#include "game/level/Carriage.h"
 
 #include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/CentredModel.h"
-#include "game/GameData.h"
+#include "game/level/CentredModel.h"
+#include "game/data/GameData.h"
 
 namespace Mirabel
 {

@@ -1,4 +1,4 @@
-#include "game/CarryRules.h"
+#include "game/level/CarryRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/CentredModel.h"
+#include "game/level/CentredModel.h"
 
 #include "engine/render/Model.h"
 

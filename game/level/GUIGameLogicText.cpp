@@ -1,4 +1,4 @@
-#include "game/menus/GUIGameLogicText.h"
+#include "game/level/GUIGameLogicText.h"
 
 #include "engine/core/Color.h"
 #include "engine/Engine.h"

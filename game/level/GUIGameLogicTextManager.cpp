@@ -1,9 +1,9 @@
-#include "game/menus/GUIGameLogicTextManager.h"
+#include "game/level/GUIGameLogicTextManager.h"
 
 #include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/menus/GUIGameLogicText.h"
+#include "game/level/GUIGameLogicText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/GameLogic.h"
+#include "game/level/GameLogic.h"
 
 #include "engine/core/BoundingVolume.h"
 #include "engine/Engine.h"
@@ -10,17 +10,17 @@
 #include "framework/ProfileManagerBase.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
-#include "game/BonusManager.h"
-#include "game/CarryRules.h"
-#include "game/GameData.h"
-#include "game/LevelSoundSwitch.h"
-#include "game/LevelSounds.h"
-#include "game/Puzzle.h"
-#include "game/PuzzleDepository.h"
-#include "game/PuzzleElement.h"
-#include "game/PuzzleElementManager.h"
-#include "game/SpeedLaw.h"
-#include "game/menus/GUIGameLogicTextManager.h"
+#include "game/level/BonusManager.h"
+#include "game/level/CarryRules.h"
+#include "game/data/GameData.h"
+#include "game/level/LevelSoundSwitch.h"
+#include "game/level/LevelSounds.h"
+#include "game/level/Puzzle.h"
+#include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
+#include "game/level/PuzzleElementManager.h"
+#include "game/level/SpeedLaw.h"
+#include "game/level/GUIGameLogicTextManager.h"
 
 namespace Mirabel
 {
@@ -40,7 +40,7 @@ constexpr std::uint32_t LevelLoopingSounds[] = {
 
 } // namespace
 
-GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GUIGameCursor* gameCursor_,
+GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* gameCursor_,
                      GameFramework::ProfileManagerBase* profileManager_,
                      GameFramework::SoundController* soundController_, GameData* gameData_,
                      GameLogicData* levelData_, GameFramework::StageRecord* stageRecord_,

@@ -14,8 +14,9 @@ class TimerManager;
 
 namespace GameFramework
 {
+class GUIGameCursorBase;
 class ProfileManagerBase;
-}
+} // namespace GameFramework
 
 namespace Mirabel
 {
@@ -23,7 +24,6 @@ namespace Mirabel
 class BonusManager;
 class GameData;
 class GameLogicData;
-class GUIGameCursor;
 class GUIGameLogicTextManager;
 class Puzzle;
 class PuzzleDepository;
@@ -36,7 +36,7 @@ class PuzzleElementManager;
 class GameLogic : public GameFramework::GameLogicBase
 {
 public:
-    GameLogic(OrvaneEngine::Engine* engine, GUIGameCursor* gameCursor,
+    GameLogic(OrvaneEngine::Engine* engine, GameFramework::GUIGameCursorBase* gameCursor,
               GameFramework::ProfileManagerBase* profileManager, GameFramework::SoundController* soundController,
               GameData* gameData, GameLogicData* levelData, GameFramework::StageRecord* stageRecord,
               GameFramework::LevelRecord* levelRecord, std::uint32_t gameCounter);
@@ -60,7 +60,7 @@ private:
 
     OrvaneEngine::TimerManager* timerManager;
     OrvaneEngine::GUIManager* guiManager;
-    GUIGameCursor* gameCursor;
+    GameFramework::GUIGameCursorBase* gameCursor;
     GameFramework::ProfileManagerBase* profileManager;
     GameData* gameData;
     GameLogicData* levelData;

@@ -1,4 +1,4 @@
-#include "game/LevelSoundSwitch.h"
+#include "game/level/LevelSoundSwitch.h"
 
 #include "framework/SoundController.h"
 

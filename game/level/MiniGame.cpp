@@ -1,4 +1,4 @@
-#include "game/MiniGame.h"
+#include "game/level/MiniGame.h"
 
 #include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
@@ -12,12 +12,12 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
-#include "game/GameData.h"
-#include "game/SceneHelpers.h"
-#include "game/GameStageRecord.h"
-#include "game/LevelManager.h"
-#include "game/MiniGameCell.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/data/SceneHelpers.h"
+#include "game/data/GameStageRecord.h"
+#include "game/data/LevelManager.h"
+#include "game/level/MiniGameCell.h"
+#include "game/controls/GUIControl.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/MiniGameCell.h"
+#include "game/level/MiniGameCell.h"
 
 #include "engine/core/Controls.h"
 #include "engine/Engine.h"
@@ -9,8 +9,8 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
-#include "game/GameData.h"
-#include "game/SceneHelpers.h"
+#include "game/data/GameData.h"
+#include "game/data/SceneHelpers.h"
 
 #include <algorithm>
 #include <cmath>

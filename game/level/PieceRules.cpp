@@ -1,4 +1,4 @@
-#include "game/PieceRules.h"
+#include "game/level/PieceRules.h"
 
 #include "engine/core/Random.h"
 

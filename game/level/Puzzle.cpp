@@ -1,4 +1,4 @@
-#include "game/Puzzle.h"
+#include "game/level/Puzzle.h"
 
 #include "engine/core/Controls.h"
 #include "engine/Engine.h"
@@ -14,21 +14,21 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderUser.h"
+#include "framework/GUIGameCursorBase.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
-#include "game/BoardRules.h"
-#include "game/Bonus.h"
-#include "game/BonusManager.h"
-#include "game/BonusRules.h"
-#include "game/GameData.h"
-#include "game/SceneHelpers.h"
-#include "game/GameLogicData.h"
-#include "game/LevelSounds.h"
-#include "game/PuzzleDepository.h"
-#include "game/PuzzleElement.h"
-#include "game/PuzzleElementManager.h"
-#include "game/menus/GUIGameCursor.h"
-#include "game/menus/GUIGameLogicTextManager.h"
+#include "game/level/BoardRules.h"
+#include "game/level/Bonus.h"
+#include "game/level/BonusManager.h"
+#include "game/level/BonusRules.h"
+#include "game/data/GameData.h"
+#include "game/data/SceneHelpers.h"
+#include "game/data/GameLogicData.h"
+#include "game/level/LevelSounds.h"
+#include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
+#include "game/level/PuzzleElementManager.h"
+#include "game/level/GUIGameLogicTextManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ constexpr float BoardCorner = 63.0f;
 
 } // namespace
 
-Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GUIGameCursor* gameCursor_,
+Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* gameCursor_,
                GameFramework::SoundController* soundController_, GameData* gameData_, GameLogicData* levelData_,
                GUIGameLogicTextManager* floatingTexts_, PuzzleElementManager* loosePieces_, PuzzleDepository* track_,
                BonusManager* bonuses_, GameFramework::ScoreKeeper* scoreKeeper_, bool relax_, GUIWindow* container)

@@ -23,6 +23,7 @@ class TimerManager;
 
 namespace GameFramework
 {
+class GUIGameCursorBase;
 class ScoreKeeper;
 class SoundController;
 } // namespace GameFramework
@@ -34,7 +35,6 @@ class Bonus;
 class BonusManager;
 class GameData;
 class GameLogicData;
-class GUIGameCursor;
 class GUIGameLogicTextManager;
 class PuzzleDepository;
 class PuzzleElement;
@@ -47,10 +47,11 @@ class PuzzleElementManager;
 class Puzzle
 {
 public:
-    Puzzle(OrvaneEngine::Engine* engine, GUIGameCursor* gameCursor, GameFramework::SoundController* soundController,
-           GameData* gameData, GameLogicData* levelData, GUIGameLogicTextManager* floatingTexts,
-           PuzzleElementManager* loosePieces, PuzzleDepository* track, BonusManager* bonuses,
-           GameFramework::ScoreKeeper* scoreKeeper, bool relax, OrvaneEngine::GUIWindow* container);
+    Puzzle(OrvaneEngine::Engine* engine, GameFramework::GUIGameCursorBase* gameCursor,
+           GameFramework::SoundController* soundController, GameData* gameData, GameLogicData* levelData,
+           GUIGameLogicTextManager* floatingTexts, PuzzleElementManager* loosePieces, PuzzleDepository* track,
+           BonusManager* bonuses, GameFramework::ScoreKeeper* scoreKeeper, bool relax,
+           OrvaneEngine::GUIWindow* container);
     virtual ~Puzzle();
     Puzzle(const Puzzle&) = delete;
     Puzzle& operator=(const Puzzle&) = delete;
@@ -96,7 +97,7 @@ private:
     OrvaneEngine::GUITextManager* textManager;
     OrvaneEngine::ParticleSystemManager* particleSystemManager;
     OrvaneEngine::Controls* controls;
-    GUIGameCursor* gameCursor;
+    GameFramework::GUIGameCursorBase* gameCursor;
     GameFramework::SoundController* soundController;
     GameData* gameData;
     GameLogicData* levelData;

@@ -1,4 +1,4 @@
-#include "game/PuzzleDepository.h"
+#include "game/level/PuzzleDepository.h"
 
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
@@ -11,15 +11,15 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
-#include "game/Carriage.h"
-#include "game/CarryRules.h"
-#include "game/GameData.h"
-#include "game/LevelSoundSwitch.h"
-#include "game/LevelSounds.h"
-#include "game/PuzzleElement.h"
-#include "game/PuzzleElementManager.h"
-#include "game/SpeedLaw.h"
-#include "game/menus/GUIGameLogicTextManager.h"
+#include "game/level/Carriage.h"
+#include "game/level/CarryRules.h"
+#include "game/data/GameData.h"
+#include "game/level/LevelSoundSwitch.h"
+#include "game/level/LevelSounds.h"
+#include "game/level/PuzzleElement.h"
+#include "game/level/PuzzleElementManager.h"
+#include "game/level/SpeedLaw.h"
+#include "game/level/GUIGameLogicTextManager.h"
 
 #include <algorithm>
 #include <cmath>

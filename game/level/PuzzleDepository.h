@@ -2,8 +2,8 @@
 
 #include "engine/core/Ray.h"
 #include "engine/core/Vector2.h"
-#include "game/TrackGeometry.h"
-#include "game/TrainRules.h"
+#include "game/level/TrackGeometry.h"
+#include "game/level/TrainRules.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "engine/core/Controls.h"
 #include "framework/SoundController.h"
-#include "game/Carriage.h"
-#include "game/CarryRules.h"
-#include "game/LevelSounds.h"
-#include "game/PuzzleDepository.h"
-#include "game/PuzzleElement.h"
-#include "game/PuzzleElementManager.h"
+#include "game/level/Carriage.h"
+#include "game/level/CarryRules.h"
+#include "game/level/LevelSounds.h"
+#include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
+#include "game/level/PuzzleElementManager.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/PuzzleElement.h"
+#include "game/level/PuzzleElement.h"
 
 #include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
@@ -7,11 +7,11 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "game/GameData.h"
-#include "game/SceneHelpers.h"
-#include "game/GameLogicData.h"
-#include "game/LevelSoundSwitch.h"
-#include "game/LevelSounds.h"
+#include "game/data/GameData.h"
+#include "game/data/SceneHelpers.h"
+#include "game/data/GameLogicData.h"
+#include "game/level/LevelSoundSwitch.h"
+#include "game/level/LevelSounds.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
-#include "game/PieceRules.h"
+#include "game/level/PieceRules.h"
 
 #include <cstdint>
 #include <memory>

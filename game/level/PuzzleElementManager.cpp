@@ -1,12 +1,12 @@
-#include "game/PuzzleElementManager.h"
+#include "game/level/PuzzleElementManager.h"
 
 #include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/GameLogicData.h"
-#include "game/PieceRules.h"
-#include "game/PuzzleElement.h"
+#include "game/data/GameLogicData.h"
+#include "game/level/PieceRules.h"
+#include "game/level/PuzzleElement.h"
 
 #include <memory>
 

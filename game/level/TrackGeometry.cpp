@@ -1,4 +1,4 @@
-#include "game/TrackGeometry.h"
+#include "game/level/TrackGeometry.h"
 
 #include "engine/core/Vector3.h"
 

@@ -1,4 +1,4 @@
-#include "game/TrainRules.h"
+#include "game/level/TrainRules.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/SceneHelpers.h"
-#include "game/menus/MenuWindowParts.h"
+#include "game/data/SceneHelpers.h"
+#include "game/controls/MenuWindowParts.h"
 
 #include <cstdint>
 #include <string>

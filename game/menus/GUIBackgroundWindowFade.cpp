@@ -8,7 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "tools/GUITextPrinter.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/BackgroundLayerList.h"
-#include "game/GameData.h"
+#include "game/data/BackgroundLayerList.h"
+#include "game/data/GameData.h"
 
 #include <algorithm>
 #include <cctype>

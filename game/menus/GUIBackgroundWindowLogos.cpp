@@ -6,7 +6,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 
 namespace Mirabel
 {

@@ -14,8 +14,8 @@
 #include "framework/GameLogicBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/ScreenSettings.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIModelFrame.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
 namespace Mirabel

@@ -11,13 +11,13 @@
 #include "engine/render/Model.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/GameData.h"
-#include "game/MiniGame.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/level/MiniGame.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "game/menus/MenuWindowParts.h"
+#include "game/controls/MenuWindowParts.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
 namespace Mirabel

@@ -6,11 +6,11 @@
 #include "engine/core/MessageManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/StageRecord.h"
-#include "game/LevelManager.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/LevelManager.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 
 #include <string>
 #include <vector>

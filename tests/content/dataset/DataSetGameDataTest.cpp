@@ -6,7 +6,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/Model.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "platform/win32/testing/ModuleHooks.h"
 #include "platform/win32/testing/WindowHooks.h"

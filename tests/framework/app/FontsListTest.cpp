@@ -3,7 +3,7 @@
 // holds are bounded.
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "tests/support/GuiServices.h"
 #include "tests/support/TestGameData.h"
 

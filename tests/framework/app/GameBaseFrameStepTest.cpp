@@ -6,7 +6,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "content/formats/WavWriter.h"
 #include "framework/SoundController.h"

@@ -11,7 +11,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "content/formats/PackWriter.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/RegistryHooks.h"

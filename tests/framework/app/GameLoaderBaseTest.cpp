@@ -6,7 +6,7 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
-#include "framework/GameLoaderBase.h"
+#include "framework/app/GameLoaderBase.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/EventPush.h"

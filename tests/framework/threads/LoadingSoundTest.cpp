@@ -8,7 +8,7 @@
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "engine/sound/dsound/Sound_DS7.h"
 #include "framework/DataKeeper.h"
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
 #include "platform/win32/testing/SleepHooks.h"

@@ -11,7 +11,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/render/ShaderManager.h"
 #include "framework/DataKeeper.h"
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/PumpHooks.h"

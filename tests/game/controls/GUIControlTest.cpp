@@ -11,8 +11,8 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "tests/support/MenuHarness.h"
 
 #include <gtest/gtest.h>

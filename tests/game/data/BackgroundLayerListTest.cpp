@@ -1,7 +1,7 @@
 #include "content/formats/BackgroundLayersWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
-#include "game/BackgroundLayerList.h"
+#include "game/data/BackgroundLayerList.h"
 #include "tests/support/FileErrorText.h"
 
 #include <gtest/gtest.h>

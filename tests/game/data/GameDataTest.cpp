@@ -11,7 +11,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/GameDataSet.h"
 #include "tests/support/gtest/EngineTestFixture.h"

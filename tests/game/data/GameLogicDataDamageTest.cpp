@@ -1,4 +1,4 @@
-#include "tests/game/PuzzleFolderFixture.h"
+#include "tests/game/data/PuzzleFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "content/formats/PuzzleFileWriter.h"
-#include "game/GameLogicData.h"
+#include "game/data/GameLogicData.h"
 
 #include <gtest/gtest.h>
 

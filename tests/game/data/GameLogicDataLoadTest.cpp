@@ -1,7 +1,7 @@
 #include "engine/core/Color.h"
-#include "game/PuzzlePixels.h"
-#include "game/TexturePack.h"
-#include "tests/game/PuzzleFolderFixture.h"
+#include "game/data/PuzzlePixels.h"
+#include "game/data/TexturePack.h"
+#include "tests/game/data/PuzzleFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // program with a text that names what is wrong.
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameStageRecord.h"
-#include "game/LevelManager.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameStageRecord.h"
+#include "game/data/LevelManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 

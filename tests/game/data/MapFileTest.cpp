@@ -5,7 +5,7 @@
 #include "content/formats/MapFileWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tests/support/FileErrorText.h"
 #include "tests/support/TempFolder.h"
 

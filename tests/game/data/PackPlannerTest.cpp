@@ -1,5 +1,5 @@
-#include "game/GameLogicData.h"
-#include "game/PackPlanner.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/PackPlanner.h"
 
 #include <gtest/gtest.h>
 

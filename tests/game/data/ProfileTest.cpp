@@ -3,8 +3,8 @@
 // save, a record written without them, and the list file's header.
 #include "engine/Engine.h"
 #include "framework/SoundController.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/gtest/EngineTestFixture.h"

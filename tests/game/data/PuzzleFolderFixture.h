@@ -15,8 +15,8 @@
 #include "engine/render/ShaderUser.h"
 #include "engine/render/TextureManager.h"
 #include "framework/StageRecord.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameLogicData.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameLogicData.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 

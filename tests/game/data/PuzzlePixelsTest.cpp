@@ -1,6 +1,6 @@
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
-#include "game/PuzzlePixels.h"
+#include "game/data/PuzzlePixels.h"
 
 #include <gtest/gtest.h>
 

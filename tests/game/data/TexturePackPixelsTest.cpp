@@ -4,10 +4,10 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/VertexBuffer.h"
-#include "framework/GUILoadingWindowBase.h"
-#include "game/TexturePack.h"
+#include "framework/screens/GUILoadingWindowBase.h"
+#include "game/data/TexturePack.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/game/PuzzleFolderFixture.h"
+#include "tests/game/data/PuzzleFolderFixture.h"
 #include "tests/support/BackBuffer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/BoardRules.h"
+#include "game/level/BoardRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/BonusRules.h"
+#include "game/level/BonusRules.h"
 
 #include <gtest/gtest.h>
 

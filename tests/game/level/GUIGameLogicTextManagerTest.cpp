@@ -3,8 +3,8 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/menus/GUIGameLogicText.h"
-#include "game/menus/GUIGameLogicTextManager.h"
+#include "game/level/GUIGameLogicText.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 

@@ -1,10 +1,10 @@
-#include "game/Bonus.h"
-#include "game/BonusManager.h"
-#include "game/Carriage.h"
-#include "game/GameLogic.h"
-#include "game/Puzzle.h"
-#include "game/PuzzleDepository.h"
-#include "game/PuzzleElement.h"
+#include "game/level/Bonus.h"
+#include "game/level/BonusManager.h"
+#include "game/level/Carriage.h"
+#include "game/level/GameLogic.h"
+#include "game/level/Puzzle.h"
+#include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
 #include "tests/support/LevelHarness.h"
 
 #include <gtest/gtest.h>

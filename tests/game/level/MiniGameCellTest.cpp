@@ -4,8 +4,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
-#include "game/MiniGameCell.h"
-#include "tests/game/MiniGameFixture.h"
+#include "game/level/MiniGameCell.h"
+#include "tests/game/level/MiniGameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/game/MiniGameFixture.h"
+#include "tests/game/level/MiniGameFixture.h"
 
 #include "content/formats/ImageFiles.h"
 #include "content/formats/ModelFileWriter.h"
@@ -9,7 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "framework/SoundController.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The cells as drawn: a 2 x 2 play under the GUI camera, read back from the
 // back buffer. The picture is a JPEG, so colours are compared with a
 // tolerance in the middle of each quadrant.
-#include "game/MiniGame.h"
-#include "game/MiniGameCell.h"
-#include "tests/game/MiniGameFixture.h"
+#include "game/level/MiniGame.h"
+#include "game/level/MiniGameCell.h"
+#include "tests/game/level/MiniGameFixture.h"
 #include "tests/support/BackBuffer.h"
 
 #include <gtest/gtest.h>

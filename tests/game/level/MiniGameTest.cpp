@@ -8,9 +8,9 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
-#include "game/MiniGame.h"
-#include "game/MiniGameCell.h"
-#include "tests/game/MiniGameFixture.h"
+#include "game/level/MiniGame.h"
+#include "game/level/MiniGameCell.h"
+#include "tests/game/level/MiniGameFixture.h"
 
 #include <gtest/gtest.h>
 

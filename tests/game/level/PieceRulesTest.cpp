@@ -1,5 +1,5 @@
 #include "engine/core/Random.h"
-#include "game/PieceRules.h"
+#include "game/level/PieceRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/SpeedLaw.h"
+#include "game/level/SpeedLaw.h"
 
 #include <gtest/gtest.h>
 

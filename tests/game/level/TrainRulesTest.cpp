@@ -1,5 +1,5 @@
-#include "game/SpeedLaw.h"
-#include "game/TrainRules.h"
+#include "game/level/SpeedLaw.h"
+#include "game/level/TrainRules.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIMenuWindow.h"

@@ -16,7 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIGameCursor.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/WindowHooks.h"

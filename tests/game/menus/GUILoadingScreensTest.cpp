@@ -6,7 +6,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Image.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCursor.h"
 #include "game/menus/GUIGameLoadingWindow.h"

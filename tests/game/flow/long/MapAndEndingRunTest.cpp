@@ -8,7 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"

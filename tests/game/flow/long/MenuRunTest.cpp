@@ -9,7 +9,7 @@
 #include "engine/gui/GUITextManager.h"
 #include "engine/render/Model.h"
 #include "framework/SoundController.h"
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
