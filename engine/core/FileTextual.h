@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/CodePageTables.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace OrvaneEngine
 {
@@ -127,5 +130,24 @@ private:
     const char* tablesLocale = nullptr;
     bool narrowsWhileReading = false;
 };
+
+// Inline here because both of the reader's files use them on their hottest
+// paths.
+inline char FileTextual::Narrow(std::uint16_t c) const
+{
+    if (encoding == EncodingAnsi || c < 0x80)
+        return static_cast<char>(c);
+    const int byte = narrowTables->ByteOf(static_cast<char16_t>(c));
+    return byte >= 0 ? static_cast<char>(byte) : replacement;
+}
+
+template <class Text>
+inline void FileTextual::Store(Text& out, std::uint16_t c) const
+{
+    if constexpr (std::is_same_v<Text, std::string>)
+        out.push_back(Narrow(c));
+    else
+        out.push_back(static_cast<typename Text::value_type>(c));
+}
 
 } // namespace OrvaneEngine

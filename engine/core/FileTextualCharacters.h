@@ -1,12 +1,9 @@
 #pragma once
 
-// How the text reader (FileTextual) tells and stores characters, shared by
-// its files: the white-space tables, the test for a character that ends a
-// run, and the narrowing of a unit into the narrow text. Only the text
-// reader's own files include this.
+// How the text reader (FileTextual) tells characters, shared by its files:
+// the white-space tables, the test for a character that ends a run, and the
+// append of plain bytes. Only the text reader's own files include this.
 
-#include "engine/core/CodePageTables.h"
-#include "engine/core/FileTextual.h"
 #include "engine/core/TextChunks.h"
 #include "platform/win32/Locale.h"
 
@@ -61,22 +58,5 @@ inline const std::array<bool, 256> WideWhiteSpace = [] {
 }
 
 } // namespace textcharacters
-
-inline char FileTextual::Narrow(std::uint16_t c) const
-{
-    if (encoding == EncodingAnsi || c < 0x80)
-        return static_cast<char>(c);
-    const int byte = narrowTables->ByteOf(static_cast<char16_t>(c));
-    return byte >= 0 ? static_cast<char>(byte) : replacement;
-}
-
-template <class Text>
-inline void FileTextual::Store(Text& out, std::uint16_t c) const
-{
-    if constexpr (std::is_same_v<Text, std::string>)
-        out.push_back(Narrow(c));
-    else
-        out.push_back(static_cast<typename Text::value_type>(c));
-}
 
 } // namespace OrvaneEngine
