@@ -5,7 +5,7 @@
 //   pictures with bare libjpeg (OpenedFilesFloor.h): the ratio is what
 //   cutting, packing and building the board textures cost on top of reading
 //   and decoding. Both sides count those files.
-// - GameLogicData::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
+// - PuzzleFile::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
 //   page textures included; and the placement alone (PackPlacement) on images
@@ -26,6 +26,7 @@
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
+#include "game/data/PuzzleFile.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -121,7 +122,7 @@ void DecodeAgainstCopy(benchmark::State& state)
     PairedRounds::Run(
         state,
         [&] {
-            if (!Mirabel::GameLogicData::DecodeRle(input, static_cast<std::uint32_t>(coded.size()), output.data(),
+            if (!Mirabel::PuzzleFile::DecodeRle(input, static_cast<std::uint32_t>(coded.size()), output.data(),
                                                    static_cast<std::uint32_t>(output.size())))
                 return std::int64_t{0};
             benchmark::DoNotOptimize(output.data());

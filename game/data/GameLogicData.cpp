@@ -32,35 +32,6 @@ std::string GameLogicData::GetSuffix() const
     return std::to_string(levelRecord->stageIndex) + "_" + std::to_string(levelRecord->levelIndex);
 }
 
-bool GameLogicData::DecodeRle(const std::uint8_t* input, std::uint32_t inputLength, std::uint8_t* output,
-                              std::uint32_t outputLength)
-{
-    std::uint32_t in = 0;
-    std::uint32_t out = 0;
-    while (in < inputLength)
-    {
-        const std::uint8_t control = input[in++];
-        if (control < 128)
-        {
-            const std::uint32_t count = std::uint32_t{control} + 1;
-            if (count > inputLength - in || count > outputLength - out)
-                return false;
-            std::memcpy(output + out, input + in, count);
-            in += count;
-            out += count;
-        }
-        else
-        {
-            const std::uint32_t count = std::uint32_t{control & 127u} + 2;
-            if (in == inputLength || count > outputLength - out)
-                return false;
-            std::memset(output + out, input[in++], count);
-            out += count;
-        }
-    }
-    return out == outputLength;
-}
-
 bool GameLogicData::TryPackPage(std::int32_t pageWidth, std::int32_t pageHeight, const std::vector<PackItem*>& items)
 {
     return PackPlanner::PlaceLeadingRun(pageWidth, pageHeight, items) == items.size();

@@ -40,13 +40,6 @@ public:
 
     const GameLevelRecord* GetLevelRecord() const { return levelRecord; }
 
-    // The run-length code: a control byte c up to 127 copies the next c + 1
-    // bytes, a larger one repeats the next byte (c & 127) + 2 times. True only
-    // when the input is used up exactly as the output is filled exactly;
-    // nothing is read past the input nor written past the output either way.
-    static bool DecodeRle(const std::uint8_t* input, std::uint32_t inputLength, std::uint8_t* output,
-                          std::uint32_t outputLength);
-
     // Packs the records' images into a new pack under packName, renaming each
     // record to its image's name in the pack. No records, or an image that
     // fits no page, is fatal.

@@ -1,6 +1,5 @@
 #include "game/data/PuzzleFile.h"
 
-#include "game/data/GameLogicData.h"
 #include "game/data/PuzzlePixels.h"
 
 #include <bit>
@@ -120,7 +119,7 @@ std::string ParsePiece(BodyReader& reader, const Faults& faults, std::size_t ind
         return faults.Piece(index, "has a mask longer than the file");
     const std::uint32_t pixels = static_cast<std::uint32_t>(piece.width) * static_cast<std::uint32_t>(piece.height);
     std::vector<std::uint8_t> packed((pixels + 7) / 8);
-    if (!GameLogicData::DecodeRle(coded, codedLength, packed.data(), static_cast<std::uint32_t>(packed.size())))
+    if (!PuzzleFile::DecodeRle(coded, codedLength, packed.data(), static_cast<std::uint32_t>(packed.size())))
         return faults.Piece(index, "has a mask that does not decode to " + std::to_string(packed.size()) + " bytes");
     piece.mask = PuzzlePixels::UnpackMask(packed.data(), pixels);
     return {};
@@ -167,11 +166,40 @@ std::string PuzzleFile::Parse(const std::uint8_t* body, std::size_t size, std::u
     if (!coded)
         return faults.File("the edge map is longer than the file");
     layout.edges.resize(std::size_t{pictureWidth} * pictureHeight);
-    if (!GameLogicData::DecodeRle(coded, codedLength, layout.edges.data(),
-                                  static_cast<std::uint32_t>(layout.edges.size())))
+    if (!PuzzleFile::DecodeRle(coded, codedLength, layout.edges.data(),
+                               static_cast<std::uint32_t>(layout.edges.size())))
         return faults.File("the edge map does not decode to " + std::to_string(pictureWidth) + " x " +
                            std::to_string(pictureHeight) + " bytes");
     return {};
+}
+
+bool PuzzleFile::DecodeRle(const std::uint8_t* input, std::uint32_t inputLength, std::uint8_t* output,
+                           std::uint32_t outputLength)
+{
+    std::uint32_t in = 0;
+    std::uint32_t out = 0;
+    while (in < inputLength)
+    {
+        const std::uint8_t control = input[in++];
+        if (control < 128)
+        {
+            const std::uint32_t count = std::uint32_t{control} + 1;
+            if (count > inputLength - in || count > outputLength - out)
+                return false;
+            std::memcpy(output + out, input + in, count);
+            in += count;
+            out += count;
+        }
+        else
+        {
+            const std::uint32_t count = std::uint32_t{control & 127u} + 2;
+            if (in == inputLength || count > outputLength - out)
+                return false;
+            std::memset(output + out, input[in++], count);
+            out += count;
+        }
+    }
+    return out == outputLength;
 }
 
 } // namespace Mirabel

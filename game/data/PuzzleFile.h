@@ -36,6 +36,13 @@ public:
     // CheckPicture.
     static std::string Parse(const std::uint8_t* body, std::size_t size, std::uint32_t pictureWidth,
                              std::uint32_t pictureHeight, const std::string& path, PuzzleLayout& layout);
+
+    // The run-length code: a control byte c up to 127 copies the next c + 1
+    // bytes, a larger one repeats the next byte (c & 127) + 2 times. True only
+    // when the input is used up exactly as the output is filled exactly;
+    // nothing is read past the input nor written past the output either way.
+    static bool DecodeRle(const std::uint8_t* input, std::uint32_t inputLength, std::uint8_t* output,
+                          std::uint32_t outputLength);
 };
 
 } // namespace Mirabel

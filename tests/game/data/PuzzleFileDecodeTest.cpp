@@ -1,5 +1,5 @@
 #include "content/formats/PuzzleFileWriter.h"
-#include "game/data/GameLogicData.h"
+#include "game/data/PuzzleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ bool Decode(const Bytes& coded, std::uint32_t outputLength, Bytes& output)
     const auto decoded = std::make_unique<std::uint8_t[]>(outputLength);
     std::fill(decoded.get(), decoded.get() + outputLength, std::uint8_t{0xEE});
     const bool result =
-        GameLogicData::DecodeRle(input.get(), static_cast<std::uint32_t>(coded.size()), decoded.get(), outputLength);
+        PuzzleFile::DecodeRle(input.get(), static_cast<std::uint32_t>(coded.size()), decoded.get(), outputLength);
     output.assign(decoded.get(), decoded.get() + outputLength);
     return result;
 }
