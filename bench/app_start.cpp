@@ -6,8 +6,8 @@
 // cost. Each side counts the engines it made.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameFolders.h"
 #include "tests/support/TestGameJournal.h"

@@ -11,7 +11,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ScreenCapture.h"
 #include "platform/d3d7/PresentedPicture.h"
 #include "platform/d3d7/WindowPictureSource.h"

@@ -14,7 +14,7 @@
 #include "content/formats/ModelFileWriter.h"
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/ResourceListWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"

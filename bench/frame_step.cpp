@@ -6,7 +6,7 @@
 // cursor. Both sides count the frames they presented.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameFolders.h"

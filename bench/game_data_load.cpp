@@ -18,10 +18,10 @@
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/PackWriter.h"
 #include "content/formats/ParticleFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -12,11 +12,11 @@
 #include "content/formats/ModelFileWriter.h"
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/ResourceListWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
 #include "framework/DataKeeper.h"
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

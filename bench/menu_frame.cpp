@@ -9,12 +9,12 @@
 // each, then the same present. The tally is the quads drawn: the engine's
 // comes from its model pass.
 #include "bench/support/MenuFrameDriver.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"

@@ -38,7 +38,7 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/VertexBuffer.h"
 #include "platform/d3d7/testing/BareQuads.h"

@@ -6,7 +6,7 @@
 //   files, decode, parse, cut every piece, pack the pages, build the overlay,
 //   board and faded pictures and a full 2 x 2 box-filtered mip chain for
 //   each. Both sides start from nothing each round.
-// - GameLogicData::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
+// - PuzzleFile::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
 //   page textures included; and the placement alone (PackPlacement) on images
@@ -20,13 +20,14 @@
 #include "content/formats/ImageFiles.h"
 #include "content/formats/PuzzleCutter.h"
 #include "content/formats/PuzzleFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/Image.h"
 #include "framework/StageRecord.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameLogicData.h"
-#include "game/PackPlanner.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/PackPlanner.h"
+#include "game/data/PuzzleFile.h"
 #include "tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -126,7 +127,7 @@ void DecodeAgainstCopy(benchmark::State& state)
     PairedRounds::Run(
         state,
         [&] {
-            if (!Mirabel::GameLogicData::DecodeRle(input, static_cast<std::uint32_t>(coded.size()), output.data(),
+            if (!Mirabel::PuzzleFile::DecodeRle(input, static_cast<std::uint32_t>(coded.size()), output.data(),
                                                    static_cast<std::uint32_t>(output.size())))
                 return std::int64_t{0};
             benchmark::DoNotOptimize(output.data());

@@ -18,7 +18,7 @@
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexBuffer.h"

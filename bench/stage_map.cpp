@@ -8,11 +8,11 @@
 // drawn straight through GL as the map's model pass drew, then the same present.
 #include "bench/support/MenuFrameDriver.h"
 #include "content/formats/MapFileWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
-#include "game/LevelManager.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/LevelManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "tests/support/MenuHarness.h"
 
 #include <benchmark/benchmark.h>

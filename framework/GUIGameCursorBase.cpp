@@ -3,7 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"

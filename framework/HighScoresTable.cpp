@@ -1,6 +1,6 @@
 #include "framework/HighScoresTable.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "framework/DamagedFile.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"

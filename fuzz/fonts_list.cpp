@@ -6,7 +6,7 @@
 #include "content/fixtures/BoxFont.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "tests/support/FuzzGuiServices.h"
 
 #include <cstddef>

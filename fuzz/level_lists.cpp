@@ -5,12 +5,12 @@
 // what the game can play, or in the fatal error; never crash, hang or make
 // records in proportion to a count it was told.
 #include "content/formats/LevelListWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameStageRecord.h"
-#include "game/LevelManager.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameStageRecord.h"
+#include "game/data/LevelManager.h"
 #include "tests/support/FuzzEngine.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // FileError; anything else (another exception, a crash, an allocation for a
 // count the bytes do not hold, which libFuzzer's malloc limit reports) is a fault.
 #include "engine/core/Error.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tests/support/FuzzWorkspace.h"
 
 #include <cstdint>

@@ -3,12 +3,12 @@
 // folder, and the game's profile list (whose profiles read the game's four
 // flags) and the table are made over it and driven as the screens drive them. A damaged file must be skipped or
 // replaced, never crash, hang or take memory in proportion to a count.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "tests/support/FuzzEngine.h"
 
 #include <algorithm>

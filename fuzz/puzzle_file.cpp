@@ -8,9 +8,9 @@
 #include "engine/core/LittleEndian.h"
 #include "engine/render/Image.h"
 #include "framework/VersionedFile.h"
-#include "game/PackPlanner.h"
-#include "game/PuzzleFile.h"
-#include "game/PuzzlePixels.h"
+#include "game/data/PackPlanner.h"
+#include "game/data/PuzzleFile.h"
+#include "game/data/PuzzlePixels.h"
 #include "tests/support/FuzzWorkspace.h"
 
 #include <cmath>

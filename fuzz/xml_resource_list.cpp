@@ -6,7 +6,7 @@
 // pointer null, with the partial tree deleted. Then the data keeper itself
 // loads the list and walks its tree: loops with their pass cap, the
 // language filter, containers, models and shaders with their attributes.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "framework/DataKeeper.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GameLoaderBase.h"
+#include "framework/app/GameLoaderBase.h"
 #include "platform/win32/WindowTypes.h"
 
 #include <cstdint>

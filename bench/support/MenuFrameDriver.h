@@ -6,9 +6,9 @@
 
 #include "bench/support/QuadFloor.h"
 #include "bench/support/StartDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/MenuHarness.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/formats/VersionedFileWriter.h"
-#include "game/PuzzleLayout.h"
+#include "game/data/PuzzleLayout.h"
 
 #include <array>
 #include <cstddef>

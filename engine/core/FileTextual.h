@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/CodePageTables.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace OrvaneEngine
 {
@@ -82,6 +85,15 @@ private:
     // ends a word (or line) or does not lie whole in the buffer.
     template <class Text>
     void TakePlainRun(Text& out, bool word);
+    // The run of each encoding from byte at on: returns where it ends, and
+    // gives the character that ends it with its length in bytes when that
+    // lies whole in the buffer (stopLength stays 0 otherwise).
+    template <class Text>
+    std::size_t TakeAnsiRun(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
+    template <class Text>
+    std::size_t TakeUtf16Run(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
+    template <class Text>
+    std::size_t TakeUtf8Run(Text& out, bool word, std::size_t at, std::uint16_t& stop, std::size_t& stopLength);
     // The next line of ANSI or UTF-8 text straight from the buffer, a run of
     // plain bytes per refill it spans, when the line end before it lies in
     // the buffer; false (and nothing read) otherwise. Comments are left in.
@@ -118,5 +130,24 @@ private:
     const char* tablesLocale = nullptr;
     bool narrowsWhileReading = false;
 };
+
+// Inline here because both of the reader's files use them on their hottest
+// paths.
+inline char FileTextual::Narrow(std::uint16_t c) const
+{
+    if (encoding == EncodingAnsi || c < 0x80)
+        return static_cast<char>(c);
+    const int byte = narrowTables->ByteOf(static_cast<char16_t>(c));
+    return byte >= 0 ? static_cast<char>(byte) : replacement;
+}
+
+template <class Text>
+inline void FileTextual::Store(Text& out, std::uint16_t c) const
+{
+    if constexpr (std::is_same_v<Text, std::string>)
+        out.push_back(Narrow(c));
+    else
+        out.push_back(static_cast<typename Text::value_type>(c));
+}
 
 } // namespace OrvaneEngine

@@ -15,14 +15,14 @@ namespace OrvaneEngine
 namespace
 {
 
-float ReadFloat(FileBinary& file)
+float ReadShaderFloat(FileBinary& file)
 {
     std::uint32_t bits = 0;
     file.ReadUInt32(bits);
     return std::bit_cast<float>(bits);
 }
 
-std::uint32_t ReadU32(FileBinary& file)
+std::uint32_t ReadShaderU32(FileBinary& file)
 {
     std::uint32_t value = 0;
     file.ReadUInt32(value);
@@ -31,14 +31,14 @@ std::uint32_t ReadU32(FileBinary& file)
 
 Color ReadColor(FileBinary& file)
 {
-    const float r = ReadFloat(file);
-    const float g = ReadFloat(file);
-    const float b = ReadFloat(file);
-    const float a = ReadFloat(file);
+    const float r = ReadShaderFloat(file);
+    const float g = ReadShaderFloat(file);
+    const float b = ReadShaderFloat(file);
+    const float a = ReadShaderFloat(file);
     return Color(r, g, b, a);
 }
 
-std::string FormatErrorText(const std::string& fileName)
+std::string ShaderFormatErrorText(const std::string& fileName)
 {
     return "Incorrect \"" + fileName + "\" file format";
 }
@@ -71,51 +71,51 @@ ShaderDescriptor::ShaderDescriptor(MessageManager* log, FileManager* files, cons
 
 void ShaderDescriptor::ReadShaderFile(FileBinary& file, const std::string& fileName)
 {
-    const std::uint32_t sizeField = ReadU32(file);
+    const std::uint32_t sizeField = ReadShaderU32(file);
     char magic[5] = {};
     file.Read(magic, sizeof(magic));
-    const std::uint32_t version = ReadU32(file);
+    const std::uint32_t version = ReadShaderU32(file);
     if (std::memcmp(magic, "OVSRF", sizeof(magic)) != 0 || sizeField != file.GetSize())
-        throw FileError(FormatErrorText(fileName));
+        throw FileError(ShaderFormatErrorText(fileName));
     if (version != FileVersion)
         throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
                         UIntToString(FileVersion, 0));
 
-    flags = ReadU32(file);
+    flags = ReadShaderU32(file);
     SetAmbientColor(ReadColor(file));
     SetDiffuseColor(ReadColor(file));
     SetSpecularColor(ReadColor(file));
     SetEmissiveColor(ReadColor(file));
-    SetPower(ReadFloat(file));
-    SetPower2(ReadFloat(file));
-    sourceBlend = ReadU32(file);
-    destinationBlend = ReadU32(file);
+    SetPower(ReadShaderFloat(file));
+    SetPower2(ReadShaderFloat(file));
+    sourceBlend = ReadShaderU32(file);
+    destinationBlend = ReadShaderU32(file);
 
     // A count above 2 ends at the third AddStage; every record read before
     // that is bounded by the bytes present.
-    const std::uint32_t count = ReadU32(file);
+    const std::uint32_t count = ReadShaderU32(file);
     for (std::uint32_t index = 0; index < count; ++index)
     {
-        const std::uint32_t stageFlags = ReadU32(file);
-        const std::uint32_t animationType = ReadU32(file);
+        const std::uint32_t stageFlags = ReadShaderU32(file);
+        const std::uint32_t animationType = ReadShaderU32(file);
         std::uint32_t frameCount = 1;
         float speed = 0.0f;
         std::uint32_t columns = 1;
         std::uint32_t rows = 1;
         if (animationType != ShaderStage::NoAnimation)
         {
-            frameCount = ReadU32(file);
-            speed = ReadFloat(file);
+            frameCount = ReadShaderU32(file);
+            speed = ReadShaderFloat(file);
             // A damaged count would ask for billions of frame textures.
             if (frameCount == 0 || frameCount > MaxFrameCount)
-                throw FileError(FormatErrorText(fileName));
+                throw FileError(ShaderFormatErrorText(fileName));
         }
         if (animationType == ShaderStage::NetAnimation)
         {
-            columns = ReadU32(file);
-            rows = ReadU32(file);
+            columns = ReadShaderU32(file);
+            rows = ReadShaderU32(file);
             if (columns == 0 || rows == 0)
-                throw FileError(FormatErrorText(fileName));
+                throw FileError(ShaderFormatErrorText(fileName));
         }
         std::string diffuseName;
         std::string opacityName;
@@ -125,12 +125,12 @@ void ShaderDescriptor::ReadShaderFile(FileBinary& file, const std::string& fileN
         const std::uint32_t stage =
             AddStage(stageFlags, animationType, columns, rows, frameCount, speed,
                      StageFileName(diffuseName, fileName), StageFileName(opacityName, fileName), 0);
-        stages[stage].addressU = ReadU32(file);
-        stages[stage].addressV = ReadU32(file);
-        stages[stage].scaleU = ReadFloat(file);
-        stages[stage].scaleV = ReadFloat(file);
-        stages[stage].offsetU = ReadFloat(file);
-        stages[stage].offsetV = ReadFloat(file);
+        stages[stage].addressU = ReadShaderU32(file);
+        stages[stage].addressV = ReadShaderU32(file);
+        stages[stage].scaleU = ReadShaderFloat(file);
+        stages[stage].scaleV = ReadShaderFloat(file);
+        stages[stage].offsetU = ReadShaderFloat(file);
+        stages[stage].offsetV = ReadShaderFloat(file);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

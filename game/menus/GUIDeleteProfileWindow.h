@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIDeleteProfileWindowBase.h"
+#include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

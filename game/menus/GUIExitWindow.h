@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIExitWindowBase.h"
+#include "framework/screens/GUIExitWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,13 +1,13 @@
 #include "game/menus/GUIGameCompleteEffect.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MenuWindowParts.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIUnicorn.h"
 

@@ -1,14 +1,14 @@
 #include "game/menus/GUIGameCompleteWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIPagedText.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MenuWindowParts.h"
 
 namespace Mirabel
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameCompleteWindowBase.h"
+#include "framework/screens/GUIGameCompleteWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/menus/GUIGameCursor.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIManager.h"
@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 
 namespace Mirabel
 {

@@ -1,6 +1,6 @@
 #include "game/menus/GUIGameLoadingWindow.h"
 
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCursor.h"
 #include "game/menus/GameScreenCodes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUILoadingWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
 
 namespace Mirabel
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameLogicGameExitWindowBase.h"
+#include "framework/screens/GUIGameLogicGameExitWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/menus/GUIGameLogicLoadingWindow.h"
 
-#include "game/GameLevelRecord.h"
-#include "game/GameLogicData.h"
-#include "game/LevelManager.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/LevelManager.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GameScreenCodes.h"

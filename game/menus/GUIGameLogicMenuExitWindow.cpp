@@ -1,8 +1,8 @@
 #include "game/menus/GUIGameLogicMenuExitWindow.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIDialogTexts.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"

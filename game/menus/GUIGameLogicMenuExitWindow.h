@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameLogicMenuExitWindowBase.h"
+#include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

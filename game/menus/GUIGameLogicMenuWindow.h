@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameLogicMenuWindowBase.h"
+#include "framework/screens/GUIGameLogicMenuWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameLogicPauseWindowBase.h"
+#include "framework/screens/GUIGameLogicPauseWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

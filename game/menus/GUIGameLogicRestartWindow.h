@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameLogicRestartWindowBase.h"
+#include "framework/screens/GUIGameLogicRestartWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
@@ -14,8 +14,8 @@
 #include "framework/GameLogicBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/ScreenSettings.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIGameOverWindowBase.h"
+#include "framework/screens/GUIGameOverWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIHelpWindowBase.h"
+#include "framework/screens/GUIHelpWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

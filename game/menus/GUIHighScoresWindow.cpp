@@ -5,12 +5,12 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/GameData.h"
-#include "game/Profile.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/data/Profile.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIHighScoresWindowBase.h"
+#include "framework/screens/GUIHighScoresWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUILevelCompleteWindowBase.h"
+#include "framework/screens/GUILevelCompleteWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/menus/GUILogosWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"

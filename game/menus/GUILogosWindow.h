@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUILogosWindowBase.h"
+#include "framework/screens/GUILogosWindowBase.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUITextManager.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/GameData.h"
-#include "game/Profile.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/data/Profile.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 

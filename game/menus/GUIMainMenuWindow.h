@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIMainMenuWindowBase.h"
+#include "framework/screens/GUIMainMenuWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <array>

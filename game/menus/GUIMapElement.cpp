@@ -1,14 +1,14 @@
 #include "game/menus/GUIMapElement.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIModelFrame.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
 namespace Mirabel

@@ -1,6 +1,6 @@
 #include "game/menus/GUIMenuWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -9,10 +9,10 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/SoundController.h"
-#include "game/GameData.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "game/menus/MenuWindowParts.h"
+#include "game/controls/MenuWindowParts.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
-#include "game/menus/MenuWindowParts.h"
+#include "game/controls/MenuWindowParts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/menus/GUINewProfileWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/menus/GameScreenCodes.h"

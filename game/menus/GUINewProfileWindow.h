@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUINewProfileWindowBase.h"
+#include "framework/screens/GUINewProfileWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUINameEntry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIOptionsWindowBase.h"
+#include "framework/screens/GUIOptionsWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

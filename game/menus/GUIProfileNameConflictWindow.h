@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIProfileNameConflictWindowBase.h"
+#include "framework/screens/GUIProfileNameConflictWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>

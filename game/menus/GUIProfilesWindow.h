@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIProfilesWindowBase.h"
+#include "framework/screens/GUIProfilesWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <array>

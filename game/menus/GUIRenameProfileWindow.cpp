@@ -1,6 +1,6 @@
 #include "game/menus/GUIRenameProfileWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GameScreenCodes.h"
 

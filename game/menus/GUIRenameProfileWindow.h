@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIRenameProfileWindowBase.h"
+#include "framework/screens/GUIRenameProfileWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUINameEntry.h"
 

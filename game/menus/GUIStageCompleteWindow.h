@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIStageCompleteWindowBase.h"
+#include "framework/screens/GUIStageCompleteWindowBase.h"
 
 #include <cstdint>
 

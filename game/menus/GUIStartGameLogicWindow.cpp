@@ -1,6 +1,6 @@
 #include "game/menus/GUIStartGameLogicWindow.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
@@ -11,14 +11,14 @@
 #include "engine/render/Model.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/GameData.h"
-#include "game/MiniGame.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/level/MiniGame.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MenuWindowParts.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
 namespace Mirabel

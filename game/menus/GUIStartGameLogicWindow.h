@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <array>

@@ -6,12 +6,12 @@
 #include "engine/core/MessageManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/StageRecord.h"
-#include "game/LevelManager.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/LevelManager.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "game/data/MapFile.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MapFile.h"
 
 #include <string>
 #include <vector>

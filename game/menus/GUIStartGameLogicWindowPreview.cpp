@@ -7,7 +7,7 @@
 #include "engine/core/TimerManager.h"
 #include "framework/ProfileBase.h"
 #include "game/menus/GUIMapElement.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileBase.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIModelFrame.h"
 #include "game/menus/GameScreenCodes.h"
 

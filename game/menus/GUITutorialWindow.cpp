@@ -8,12 +8,12 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/GameData.h"
-#include "game/Profile.h"
-#include "game/menus/GUIControl.h"
+#include "game/data/GameData.h"
+#include "game/data/Profile.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
-#include "game/menus/MenuWindowParts.h"
 
 #include <algorithm>
 

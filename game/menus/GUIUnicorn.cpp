@@ -1,6 +1,6 @@
 #include "game/menus/GUIUnicorn.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"

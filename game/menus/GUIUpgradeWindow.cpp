@@ -1,7 +1,7 @@
 #include "game/menus/GUIUpgradeWindow.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

@@ -2,7 +2,7 @@
 
 #include "engine/gui/GUIScroll.h"
 #include "framework/SoundController.h"
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/screens/GUIWelcomeWindowBase.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUINameEntry.h"
 

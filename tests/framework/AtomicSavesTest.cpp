@@ -1,7 +1,7 @@
 #include "content/formats/HighScoresWriter.h"
 #include "content/formats/ProfileListWriter.h"
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
 #include "platform/win32/AtomicFile.h"

@@ -1,7 +1,7 @@
 #include "content/formats/PackWriter.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/FileBytes.h"

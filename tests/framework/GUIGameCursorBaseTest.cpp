@@ -1,6 +1,6 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
 #include "framework/GUIGameCursorBase.h"

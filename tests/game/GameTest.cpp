@@ -2,8 +2,8 @@
 // engine settings, console variables and volumes it starts with, the texts and
 // sounds it registers, and where each sound file is looked for.
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundManager.h"

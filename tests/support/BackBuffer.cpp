@@ -1,6 +1,6 @@
 #include "tests/support/BackBuffer.h"
 
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/IDirectDraw7.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/core/EngineSettings.h"
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/GameRun.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
@@ -8,7 +8,7 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"

@@ -16,7 +16,7 @@
 // folders it reads and writes are the caller's (TestGameFolders).
 
 #include "engine/core/Vector2.h"
-#include "framework/GameLoaderBase.h"
+#include "framework/app/GameLoaderBase.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/ExposedGame.h"
 

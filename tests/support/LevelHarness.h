@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
-#include "game/GameLevelRecord.h"
-#include "game/GameStageRecord.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameStageRecord.h"
 #include "platform/win32/Types.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LevelData.h"

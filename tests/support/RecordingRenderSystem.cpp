@@ -1,10 +1,10 @@
 #include "tests/support/RecordingRenderSystem.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/IndexBuffer_D3D7.h"
+#include "engine/render/d3d7/IndexBuffer_D3D7.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/VertexBuffer_D3D7.h"
+#include "engine/render/d3d7/VertexBuffer_D3D7.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/StageRecord.h"
 #include "tests/support/TestGameJournal.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GameLoaderBase.h"
+#include "framework/app/GameLoaderBase.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameJournal.h"
 

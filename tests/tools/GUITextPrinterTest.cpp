@@ -1,6 +1,6 @@
 #include "content/fixtures/BoxFont.h"
 #include "content/formats/LanguageTextWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

@@ -3,7 +3,7 @@
 #include "content/dataset/common/DataLayout.h"
 #include "content/dataset/texts/DataTextSources.h"
 #include "engine/gui/GUIFont.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>

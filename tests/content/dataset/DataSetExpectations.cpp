@@ -1,7 +1,7 @@
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include "engine/gui/GUITextManager.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 
 #include <algorithm>
 #include <filesystem>

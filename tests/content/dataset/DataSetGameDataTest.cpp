@@ -2,11 +2,11 @@
 // screen loads them, on a headless engine: every model and particle system
 // of every group is read whole, so the log holds no error and no warning.
 #include "engine/core/BoundingVolume.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/Model.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 

@@ -20,8 +20,8 @@
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderStageFunctions.h"
-#include "game/TrackGeometry.h"
-#include "game/menus/MapFile.h"
+#include "game/level/TrackGeometry.h"
+#include "game/data/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>

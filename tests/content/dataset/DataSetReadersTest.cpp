@@ -2,7 +2,7 @@
 // list and font on the device-free services, every language's texts, and
 // the start-up of the game on the pack beside the program, per language.
 #include "content/formats/LanguageTextWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/PackFile.h"
 #include "engine/gui/GUIFont.h"
@@ -13,7 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
-#include "framework/GameBase.h"
+#include "framework/app/GameBase.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "platform/win32/testing/ModuleHooks.h"
 #include "platform/win32/testing/WindowHooks.h"

@@ -15,7 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexBuffer.h"
-#include "game/menus/MapFile.h"
+#include "game/data/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"

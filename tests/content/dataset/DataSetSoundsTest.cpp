@@ -4,7 +4,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/SoundFileReaderWAV.h"
 #include "tests/content/dataset/DataSetExpectations.h"

@@ -2,7 +2,7 @@
 #include "content/formats/PuzzleCutter.h"
 #include "content/formats/PuzzleFileWriter.h"
 #include "engine/render/Image.h"
-#include "game/PuzzleFile.h"
+#include "game/data/PuzzleFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Config.h"
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"

@@ -12,7 +12,7 @@ namespace
 
 using namespace OrvaneEngine;
 
-void ExpectVector(const Vector3& actual, const Vector3& expected)
+void ExpectVectorNear(const Vector3& actual, const Vector3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-6f);
     EXPECT_NEAR(actual.y, expected.y, 1e-6f);
@@ -22,29 +22,29 @@ void ExpectVector(const Vector3& actual, const Vector3& expected)
 TEST(PlaneTest, SettersNormalise)
 {
     const Plane fromPoints(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
-    ExpectVector(fromPoints.GetNormal(), Vector3(0, 0, 1));
+    ExpectVectorNear(fromPoints.GetNormal(), Vector3(0, 0, 1));
     EXPECT_FLOAT_EQ(fromPoints.distance, 0.0f);
     EXPECT_FLOAT_EQ(fromPoints.GetDistance(Vector3(3, -2, 5)), 5.0f);
 
     // The other winding turns the normal round.
     const Plane reversed(Vector3(0, 0, 1), Vector3(0, 1, 1), Vector3(1, 0, 1));
-    ExpectVector(reversed.GetNormal(), Vector3(0, 0, -1));
+    ExpectVectorNear(reversed.GetNormal(), Vector3(0, 0, -1));
     EXPECT_FLOAT_EQ(reversed.GetDistance(Vector3(0, 0, 0)), 1.0f);
 
     Plane set;
     set.Set(0, 0, 2, 4);
-    ExpectVector(set.GetNormal(), Vector3(0, 0, 1));
+    ExpectVectorNear(set.GetNormal(), Vector3(0, 0, 1));
     EXPECT_FLOAT_EQ(set.distance, 2.0f);
 
     const Plane fromNormal(Vector3(0, 3, 0), Vector3(7, 2, -1));
-    ExpectVector(fromNormal.GetNormal(), Vector3(0, 1, 0));
+    ExpectVectorNear(fromNormal.GetNormal(), Vector3(0, 1, 0));
     EXPECT_FLOAT_EQ(fromNormal.GetDistance(Vector3(0, 5, 0)), 3.0f);
 }
 
 TEST(PlaneTest, DegenerateInputKeepsAZeroNormal)
 {
     const Plane collinear(Vector3(0, 0, 0), Vector3(1, 1, 0), Vector3(2, 2, 0));
-    ExpectVector(collinear.GetNormal(), Vector3(0, 0, 0));
+    ExpectVectorNear(collinear.GetNormal(), Vector3(0, 0, 0));
     EXPECT_FLOAT_EQ(collinear.distance, 0.0f);
 
     // Too short to normalise: left exactly as given.
@@ -54,7 +54,7 @@ TEST(PlaneTest, DegenerateInputKeepsAZeroNormal)
     EXPECT_EQ(tiny.distance, 3.0f);
 
     const Plane fresh;
-    ExpectVector(fresh.GetNormal(), Vector3(0, 0, 0));
+    ExpectVectorNear(fresh.GetNormal(), Vector3(0, 0, 0));
     EXPECT_EQ(fresh.distance, 0.0f);
 }
 
@@ -94,7 +94,7 @@ TEST(PlaneTest, CopiesAreIndependent)
     Plane b;
     b = a;
     a.Set(0, 1, 0, 0);
-    ExpectVector(b.GetNormal(), Vector3(1, 0, 0));
+    ExpectVectorNear(b.GetNormal(), Vector3(1, 0, 0));
     EXPECT_EQ(b.distance, -2.0f);
 }
 
@@ -104,7 +104,7 @@ BoundingVolume Sphere(const Vector3& centre, float radius)
     return BoundingVolume(centre - Vector3(radius, 0, 0), centre + Vector3(radius, 0, 0));
 }
 
-Matrix4 Identity()
+Matrix4 IdentityMatrix()
 {
     Matrix4 m;
     Matrix4::Identity(m);
@@ -133,7 +133,7 @@ TEST(FrustumTest, ClipVolumeTable)
         {"beyond the near side", Vector3(0, 0, -2), 0.5f, false},
     };
     Frustum frustum;
-    frustum.Update(Identity(), Identity());
+    frustum.Update(IdentityMatrix(), IdentityMatrix());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -144,13 +144,13 @@ TEST(FrustumTest, ClipVolumeTable)
 TEST(FrustumTest, PlanesComeInTheirOrder)
 {
     Frustum frustum;
-    frustum.Update(Identity(), Identity());
+    frustum.Update(IdentityMatrix(), IdentityMatrix());
     const std::vector<Vector3> normals = {Vector3(-1, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
                                           Vector3(0, -1, 0), Vector3(0, 0, -1), Vector3(0, 0, 1)};
     for (int i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i);
-        ExpectVector(frustum.planes[i].GetNormal(), normals[i]);
+        ExpectVectorNear(frustum.planes[i].GetNormal(), normals[i]);
         EXPECT_FLOAT_EQ(frustum.planes[i].distance, 1.0f);
     }
 }
@@ -163,7 +163,7 @@ TEST(FrustumTest, ViewInRowVectorLayoutMovesThePlanes)
     view.Transpose();
 
     Frustum frustum;
-    frustum.Update(Identity(), view);
+    frustum.Update(IdentityMatrix(), view);
     EXPECT_FALSE(frustum.Contains(Sphere(Vector3(0, 0, 0.5f), 0.1f)));   // now past the far side
     EXPECT_TRUE(frustum.Contains(Sphere(Vector3(0, 0, -0.5f), 0.1f)));
 
@@ -171,7 +171,7 @@ TEST(FrustumTest, ViewInRowVectorLayoutMovesThePlanes)
     // which that sphere stays visible: the two layouts are told apart.
     Matrix4 columnView;
     Matrix4::Translation(columnView, Vector3(0, 0, 1));
-    frustum.Update(Identity(), columnView);
+    frustum.Update(IdentityMatrix(), columnView);
     EXPECT_TRUE(frustum.Contains(Sphere(Vector3(0, 0, 0.5f), 0.1f)));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "platform/win32/LastError.h"
 #include "tests/support/FileBytes.h"

@@ -1,5 +1,5 @@
 #include "engine/render/CameraManager.h"
-#include "engine/render/Camera_D3D7.h"
+#include "engine/render/d3d7/Camera_D3D7.h"
 #include "tests/engine/render/DrawFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/DesktopHooks.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "engine/render/D3DResultTexts.h"
+#include "engine/render/d3d7/D3DResultTexts.h"
 #include "platform/d3d7/Results.h"
 
 #include <gtest/gtest.h>

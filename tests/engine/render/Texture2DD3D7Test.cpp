@@ -1,7 +1,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Error.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D_D3D7.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "engine/render/TextureManager.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"

@@ -4,7 +4,7 @@
 #include "content/formats/OggWriter.h"
 #include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "platform/dsound/IDirectSoundBuffer.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "tests/engine/sound/SoundTestSupport.h"

@@ -3,7 +3,7 @@
 #include "content/formats/WavWriter.h"
 #include "engine/core/Error.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "platform/dsound/IDirectSoundBuffer.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "tests/engine/sound/SoundTestSupport.h"

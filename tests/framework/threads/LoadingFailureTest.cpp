@@ -1,6 +1,6 @@
 // A load that fails on the worker thread ends the game as any fatal error
 // does: the game is taken down, the log is closed and the box tells the player.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "framework/ScreenCodes.h"
 #include "platform/win32/MessageBox.h"

@@ -1,10 +1,10 @@
 #include "tests/game/flow/FlowGame.h"
 
-#include "framework/GUIMainMenuWindowBase.h"
-#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/screens/GUIMainMenuWindowBase.h"
+#include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/screens/GUIWelcomeWindowBase.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"

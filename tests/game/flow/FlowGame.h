@@ -5,13 +5,13 @@
 // members to the tests.
 
 #include "framework/GUIGameCursorBase.h"
-#include "framework/GUILoadingWindowBase.h"
-#include "framework/GUILogosWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
+#include "framework/screens/GUILogosWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
 #include "game/Game.h"
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"

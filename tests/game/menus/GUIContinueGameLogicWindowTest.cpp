@@ -1,7 +1,7 @@
 // The continue-game question: its results and the rows it shows.
 #include "engine/gui/GUIWindow.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 

@@ -1,11 +1,11 @@
 // The ending's effect and unicorn, and the show-place screen, over a started
 // menu background.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
-#include "game/GameData.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIMenuWindow.h"

@@ -1,8 +1,8 @@
 // The high-score screen: rows, the highlighted row, the cross-fade between
 // the two modes' tables, and the once-per-profile relax offer.
 #include "framework/HighScoresTable.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 

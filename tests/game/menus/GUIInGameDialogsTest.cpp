@@ -2,13 +2,13 @@
 // text-area panel they raise and lower, the in-game menu's live volumes and
 // what its Hide keeps, and no answer from a frame that is closing.
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIScroll.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameLogicGameExitWindow.h"
 #include "game/menus/GUIGameLogicMenuExitWindow.h"

@@ -1,8 +1,8 @@
 // The main menu over the menu harness: its seven buttons, their results
 // and labels, and the greeting.
 #include "engine/gui/GUIButton.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 

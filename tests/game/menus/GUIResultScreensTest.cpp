@@ -1,7 +1,7 @@
 // The screens that end a stretch of play: the stage-complete pass-on, the
 // game-complete pages, the game-over notice, and the level-complete times,
 // bonus count, totem and answers.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
@@ -10,9 +10,9 @@
 #include "engine/render/Model.h"
 #include "framework/LevelResult.h"
 #include "framework/SoundController.h"
-#include "game/LevelManager.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/LevelManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameOverWindow.h"

@@ -1,11 +1,11 @@
 // The exit, help, introduction and relax screens: their results, their
 // lines, the introduction's pages and the relax offer's profile write.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIHelpWindow.h"
 #include "game/menus/GUIIntroductionWindow.h"

@@ -3,8 +3,8 @@
 #include "engine/gui/GUICheckBox.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUITutorialWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 

@@ -4,7 +4,7 @@
 // click buttons, either for real with the virtual mouse or by raising their
 // click flag just before the screen's update (two buttons in one frame).
 
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GameScreenCodes.h"
 #include "tests/support/MenuHarness.h"

@@ -1,13 +1,13 @@
 // Every menu screen answers its buttons only while its frame is open: a
 // frame asked to close stays visible while it fades, and a second click
 // then must not answer again.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "framework/HighScoresTable.h"
-#include "game/Profile.h"
-#include "game/ProfileManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProfileManager.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "game/menus/GUIDeleteProfileWindow.h"
 #include "game/menus/GUIExitWindow.h"

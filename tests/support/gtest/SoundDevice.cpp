@@ -1,8 +1,8 @@
 #include "tests/support/gtest/SoundDevice.h"
 
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundBuffer_DS7.h"
-#include "engine/sound/Sound_DS7.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
+#include "engine/sound/dsound/Sound_DS7.h"
 #include "platform/dsound/IDirectSoundBuffer.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"

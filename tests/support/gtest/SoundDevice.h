@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/sound/SoundManager.h"
-#include "engine/sound/SoundSystem_DS7.h"
+#include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "platform/dsound/Journal.h"
 #include "tests/support/gtest/SoundFiles.h"
 

@@ -1,8 +1,8 @@
 // Typing into an edit box and running a console line on a headless engine,
 // driven by real key and text events, one engine frame at a time.
 #include "content/fixtures/BoxFont.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/gui/Console.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIFont.h"

@@ -6,9 +6,9 @@
 // the engine's own; the back buffer is read after the frame's present.
 
 #include "content/formats/ImageFiles.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/DesktopHooks.h"
 #include "tests/support/BackBuffer.h"

@@ -1,6 +1,6 @@
 // Widgets on a headless engine, driven by real mouse events and the fake
 // millisecond clock, one engine frame at a time.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"

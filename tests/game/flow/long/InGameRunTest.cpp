@@ -6,8 +6,8 @@
 // level.
 #include "framework/GameLogicBase.h"
 #include "framework/SoundController.h"
-#include "game/GameLogic.h"
-#include "game/menus/GUIControl.h"
+#include "game/level/GameLogic.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIGameLogicMenuWindow.h"
 #include "game/menus/GUIGameLogicPauseWindow.h"
 #include "game/menus/GUIGameLogicRestartWindow.h"

@@ -3,7 +3,7 @@
 // program's own folder holds no pack, and everything the game writes goes to
 // the per-user folder. The sound goes to the disk driver's file, so what was
 // really mixed can be read back.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

@@ -4,11 +4,11 @@
 // it was current shows its tick; the ending's unicorn stands in sight of the
 // game-complete box; and the background's unicorn follows the profile, so a
 // new profile made after a finished game does not see it.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/Profile.h"
+#include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"

@@ -2,14 +2,14 @@
 // folder: the first start's welcome, the main menu greeting the new player,
 // the options' sound slider applied to the ini file and the profile, the
 // empty high-score table and back, and the exit question's YES.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/render/Model.h"
 #include "framework/SoundController.h"
-#include "game/menus/GUIControl.h"
+#include "game/controls/GUIControl.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"

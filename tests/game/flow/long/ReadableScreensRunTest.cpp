@@ -6,7 +6,7 @@
 #include "content/dataset/menus/DataMenuPlaces.h"
 #include "content/dataset/objects/DataGameObjects.h"
 #include "engine/core/Config.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"

@@ -3,15 +3,15 @@
 // level's scene, a blocked place shows dark, the level-complete lines show
 // on their plaque, and the totem game is solved by looking at the cells'
 // borders only, at a 1/60 s step and at irregular steps.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "game/GameLogic.h"
-#include "game/MiniGame.h"
-#include "game/MiniGameCell.h"
-#include "game/Puzzle.h"
-#include "game/PuzzleElement.h"
-#include "game/PuzzleDepository.h"
+#include "game/level/GameLogic.h"
+#include "game/level/MiniGame.h"
+#include "game/level/MiniGameCell.h"
+#include "game/level/Puzzle.h"
+#include "game/level/PuzzleElement.h"
+#include "game/level/PuzzleDepository.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"

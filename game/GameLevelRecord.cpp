@@ -1,8 +1,0 @@
-#include "game/GameLevelRecord.h"
-
-namespace Mirabel
-{
-
-GameLevelRecord::~GameLevelRecord() = default;
-
-} // namespace Mirabel

@@ -1,8 +1,0 @@
-#include "game/GameStageRecord.h"
-
-namespace Mirabel
-{
-
-GameStageRecord::~GameStageRecord() = default;
-
-} // namespace Mirabel

@@ -1,0 +1,8 @@
+#include "game/data/GameLevelRecord.h"
+
+namespace Mirabel
+{
+
+GameLevelRecord::~GameLevelRecord() = default;
+
+} // namespace Mirabel

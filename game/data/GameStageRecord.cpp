@@ -1,0 +1,8 @@
+#include "game/data/GameStageRecord.h"
+
+namespace Mirabel
+{
+
+GameStageRecord::~GameStageRecord() = default;
+
+} // namespace Mirabel

@@ -1,0 +1,372 @@
+// The menu background's state machine: the start-up up to the menus, the
+// fade out for a level and back, the text panel raised for a level's dialogs,
+// and the fades of every layer that follow it.
+#include "game/menus/GUIBackgroundWindow.h"
+#include "game/menus/BackgroundWindowParts.h"
+
+#include "engine/core/MathConstants.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/render/AnimationControl.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/data/GameData.h"
+#include "tools/GUITextPrinter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Mirabel
+{
+
+using namespace OrvaneEngine;
+
+namespace
+{
+
+using menus::Animation;
+using menus::CurrentFrame;
+using background::FadeRate;
+using background::PanelLevel;
+using background::TextLevel;
+using background::White;
+using background::SetAlpha;
+using background::Alpha;
+using background::IsPlaying;
+using background::HasPlayed;
+using background::Play;
+using background::Show;
+using background::Hide;
+
+} // namespace
+
+void GUIBackgroundWindow::StartFadeOut()
+{
+    fadeActive = 1;
+    fadeLevel = 1.0f;
+    ShowReachedLayers();
+    fadingOut = 1;
+}
+
+void GUIBackgroundWindow::StartFadeIn()
+{
+    fadeActive = 1;
+    fadeLevel = 0.0f;
+    for (GUIWindow* window : foregroundWindows)
+        Show(window);
+    ShowReachedLayers();
+    Show(textWindow);
+    fadingOut = 0;
+}
+
+void GUIBackgroundWindow::Reset()
+{
+    fadeActive = 0;
+    fadeLevel = 1.0f;
+    state = 6;
+    panelShowRequest = 0;
+    panelHideRequest = 0;
+    panelBusy = 0;
+    panelShown = 0;
+}
+
+bool GUIBackgroundWindow::IsFadeFinished() const
+{
+    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < kMathTolerance)
+        return true;
+    return fadingOut != 0 && fadeLevel < kMathTolerance;
+}
+
+void GUIBackgroundWindow::StepState()
+{
+    switch (state)
+    {
+    case 0:
+        Show(frameWindow);
+        Show(makerLogo);
+        if (IsPlaying(frameWindow) || IsPlaying(makerLogo))
+            break;
+        if (CurrentFrame(frameWindow) > kMathTolerance)
+            state = 1;
+        else
+        {
+            Play(frameWindow);
+            Play(makerLogo);
+        }
+        break;
+    case 1:
+        for (GUIWindow* window : {mountTitle, mountText, textAppearWindow})
+            Show(window);
+        for (GUIWindow* window : titleWindows)
+            Show(window);
+        for (GUIWindow* window : publisherLogos)
+            Show(window);
+        if (IsPlaying(mountTitle) || IsPlaying(mountText) || IsPlaying(textAppearWindow))
+            break;
+        if (HasPlayed(mountTitle))
+        {
+            for (GUIWindow* window : titleWindows)
+                SetAlpha(window, 1.0f);
+            for (GUIWindow* window : publisherLogos)
+                SetAlpha(window, 1.0f);
+            Hide(textAppearWindow);
+            Show(textWindow);
+            if (AnimationControl* animation = Animation(textWindow))
+                animation->SetLastFrame();
+            state = 2;
+        }
+        else
+        {
+            Play(mountTitle);
+            Play(mountText);
+            Play(textAppearWindow);
+        }
+        break;
+    case 2:
+        printer->SetTextKey("LOADING");
+        if (printer->IsFinished() && titlesShown != 0)
+            state = 3;
+        break;
+    case 3:
+        waitingForGameData = 1;
+        if (gameDataHandedOver != 0 && gameData != nullptr)
+        {
+            BuildResourceLayers();
+            resourceFadeIn = 1;
+            resourceFadeTimer = 0.0f;
+            state = 4;
+        }
+        break;
+    case 4:
+        if (menuReadyAcknowledged != 0)
+            state = 5;
+        break;
+    case 5:
+        if (fadeLevel > kMathTolerance)
+            state = 6;
+        break;
+    case 6:
+        if (panelShowRequest != 0)
+        {
+            textWindow->SetColor(White(1.0f));
+            Show(textWindow);
+            if (AnimationControl* animation = Animation(textWindow))
+            {
+                animation->time = 0.0f;
+                animation->Play();
+            }
+            textWindow->SetParent(gameData->levelRootWindow);
+            textWindow->SetLevel(PanelLevel);
+            state = 7;
+        }
+        break;
+    case 7:
+        if (!IsPlaying(textWindow))
+        {
+            panelShowRequest = 0;
+            panelBusy = 1;
+            panelShown = 1;
+            textWindow->SetParent(foregroundContainer);
+            textWindow->SetLevel(TextLevel);
+            state = 8;
+        }
+        break;
+    case 8:
+        if (panelHideRequest != 0)
+        {
+            fadeActive = 0;
+            fadeLevel = 1.0f;
+            panelHideRequest = 0;
+            panelBusy = 0;
+            state = 5;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIBackgroundWindow::StepVisibility(float dt)
+{
+    if (fadeActive == 0)
+    {
+        if (fadeLevel <= kMathTolerance)
+        {
+            if (IsLandscapeShown())
+                HideEverything();
+            Hide(textWindow);
+            printer->Clear();
+            fadeActive = 1;
+            fadeLevel = 1.0f;
+        }
+        else
+        {
+            if (IsLandscapeShown())
+                SetEverythingAlpha(fadeLevel);
+            SetAlpha(textWindow, fadeLevel);
+        }
+    }
+    else if (state < 5)
+        RevealTitles(dt);
+    else if (resourceFadeIn != 0)
+        RunResourceFadeIn(dt);
+    else if (fadingOut == 0)
+        FollowFade(dt);
+    else
+        FadeForegroundOut();
+}
+
+void GUIBackgroundWindow::HideEverything()
+{
+    SetEverythingAlpha(0.0f);
+    for (GUIWindow* window : foregroundWindows)
+        Hide(window);
+    for (const std::vector<Layer>* layers : {&permanentLayers, &stagedLayers})
+        for (const Layer& layer : *layers)
+        {
+            Hide(layer.window);
+            if (layer.particleSystem != nullptr)
+                layer.particleSystem->SetVisible(false);
+        }
+    if (IsUnicornShown())
+        Hide(unicornWindow);
+}
+
+void GUIBackgroundWindow::SetEverythingAlpha(float alpha)
+{
+    for (GUIWindow* window : foregroundWindows)
+        SetAlpha(window, alpha);
+    for (const std::vector<Layer>* layers : {&permanentLayers, &stagedLayers})
+        for (const Layer& layer : *layers)
+        {
+            SetAlpha(layer.window, alpha);
+            SetAlpha(layer.particleSystem, alpha);
+        }
+    if (IsUnicornShown())
+        SetAlpha(unicornWindow, alpha);
+}
+
+void GUIBackgroundWindow::RunResourceFadeIn(float dt)
+{
+    resourceFadeTimer += dt;
+    const float alpha = std::clamp(2.0f * resourceFadeTimer, 0.0f, 1.0f);
+    for (const Layer& layer : permanentLayers)
+    {
+        if (Alpha(layer.window) < alpha)
+            SetAlpha(layer.window, alpha);
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a < alpha)
+            SetAlpha(layer.particleSystem, alpha);
+    }
+    for (const Layer& layer : stagedLayers)
+        if (IsReached(layer))
+        {
+            SetAlpha(layer.window, alpha);
+            SetAlpha(layer.particleSystem, alpha);
+        }
+    if (IsUnicornShown())
+        SetAlpha(unicornWindow, alpha);
+    if (alpha + kMathTolerance > 1.0f)
+        resourceFadeIn = 0;
+}
+
+void GUIBackgroundWindow::FollowFade(float dt)
+{
+    for (GUIWindow* window : foregroundWindows)
+        if (window->visible && Alpha(window) + kMathTolerance < fadeLevel)
+            SetAlpha(window, fadeLevel);
+    for (const Layer& layer : permanentLayers)
+    {
+        if (layer.window->visible && Alpha(layer.window) + kMathTolerance < fadeLevel)
+            SetAlpha(layer.window, fadeLevel);
+        if (layer.particleSystem != nullptr && layer.particleSystem->IsVisible() &&
+            layer.particleSystem->GetColor().a + kMathTolerance < fadeLevel)
+            SetAlpha(layer.particleSystem, fadeLevel);
+    }
+    if (textWindow->visible && Alpha(textWindow) + kMathTolerance < fadeLevel)
+        SetAlpha(textWindow, fadeLevel);
+
+    if (unicornWindow != nullptr)
+    {
+        if (unicornAllowed == 0 || unicornEnabled == 0)
+        {
+            if (unicornWindow->visible)
+            {
+                const float alpha = Alpha(unicornWindow);
+                if (alpha > kMathTolerance)
+                    SetAlpha(unicornWindow, std::max(alpha - FadeRate * dt, 0.0f));
+                else
+                    Hide(unicornWindow);
+            }
+        }
+        else if (!unicornWindow->visible)
+        {
+            if (IsLandscapeShown())
+            {
+                SetAlpha(unicornWindow, 0.0f);
+                Show(unicornWindow);
+            }
+        }
+        else
+            SetAlpha(unicornWindow, std::min(Alpha(unicornWindow) + FadeRate * dt, 1.0f));
+    }
+
+    for (const Layer& layer : stagedLayers)
+    {
+        const float alpha =
+            layer.particleSystem != nullptr ? layer.particleSystem->GetColor().a : Alpha(layer.window);
+        if (!IsReached(layer))
+        {
+            if (!layer.window->visible)
+                continue;
+            if (alpha > kMathTolerance)
+                LowerLayerTo(layer, std::max(alpha - FadeRate * dt, 0.0f));
+            else
+            {
+                Hide(layer.window);
+                if (layer.particleSystem != nullptr)
+                    layer.particleSystem->SetVisible(false);
+            }
+        }
+        else if (!layer.window->visible)
+        {
+            if (IsLandscapeShown())
+            {
+                LowerLayerTo(layer, 0.0f);
+                Show(layer.window);
+                if (layer.particleSystem != nullptr)
+                    layer.particleSystem->SetVisible(true);
+            }
+        }
+        else
+            LowerLayerTo(layer, std::min(alpha + FadeRate * dt, 1.0f));
+    }
+}
+
+void GUIBackgroundWindow::FadeForegroundOut()
+{
+    const float landscape = 1.0f - fadeLevel;
+    for (const Layer& layer : permanentLayers)
+    {
+        if (Alpha(layer.window) + kMathTolerance < landscape)
+            SetAlpha(layer.window, landscape);
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
+            SetAlpha(layer.particleSystem, landscape);
+    }
+    if (IsUnicornShown() && Alpha(unicornWindow) + kMathTolerance < landscape)
+        SetAlpha(unicornWindow, landscape);
+    for (const Layer& layer : stagedLayers)
+    {
+        if (!IsReached(layer))
+            continue;
+        if (Alpha(layer.window) + kMathTolerance < landscape)
+            SetAlpha(layer.window, landscape);
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
+            SetAlpha(layer.particleSystem, landscape);
+    }
+    for (GUIWindow* window : foregroundWindows)
+        if (Alpha(window) > kMathTolerance)
+            SetAlpha(window, fadeLevel);
+    if (Alpha(textWindow) > kMathTolerance)
+        SetAlpha(textWindow, fadeLevel);
+}
+
+} // namespace Mirabel
