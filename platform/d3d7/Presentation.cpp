@@ -104,6 +104,10 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
             // from the back buffer.
             if (IsPresented(&source))
                 buffers.RestoreBackBuffer();
+            // The swap of a window without a window system (an off-screen
+            // surface) sends nothing to GL: unflushed, the frame would stay
+            // queued undrawn behind the next one's clear.
+            glFinish();
             const HRESULT restored = TakeGlError();
             Swap(context, swapInterval);
             SetPresented(&source);
