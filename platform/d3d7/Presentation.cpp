@@ -104,10 +104,11 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
             // from the back buffer.
             if (IsPresented(&source))
                 buffers.RestoreBackBuffer();
-            // The swap of a window without a window system (an off-screen
-            // surface) sends nothing to GL: unflushed, the frame would stay
-            // queued undrawn behind the next one's clear.
-            glFinish();
+            // A swap that keeps the picture in the back buffer (an off-screen
+            // surface, no window system) draws nothing: left queued, frames
+            // pile up undrawn in the driver, each holding its memory.
+            if (!buffers.SwapShowsFront())
+                glFinish();
             const HRESULT restored = TakeGlError();
             Swap(context, swapInterval);
             SetPresented(&source);

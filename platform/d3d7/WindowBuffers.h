@@ -51,6 +51,8 @@ public:
     // Copies what the window holds for `source` (the picture last presented
     // when `presented`) into the framebuffer it now has of its own.
     void CopyInto(IDirectDrawSurface7& source, bool presented);
+    // Whether a swap moves the picture to the front buffer, drawing it.
+    bool SwapShowsFront() const { return presentedBuffer != drawingBuffer; }
 
 private:
     enum class Probe
