@@ -52,6 +52,15 @@ public:
     HRESULT LightEnable(std::uint32_t index, bool enable);
     HRESULT GetLightEnable(std::uint32_t index, bool* enable) const;
 
+    // Which buffers the target has. Drawn in the window, a target may have
+    // less than the window: its depth and stencil tests then stay off, as
+    // they pass in a framebuffer without those buffers.
+    void SetTargetBuffers(bool depth, bool stencil)
+    {
+        targetDepth = depth;
+        targetStencil = stencil;
+    }
+
     // Sends what changed, then draws from the client arrays. GL thread only,
     // with the target's framebuffer bound.
     HRESULT Draw(std::uint32_t primitiveType, std::uint32_t fvf, const void* vertices, std::uint32_t vertexCount,
@@ -187,6 +196,8 @@ private:
     D3DMATERIAL7 material;
     std::map<std::uint32_t, LightRecord> lights;
     Applied applied;
+    bool targetDepth = true;
+    bool targetStencil = true;
 };
 
 } // namespace d3d7::detail

@@ -258,7 +258,7 @@ void DeviceState::ApplyRenderStates()
         applied.destinationBlend = destination;
     }
 
-    const int depthTest = states.zEnable != 0 ? 1 : 0;
+    const int depthTest = states.zEnable != 0 && targetDepth ? 1 : 0;
     if (depthTest != applied.depthTest)
         SetGlCapability(GL_DEPTH_TEST, depthTest != 0);
     applied.depthTest = depthTest;
@@ -277,7 +277,7 @@ void DeviceState::ApplyRenderStates()
         applied.depthFunc = depthFunc;
     }
 
-    const int stencilTest = states.stencilEnable != 0 ? 1 : 0;
+    const int stencilTest = states.stencilEnable != 0 && targetStencil ? 1 : 0;
     if (stencilTest != applied.stencilTest)
         SetGlCapability(GL_STENCIL_TEST, stencilTest != 0);
     applied.stencilTest = stencilTest;

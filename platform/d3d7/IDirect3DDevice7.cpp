@@ -10,6 +10,7 @@
 #include "platform/d3d7/Presentation.h"
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/TextureChain.h"
+#include "platform/d3d7/WindowBuffers.h"
 
 #include <SDL_opengl.h>
 
@@ -131,6 +132,18 @@ HRESULT IDirect3DDevice7::BindTarget()
     return DD_OK;
 }
 
+void IDirect3DDevice7::BeginDrawing(bool coversColour)
+{
+    // Drawn in the window, the target's picture went with the swap; the
+    // device's surfaces keep theirs across a present.
+    if (!coversColour && target->DrawsIntoWindow() && detail::IsPresented(target))
+    {
+        detail::WindowBuffers::Get().RestoreBackBuffer();
+        detail::GlContext::Get().Gl().bindFramebuffer(GL_FRAMEBUFFER, target->GetFramebuffer());
+    }
+    detail::InvalidatePresented();
+}
+
 HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color,
                                 float z, std::uint32_t stencil)
 {
@@ -146,7 +159,9 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
     const HRESULT bound = BindTarget();
     if (bound != DD_OK)
         return bound;
-    detail::InvalidatePresented();
+    const bool wholeTarget = viewport.x == 0 && viewport.y == 0 && viewport.width == target->GetDesc().width &&
+                             viewport.height == target->GetDesc().height;
+    BeginDrawing(count == 0 && wholeTarget && (flags & D3DCLEAR_TARGET) != 0);
     detail::TakeGlError();
 
     // Clearing writes whatever the drawing states mask; keep them as they were.
@@ -186,8 +201,6 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
     const auto vy1 = static_cast<std::int32_t>(viewport.y);
     const auto vx2 = static_cast<std::int32_t>(viewport.x + viewport.width);
     const auto vy2 = static_cast<std::int32_t>(viewport.y + viewport.height);
-    const bool wholeTarget = viewport.x == 0 && viewport.y == 0 && viewport.width == target->GetDesc().width &&
-                             viewport.height == height;
     if (count == 0 && wholeTarget)
     {
         glDisable(GL_SCISSOR_TEST);
@@ -230,7 +243,7 @@ HRESULT IDirect3DDevice7::BeginScene()
     const HRESULT bound = BindTarget();
     if (bound != DD_OK)
         return bound;
-    detail::InvalidatePresented();
+    BeginDrawing(false);
     inScene = true;
     return DD_OK;
 }
@@ -342,7 +355,8 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(std::uint32_t primitiveType, std:
     // Presents and copies bind other framebuffers between draws.
     context.Gl().bindFramebuffer(GL_FRAMEBUFFER, target->GetFramebuffer());
     detail::CountGlCalls();
-    detail::InvalidatePresented();
+    BeginDrawing(false);
+    state->SetTargetBuffers(target->GetDepth() != nullptr, target->GetStencilBits() > 0);
     return state->Draw(primitiveType, fvf, vertices, vertexCount, indices, indexCount, indexSize);
 }
 

@@ -69,6 +69,9 @@ private:
 
     // Binds the render target's framebuffer with the viewport; false off the GL thread.
     HRESULT BindTarget();
+    // Ends the time the picture last presented can be read; coversColour
+    // when what comes overwrites the whole target's colour.
+    void BeginDrawing(bool coversColour);
 
     IDirect3D7* owner;
     DeviceDescription description;

@@ -8,6 +8,7 @@
 #include "platform/d3d7/Presentation.h"
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/TextureChain.h"
+#include "platform/d3d7/WindowBuffers.h"
 
 #include <SDL_opengl.h>
 
@@ -88,6 +89,7 @@ void IDirectDrawSurface7::SetNextLevel(IDirectDrawSurface7* surface)
 IDirectDrawSurface7::~IDirectDrawSurface7()
 {
     detail::ForgetPresented(this);
+    detail::WindowBuffers::Get().Forget(*this);
     if (nextLevel)
         nextLevel->Release();
     if (clipper)
@@ -118,6 +120,15 @@ HRESULT IDirectDrawSurface7::EnsureGl()
     detail::GlContext& context = detail::GlContext::Get();
     if (!context.MayCall())
         return DDERR_GENERIC;
+    if (inWindow)
+    {
+        if (detail::WindowBuffers::Get().Holds(*this))
+            return DD_OK;
+        // The context or its window changed under the surface: what was drawn went with it.
+        inWindow = false;
+        renderbuffer = 0;
+        framebuffer = 0;
+    }
     if (renderbuffer != 0 && glGeneration == context.GetGeneration())
         return DD_OK;
     const detail::GlFunctions& gl = context.Gl();
@@ -163,6 +174,51 @@ HRESULT IDirectDrawSurface7::EnsureGl()
         renderbuffer = 0;
     }
     return result;
+}
+
+HRESULT IDirectDrawSurface7::EnterWindow()
+{
+    detail::GlContext& context = detail::GlContext::Get();
+    if (kind != Kind::Color || !context.MayCall())
+        return DDERR_GENERIC;
+    context.DeleteFramebuffer(glGeneration, framebuffer);
+    context.DeleteRenderbuffer(glGeneration, renderbuffer);
+    framebuffer = 0;
+    renderbuffer = 0;
+    if (depth)
+        depth->DropGl();
+    glGeneration = context.GetGeneration();
+    inWindow = true;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::LeaveWindow()
+{
+    detail::WindowBuffers& buffers = detail::WindowBuffers::Get();
+    if (!inWindow)
+        return DD_OK;
+    const bool held = buffers.Holds(*this);
+    const bool presented = detail::IsPresented(this);
+    inWindow = false;
+    const HRESULT made = EnsureGl();
+    if (made == DD_OK && held)
+        buffers.CopyInto(*this, presented);
+    buffers.Forget(*this);
+    return made;
+}
+
+bool IDirectDrawSurface7::DrawsIntoWindow() const
+{
+    return inWindow && detail::WindowBuffers::Get().Holds(*this);
+}
+
+void IDirectDrawSurface7::DropGl()
+{
+    detail::GlContext& context = detail::GlContext::Get();
+    context.DeleteFramebuffer(glGeneration, framebuffer);
+    context.DeleteRenderbuffer(glGeneration, renderbuffer);
+    framebuffer = 0;
+    renderbuffer = 0;
 }
 
 HRESULT IDirectDrawSurface7::AttachDepth(IDirectDrawSurface7* surface)
@@ -218,6 +274,14 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
     if (surface->desc.width != desc.width || surface->desc.height != desc.height)
         return DDERR_CANNOTATTACHSURFACE;
     detail::GlContext& context = detail::GlContext::Get();
+    // The window's depth buffer may not suit it: attach it to a framebuffer
+    // of the surface's own, and let the next present decide again.
+    if (context.OnContextThread() && inWindow)
+    {
+        const HRESULT left = LeaveWindow();
+        if (left != DD_OK)
+            return left;
+    }
     if (context.OnContextThread() && framebuffer != 0)
     {
         const HRESULT made = surface->EnsureGl();

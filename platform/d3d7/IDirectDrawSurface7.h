@@ -63,7 +63,15 @@ public:
     std::uint32_t GetStencilBits() const;
     // Makes the GL objects when they do not exist yet; main thread only.
     HRESULT EnsureGl();
+    // 0 for a surface drawn in the window itself.
     unsigned GetFramebuffer() const { return framebuffer; }
+    // A colour surface draws into the window's back buffer from now on: its
+    // own GL objects and its depth surface's go (WindowBuffers decides).
+    HRESULT EnterWindow();
+    // Back into a framebuffer of its own, with what is drawn in the window
+    // so far (or the picture presented last, when nothing was drawn since).
+    HRESULT LeaveWindow();
+    bool DrawsIntoWindow() const;
     // The window a present onto this primary surface goes to.
     HWND GetPresentWindow() const;
     // A flipping primary surface's back buffer, held from its creation.
@@ -77,6 +85,7 @@ private:
     ~IDirectDrawSurface7() override;
 
     HRESULT AttachDepth(IDirectDrawSurface7* surface);
+    void DropGl();
     // Copies a system-memory picture of the same size and format onto this texture level.
     HRESULT CopyIntoTexture(IDirectDrawSurface7& source);
 
@@ -94,6 +103,7 @@ private:
     std::uint64_t glGeneration = 0;
     unsigned framebuffer = 0;
     unsigned renderbuffer = 0;
+    bool inWindow = false;
 };
 
 } // namespace d3d7

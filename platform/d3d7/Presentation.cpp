@@ -7,6 +7,7 @@
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/Counters.h"
 #include "platform/d3d7/HookTable.h"
+#include "platform/d3d7/WindowBuffers.h"
 #include "platform/win32/PictureRect.h"
 
 #include <SDL.h>
@@ -49,12 +50,22 @@ HRESULT ReadRgba(IDirectDrawSurface7& source, std::vector<std::uint8_t>& rgba, G
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    context.Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, source.GetFramebuffer());
+    WindowBuffers& buffers = WindowBuffers::Get();
+    buffers.BindForReading(source, IsPresented(&source));
     glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), format,
                  GL_UNSIGNED_BYTE, rgba.data());
-    context.Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    buffers.EndReading();
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return TakeGlError();
+}
+
+void Swap(GlContext& context, std::int32_t swapInterval)
+{
+    context.SetSwapInterval(swapInterval);
+    SDL_GL_SwapWindow(context.GetWindow());
+    Counters& counters = GetCounters();
+    ++counters.presents;
+    counters.swapInterval = swapInterval;
 }
 
 } // namespace
@@ -68,7 +79,7 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
         return DDERR_GENERIC;
     if (window != context.GetBoundHandle() && !context.Bind(window))
         return DDERR_INVALIDPARAMS;
-    const HRESULT made = source.EnsureGl();
+    HRESULT made = source.EnsureGl();
     if (made != DD_OK)
         return made;
     const GlFunctions& gl = context.Gl();
@@ -79,6 +90,35 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     win32::PictureRect rect = win32::GetWindowPictureRect(window);
     if (rect.width <= 0 || rect.height <= 0)
         rect = win32::FitPicture(desc.width, desc.height, drawableWidth, drawableHeight, true);
+    const bool wholeDrawable = rect.x == 0 && rect.y == 0 && desc.width == drawableWidth &&
+                               desc.height == drawableHeight && static_cast<std::uint32_t>(rect.width) == desc.width &&
+                               static_cast<std::uint32_t>(rect.height) == desc.height;
+    WindowBuffers& buffers = WindowBuffers::Get();
+    if (source.DrawsIntoWindow())
+    {
+        if (wholeDrawable)
+        {
+            TakeGlError();
+            // Presented again with nothing drawn since (the loading screen
+            // keeps the window painted so): the swap took the picture away
+            // from the back buffer.
+            if (IsPresented(&source))
+                buffers.RestoreBackBuffer();
+            // A swap that keeps the picture in the back buffer (an off-screen
+            // surface, no window system) draws nothing: left queued, frames
+            // pile up undrawn in the driver, each holding its memory.
+            if (!buffers.SwapShowsFront())
+                glFinish();
+            const HRESULT restored = TakeGlError();
+            Swap(context, swapInterval);
+            SetPresented(&source);
+            return restored;
+        }
+        // The picture is scaled now: it goes through a framebuffer of its own.
+        made = source.LeaveWindow();
+        if (made != DD_OK)
+            return made;
+    }
 
     TakeGlError();
     GLboolean colorMask[4];
@@ -124,12 +164,12 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
         glEnable(GL_SCISSOR_TEST);
     const HRESULT result = TakeGlError();
 
-    context.SetSwapInterval(swapInterval);
-    SDL_GL_SwapWindow(context.GetWindow());
-    Counters& counters = GetCounters();
-    ++counters.presents;
-    counters.swapInterval = swapInterval;
+    Swap(context, swapInterval);
     SetPresented(&source);
+    // Drawn at the drawable's size, the next frames need no copy: they can
+    // be drawn in the window itself.
+    if (result == DD_OK && wholeDrawable)
+        buffers.OfferAfterSwap(source);
     return result;
 }
 
@@ -185,12 +225,14 @@ HRESULT CopyColor(IDirectDrawSurface7& source, IDirectDrawSurface7& target)
     TakeGlError();
     const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source.GetFramebuffer());
+    WindowBuffers& buffers = WindowBuffers::Get();
+    buffers.BindForReading(source, IsPresented(&source));
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, target.GetFramebuffer());
     const bool sameSize = from.width == to.width && from.height == to.height;
     gl.blitFramebuffer(0, 0, static_cast<GLint>(from.width), static_cast<GLint>(from.height), 0, 0,
                        static_cast<GLint>(to.width), static_cast<GLint>(to.height), GL_COLOR_BUFFER_BIT,
                        sameSize ? GL_NEAREST : GL_LINEAR);
+    buffers.EndReading();
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     if (scissorOn)
         glEnable(GL_SCISSOR_TEST);
@@ -225,6 +267,13 @@ void InvalidatePresented()
     PresentedState& state = GetPresentedState();
     std::lock_guard guard(state.lock);
     state.valid = false;
+}
+
+bool IsPresented(const IDirectDrawSurface7* surface)
+{
+    PresentedState& state = GetPresentedState();
+    std::lock_guard guard(state.lock);
+    return state.valid && state.surface == surface;
 }
 
 void ForgetPresented(const IDirectDrawSurface7* surface)

@@ -33,5 +33,7 @@ HRESULT CopyMemory(IDirectDrawSurface7& source, IDirectDrawSurface7& target);
 void SetPresented(IDirectDrawSurface7* surface);
 void InvalidatePresented();
 void ForgetPresented(const IDirectDrawSurface7* surface);
+// Whether the picture last presented is this surface's and nothing was drawn since.
+bool IsPresented(const IDirectDrawSurface7* surface);
 
 } // namespace d3d7::detail

@@ -93,14 +93,15 @@ HWND CreateWindowExA(std::uint32_t exStyle, const char* className, const char* w
     record->fullscreen = IsFullscreenStyle(style);
     ScreenPlace(*record, x, y, record->x, record->y);
 
-    // The pixel format of the window itself; depth and stencil belong to the
-    // drawing device's own framebuffers.
+    // The pixel format of the window itself. Its depth and stencil buffer
+    // serve the drawing device when it draws in the window at the window's
+    // size (any depth format the device offers maps onto 24 bits and 8).
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     int placeX = record->x;

@@ -2,6 +2,8 @@
 
 #include "platform/d3d7/GlContext.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
+#include "platform/d3d7/Presentation.h"
+#include "platform/d3d7/WindowBuffers.h"
 
 #include <SDL_opengl.h>
 
@@ -10,21 +12,23 @@ namespace d3d7::testing
 namespace
 {
 
-// Binds the surface's framebuffer for reading at the pixel's GL row; false when it cannot be read.
+// Binds the surface for reading at the pixel's GL row, as the device reads it
+// (drawn in the window and presented: the buffer that shows); false when it
+// cannot be read.
 bool BindForRead(IDirectDrawSurface7* surface, std::uint32_t y, GLint& glY)
 {
     detail::GlContext& context = detail::GlContext::Get();
     if (!surface || surface->GetKind() != IDirectDrawSurface7::Kind::Color || !context.MayCall() ||
         surface->EnsureGl() != 0)
         return false;
-    context.Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, surface->GetFramebuffer());
+    detail::WindowBuffers::Get().BindForReading(*surface, detail::IsPresented(surface));
     glY = static_cast<GLint>(surface->GetDesc().height) - 1 - static_cast<GLint>(y);
     return true;
 }
 
 void Unbind()
 {
-    detail::GlContext::Get().Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    detail::WindowBuffers::Get().EndReading();
     while (glGetError() != GL_NO_ERROR)
     {
     }

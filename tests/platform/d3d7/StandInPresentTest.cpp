@@ -96,6 +96,99 @@ TEST_F(StandInPresentTest, PresentedPictureIsReadableUntilTheNextScene)
     ASSERT_EQ(device->EndScene(), d3d7::DD_OK);
 }
 
+// A frame of three colours: the body, a block at the top left and one at the
+// bottom right, so that no buffer left as it was can pass for it.
+void DrawFrame(d3d7::IDirect3DDevice7* device, std::uint32_t width, std::uint32_t height, const d3d7::D3DCOLOR colours[3])
+{
+    ASSERT_EQ(device->Clear(0, nullptr, d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER, colours[0], 1.0f, 0),
+              d3d7::DD_OK);
+    const d3d7::D3DRECT topLeft{0, 0, static_cast<std::int32_t>(width / 4), static_cast<std::int32_t>(height / 4)};
+    ASSERT_EQ(device->Clear(1, &topLeft, d3d7::D3DCLEAR_TARGET, colours[1], 1.0f, 0), d3d7::DD_OK);
+    const d3d7::D3DRECT bottomRight{static_cast<std::int32_t>(width / 2), static_cast<std::int32_t>(height / 2),
+                                    static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+    ASSERT_EQ(device->Clear(1, &bottomRight, d3d7::D3DCLEAR_TARGET, colours[2], 1.0f, 0), d3d7::DD_OK);
+}
+
+// The colour a frame of DrawFrame has at (x, y), x from the left, y from the top.
+d3d7::D3DCOLOR Expected(std::uint32_t width, std::uint32_t height, const d3d7::D3DCOLOR colours[3], std::uint32_t x,
+                        std::uint32_t y)
+{
+    if (x < width / 4 && y < height / 4)
+        return colours[1];
+    if (x >= width / 2 && y >= height / 2)
+        return colours[2];
+    return colours[0];
+}
+
+// Counts the pixels of a presented picture (bottom-up rows of B, G, R, A)
+// that differ from the frame.
+std::size_t CountWrongPixels(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                             const d3d7::D3DCOLOR colours[3])
+{
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+        {
+            const d3d7::D3DCOLOR colour = Expected(width, height, colours, x, y);
+            const std::uint8_t* pixel = pixels.data() + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+            wrong += pixel[0] != (colour & 0xFF) || pixel[1] != ((colour >> 8) & 0xFF) ||
+                             pixel[2] != ((colour >> 16) & 0xFF)
+                         ? 1
+                         : 0;
+        }
+    return wrong;
+}
+
+TEST_F(StandInPresentTest, CapturesReadTheFramePresentedWhetherDrawnInTheWindowOrScaled)
+{
+    win32::RECT client{};
+    ASSERT_TRUE(win32::GetClientRect(window, &client));
+    const auto clientWidth = static_cast<std::uint32_t>(client.right);
+    const auto clientHeight = static_cast<std::uint32_t>(client.bottom);
+    const struct
+    {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool inWindow;
+    } rows[] = {{clientWidth, clientHeight, true}, {clientWidth / 2, clientHeight / 2, false}};
+    const d3d7::D3DCOLOR frames[3][3] = {{0xFF102030u, 0xFFFF8000u, 0xFF00C0FFu},
+                                         {0xFF405060u, 0xFF20FF20u, 0xFFFF00FFu},
+                                         {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.inWindow ? "drawn in the window" : "scaled");
+        ReleaseAll();
+        MakeWindowedDevice(row.width, row.height);
+        AttachDepth(16, 0);
+        std::vector<std::uint8_t> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        for (const auto& colours : frames)
+        {
+            DrawFrame(device, row.width, row.height, colours);
+            ASSERT_EQ(primary->Blt(nullptr, back, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+            ASSERT_TRUE(d3d7::ReadPresentedPicture(pixels, width, height));
+            ASSERT_EQ(width, row.width);
+            ASSERT_EQ(height, row.height);
+            EXPECT_EQ(CountWrongPixels(pixels, width, height, colours), 0u);
+            // The loading screen presents the picture again and again with
+            // nothing drawn in between.
+            ASSERT_EQ(primary->Blt(nullptr, back, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+            ASSERT_EQ(primary->Blt(nullptr, back, nullptr, d3d7::DDBLT_WAIT, nullptr), d3d7::DD_OK);
+            ASSERT_TRUE(d3d7::ReadPresentedPicture(pixels, width, height));
+            EXPECT_EQ(CountWrongPixels(pixels, width, height, colours), 0u) << "presented again";
+        }
+        EXPECT_EQ(back->DrawsIntoWindow(), row.inWindow);
+
+        // Drawing over part of the picture after a present keeps the rest of it.
+        const d3d7::D3DRECT corner{0, 0, 1, 1};
+        ASSERT_EQ(device->Clear(1, &corner, d3d7::D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0), d3d7::DD_OK);
+        EXPECT_EQ(d3d7::testing::ReadColor(back, 0, 0).b, 0xFF);
+        EXPECT_EQ(d3d7::testing::ReadColor(back, row.width - 1, row.height - 1).g, 0x80);
+        EXPECT_EQ(d3d7::testing::ReadColor(back, row.width / 3, row.height / 3).r, 0x00);
+    }
+}
+
 TEST_F(StandInPresentTest, TheContextOutlivesWindowsThatComeAndGo)
 {
     MakeWindowedDevice(32, 32);
