@@ -34,7 +34,7 @@ using namespace OrvaneEngine;
 
 // Frames per movie before it is closed and removed, so that no run reaches
 // the size cap or fills the disk.
-constexpr std::int64_t kFramesPerMovie = 60;
+constexpr std::int64_t FramesPerMovie = 60;
 
 // A temporary root folder with a fullscreen window and a device that has
 // presented one frame of the benchmark's size.
@@ -118,7 +118,7 @@ void CaptureRecording(benchmark::State& state)
     std::int64_t frames = 0;
     for (auto _ : state)
     {
-        if (++frames % kFramesPerMovie == 0)
+        if (++frames % FramesPerMovie == 0)
         {
             state.PauseTiming();
             restart();
@@ -155,7 +155,7 @@ void BareReadAndWriteFloor(benchmark::State& state)
     std::int64_t frames = 0;
     for (auto _ : state)
     {
-        if (++frames % kFramesPerMovie == 0)
+        if (++frames % FramesPerMovie == 0)
         {
             state.PauseTiming();
             std::fclose(out);

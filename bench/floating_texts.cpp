@@ -36,10 +36,10 @@ using namespace OrvaneEngine;
 using Mirabel::GUIGameLogicText;
 using Mirabel::GUIGameLogicTextManager;
 
-constexpr std::uint32_t kFrames = 50;
+constexpr std::uint32_t Frames = 50;
 
 // What the level says: points, combos and bonus names.
-const std::u16string kTexts[] = {u"+150", u"COMBO x3\n+300", u"MAGNET", u"BLOCKED\nPIECE", u"+25",
+const std::u16string Texts[] = {u"+150", u"COMBO x3\n+300", u"MAGNET", u"BLOCKED\nPIECE", u"+25",
                                  u"TIP\n+10\nBONUS"};
 
 std::vector<corvellan::content::BoxGlyph> Glyphs()
@@ -86,7 +86,7 @@ public:
         for (std::uint32_t index = 0; index < textCount; ++index)
         {
             const Vector2 place(static_cast<float>(40 + index * 37 % 720), static_cast<float>(60 + index * 53 % 480));
-            manager->AddText(kTexts[index % std::size(kTexts)], place);
+            manager->AddText(Texts[index % std::size(Texts)], place);
         }
 
         // Half a second in: full size and colour, risen 10.5.
@@ -125,7 +125,7 @@ public:
     std::int64_t Project()
     {
         std::int64_t queued = 0;
-        for (std::uint32_t frame = 0; frame < kFrames; ++frame)
+        for (std::uint32_t frame = 0; frame < Frames; ++frame)
         {
             manager->Update();
             queued += Empty(manager->GetWindow());
@@ -137,7 +137,7 @@ public:
     {
         const Color white(1.0f, 1.0f, 1.0f, 1.0f);
         std::int64_t queued = 0;
-        for (std::uint32_t frame = 0; frame < kFrames; ++frame)
+        for (std::uint32_t frame = 0; frame < Frames; ++frame)
         {
             for (const Line& line : lines)
                 floorWindow->AddWideText(0, GUIGameLogicText::FontId, line.position, white, line.text, 0.0f, 22.0f);

@@ -52,14 +52,14 @@ namespace
 
 using namespace OrvaneEngine;
 
-constexpr float kScreenWidth = 800.0f;
-constexpr float kScreenHeight = 600.0f;
-constexpr std::uint32_t kWindowTexture = 64;
-constexpr std::uint32_t kAtlas = 256;
+constexpr float ScreenWidth = 800.0f;
+constexpr float ScreenHeight = 600.0f;
+constexpr std::uint32_t WindowTexture = 64;
+constexpr std::uint32_t Atlas = 256;
 // A font's glyphs: 8 x 8 cells of the atlas.
-constexpr std::uint32_t kCells = 8;
-constexpr float kGlyphRatio = 0.6f;
-constexpr std::array<float, 2> kGlyphHeights = {8.0f, 10.0f};
+constexpr std::uint32_t Cells = 8;
+constexpr float GlyphRatio = 0.6f;
+constexpr std::array<float, 2> GlyphHeights = {8.0f, 10.0f};
 
 // The 62 letters and digits, each in its own cell, the same in both fonts.
 std::u16string Alphabet()
@@ -82,11 +82,11 @@ std::vector<corvellan::content::FontGlyphRecord> GlyphRecords()
     {
         corvellan::content::FontGlyphRecord record;
         record.character = letters[index];
-        record.u = static_cast<float>(index % kCells) / kCells;
-        record.v = static_cast<float>(index / kCells) / kCells;
-        record.du = kGlyphRatio / kCells;
-        record.dv = 1.0f / kCells;
-        record.ratio = kGlyphRatio;
+        record.u = static_cast<float>(index % Cells) / Cells;
+        record.v = static_cast<float>(index / Cells) / Cells;
+        record.du = GlyphRatio / Cells;
+        record.dv = 1.0f / Cells;
+        record.ratio = GlyphRatio;
         records.push_back(record);
     }
     return records;
@@ -154,7 +154,7 @@ public:
             return;
         Engine& engine = *fixture.engine;
         GUIManager& gui = *engine.guiManager;
-        gui.SetScreenSize(kScreenWidth, kScreenHeight);
+        gui.SetScreenSize(ScreenWidth, ScreenHeight);
         for (std::uint32_t id = 0; id < 2; ++id)
         {
             const ShaderDescriptor look = MakeAnimatedShaderDescriptor(
@@ -162,7 +162,7 @@ public:
             GUIFont* font = gui.GetFontManager()->CreateFont(id, &look, "font" + std::to_string(id) + ".fnt");
             if (!font)
                 return;
-            font->glyphHeight = kGlyphHeights[id];
+            font->glyphHeight = GlyphHeights[id];
         }
         BuildWindows(gui, windowsPerLayer);
         // A whole engine frame sets the GUI camera's projection, which stays;
@@ -219,16 +219,16 @@ private:
         const char* windowTextures[] = {"back.tga", "middle.tga", "front.tga"};
         for (std::uint8_t index = 0; index < 3; ++index)
         {
-            pictures.push_back(Picture(kWindowTexture, static_cast<std::uint8_t>(index + 1)));
-            pictureSizes.push_back(kWindowTexture);
-            if (!WriteTga(data + "/" + windowTextures[index], kWindowTexture, pictures.back()))
+            pictures.push_back(Picture(WindowTexture, static_cast<std::uint8_t>(index + 1)));
+            pictureSizes.push_back(WindowTexture);
+            if (!WriteTga(data + "/" + windowTextures[index], WindowTexture, pictures.back()))
                 return false;
         }
         for (std::uint8_t id = 0; id < 2; ++id)
         {
-            pictures.push_back(Picture(kAtlas, static_cast<std::uint8_t>(id + 7)));
-            pictureSizes.push_back(kAtlas);
-            if (!WriteTga(data + "/atlas" + std::to_string(id) + ".tga", kAtlas, pictures.back()) ||
+            pictures.push_back(Picture(Atlas, static_cast<std::uint8_t>(id + 7)));
+            pictureSizes.push_back(Atlas);
+            if (!WriteTga(data + "/atlas" + std::to_string(id) + ".tga", Atlas, pictures.back()) ||
                 !corvellan::content::FontFileWriter::WriteTo(data + "/font" + std::to_string(id) + ".fnt",
                                                              GlyphRecords()))
                 return false;
@@ -294,11 +294,11 @@ private:
         const Vector2 origin = holder->GetAbsolutePosition();
         for (std::uint32_t id = 0; id < 2; ++id)
         {
-            const float h = kGlyphHeights[id];
+            const float h = GlyphHeights[id];
             for (std::size_t glyph = 0; glyph < text.size(); ++glyph)
-                AddFloorQuad(Vector2(origin.x + 2.0f + static_cast<float>(glyph) * h * kGlyphRatio,
+                AddFloorQuad(Vector2(origin.x + 2.0f + static_cast<float>(glyph) * h * GlyphRatio,
                                      origin.y + 2.0f + 12.0f * static_cast<float>(id)),
-                             Vector2(h * kGlyphRatio, h), Font0Texture + id);
+                             Vector2(h * GlyphRatio, h), Font0Texture + id);
         }
     }
 
@@ -354,15 +354,15 @@ public:
         if (!corvellan::content::FontFileWriter::WriteTo(path, GlyphRecords()))
             return;
         camera = services.cameras.CreateCamera(GUIManager::CameraKind);
-        camera->width = kScreenWidth;
-        camera->height = kScreenHeight;
+        camera->width = ScreenWidth;
+        camera->height = ScreenHeight;
         fonts = std::make_unique<GUIFontManager>(&services.log, &services.files, &services.shaders, &services.models,
                                                  camera);
         const ShaderDescriptor look = MakeShaderDescriptor("", "", true);
         GUIFont* font = fonts->CreateFont(0, &look, "font.fnt");
         if (!font || font->GetGlyphs().size() != GlyphRecords().size())
             return;
-        font->glyphHeight = kGlyphHeights[0];
+        font->glyphHeight = GlyphHeights[0];
         batch = std::make_unique<GUIFont>(font);
         for (const auto& [character, glyph] : font->GetGlyphs())
             table[character] = glyph;
@@ -416,7 +416,7 @@ void PrintGlyphs(benchmark::State& state)
             return static_cast<std::int64_t>(printed);
         },
         [&] {
-            const float h = kGlyphHeights[0];
+            const float h = GlyphHeights[0];
             const std::uint32_t packed = Pack(color);
             const Vector3 normal(0.0f, 0.0f, 1.0f);
             float pen = 0.0f;

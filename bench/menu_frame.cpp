@@ -33,7 +33,7 @@ namespace
 using namespace OrvaneEngine;
 using corvellan::test::MenuBox;
 
-constexpr std::uint32_t kButtons = 7;
+constexpr std::uint32_t Buttons = 7;
 
 class MenuStage : public corvellan::bench::MenuFrameDriver
 {
@@ -45,7 +45,7 @@ public:
         window = std::make_unique<Mirabel::GUIMenuWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
                                                           menu.manager.get(), 0, nullptr);
         const Mirabel::GameData& data = *menu.gameData;
-        for (std::uint32_t k = 0; k < kButtons; ++k)
+        for (std::uint32_t k = 0; k < Buttons; ++k)
         {
             buttons.push_back(std::make_unique<Mirabel::GUIControl>(
                 menu.engine, menu.gameData.get(), Mirabel::GUIControl::Button, data.mainMenuButtons[k],
@@ -93,7 +93,7 @@ private:
             ok = ok && data.Model(models + carrier + ".mlf", 20, {100, 300, 200, 400}, {500, 300, 600, 400});
         for (const char* system : {"mist", "glow", "spray"})
             ok = ok && data.ParticleSystem(particles + system + ".psf", 1, 40);
-        for (std::uint32_t k = 0; k < kButtons; ++k)
+        for (std::uint32_t k = 0; k < Buttons; ++k)
         {
             const float y = 420.0f - 45.0f * static_cast<float>(k);
             ok = ok && data.Model("ui\\menus\\models\\main_menu\\button_" + std::to_string(k) + ".mlf", 16,

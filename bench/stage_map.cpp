@@ -30,8 +30,8 @@ using namespace OrvaneEngine;
 using corvellan::content::MapFileElement;
 using corvellan::content::MapFileWriter;
 
-constexpr std::uint32_t kStages = 6;
-constexpr std::uint32_t kLevelsPerStage = 10;
+constexpr std::uint32_t Stages = 6;
+constexpr std::uint32_t LevelsPerStage = 10;
 
 class MapStage : public corvellan::bench::MenuFrameDriver
 {
@@ -43,9 +43,9 @@ public:
         Mirabel::Profile& profile = menu.MakeCurrentProfile(u"Bench");
         // Every marker reached and shown: the preview has nothing beyond to
         // animate, so each frame draws the same.
-        profile.UpdateReachedLevel(kStages - 1, kLevelsPerStage - 1, false);
-        profile.nextStage = kStages - 1;
-        profile.nextLevel = kLevelsPerStage / 2;
+        profile.UpdateReachedLevel(Stages - 1, LevelsPerStage - 1, false);
+        profile.nextStage = Stages - 1;
+        profile.nextLevel = LevelsPerStage / 2;
         map = std::make_unique<Mirabel::GUIStartGameLogicWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
                                                                  menu.manager.get(), menu.levels.get(),
                                                                  menu.profiles.get(), nullptr, nullptr);
@@ -64,22 +64,22 @@ private:
     {
         corvellan::test::MenuData& data = menu.data;
         bool ok = data.WriteDefault() &&
-                  data.Levels(std::vector<std::uint32_t>(kStages, kLevelsPerStage)) &&
+                  data.Levels(std::vector<std::uint32_t>(Stages, LevelsPerStage)) &&
                   data.Model("ui\\menus\\models\\controls\\totem.mlf", 16, {0, 0, 40, 100}, {0, 0, 40, 100}) &&
                   data.Model("ui\\menus\\models\\start_game\\map.mlf", 1, {0, 0, 800, 600});
         for (const char* name : {"start", "finish", "check_point", "path", "path_check_point"})
             ok = ok && data.Model(std::string("ui\\menus\\map\\models\\") + name + ".mlf", 6, {0, 0, 1, 1},
                                   {0, 0, 1, 1});
-        for (std::uint32_t s = 0; s < kStages; ++s)
+        for (std::uint32_t s = 0; s < Stages; ++s)
             ok = ok && data.Model("ui\\menus\\models\\start_game\\totem_" + std::to_string(s) + ".mlf", 1,
                                   {40.0f + 120.0f * static_cast<float>(s), 480.0f,
                                    80.0f + 120.0f * static_cast<float>(s), 580.0f});
         std::vector<MapFileElement> elements;
-        for (std::uint32_t s = 0; s < kStages; ++s)
-            for (std::uint32_t i = 0; i < kLevelsPerStage; ++i)
+        for (std::uint32_t s = 0; s < Stages; ++s)
+            for (std::uint32_t i = 0; i < LevelsPerStage; ++i)
             {
-                const std::uint32_t n = s * kLevelsPerStage + i;
-                const std::uint32_t type = n == 0 ? 0 : i == 0 ? 2 : n + 1 == kStages * kLevelsPerStage ? 1 : 3;
+                const std::uint32_t n = s * LevelsPerStage + i;
+                const std::uint32_t type = n == 0 ? 0 : i == 0 ? 2 : n + 1 == Stages * LevelsPerStage ? 1 : 3;
                 elements.push_back(MapFileWriter::At(type, 60.0f + 60.0f * static_cast<float>(i),
                                                      80.0f + 60.0f * static_cast<float>(s), 20.0f));
             }

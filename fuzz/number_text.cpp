@@ -64,8 +64,8 @@ std::int32_t ExpectedInt(const std::string& text, int base)
 std::uint32_t ExpectedUInt(const std::string& text, int base)
 {
     const long long value = ReadLongLong(text, base);
-    constexpr long long kLimit = 4294967295LL;
-    if (value > kLimit || value < -kLimit)
+    constexpr long long Limit = 4294967295LL;
+    if (value > Limit || value < -Limit)
         return 4294967295u;
     return static_cast<std::uint32_t>(value); // a negative value wraps modulo 2^32
 }

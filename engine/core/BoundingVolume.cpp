@@ -9,7 +9,7 @@ namespace
 
 // The world box grows from these, so a box lying wholly beyond them on an axis
 // reaches back to them there.
-constexpr float kWorldBoxSeed = 100000.0f;
+constexpr float WorldBoxSeed = 100000.0f;
 
 } // namespace
 
@@ -57,8 +57,8 @@ void BoundingVolume::Recompute(bool transformed)
             Vector3(hi.x, lo.y, hi.z), Vector3(hi.x, hi.y, hi.z), Vector3(lo.x, hi.y, lo.z),
             Vector3(lo.x, hi.y, hi.z), Vector3(lo.x, lo.y, hi.z),
         };
-        worldMin = Vector3(kWorldBoxSeed, kWorldBoxSeed, kWorldBoxSeed);
-        worldMax = Vector3(-kWorldBoxSeed, -kWorldBoxSeed, -kWorldBoxSeed);
+        worldMin = Vector3(WorldBoxSeed, WorldBoxSeed, WorldBoxSeed);
+        worldMax = Vector3(-WorldBoxSeed, -WorldBoxSeed, -WorldBoxSeed);
         for (const Vector3& corner : corners)
         {
             const Vector3 p = worldMatrix.TransformPoint(corner);

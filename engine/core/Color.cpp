@@ -14,8 +14,8 @@ Color Color::Modulate(const Color& other) const
 
 bool Color::operator!=(const Color& other) const
 {
-    return std::fabs(r - other.r) > kMathTolerance || std::fabs(g - other.g) > kMathTolerance ||
-           std::fabs(b - other.b) > kMathTolerance || std::fabs(a - other.a) > kMathTolerance;
+    return std::fabs(r - other.r) > MathTolerance || std::fabs(g - other.g) > MathTolerance ||
+           std::fabs(b - other.b) > MathTolerance || std::fabs(a - other.a) > MathTolerance;
 }
 
 } // namespace OrvaneEngine

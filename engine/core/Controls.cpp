@@ -182,7 +182,7 @@ void Controls::UpdateLock()
         return;
     }
     blockTime += timers->frameTime;
-    if (blockTime > kBlockFallbackSeconds && !IsSystemKeyDown())
+    if (blockTime > BlockFallbackSeconds && !IsSystemKeyDown())
     {
         blocked = false;
         blockTime = 0.0f;

@@ -51,7 +51,7 @@ public:
 
     // The lock gives up waiting for the device layer after this long when
     // the system sees every key up.
-    static constexpr float kBlockFallbackSeconds = 2.0f;
+    static constexpr float BlockFallbackSeconds = 2.0f;
 
 protected:
     MessageManager* log;

@@ -5,7 +5,7 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::array<KeyName, kKeyNameCount> kKeyNames = {{
+constexpr std::array<KeyName, KeyNameCount> KeyNames = {{
     {"MOUSE1", 0, true},
     {"MOUSE2", 1, true},
     {"MOUSE3", 2, true},
@@ -118,9 +118,9 @@ constexpr std::array<KeyName, kKeyNameCount> kKeyNames = {{
 
 } // namespace
 
-const std::array<KeyName, kKeyNameCount>& GetKeyNames()
+const std::array<KeyName, KeyNameCount>& GetKeyNames()
 {
-    return kKeyNames;
+    return KeyNames;
 }
 
 } // namespace OrvaneEngine

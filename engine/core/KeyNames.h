@@ -16,10 +16,10 @@ struct KeyName
     bool mouseButton;
 };
 
-inline constexpr std::size_t kKeyNameCount = 108;
+inline constexpr std::size_t KeyNameCount = 108;
 
 // All of them: the eight mouse buttons first ("MOUSE1" to "MOUSE8"), then
 // the keyboard's keys.
-const std::array<KeyName, kKeyNameCount>& GetKeyNames();
+const std::array<KeyName, KeyNameCount>& GetKeyNames();
 
 } // namespace OrvaneEngine

@@ -228,7 +228,7 @@ bool Matrix4::operator==(const Matrix4& b) const
 {
     for (int i = 0; i < 16; ++i)
     {
-        if (std::fabs(m[i] - b.m[i]) > kMathTolerance)
+        if (std::fabs(m[i] - b.m[i]) > MathTolerance)
             return false;
     }
     return true;

@@ -13,7 +13,7 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::uint64_t kUInt32Max = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t UInt32Max = std::numeric_limits<std::uint32_t>::max();
 
 bool IsSpaceUnit(char c)
 {
@@ -70,7 +70,7 @@ ParsedInteger ParseIntegerText(std::basic_string_view<Unit> text, int base)
         if (!result.overflow)
         {
             result.magnitude = result.magnitude * radix + digit;
-            result.overflow = result.magnitude > kUInt32Max;
+            result.overflow = result.magnitude > UInt32Max;
         }
     }
     return result;
@@ -129,14 +129,14 @@ bool IsTooLarge(std::string_view number, bool hex)
 
 std::int32_t ParsedInteger::AsInt32() const
 {
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::uint64_t Largest = std::numeric_limits<std::int32_t>::max();
     if (negative)
     {
-        if (overflow || magnitude > kLargest + 1)
+        if (overflow || magnitude > Largest + 1)
             return std::numeric_limits<std::int32_t>::min();
         return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     }
-    if (overflow || magnitude > kLargest)
+    if (overflow || magnitude > Largest)
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(magnitude);
 }
@@ -144,7 +144,7 @@ std::int32_t ParsedInteger::AsInt32() const
 std::uint32_t ParsedInteger::AsUInt32() const
 {
     if (overflow)
-        return static_cast<std::uint32_t>(kUInt32Max);
+        return static_cast<std::uint32_t>(UInt32Max);
     const auto value = static_cast<std::uint32_t>(magnitude);
     return negative ? 0u - value : value;
 }
@@ -195,16 +195,16 @@ float NarrowToFloat(double value)
 {
     // Halfway between the largest float and 2^128: from there on the rounding
     // gives infinity, below it the largest float.
-    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    if (value >= kRoundsToInfinity)
+    constexpr double RoundsToInfinity = 0x1.ffffffp127;
+    constexpr float Largest = std::numeric_limits<float>::max();
+    if (value >= RoundsToInfinity)
         return std::numeric_limits<float>::infinity();
-    if (value <= -kRoundsToInfinity)
+    if (value <= -RoundsToInfinity)
         return -std::numeric_limits<float>::infinity();
-    if (value > kLargest)
-        return kLargest;
-    if (value < -kLargest)
-        return -kLargest;
+    if (value > Largest)
+        return Largest;
+    if (value < -Largest)
+        return -Largest;
     return static_cast<float>(value);
 }
 

@@ -47,7 +47,7 @@ void Plane::SetFromPoints(const Vector3& p1, const Vector3& p2, const Vector3& p
 void Plane::Normalize()
 {
     const float length = normal.Length();
-    if (length >= kMathTolerance)
+    if (length >= MathTolerance)
     {
         normal /= length;
         distance /= length;
@@ -67,7 +67,7 @@ float Plane::GetDistance(const Vector3& p) const
 bool Plane::IntersectRay(const Ray& ray, float& t) const
 {
     const float den = normal.Dot(ray.direction);
-    if (std::fabs(den) < kMathTolerance)
+    if (std::fabs(den) < MathTolerance)
         return false;
     t = -(normal.Dot(ray.origin) + distance) / den;
     return t > 0.0f;

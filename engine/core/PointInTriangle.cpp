@@ -29,9 +29,9 @@ bool PointInTriangle(const Plane& plane, const Vector3& a, const Vector3& b, con
     const float largest = std::max({nx, ny, nz});
 
     auto flatten = [&](const Vector3& v) -> Flat {
-        if (std::fabs(largest - nx) < kMathTolerance)
+        if (std::fabs(largest - nx) < MathTolerance)
             return {v.y, v.z};
-        if (std::fabs(largest - ny) < kMathTolerance)
+        if (std::fabs(largest - ny) < MathTolerance)
             return {v.x, v.z};
         return {v.x, v.y};
     };
@@ -43,7 +43,7 @@ bool PointInTriangle(const Plane& plane, const Vector3& a, const Vector3& b, con
     // triangle) makes it fail.
     float s;
     float t;
-    if (std::fabs(B.u) >= kMathTolerance)
+    if (std::fabs(B.u) >= MathTolerance)
     {
         s = (P.v * B.u - P.u * B.v) / (D.v * B.u - D.u * B.v);
         if (!(s >= 0.0f && s <= 1.0f))

@@ -71,7 +71,7 @@ void Quaternion::Slerp(Quaternion& out, const Quaternion& a, const Quaternion& b
 
     float s0;
     float s1;
-    if (1.0f - c <= kSlerpTolerance)
+    if (1.0f - c <= SlerpTolerance)
     {
         s0 = 1.0f - t;
         s1 = t;

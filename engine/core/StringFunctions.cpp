@@ -95,10 +95,10 @@ std::string FloatToString(float value, std::uint32_t digits)
 {
     // A float's exact decimal expansion ends within 149 decimals, so a longer
     // count only adds zeros.
-    constexpr std::uint32_t kExactDecimals = 149;
-    constexpr std::size_t kIntegerRoom = 48; // sign, 39 digits of FLT_MAX, point
-    const std::uint32_t printed = std::min(digits, kExactDecimals);
-    std::string text(kIntegerRoom + printed, '\0');
+    constexpr std::uint32_t ExactDecimals = 149;
+    constexpr std::size_t IntegerRoom = 48; // sign, 39 digits of FLT_MAX, point
+    const std::uint32_t printed = std::min(digits, ExactDecimals);
+    std::string text(IntegerRoom + printed, '\0');
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), static_cast<double>(value),
                                             std::chars_format::fixed, static_cast<int>(printed));
     static_cast<void>(error);

@@ -23,7 +23,7 @@ Vector2& Vector2::operator/=(float s)
 
 bool Vector2::operator!=(const Vector2& b) const
 {
-    return std::fabs(x - b.x) > kMathTolerance || std::fabs(y - b.y) > kMathTolerance;
+    return std::fabs(x - b.x) > MathTolerance || std::fabs(y - b.y) > MathTolerance;
 }
 
 float Vector2::Length() const
@@ -35,7 +35,7 @@ void Vector2::SetLength(float len)
 {
     // The guard is on the ratio, so a short vector asked to grow a lot stays as it is.
     const float k = Length() / len;
-    if (std::fabs(k) >= kMathTolerance)
+    if (std::fabs(k) >= MathTolerance)
     {
         x /= k;
         y /= k;

@@ -93,7 +93,7 @@ void Vector3::SetLength(float len)
 {
     // The guard is on the ratio, so a short vector asked to grow a lot stays as it is.
     const float k = Length() / len;
-    if (std::fabs(k) >= kMathTolerance)
+    if (std::fabs(k) >= MathTolerance)
     {
         x /= k;
         y /= k;
@@ -110,8 +110,8 @@ Vector3 Vector3::Normalized() const
 
 bool Vector3::operator!=(const Vector3& b) const
 {
-    return std::fabs(x - b.x) > kMathTolerance || std::fabs(y - b.y) > kMathTolerance ||
-           std::fabs(z - b.z) > kMathTolerance;
+    return std::fabs(x - b.x) > MathTolerance || std::fabs(y - b.y) > MathTolerance ||
+           std::fabs(z - b.z) > MathTolerance;
 }
 
 } // namespace OrvaneEngine

@@ -16,13 +16,13 @@ namespace OrvaneEngine
 namespace
 {
 
-const char kClassName[] = "Orvane Engine window class";
+const char ClassName[] = "Orvane Engine window class";
 
 // The one window the window procedure reaches.
 Window* current = nullptr;
 
 // A chain of hosts is short; the bound only guards against a broken one.
-constexpr std::size_t kMaxAncestors = 64;
+constexpr std::size_t MaxAncestors = 64;
 
 bool IsKeyDown(std::int32_t virtualKey)
 {
@@ -79,7 +79,7 @@ Window::Window(MessageManager* givenMessageManager, Config* givenConfig, const s
                                           : win32::LoadIconA(nullptr, win32::IDI_APPLICATION);
     windowClass.hCursor = cursor;
     windowClass.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = ClassName;
     if (win32::RegisterClassA(&windowClass) == 0)
     {
         current = nullptr;
@@ -115,14 +115,14 @@ Window::Window(MessageManager* givenMessageManager, Config* givenConfig, const s
     win32::RECT outer{place.x, place.y, static_cast<std::int32_t>(place.x + static_cast<std::int64_t>(width)),
                       static_cast<std::int32_t>(place.y + static_cast<std::int64_t>(height))};
     win32::AdjustWindowRectEx(&outer, style, win32::FALSE, exStyle);
-    handle = win32::CreateWindowExA(exStyle, kClassName, caption.c_str(),
+    handle = win32::CreateWindowExA(exStyle, ClassName, caption.c_str(),
                                     style | win32::WS_CLIPSIBLINGS | win32::WS_CLIPCHILDREN, outer.left, outer.top,
                                     outer.right - outer.left, outer.bottom - outer.top, parentWindow, nullptr,
                                     instance, nullptr);
     if (handle == 0)
     {
         // The class goes with the failure, so a later window can register it again.
-        win32::UnregisterClassA(kClassName, instance);
+        win32::UnregisterClassA(ClassName, instance);
         current = nullptr;
         messageManager->Fatal("Failed to create window", messageManager->LogPlatformReason());
     }
@@ -135,7 +135,7 @@ Window::Window(MessageManager* givenMessageManager, Config* givenConfig, const s
     if (deviceContext == nullptr)
     {
         win32::DestroyWindow(handle);
-        win32::UnregisterClassA(kClassName, instance);
+        win32::UnregisterClassA(ClassName, instance);
         handle = 0;
         current = nullptr;
         messageManager->Fatal("Failed to create a device context");
@@ -151,7 +151,7 @@ Window::Window(MessageManager* givenMessageManager, Config* givenConfig, const s
 
     if (IsChild())
     {
-        for (win32::HWND ancestor = win32::GetParent(handle); ancestor != 0 && ancestors.size() < kMaxAncestors;
+        for (win32::HWND ancestor = win32::GetParent(handle); ancestor != 0 && ancestors.size() < MaxAncestors;
              ancestor = win32::GetParent(ancestor))
             ancestors.push_back(ancestor);
     }
@@ -165,7 +165,7 @@ Window::~Window()
     messageManager->Message("...Releasing window...");
     win32::DestroyWindow(handle);
     messageManager->Message("...Unregistering class...");
-    win32::UnregisterClassA(kClassName, instance);
+    win32::UnregisterClassA(ClassName, instance);
     if (current == this)
         current = nullptr;
 }
@@ -259,7 +259,7 @@ win32::LRESULT Window::HandleMessage(Window* window, win32::HWND handle, win32::
 
 void Window::QueueTypedKey(bool isCharacter, std::uint16_t code)
 {
-    if (typedKeys.size() >= kTypedKeyCapacity)
+    if (typedKeys.size() >= TypedKeyCapacity)
         return;
     typedKeys.push_back(TypedKey{isCharacter, code});
     keyDownJustQueued = !isCharacter;

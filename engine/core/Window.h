@@ -52,7 +52,7 @@ public:
     std::size_t GetQueuedKeyCount() const { return typedKeys.size(); }
 
     // The most typed keys that wait for their frame; more are dropped.
-    static constexpr std::size_t kTypedKeyCapacity = 64;
+    static constexpr std::size_t TypedKeyCapacity = 64;
 
     MessageManager* messageManager;
     Config* config;

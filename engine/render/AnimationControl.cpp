@@ -15,7 +15,7 @@ namespace
 // Wraps of a repeating range done one at a time, as the frame arithmetic
 // has always done them; beyond this (a time far past the range) they are
 // taken all at once so that an update never spins.
-constexpr double kStepwiseWraps = 1024.0;
+constexpr double StepwiseWraps = 1024.0;
 
 std::uint32_t SaturatedAdd(std::uint32_t value, double amount)
 {
@@ -67,7 +67,7 @@ void AnimationControl::StartAfterRandomDelay()
 {
     const float delay = RandomFloatRange(delayMinimum, delayMaximum) * RandomSigned();
     delayRemaining = delay > 0.0f ? delay : 0.0f;
-    if (delayRemaining < kMathTolerance)
+    if (delayRemaining < MathTolerance)
         time = RandomFloatRange(0.0f, CurrentSpan());
     else
         time = 0.0f;
@@ -75,7 +75,7 @@ void AnimationControl::StartAfterRandomDelay()
 
 void AnimationControl::SetLastFrame()
 {
-    time = CurrentSpan() - kMathTolerance;
+    time = CurrentSpan() - MathTolerance;
 }
 
 void AnimationControl::CopyState(const AnimationControl& source)
@@ -131,11 +131,11 @@ void AnimationControl::Update()
 
     const float frameTime = timers->frameTime;
     delayRemaining -= frameTime;
-    if (playing && (!repeat || delayRemaining < kMathTolerance))
+    if (playing && (!repeat || delayRemaining < MathTolerance))
         time += speed * frameTime;
 
     const bool repeatsLeft = repeatLimit == 0 || std::uint64_t{repeatsDone} + 1 < repeatLimit;
-    if ((repeat && repeatsLeft && delayMaximum < kMathTolerance) || time + 1.0f < static_cast<float>(count))
+    if ((repeat && repeatsLeft && delayMaximum < MathTolerance) || time + 1.0f < static_cast<float>(count))
     {
         PickFrames(count);
     }
@@ -150,13 +150,13 @@ void AnimationControl::Update()
     else
     {
         // Repeats used up or a delay set: wait on the first frame.
-        if (delayRemaining < kMathTolerance)
+        if (delayRemaining < MathTolerance)
             delayRemaining = RandomFloatRange(delayMinimum, delayMaximum);
         firstFrame = 0;
         // A one-frame range has no frame 1 to blend towards.
         secondFrame = count > 1 ? 1 : 0;
         time = 0.0f;
-        playing = delayMaximum > kMathTolerance;
+        playing = delayMaximum > MathTolerance;
     }
 
     if (backwards)
@@ -186,7 +186,7 @@ void AnimationControl::PickFrames(std::uint64_t count)
         double frame = std::trunc(static_cast<double>(std::max(time, 0.0f)));
         if (frame >= span)
         {
-            if (std::floor(frame / span) <= kStepwiseWraps)
+            if (std::floor(frame / span) <= StepwiseWraps)
             {
                 while (frame >= span)
                 {

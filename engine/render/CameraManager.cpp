@@ -14,7 +14,7 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
 } // namespace
 
@@ -27,7 +27,7 @@ CameraManager::CameraManager(MessageManager* log_, Window* window_, RenderSystem
 CameraManager::~CameraManager()
 {
     const std::size_t position = FindUsed(defaultCamera);
-    if (position != kNotFound)
+    if (position != NotFound)
         Remove(position);
     defaultCamera = nullptr;
     freeSlots.clear();
@@ -62,7 +62,7 @@ void CameraManager::DeleteCamera(Camera* camera)
         return;
     }
     const std::size_t position = FindUsed(camera);
-    if (position == kNotFound)
+    if (position == NotFound)
     {
         log->Error("CameraManager::DeleteCamera: the camera was not made by this manager");
         return;
@@ -86,13 +86,13 @@ void CameraManager::Remove(std::size_t usedPosition)
 std::size_t CameraManager::FindUsed(const Camera* camera) const
 {
     if (!camera)
-        return kNotFound;
+        return NotFound;
     for (std::size_t i = 0; i < usedSlots.size(); ++i)
     {
         if (cameras[usedSlots[i]] == camera)
             return i;
     }
-    return kNotFound;
+    return NotFound;
 }
 
 Camera* CameraManager::GetCamera(std::uint32_t slot) const

@@ -233,7 +233,7 @@ void RenderSystem::SetTextureTransform(std::uint32_t stage, float scaleU, float 
     std::array<float, 4>& cached = stageTransform[stage];
     bool same = true;
     for (std::size_t i = 0; i < wanted.size(); ++i)
-        same = same && std::fabs(cached[i] - wanted[i]) <= kMathTolerance;
+        same = same && std::fabs(cached[i] - wanted[i]) <= MathTolerance;
     if (!forceStates && same)
         return;
     cached = wanted;

@@ -17,12 +17,12 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::uint32_t kFormatBMP = 0;
-constexpr std::uint32_t kFormatTGA = 1;
-constexpr std::uint32_t kFormatJPEG = 2;
-constexpr std::uint32_t kNamesPerKind = 1000;
-constexpr std::uint32_t kMovieRate = 33;
-constexpr std::uint32_t kHeaderBytes = sizeof(win32::BITMAPINFOHEADER);
+constexpr std::uint32_t FormatBMP = 0;
+constexpr std::uint32_t FormatTGA = 1;
+constexpr std::uint32_t FormatJPEG = 2;
+constexpr std::uint32_t NamesPerKind = 1000;
+constexpr std::uint32_t MovieRate = 33;
+constexpr std::uint32_t HeaderBytes = sizeof(win32::BITMAPINFOHEADER);
 
 std::uint32_t ColorTableBytes(std::uint32_t bitsPerPixel)
 {
@@ -32,8 +32,8 @@ std::uint32_t ColorTableBytes(std::uint32_t bitsPerPixel)
 win32::BITMAPINFOHEADER ReadHeader(const std::vector<std::uint8_t>& dib)
 {
     win32::BITMAPINFOHEADER header{};
-    if (dib.size() >= kHeaderBytes)
-        std::memcpy(&header, dib.data(), kHeaderBytes);
+    if (dib.size() >= HeaderBytes)
+        std::memcpy(&header, dib.data(), HeaderBytes);
     return header;
 }
 
@@ -65,8 +65,8 @@ void ScreenCapture::Update()
         std::uint32_t format;
     } shots[] = {
         {"sc_take_screenshot", true, 0},
-        {"sc_take_screenshot_tga", false, kFormatTGA},
-        {"sc_take_screenshot_jpg", false, kFormatJPEG},
+        {"sc_take_screenshot_tga", false, FormatTGA},
+        {"sc_take_screenshot_jpg", false, FormatJPEG},
     };
     for (const auto& shot : shots)
     {
@@ -98,16 +98,16 @@ void ScreenCapture::Update()
 
 std::string ScreenCapture::MakeFileName() const
 {
-    const char* extension = format == kFormatBMP ? "bmp" : format == kFormatTGA ? "tga" : "jpg";
-    return FindFreeName(kPicturePrefix, extension);
+    const char* extension = format == FormatBMP ? "bmp" : format == FormatTGA ? "tga" : "jpg";
+    return FindFreeName(PicturePrefix, extension);
 }
 
 std::string ScreenCapture::FindFreeName(const std::string& prefix, const std::string& extension) const
 {
-    for (std::uint32_t n = 0; n < kNamesPerKind; ++n)
+    for (std::uint32_t n = 0; n < NamesPerKind; ++n)
     {
         const std::string name =
-            kFolder + prefix + IntToString(static_cast<std::int32_t>(n), 3) + "." + extension;
+            Folder + prefix + IntToString(static_cast<std::int32_t>(n), 3) + "." + extension;
         if (!FileManager::ExistsOnDisk(UnderRoot(name)))
             return name;
     }
@@ -140,7 +140,7 @@ void ScreenCapture::WriteMovieFrame()
     if (GrabFrame(nullptr) && recording)
     {
         const win32::BITMAPINFOHEADER header = ReadHeader(grabbedDib);
-        const std::uint32_t rows = kHeaderBytes + ColorTableBytes(header.bitCount);
+        const std::uint32_t rows = HeaderBytes + ColorTableBytes(header.bitCount);
         const vfw::HRESULT written =
             vfw::AVIStreamWrite(compressedStream, static_cast<std::int32_t>(frameIndex), 1, grabbedDib.data() + rows,
                                 static_cast<std::int32_t>(header.sizeImage), vfw::AVIIF_KEYFRAME, nullptr, nullptr);
@@ -168,7 +168,7 @@ void ScreenCapture::StartMovieRecord()
     }
     // No compressor dialog comes up here, so the window is neither minimised
     // nor refocused: a minimised window would pause the game being filmed.
-    movieName = FindFreeName(kMoviePrefix, "avi");
+    movieName = FindFreeName(MoviePrefix, "avi");
     if (movieName.empty())
     {
         LogError("Failed to find a free screen capture file name");
@@ -193,7 +193,7 @@ void ScreenCapture::StartMovieRecord()
         streamInfo.type = vfw::streamtypeVIDEO;
         streamInfo.handler = 0;
         streamInfo.scale = 1;
-        streamInfo.rate = kMovieRate;
+        streamInfo.rate = MovieRate;
         streamInfo.suggestedBufferSize = header.sizeImage;
         streamInfo.frame = win32::RECT{0, 0, header.width, header.height};
         made = vfw::SUCCEEDED(vfw::AVIFileCreateStreamA(aviFile, &stream, &streamInfo));
@@ -207,7 +207,7 @@ void ScreenCapture::StartMovieRecord()
         made = vfw::SUCCEEDED(vfw::AVIMakeCompressedStream(&compressedStream, stream, &compressionOptions, nullptr));
     if (made)
     {
-        const auto formatBytes = static_cast<std::int32_t>(kHeaderBytes + ColorTableBytes(header.bitCount));
+        const auto formatBytes = static_cast<std::int32_t>(HeaderBytes + ColorTableBytes(header.bitCount));
         made = vfw::SUCCEEDED(vfw::AVIStreamSetFormat(compressedStream, 0, grabbedDib.data(), formatBytes));
     }
     ReleaseDib();
@@ -275,7 +275,7 @@ std::vector<std::uint8_t> ScreenCapture::BitmapToDib(win32::HBITMAP bitmap, std:
     const std::uint64_t imageBytes = win32::DibRowBytes(width, bitsPerPixel) * height;
 
     win32::BITMAPINFO info{};
-    info.header.size = kHeaderBytes;
+    info.header.size = HeaderBytes;
     info.header.width = static_cast<std::int32_t>(width);
     info.header.height = static_cast<std::int32_t>(height);
     info.header.planes = 1;
@@ -286,12 +286,12 @@ std::vector<std::uint8_t> ScreenCapture::BitmapToDib(win32::HBITMAP bitmap, std:
     // Every row is read into it, so a recording's previous DIB serves as it is.
     std::vector<std::uint8_t> dib = std::move(spareDib);
     spareDib = {};
-    dib.resize(kHeaderBytes + tableBytes + imageBytes);
-    std::memcpy(dib.data(), &info.header, kHeaderBytes);
-    std::fill(dib.begin() + kHeaderBytes, dib.begin() + kHeaderBytes + tableBytes, std::uint8_t{0});
+    dib.resize(HeaderBytes + tableBytes + imageBytes);
+    std::memcpy(dib.data(), &info.header, HeaderBytes);
+    std::fill(dib.begin() + HeaderBytes, dib.begin() + HeaderBytes + tableBytes, std::uint8_t{0});
     const win32::HDC memory = win32::CreateCompatibleDC(window->deviceContext);
     const std::int32_t lines =
-        memory ? win32::GetDIBits(memory, bitmap, 0, height, dib.data() + kHeaderBytes + tableBytes, &info,
+        memory ? win32::GetDIBits(memory, bitmap, 0, height, dib.data() + HeaderBytes + tableBytes, &info,
                                   win32::DIB_RGB_COLORS)
                : 0;
     if (memory)
@@ -304,7 +304,7 @@ std::vector<std::uint8_t> ScreenCapture::BitmapToDib(win32::HBITMAP bitmap, std:
     if (image && bitsPerPixel == 32 && IsWindowSize(dib))
     {
         image->Create(log, width, height, 32);
-        std::memcpy(image->GetPixels(), dib.data() + kHeaderBytes, static_cast<std::size_t>(imageBytes));
+        std::memcpy(image->GetPixels(), dib.data() + HeaderBytes, static_cast<std::size_t>(imageBytes));
         image->ConvertBitsPerPixel(24);
         image->SwapRedBlue();
     }
@@ -339,7 +339,7 @@ void ScreenCapture::ReleaseDib()
 bool ScreenCapture::IsWindowSize(const std::vector<std::uint8_t>& dib) const
 {
     const win32::BITMAPINFOHEADER header = ReadHeader(dib);
-    return dib.size() >= kHeaderBytes && header.width == static_cast<std::int32_t>(window->width) &&
+    return dib.size() >= HeaderBytes && header.width == static_cast<std::int32_t>(window->width) &&
            header.height == static_cast<std::int32_t>(window->height);
 }
 

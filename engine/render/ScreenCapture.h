@@ -53,9 +53,9 @@ public:
     bool IsRecording() const { return recording; }
 
     // The three parts of every capture's name.
-    static constexpr const char* kFolder = "ScreenCaptures\\";
-    static constexpr const char* kPicturePrefix = "picture";
-    static constexpr const char* kMoviePrefix = "movie";
+    static constexpr const char* Folder = "ScreenCaptures\\";
+    static constexpr const char* PicturePrefix = "picture";
+    static constexpr const char* MoviePrefix = "movie";
 
 private:
     // "ScreenCaptures\" + prefix + three digits + "." + extension, the first

@@ -9,11 +9,11 @@ namespace
 {
 
 // The usual alpha blend of every blended descriptor made in code.
-constexpr std::uint32_t kSourceAlpha = 4;
-constexpr std::uint32_t kInverseSourceAlpha = 5;
+constexpr std::uint32_t SourceAlpha = 4;
+constexpr std::uint32_t InverseSourceAlpha = 5;
 
-constexpr std::uint32_t kClamp = 0;
-constexpr std::uint32_t kWrap = 1;
+constexpr std::uint32_t Clamp = 0;
+constexpr std::uint32_t Wrap = 1;
 
 void AddNameToKey(std::uint32_t& key, const std::string& name)
 {
@@ -44,12 +44,12 @@ ShaderDescriptor::ShaderDescriptor(bool mipMapped, std::uint32_t animationType, 
 {
     if (flags & Blended)
     {
-        sourceBlend = kSourceAlpha;
-        destinationBlend = kInverseSourceAlpha;
+        sourceBlend = SourceAlpha;
+        destinationBlend = InverseSourceAlpha;
     }
     const std::string opacity = ToLower(opacityName) == "32bit" ? std::string() : opacityName;
     AddStage(mipMapped ? ShaderStage::MipMapped : 0, animationType, columns, rows, frameCount, speed, diffuseName,
-             opacity, clamp ? kClamp : kWrap);
+             opacity, clamp ? Clamp : Wrap);
     UpdateKey();
 }
 

@@ -13,8 +13,8 @@ namespace
 {
 
 // A grid cell is drawn shrunk by 1 % and inset by half of that on every side.
-constexpr float kCellShrink = 0.01f;
-constexpr float kCellInset = 0.005f;
+constexpr float CellShrink = 0.01f;
+constexpr float CellInset = 0.005f;
 
 std::uint32_t AtLeastOne(std::uint32_t value)
 {
@@ -70,10 +70,10 @@ void UpdateStageAnimation(ShaderStage& stage, float& time, float frameTime)
         // Rows are counted from the bottom of the texture; a frame count
         // beyond the grid runs below it rather than wrapping round.
         const float row = static_cast<float>(rows) - 1.0f - static_cast<float>(frame / columns);
-        stage.scaleU = (1.0f - kCellShrink) / static_cast<float>(columns);
-        stage.scaleV = (1.0f - kCellShrink) / static_cast<float>(rows);
-        stage.offsetU = (static_cast<float>(column) + kCellInset) / static_cast<float>(columns);
-        stage.offsetV = (row + kCellInset) / static_cast<float>(rows);
+        stage.scaleU = (1.0f - CellShrink) / static_cast<float>(columns);
+        stage.scaleV = (1.0f - CellShrink) / static_cast<float>(rows);
+        stage.offsetU = (static_cast<float>(column) + CellInset) / static_cast<float>(columns);
+        stage.offsetV = (row + CellInset) / static_cast<float>(rows);
         stage.currentFrame = 0;
         break;
     }

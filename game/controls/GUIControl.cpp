@@ -81,7 +81,7 @@ GUIControl::GUIControl(Engine* engine, GameData* gameData, std::uint32_t kind, c
         widget = guiManager->CreateWindow(flags, Origin, UnitSize, widgetModel, parent);
         if (AnimationControl* pose = Animation(widget); pose != nullptr && pose->GetFrameCount() > 1)
         {
-            pose->time = static_cast<float>(pose->GetFrameCount()) - 1.0f - kMathTolerance;
+            pose->time = static_cast<float>(pose->GetFrameCount()) - 1.0f - MathTolerance;
             widget->model->SetFlags(Model::FlagVisible);
             widget->model->Update(false);
             widget->model->ClearFlags(Model::FlagVisible);
@@ -275,7 +275,7 @@ void GUIControl::Update()
         return;
     if (animationWindow == nullptr)
     {
-        if (color.a > kMathTolerance)
+        if (color.a > MathTolerance)
         {
             widget->SetFlags(GUIWindow::FlagShown);
             widget->SetColor(color);

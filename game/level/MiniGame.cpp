@@ -241,7 +241,7 @@ void MiniGame::UpdateCompletion(const Color& frameColor)
         pictureWindow->SetFlags(GUIWindow::FlagShown);
         pictureAlpha += PictureFade * dt;
         pictureWindow->SetColor(White(Clamp01(pictureAlpha)));
-        if (pictureAlpha + kMathTolerance > 1.0f)
+        if (pictureAlpha + MathTolerance > 1.0f)
         {
             cellContainer->ClearFlags(GUIWindow::FlagShown);
             maskedWindow->SetFlags(GUIWindow::FlagShown);
@@ -290,7 +290,7 @@ void MiniGame::FlyToTotem(const Color& frameColor)
     maskedWindow->SetColor(White(1.0f - t));
     totemWindow->SetFlags(GUIWindow::FlagShown);
     totemWindow->SetColor(White(t));
-    if (t + kMathTolerance <= 1.0f)
+    if (t + MathTolerance <= 1.0f)
         return;
 
     textTimer += timerManager->frameTime;

@@ -212,7 +212,7 @@ void PuzzleDepository::UpdateCharge(bool paused, float dt)
     const float tau = std::max(chargeTime - 0.05f, 0.0f);
     carriageDistance = ChargeDistance(chargeTime, chargeStart);
     const float L = path.length;
-    if (carriageDistance > L - kEndZone)
+    if (carriageDistance > L - EndZone)
     {
         carriageDistance = std::min(carriageDistance, L);
         const float sink = EndZoneSink(carriageDistance, L);

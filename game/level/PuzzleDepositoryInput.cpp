@@ -114,7 +114,7 @@ void PuzzleDepository::ReturnPiece(PuzzleElement& piece)
         return;
     }
     const float former = carriageDistance;
-    carriageDistance -= kPieceSpacing;
+    carriageDistance -= PieceSpacing;
     if (carriageDistance < 0.0f)
         carriage->SetVisible(false);
     else

@@ -46,7 +46,7 @@ void PuzzleDepository::UpdatePlay(bool paused, float fade, float dt)
     {
         rushSpeed = DecayRush(rushSpeed, dt);
     }
-    StepTimedSpeed(rollBackSpeed, rollBackTime, dt, kRollBackCap);
+    StepTimedSpeed(rollBackSpeed, rollBackTime, dt, RollBackCap);
     StepTimedSpeed(brakeSpeed, brakeTime, dt, targetSpeed);
     MoveTrain(paused, TrainVelocity(targetSpeed, rollBackSpeed, brakeSpeed) * dt, dt);
 
@@ -124,7 +124,7 @@ void PuzzleDepository::MoveTrain(bool paused, float move, float dt)
     if (place.shown && AnyPieceUnplaced())
     {
         carriageDistance += move;
-        if (!relax && carriageDistance > L - kEndZone)
+        if (!relax && carriageDistance > L - EndZone)
         {
             // The failure sound and the music's fade belong to a piece
             // reaching the hole, not to the carriage alone.
@@ -156,7 +156,7 @@ void PuzzleDepository::SinkIntoHole()
             d = std::min(d, L);
             continue;
         }
-        if (d <= L - kEndZone)
+        if (d <= L - EndZone)
             continue;
         MarkFailure();
         d = std::min(d, L);
@@ -209,7 +209,7 @@ void PuzzleDepository::UpdateFreeLength(float dt)
     if (relax || failure || trainPieces.empty())
         return;
     const float behind = carriage->IsVisible() ? carriageDistance : trainDistances.front();
-    freeLength = std::max(path.length - kPieceSpacing * static_cast<float>(trainPieces.size()) - behind, 0.0f);
+    freeLength = std::max(path.length - PieceSpacing * static_cast<float>(trainPieces.size()) - behind, 0.0f);
     if (StepWarning(warningTime, freeLength, dt))
         soundController->PlaySound(LevelSound::PathWarning);
 }

@@ -87,9 +87,9 @@ bool StepWarning(float& warningTime, float freeLength, float dt)
 
 float EndZoneSink(float distance, float trackLength)
 {
-    if (distance <= trackLength - kEndZone)
+    if (distance <= trackLength - EndZone)
         return 0.0f;
-    return Unit(1.0f - (trackLength - std::min(distance, trackLength)) / kEndZone);
+    return Unit(1.0f - (trackLength - std::min(distance, trackLength)) / EndZone);
 }
 
 float StartSoundTempo(float rushSpeed)

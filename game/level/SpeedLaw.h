@@ -16,7 +16,7 @@ float GrowRushAfterFailure(float rushSpeed, float dt);
 // One frame of a timed speed: while time remains it ramps up to cap, then it
 // decays to 0. Roll-back is capped at 160, the brake at the target speed.
 void StepTimedSpeed(float& speed, float& time, float dt, float cap);
-constexpr float kRollBackCap = 160.0f;
+constexpr float RollBackCap = 160.0f;
 
 // A brake at most stops the train; only roll-back drives it backwards.
 float TrainVelocity(float targetSpeed, float rollBackSpeed, float brakeSpeed);
@@ -34,7 +34,7 @@ bool StepWarning(float& warningTime, float freeLength, float dt);
 
 // 0 before the end zone (the last 35 units), 1 at the very end.
 float EndZoneSink(float distance, float trackLength);
-constexpr float kEndZone = 35.0f;
+constexpr float EndZone = 35.0f;
 
 // The tempo of the rolling-in sound for a rush speed.
 float StartSoundTempo(float rushSpeed);

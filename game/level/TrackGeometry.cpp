@@ -9,7 +9,7 @@ namespace Mirabel
 namespace
 {
 
-constexpr float kShortestSegment = 0.0001f;
+constexpr float ShortestSegment = 0.0001f;
 
 float Length(float x, float y)
 {
@@ -26,7 +26,7 @@ TrackPath BuildTrackPath(const std::vector<OrvaneEngine::Vector2>& centres)
         if (!path.points.empty())
         {
             const OrvaneEngine::Vector2& last = path.points.back();
-            if (Length(centre.x - last.x, centre.y - last.y) < kShortestSegment)
+            if (Length(centre.x - last.x, centre.y - last.y) < ShortestSegment)
                 continue;
         }
         path.points.push_back(centre);

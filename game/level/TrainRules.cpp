@@ -7,16 +7,16 @@ namespace Mirabel
 namespace
 {
 
-constexpr float kEpsilon = 0.0001f;
+constexpr float Epsilon = 0.0001f;
 
 bool IsWideGap(float lo, float hi)
 {
-    return hi - lo + kEpsilon > 2.0f * kPieceSpacing;
+    return hi - lo + Epsilon > 2.0f * PieceSpacing;
 }
 
 float CheckpointDistance(std::uint32_t k, float trackLength)
 {
-    return static_cast<float>(k) * trackLength / static_cast<float>(kCheckpointCount - 1);
+    return static_cast<float>(k) * trackLength / static_cast<float>(CheckpointCount - 1);
 }
 
 } // namespace
@@ -27,14 +27,14 @@ void MoveTrainBackward(std::vector<float>& distances, float move, CarriagePlace&
     {
         distances.back() += move;
         for (std::size_t i = distances.size() - 1; i-- > 0;)
-            distances[i] = std::min(distances[i], distances[i + 1] - kPieceSpacing);
+            distances[i] = std::min(distances[i], distances[i + 1] - PieceSpacing);
     }
     if (!carriage.shown)
         return;
     if (distances.empty())
         carriage.distance += move;
     else
-        carriage.distance = std::min(carriage.distance, distances.front() - kPieceSpacing);
+        carriage.distance = std::min(carriage.distance, distances.front() - PieceSpacing);
 }
 
 void MoveTrainForward(std::vector<float>& distances, float move, const CarriagePlace& carriage)
@@ -42,42 +42,42 @@ void MoveTrainForward(std::vector<float>& distances, float move, const CarriageP
     if (distances.empty())
         return;
     if (carriage.shown)
-        distances.front() = std::max(distances.front(), carriage.distance + kPieceSpacing);
+        distances.front() = std::max(distances.front(), carriage.distance + PieceSpacing);
     else
         distances.front() += move;
     for (std::size_t i = 1; i < distances.size(); ++i)
-        distances[i] = std::max(distances[i], distances[i - 1] + kPieceSpacing);
+        distances[i] = std::max(distances[i], distances[i - 1] + PieceSpacing);
 }
 
 void SpaceTrain(std::vector<float>& distances, CarriagePlace& carriage)
 {
     for (std::size_t i = distances.size(); i-- > 1;)
     {
-        if (distances[i] - distances[i - 1] - kEpsilon < kPieceSpacing)
-            distances[i - 1] = distances[i] - kPieceSpacing;
+        if (distances[i] - distances[i - 1] - Epsilon < PieceSpacing)
+            distances[i - 1] = distances[i] - PieceSpacing;
     }
     if (!carriage.shown)
         return;
-    if (!distances.empty() && distances.front() - carriage.distance - kEpsilon < kPieceSpacing)
-        carriage.distance = distances.front() - kPieceSpacing;
+    if (!distances.empty() && distances.front() - carriage.distance - Epsilon < PieceSpacing)
+        carriage.distance = distances.front() - PieceSpacing;
     if (carriage.distance < 0.0f)
         carriage.shown = false;
 }
 
 bool CanFeed(const std::vector<float>& distances)
 {
-    return distances.empty() || distances.front() >= kPieceSpacing;
+    return distances.empty() || distances.front() >= PieceSpacing;
 }
 
 float FeedDistance(const std::vector<float>& distances)
 {
-    return distances.empty() ? 0.0f : distances.front() - kPieceSpacing;
+    return distances.empty() ? 0.0f : distances.front() - PieceSpacing;
 }
 
 std::optional<TrainSlot> FindDropSlot(const std::vector<float>& distances, const CarriagePlace& carriage,
                                       float trackLength, float s)
 {
-    const float end = trackLength + kPieceSpacing;
+    const float end = trackLength + PieceSpacing;
     if (distances.empty() && !carriage.shown)
         return TrainSlot{0, s};
     if (distances.empty())
@@ -90,13 +90,13 @@ std::optional<TrainSlot> FindDropSlot(const std::vector<float>& distances, const
     for (std::size_t k = 0; k <= n; ++k)
     {
         const float hi = k < n ? distances[k] : end;
-        const float lo = k > 0 ? distances[k - 1] : (carriage.shown ? carriage.distance : -kPieceSpacing);
+        const float lo = k > 0 ? distances[k - 1] : (carriage.shown ? carriage.distance : -PieceSpacing);
         if (s < lo || s > hi || !IsWideGap(lo, hi))
             continue;
         const float a = hi - s;
         const float b = s - lo;
-        if (a + kEpsilon <= kPieceSpacing || b + kEpsilon <= kPieceSpacing)
-            return TrainSlot{k, a <= b ? hi - kPieceSpacing : lo + kPieceSpacing};
+        if (a + Epsilon <= PieceSpacing || b + Epsilon <= PieceSpacing)
+            return TrainSlot{k, a <= b ? hi - PieceSpacing : lo + PieceSpacing};
         return TrainSlot{k, s};
     }
     return std::nullopt;
@@ -109,17 +109,17 @@ std::optional<TrainSlot> FindReturnSlot(const std::vector<float>& distances, con
         return TrainSlot{0, 0.0f};
     if (distances.empty())
     {
-        if (trackLength - carriage.distance + kEpsilon > kPieceSpacing)
-            return TrainSlot{0, carriage.distance + kPieceSpacing};
+        if (trackLength - carriage.distance + Epsilon > PieceSpacing)
+            return TrainSlot{0, carriage.distance + PieceSpacing};
         return std::nullopt;
     }
     const std::size_t n = distances.size();
     for (std::size_t k = 0; k <= n; ++k)
     {
-        const float hi = k < n ? distances[k] : trackLength + kPieceSpacing;
-        const float lo = k > 0 ? distances[k - 1] : (carriage.shown ? carriage.distance : -kPieceSpacing);
+        const float hi = k < n ? distances[k] : trackLength + PieceSpacing;
+        const float lo = k > 0 ? distances[k - 1] : (carriage.shown ? carriage.distance : -PieceSpacing);
         if (IsWideGap(lo, hi))
-            return TrainSlot{k, lo + kPieceSpacing};
+            return TrainSlot{k, lo + PieceSpacing};
     }
     return std::nullopt;
 }
@@ -127,7 +127,7 @@ std::optional<TrainSlot> FindReturnSlot(const std::vector<float>& distances, con
 std::uint32_t FirstCheckpoint(float chargeStart, float trackLength)
 {
     std::uint32_t k = 0;
-    while (k < kCheckpointCount && CheckpointDistance(k, trackLength) < chargeStart - kEpsilon)
+    while (k < CheckpointCount && CheckpointDistance(k, trackLength) < chargeStart - Epsilon)
         ++k;
     return k;
 }
@@ -135,7 +135,7 @@ std::uint32_t FirstCheckpoint(float chargeStart, float trackLength)
 std::uint32_t PassCheckpoints(std::uint32_t& next, float carriageDistance, float trackLength)
 {
     std::uint32_t passed = 0;
-    while (next < kCheckpointCount && CheckpointDistance(next, trackLength) <= carriageDistance + kEpsilon)
+    while (next < CheckpointCount && CheckpointDistance(next, trackLength) <= carriageDistance + Epsilon)
     {
         ++next;
         ++passed;

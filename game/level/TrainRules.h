@@ -9,9 +9,9 @@ namespace Mirabel
 {
 
 // The train as a list of distances along the track, from the back (nearest
-// the start) to the front, at least kPieceSpacing apart; and the carriage
+// the start) to the front, at least PieceSpacing apart; and the carriage
 // that pushes it once the supply is used up.
-constexpr float kPieceSpacing = 60.0f;
+constexpr float PieceSpacing = 60.0f;
 
 struct CarriagePlace
 {
@@ -50,7 +50,7 @@ std::optional<TrainSlot> FindReturnSlot(const std::vector<float>& distances, con
 
 // The final charge pays 45 checkpoints spread evenly along the track, each at
 // most once, from the carriage's distance at the start of the charge on.
-constexpr std::uint32_t kCheckpointCount = 45;
+constexpr std::uint32_t CheckpointCount = 45;
 std::uint32_t FirstCheckpoint(float chargeStart, float trackLength);
 // Moves next past every checkpoint the carriage has reached; returns how many.
 std::uint32_t PassCheckpoints(std::uint32_t& next, float carriageDistance, float trackLength);

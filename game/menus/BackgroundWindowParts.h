@@ -55,7 +55,7 @@ inline bool IsPlaying(const OrvaneEngine::GUIWindow* window)
 inline bool HasPlayed(const OrvaneEngine::GUIWindow* window)
 {
     const OrvaneEngine::AnimationControl* animation = menus::Animation(window);
-    return animation != nullptr && !animation->IsPlaying() && animation->time > OrvaneEngine::kMathTolerance;
+    return animation != nullptr && !animation->IsPlaying() && animation->time > OrvaneEngine::MathTolerance;
 }
 
 inline void Play(const OrvaneEngine::GUIWindow* window)

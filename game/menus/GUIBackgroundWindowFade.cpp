@@ -71,9 +71,9 @@ void GUIBackgroundWindow::Reset()
 
 bool GUIBackgroundWindow::IsFadeFinished() const
 {
-    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < kMathTolerance)
+    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < MathTolerance)
         return true;
-    return fadingOut != 0 && fadeLevel < kMathTolerance;
+    return fadingOut != 0 && fadeLevel < MathTolerance;
 }
 
 void GUIBackgroundWindow::StepState()
@@ -85,7 +85,7 @@ void GUIBackgroundWindow::StepState()
         Show(makerLogo);
         if (IsPlaying(frameWindow) || IsPlaying(makerLogo))
             break;
-        if (CurrentFrame(frameWindow) > kMathTolerance)
+        if (CurrentFrame(frameWindow) > MathTolerance)
             state = 1;
         else
         {
@@ -141,7 +141,7 @@ void GUIBackgroundWindow::StepState()
             state = 5;
         break;
     case 5:
-        if (fadeLevel > kMathTolerance)
+        if (fadeLevel > MathTolerance)
             state = 6;
         break;
     case 6:
@@ -189,7 +189,7 @@ void GUIBackgroundWindow::StepVisibility(float dt)
 {
     if (fadeActive == 0)
     {
-        if (fadeLevel <= kMathTolerance)
+        if (fadeLevel <= MathTolerance)
         {
             if (IsLandscapeShown())
                 HideEverything();
@@ -264,24 +264,24 @@ void GUIBackgroundWindow::RunResourceFadeIn(float dt)
         }
     if (IsUnicornShown())
         SetAlpha(unicornWindow, alpha);
-    if (alpha + kMathTolerance > 1.0f)
+    if (alpha + MathTolerance > 1.0f)
         resourceFadeIn = 0;
 }
 
 void GUIBackgroundWindow::FollowFade(float dt)
 {
     for (GUIWindow* window : foregroundWindows)
-        if (window->visible && Alpha(window) + kMathTolerance < fadeLevel)
+        if (window->visible && Alpha(window) + MathTolerance < fadeLevel)
             SetAlpha(window, fadeLevel);
     for (const Layer& layer : permanentLayers)
     {
-        if (layer.window->visible && Alpha(layer.window) + kMathTolerance < fadeLevel)
+        if (layer.window->visible && Alpha(layer.window) + MathTolerance < fadeLevel)
             SetAlpha(layer.window, fadeLevel);
         if (layer.particleSystem != nullptr && layer.particleSystem->IsVisible() &&
-            layer.particleSystem->GetColor().a + kMathTolerance < fadeLevel)
+            layer.particleSystem->GetColor().a + MathTolerance < fadeLevel)
             SetAlpha(layer.particleSystem, fadeLevel);
     }
-    if (textWindow->visible && Alpha(textWindow) + kMathTolerance < fadeLevel)
+    if (textWindow->visible && Alpha(textWindow) + MathTolerance < fadeLevel)
         SetAlpha(textWindow, fadeLevel);
 
     if (unicornWindow != nullptr)
@@ -291,7 +291,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
             if (unicornWindow->visible)
             {
                 const float alpha = Alpha(unicornWindow);
-                if (alpha > kMathTolerance)
+                if (alpha > MathTolerance)
                     SetAlpha(unicornWindow, std::max(alpha - FadeRate * dt, 0.0f));
                 else
                     Hide(unicornWindow);
@@ -317,7 +317,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
         {
             if (!layer.window->visible)
                 continue;
-            if (alpha > kMathTolerance)
+            if (alpha > MathTolerance)
                 LowerLayerTo(layer, std::max(alpha - FadeRate * dt, 0.0f));
             else
             {
@@ -346,26 +346,26 @@ void GUIBackgroundWindow::FadeForegroundOut()
     const float landscape = 1.0f - fadeLevel;
     for (const Layer& layer : permanentLayers)
     {
-        if (Alpha(layer.window) + kMathTolerance < landscape)
+        if (Alpha(layer.window) + MathTolerance < landscape)
             SetAlpha(layer.window, landscape);
-        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + MathTolerance < landscape)
             SetAlpha(layer.particleSystem, landscape);
     }
-    if (IsUnicornShown() && Alpha(unicornWindow) + kMathTolerance < landscape)
+    if (IsUnicornShown() && Alpha(unicornWindow) + MathTolerance < landscape)
         SetAlpha(unicornWindow, landscape);
     for (const Layer& layer : stagedLayers)
     {
         if (!IsReached(layer))
             continue;
-        if (Alpha(layer.window) + kMathTolerance < landscape)
+        if (Alpha(layer.window) + MathTolerance < landscape)
             SetAlpha(layer.window, landscape);
-        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + kMathTolerance < landscape)
+        if (layer.particleSystem != nullptr && layer.particleSystem->GetColor().a + MathTolerance < landscape)
             SetAlpha(layer.particleSystem, landscape);
     }
     for (GUIWindow* window : foregroundWindows)
-        if (Alpha(window) > kMathTolerance)
+        if (Alpha(window) > MathTolerance)
             SetAlpha(window, fadeLevel);
-    if (Alpha(textWindow) > kMathTolerance)
+    if (Alpha(textWindow) > MathTolerance)
         SetAlpha(textWindow, fadeLevel);
 }
 

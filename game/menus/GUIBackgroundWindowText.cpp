@@ -87,7 +87,7 @@ void GUIBackgroundWindow::RevealTitles(float dt)
             const float alpha =
                 std::clamp((count / 2.5f) * titleTimer - static_cast<float>(k) * (1.5f / count), 0.0f, 1.0f);
             SetAlpha(titleWindows[k], alpha);
-            if (std::abs(alpha - 1.0f) > kMathTolerance)
+            if (std::abs(alpha - 1.0f) > MathTolerance)
                 titlesShown = 0;
         }
     }

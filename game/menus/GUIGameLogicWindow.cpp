@@ -161,7 +161,7 @@ void GUIGameLogicWindow::Update()
     {
         const float before = color.a;
         color.a = std::max(color.a - 8.0f * dt, 0.0f);
-        if (before > kMathTolerance && color.a < kMathTolerance)
+        if (before > MathTolerance && color.a < MathTolerance)
         {
             for (GUIControl* control : controlList)
                 control->Disappear();

@@ -83,7 +83,7 @@ void GUILogosWindow::Fade(GUIWindow& logo)
 {
     const float alpha = std::max(1.0f - std::max(time - HoldSeconds, 0.0f) / FadeSeconds, 0.0f);
     logo.SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
-    if (alpha < kMathTolerance)
+    if (alpha < MathTolerance)
     {
         time = 0.0f;
         logo.ClearFlags(GUIWindow::FlagShown);

@@ -181,10 +181,10 @@ void GUIMenuWindow::Update()
     {
         const float before = color.a;
         color.a = std::max(color.a - FrameFadeOutRate * dt, 0.0f);
-        const bool crossed = before > kMathTolerance && color.a <= kMathTolerance;
+        const bool crossed = before > MathTolerance && color.a <= MathTolerance;
         // Closed before its controls faded in, the alpha never crosses; the
         // frame must still go, or the token stays taken for good.
-        const bool closedWhileAppearing = before <= kMathTolerance && frameControl->IsVisible() && closeStarted == 0;
+        const bool closedWhileAppearing = before <= MathTolerance && frameControl->IsVisible() && closeStarted == 0;
         if (crossed || closedWhileAppearing)
         {
             for (GUIControl* control : controlList)

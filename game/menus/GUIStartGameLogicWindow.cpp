@@ -136,9 +136,9 @@ void GUIStartGameLogicWindow::Update()
         return;
     }
     const float alphaBefore = color.a;
-    bool fullyOpen = color.a + kMathTolerance > 1.0f;
+    bool fullyOpen = color.a + MathTolerance > 1.0f;
     GUIMenuWindow::Update();
-    fullyOpen = fullyOpen && color.a + kMathTolerance > 1.0f;
+    fullyOpen = fullyOpen && color.a + MathTolerance > 1.0f;
     const float dt = timerManager->frameTime;
 
     UpdateMiniGame();
@@ -166,7 +166,7 @@ void GUIStartGameLogicWindow::Update()
         UpdateEnding();
     ColourTotems();
 
-    if (!IsOpen() && alphaBefore > kMathTolerance && color.a < kMathTolerance)
+    if (!IsOpen() && alphaBefore > MathTolerance && color.a < MathTolerance)
         for (GUIControl* control : OwnControls())
             control->Disappear();
 

@@ -66,7 +66,7 @@ bool GUIStartGameLogicWindow::FadeInAfterMiniGame(float dt, bool& fullyOpen)
     }
     // The markers stay locked and unseen under the mini game until the
     // controls have faded back in.
-    if (ownColor.a < 1.0f - kMathTolerance)
+    if (ownColor.a < 1.0f - MathTolerance)
         fullyOpen = false;
     return gameComplete;
 }
@@ -74,12 +74,12 @@ bool GUIStartGameLogicWindow::FadeInAfterMiniGame(float dt, bool& fullyOpen)
 void GUIStartGameLogicWindow::UpdateEnding()
 {
     const float shown = ownColor.a * color.a;
-    if (shown + kMathTolerance > 0.2f && !effectShown && effect != nullptr)
+    if (shown + MathTolerance > 0.2f && !effectShown && effect != nullptr)
     {
         effect->Show();
         effectShown = true;
     }
-    if (shown + kMathTolerance > 1.0f)
+    if (shown + MathTolerance > 1.0f)
     {
         menuWindowManager->HideLogos();
         Hide();

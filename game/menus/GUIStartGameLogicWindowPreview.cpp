@@ -60,7 +60,7 @@ void GUIStartGameLogicWindow::UpdatePreview()
                     introClock = 0.0f;
                 break;
             }
-            if (t < kMathTolerance)
+            if (t < MathTolerance)
                 break;
         }
     }

@@ -151,9 +151,9 @@ void GUITutorialWindow::Update()
         return;
 
     AnimationControl* path = Animation(MousePath);
-    if (path != nullptr && color.a + kMathTolerance > 1.0f && !path->IsPlaying())
+    if (path != nullptr && color.a + MathTolerance > 1.0f && !path->IsPlaying())
     {
-        if (path->time <= kMathTolerance)
+        if (path->time <= MathTolerance)
         {
             for (Picture p : {Element0, Element1, Element2, Element3, MousePath})
                 if (AnimationControl* animation = Animation(p))

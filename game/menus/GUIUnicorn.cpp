@@ -104,11 +104,11 @@ void GUIUnicorn::Update()
         alpha = std::min(std::max(timer - FadeInDelay, 0.0f) * UnicornFadeInRate, 1.0f);
         if (timer >= AnimationStart)
         {
-            if (animation->time < kMathTolerance && !animation->IsPlaying())
+            if (animation->time < MathTolerance && !animation->IsPlaying())
                 animation->Play();
             // A single picture never moves past its first frame: it has
             // played as soon as it would have started.
-            if (animation->GetFrameCount() <= 1 || (!animation->IsPlaying() && animation->time > kMathTolerance))
+            if (animation->GetFrameCount() <= 1 || (!animation->IsPlaying() && animation->time > MathTolerance))
                 finished = 1;
         }
     }
@@ -123,7 +123,7 @@ void GUIUnicorn::Update()
         shader->stages[0].currentFrame = animation->GetFirstFrame();
     }
 
-    if (disappearing != 0 && alpha < kMathTolerance)
+    if (disappearing != 0 && alpha < MathTolerance)
         Release();
 }
 

@@ -51,11 +51,11 @@ D3DLIGHT7 DefaultLight()
 } // namespace
 
 DeviceState::DeviceState(const DeviceDescription& description, bool depthAttached)
-    : stageCount(std::min<std::uint32_t>(description.textureStages, kMaxStages)), world(Identity()),
+    : stageCount(std::min<std::uint32_t>(description.textureStages, MaxStages)), world(Identity()),
       view(Identity()), projection(Identity())
 {
     states.zEnable = depthAttached ? D3DZB_TRUE : D3DZB_FALSE;
-    for (std::uint32_t index = 0; index < kMaxStages; ++index)
+    for (std::uint32_t index = 0; index < MaxStages; ++index)
     {
         Stage& stage = stages[index];
         stage.colorOp = index == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
@@ -362,7 +362,7 @@ HRESULT DeviceState::LightEnable(std::uint32_t index, bool enable)
         for (const auto& [other, record] : lights)
             enabled += record.enabled ? 1 : 0;
         // GL has no more lights than this.
-        if (enabled >= kMaxEnabledLights)
+        if (enabled >= MaxEnabledLights)
             return DDERR_INVALIDPARAMS;
     }
     if (it == lights.end())

@@ -23,8 +23,8 @@ namespace d3d7::detail
 
 class TextureChain;
 
-inline constexpr std::uint32_t kMaxStages = 8;
-inline constexpr std::uint32_t kMaxEnabledLights = 8;
+inline constexpr std::uint32_t MaxStages = 8;
+inline constexpr std::uint32_t MaxEnabledLights = 8;
 
 class DeviceState
 {
@@ -130,8 +130,8 @@ private:
         std::int32_t coordStride = 0;
     };
 
-    // -1 and kUnknown mark what GL holds that is not known.
-    static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+    // -1 and Unknown mark what GL holds that is not known.
+    static constexpr std::uint64_t Unknown = ~std::uint64_t{0};
 
     struct Applied
     {
@@ -147,28 +147,28 @@ private:
         bool materialValid = false;
         bool colorWhite = false;
         int blend = -1;
-        std::uint64_t sourceBlend = kUnknown;
-        std::uint64_t destinationBlend = kUnknown;
+        std::uint64_t sourceBlend = Unknown;
+        std::uint64_t destinationBlend = Unknown;
         int depthTest = -1;
         int depthMask = -1;
-        std::uint64_t depthFunc = kUnknown;
+        std::uint64_t depthFunc = Unknown;
         int stencilTest = -1;
-        std::uint64_t stencilFunc = kUnknown;
-        std::uint64_t stencilRef = kUnknown;
-        std::uint64_t stencilMask = kUnknown;
-        std::array<std::uint64_t, 3> stencilOps{kUnknown, kUnknown, kUnknown};
+        std::uint64_t stencilFunc = Unknown;
+        std::uint64_t stencilRef = Unknown;
+        std::uint64_t stencilMask = Unknown;
+        std::array<std::uint64_t, 3> stencilOps{Unknown, Unknown, Unknown};
         int cull = -1;
         int lighting = -1;
         int normalize = -1;
-        std::uint64_t ambient = kUnknown;
+        std::uint64_t ambient = Unknown;
         int colorMaterial = -1;
-        std::uint64_t colorMaterialMode = kUnknown;
+        std::uint64_t colorMaterialMode = Unknown;
         bool colorArray = false;
         const void* vertexPointer = nullptr;
         std::int32_t vertexStride = 0;
         const void* colorPointer = nullptr;
-        std::array<bool, kMaxEnabledLights> lightSlots{};
-        std::array<Unit, kMaxStages> units;
+        std::array<bool, MaxEnabledLights> lightSlots{};
+        std::array<Unit, MaxStages> units;
     };
 
     // The storage of a settable render state, or null.
@@ -192,7 +192,7 @@ private:
     D3DMATRIX view;
     D3DMATRIX projection;
     RenderStates states;
-    std::array<Stage, kMaxStages> stages;
+    std::array<Stage, MaxStages> stages;
     D3DMATERIAL7 material;
     std::map<std::uint32_t, LightRecord> lights;
     Applied applied;

@@ -135,7 +135,7 @@ void DeviceState::ApplyFixedStates()
     glDisableClientState(GL_COLOR_ARRAY);
     CountGlCalls(11);
     const GlFunctions& gl = GlContext::Get().Gl();
-    for (std::uint32_t unit = 0; unit < kMaxStages; ++unit)
+    for (std::uint32_t unit = 0; unit < MaxStages; ++unit)
     {
         if (unit >= GlContext::Get().GetLimits().textureUnits)
             break;
@@ -148,7 +148,7 @@ void DeviceState::ApplyFixedStates()
     }
     applied.activeUnit = -1;
     applied.clientUnit = -1;
-    for (std::uint32_t slot = 0; slot < kMaxEnabledLights; ++slot)
+    for (std::uint32_t slot = 0; slot < MaxEnabledLights; ++slot)
     {
         glDisable(GL_LIGHT0 + slot);
         CountGlCalls();
@@ -161,7 +161,7 @@ void DeviceState::SendLights()
     std::uint32_t slot = 0;
     for (const auto& [index, record] : lights)
     {
-        if (!record.enabled || slot >= kMaxEnabledLights)
+        if (!record.enabled || slot >= MaxEnabledLights)
             continue;
         const D3DLIGHT7& light = record.light;
         const GLenum id = GL_LIGHT0 + slot;
@@ -206,7 +206,7 @@ void DeviceState::SendLights()
         applied.lightSlots[slot] = true;
         ++slot;
     }
-    for (; slot < kMaxEnabledLights; ++slot)
+    for (; slot < MaxEnabledLights; ++slot)
     {
         if (applied.lightSlots[slot])
             SetGlCapability(GL_LIGHT0 + slot, false);

@@ -49,7 +49,7 @@ void SetWindowPixelFormat()
 // Windows the context has drawn into carry this mark with the context's
 // generation: after the video subsystem restarts, a new window may get the
 // old one's number and even its address, but never the mark.
-constexpr const char* kMark = "d3d7.context";
+constexpr const char* Mark = "d3d7.context";
 
 void* MarkOf(std::uint64_t generation)
 {
@@ -59,7 +59,7 @@ void* MarkOf(std::uint64_t generation)
 bool IsLive(SDL_Window* window, std::uint32_t id, std::uint64_t generation)
 {
     return window && SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetWindowFromID(id) == window &&
-           SDL_GetWindowData(window, kMark) == MarkOf(generation);
+           SDL_GetWindowData(window, Mark) == MarkOf(generation);
 }
 
 } // namespace
@@ -135,9 +135,9 @@ bool GlContext::Create()
     windowId = SDL_GetWindowID(target);
     owner = std::this_thread::get_id();
     ++generation;
-    SDL_SetWindowData(target, kMark, MarkOf(generation));
+    SDL_SetWindowData(target, Mark, MarkOf(generation));
     if (homeWindow)
-        SDL_SetWindowData(homeWindow, kMark, MarkOf(generation));
+        SDL_SetWindowData(homeWindow, Mark, MarkOf(generation));
     swapInterval = -2;
     win32::detail::KeepGraphicsLibrariesLoaded();
     ReadLimits();
@@ -199,7 +199,7 @@ bool GlContext::Bind(HWND handle)
         }
         window = target;
         windowId = SDL_GetWindowID(target);
-        SDL_SetWindowData(target, kMark, MarkOf(generation));
+        SDL_SetWindowData(target, Mark, MarkOf(generation));
         if (IsLive(homeWindow, homeWindowId, generation))
         {
             SDL_DestroyWindow(homeWindow);

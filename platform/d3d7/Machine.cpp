@@ -15,7 +15,7 @@ namespace d3d7::detail
 namespace
 {
 
-constexpr std::pair<std::uint32_t, std::uint32_t> kModeSizes[] = {
+constexpr std::pair<std::uint32_t, std::uint32_t> ModeSizes[] = {
     {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 960},  {1280, 1024},
     {1400, 1050}, {1600, 1200}, {1280, 720},  {1280, 800},  {1366, 768},  {1440, 900},
     {1600, 900},  {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440},
@@ -88,7 +88,7 @@ MachineDescription BuildDefaultMachine(const GlLimits& limits)
     adapter.driverName = "display";
     adapter.canRenderWindowed = true;
     adapter.desktop = desktop;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes(std::begin(kModeSizes), std::end(kModeSizes));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes(std::begin(ModeSizes), std::end(ModeSizes));
     if (std::find(sizes.begin(), sizes.end(), std::make_pair(desktop.width, desktop.height)) == sizes.end())
         sizes.emplace_back(desktop.width, desktop.height);
     for (const auto& [width, height] : sizes)

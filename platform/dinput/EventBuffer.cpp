@@ -13,7 +13,7 @@ std::uint32_t nextSequence = 1;
 
 std::size_t EventBuffer::GetCapacity() const
 {
-    return std::max<std::size_t>(requested, kMinimumCapacity);
+    return std::max<std::size_t>(requested, MinimumCapacity);
 }
 
 void EventBuffer::Add(std::uint32_t offset, std::uint32_t data, std::uint32_t time, bool mergeable)

@@ -10,13 +10,13 @@ namespace dinput
 {
 
 // A device's buffered events between two reads. It holds at least
-// kMinimumCapacity records whatever size was asked for, so the engine's
+// MinimumCapacity records whatever size was asked for, so the engine's
 // small buffers survive a frame of quick typing; past its capacity it
 // overflows, and the next read reports the overflow and starts afresh.
 class EventBuffer
 {
 public:
-    static constexpr std::size_t kMinimumCapacity = 16;
+    static constexpr std::size_t MinimumCapacity = 16;
 
     void SetRequestedSize(std::uint32_t size) { requested = size; }
     std::uint32_t GetRequestedSize() const { return requested; }

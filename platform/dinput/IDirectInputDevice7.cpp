@@ -11,7 +11,7 @@ namespace dinput
 namespace
 {
 
-constexpr std::int32_t kScancodeCount = 512;
+constexpr std::int32_t ScancodeCount = 512;
 
 std::int32_t Clamp32(std::int64_t value)
 {
@@ -180,7 +180,7 @@ HRESULT IDirectInputDevice7::GetDeviceState(std::uint32_t size, void* state)
     {
         auto* keys = static_cast<std::uint8_t*>(state);
         std::memset(keys, 0, 256);
-        for (std::int32_t scancode = 0; scancode < kScancodeCount; ++scancode)
+        for (std::int32_t scancode = 0; scancode < ScancodeCount; ++scancode)
         {
             const std::int32_t code = KeyCodeForScancode(scancode);
             if (code >= 0 && code < 256 && win32::IsScancodeDown(scancode))

@@ -13,7 +13,7 @@ struct Entry
     std::int32_t code;
 };
 
-constexpr Entry kTable[] = {
+constexpr Entry Table[] = {
     {SDL_SCANCODE_ESCAPE, 1},
     {SDL_SCANCODE_1, 2},
     {SDL_SCANCODE_2, 3},
@@ -133,7 +133,7 @@ constexpr Entry kTable[] = {
 
 std::int32_t KeyCodeForScancode(std::int32_t scancode)
 {
-    for (const Entry& entry : kTable)
+    for (const Entry& entry : Table)
         if (entry.scancode == scancode)
             return entry.code;
     return -1;

@@ -15,7 +15,7 @@ namespace vfw
 namespace
 {
 
-constexpr std::int32_t kMaxSide = 16384;
+constexpr std::int32_t MaxSide = 16384;
 
 } // namespace
 
@@ -62,7 +62,7 @@ HRESULT AviFile::SetFormat(const void* data, std::int32_t size)
     const bool fullColour = header.bitCount == 24 || header.bitCount == 32;
     if (header.size < sizeof(header) || header.size > static_cast<std::uint32_t>(size) || !fullColour ||
         header.planes != 1 || header.compression != win32::BI_RGB || header.width <= 0 || header.height <= 0 ||
-        header.width > kMaxSide || header.height > kMaxSide)
+        header.width > MaxSide || header.height > MaxSide)
         return AVIERR_BADFORMAT;
     const std::uint64_t bytes = win32::DibRowBytes(static_cast<std::uint64_t>(header.width), header.bitCount) *
                                 static_cast<std::uint64_t>(header.height);
@@ -104,7 +104,7 @@ HRESULT AviFile::Write(std::int32_t start, std::int32_t samples, const void* buf
     const std::uint32_t padded = imageSize + (imageSize & 1);
     const std::uint64_t grown = end + 8 + padded + detail::GetIndexBytes(index.size() + 1);
     const detail::HookTable* hooks = detail::Hooks();
-    if (grown > (hooks != nullptr ? hooks->sizeCap(kMovieSizeCap) : kMovieSizeCap))
+    if (grown > (hooks != nullptr ? hooks->sizeCap(MovieSizeCap) : MovieSizeCap))
         return AVIERR_FILEWRITE;
 
     const std::vector<std::uint8_t> chunk = detail::BuildFrameChunkHeader(imageSize);

@@ -13,7 +13,7 @@ namespace vfw
 
 // The most bytes a movie file may reach: a frame that would take it past
 // that is refused, and the movie ends there (about 870 frames at 640 x 480).
-inline constexpr std::uint64_t kMovieSizeCap = 1ull << 30;
+inline constexpr std::uint64_t MovieSizeCap = 1ull << 30;
 
 // One movie being written: a single video stream of uncompressed frames.
 // The bytes go to "<path>.tmp"; when the last reference goes the index is

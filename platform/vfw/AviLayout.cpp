@@ -8,10 +8,10 @@ namespace vfw::detail
 namespace
 {
 
-constexpr std::uint32_t kMainHeaderSize = 56;
-constexpr std::uint32_t kStreamHeaderSize = 56;
-constexpr std::uint32_t kHasIndex = 0x10;
-constexpr std::uint32_t kDefaultQuality = 0xFFFFFFFFu;
+constexpr std::uint32_t MainHeaderSize = 56;
+constexpr std::uint32_t StreamHeaderSize = 56;
+constexpr std::uint32_t HasIndex = 0x10;
+constexpr std::uint32_t DefaultQuality = 0xFFFFFFFFu;
 
 std::uint32_t Padded(std::size_t size)
 {
@@ -58,12 +58,12 @@ private:
 
 std::uint32_t StreamListSize(std::size_t formatSize)
 {
-    return 4 + (8 + kStreamHeaderSize) + (8 + Padded(formatSize));
+    return 4 + (8 + StreamHeaderSize) + (8 + Padded(formatSize));
 }
 
 std::uint32_t HeaderListSize(std::size_t formatSize)
 {
-    return 4 + (8 + kMainHeaderSize) + (8 + StreamListSize(formatSize));
+    return 4 + (8 + MainHeaderSize) + (8 + StreamListSize(formatSize));
 }
 
 } // namespace
@@ -100,11 +100,11 @@ std::vector<std::uint8_t> BuildHeader(const AviHeaderValues& values)
     out.Chunk("LIST", HeaderListSize(formatSize));
     out.FourCC("hdrl");
 
-    out.Chunk("avih", kMainHeaderSize);
+    out.Chunk("avih", MainHeaderSize);
     out.U32(static_cast<std::uint32_t>(std::uint64_t{1000000} * info.scale / info.rate));
     out.U32(static_cast<std::uint32_t>(std::min<std::uint64_t>(bytesPerSecond, 0xFFFFFFFFu)));
     out.U32(0); // padding granularity
-    out.U32(kHasIndex);
+    out.U32(HasIndex);
     out.U32(values.frames);
     out.U32(0); // initial frames
     out.U32(1); // streams
@@ -116,7 +116,7 @@ std::vector<std::uint8_t> BuildHeader(const AviHeaderValues& values)
 
     out.Chunk("LIST", StreamListSize(formatSize));
     out.FourCC("strl");
-    out.Chunk("strh", kStreamHeaderSize);
+    out.Chunk("strh", StreamHeaderSize);
     out.U32(info.type);
     out.U32(info.handler);
     out.U32(info.flags);
@@ -128,7 +128,7 @@ std::vector<std::uint8_t> BuildHeader(const AviHeaderValues& values)
     out.U32(info.start);
     out.U32(values.frames);
     out.U32(suggested);
-    out.U32(kDefaultQuality);
+    out.U32(DefaultQuality);
     out.U32(0); // sample size: frames vary
     out.I16(info.frame.left);
     out.I16(info.frame.top);

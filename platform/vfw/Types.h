@@ -32,7 +32,7 @@ constexpr FOURCC MakeFourCC(char a, char b, char c, char d)
 
 inline constexpr FOURCC streamtypeVIDEO = MakeFourCC('v', 'i', 'd', 's');
 // The handler of full frames stored as they are.
-inline constexpr FOURCC kUncompressedHandler = MakeFourCC('D', 'I', 'B', ' ');
+inline constexpr FOURCC UncompressedHandler = MakeFourCC('D', 'I', 'B', ' ');
 
 inline constexpr HRESULT AVIERR_OK = 0;
 inline constexpr HRESULT AVIERR_UNSUPPORTED = static_cast<HRESULT>(0x80044065u);

@@ -14,7 +14,7 @@ using detail::VfwCall;
 
 namespace
 {
-constexpr std::uint32_t kVersion = 0x010A0000u;
+constexpr std::uint32_t Version = 0x010A0000u;
 std::atomic<std::int32_t> libraryUses{0};
 } // namespace
 
@@ -28,10 +28,10 @@ std::int32_t GetLibraryUseCount()
 
 std::uint32_t VideoForWindowsVersion()
 {
-    std::uint32_t version = kVersion;
+    std::uint32_t version = Version;
     if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->reportedVersion(version))
         return version;
-    return kVersion;
+    return Version;
 }
 
 void AVIFileInit()
@@ -93,7 +93,7 @@ win32::BOOL AVISaveOptions(win32::HWND, std::uint32_t, std::int32_t streamCount,
     if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->isSaveOptionsCancelled())
         return win32::FALSE;
     for (std::int32_t i = 0; i < streamCount; ++i)
-        *options[i] = AVICOMPRESSOPTIONS{streamtypeVIDEO, kUncompressedHandler, 1, 0, 0, 0};
+        *options[i] = AVICOMPRESSOPTIONS{streamtypeVIDEO, UncompressedHandler, 1, 0, 0, 0};
     return win32::TRUE;
 }
 
@@ -106,7 +106,7 @@ HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const
         return AVIERR_BADPARAM;
     if (TakeFailure(VfwCall::MakeCompressedStream))
         return AVIERR_NOCOMPRESSOR;
-    if (options->handler != 0 && options->handler != kUncompressedHandler)
+    if (options->handler != 0 && options->handler != UncompressedHandler)
         return AVIERR_NOCOMPRESSOR;
     *compressed = new AviStream(source);
     return AVIERR_OK;

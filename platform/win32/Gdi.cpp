@@ -38,7 +38,7 @@ bool TakeGdiFailure(GdiCall call)
     return hooks != nullptr && hooks->takeGdiFailure != nullptr && hooks->takeGdiFailure(call);
 }
 
-constexpr std::int32_t kMaxSide = 16384;
+constexpr std::int32_t MaxSide = 16384;
 
 struct MemoryContext
 {
@@ -139,7 +139,7 @@ HBITMAP CreateCompatibleBitmap(HDC context, std::int32_t width, std::int32_t hei
 {
     if (TakeGdiFailure(GdiCall::CreateCompatibleBitmap))
         return nullptr;
-    if (!IsKnownContext(context) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (!IsKnownContext(context) || width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
         return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
     bitmap->width = static_cast<std::uint32_t>(width);

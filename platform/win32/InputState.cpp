@@ -17,7 +17,7 @@ std::array<bool, 5> buttons{};
 POINT cursor{0, 0};
 
 // Button index -> its virtual-key code.
-constexpr std::array<std::int32_t, 5> kButtonKeys = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1,
+constexpr std::array<std::int32_t, 5> ButtonKeys = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1,
                                                      VK_XBUTTON2};
 
 bool IsExactKeyDown(std::int32_t virtualKey)
@@ -52,8 +52,8 @@ bool SetKeyDown(std::int32_t scancode, bool down, std::int32_t virtualKey)
 
 bool IsVirtualKeyDown(std::int32_t virtualKey)
 {
-    for (std::size_t i = 0; i < kButtonKeys.size(); ++i)
-        if (kButtonKeys[i] == virtualKey)
+    for (std::size_t i = 0; i < ButtonKeys.size(); ++i)
+        if (ButtonKeys[i] == virtualKey)
             return buttons[i];
     // The generic codes of the modifier keys stand for either side.
     switch (virtualKey)

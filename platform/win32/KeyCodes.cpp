@@ -17,7 +17,7 @@ struct ScancodeKey
 
 // Keys whose virtual key follows their place on the keyboard, whatever the
 // layout prints on them.
-constexpr ScancodeKey kByPosition[] = {
+constexpr ScancodeKey ByPosition[] = {
     {SDL_SCANCODE_BACKSPACE, VK_BACK},
     {SDL_SCANCODE_TAB, VK_TAB},
     {SDL_SCANCODE_RETURN, VK_RETURN},
@@ -81,7 +81,7 @@ constexpr ScancodeKey kByPosition[] = {
 
 // Printing keys of the US layout by position, for key codes that no table
 // entry below knows (letters of other alphabets, dead keys).
-constexpr ScancodeKey kPrintingByPosition[] = {
+constexpr ScancodeKey PrintingByPosition[] = {
     {SDL_SCANCODE_SEMICOLON, 186},  {SDL_SCANCODE_EQUALS, 187},     {SDL_SCANCODE_COMMA, 188},
     {SDL_SCANCODE_MINUS, 189},      {SDL_SCANCODE_PERIOD, 190},     {SDL_SCANCODE_SLASH, 191},
     {SDL_SCANCODE_GRAVE, 192},      {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
@@ -129,7 +129,7 @@ std::int32_t ByKeycode(std::int32_t keycode)
 
 std::int32_t VirtualKeyFor(std::int32_t keycode, std::int32_t scancode)
 {
-    for (const ScancodeKey& entry : kByPosition)
+    for (const ScancodeKey& entry : ByPosition)
         if (entry.scancode == scancode)
             return entry.virtualKey;
     if (const std::int32_t virtualKey = ByKeycode(keycode))
@@ -140,7 +140,7 @@ std::int32_t VirtualKeyFor(std::int32_t keycode, std::int32_t scancode)
         return '1' + (scancode - SDL_SCANCODE_1);
     if (scancode == SDL_SCANCODE_0)
         return '0';
-    for (const ScancodeKey& entry : kPrintingByPosition)
+    for (const ScancodeKey& entry : PrintingByPosition)
         if (entry.scancode == scancode)
             return entry.virtualKey;
     return 0;

@@ -10,13 +10,13 @@ namespace
 {
 
 // US English: the layout id and the language id are both 0x409.
-constexpr HKL kDesktopLayout = 0x04090409u;
+constexpr HKL DesktopLayout = 0x04090409u;
 
 } // namespace
 
 HKL GetKeyboardLayout(std::uint32_t /*threadId*/)
 {
-    HKL layout = kDesktopLayout;
+    HKL layout = DesktopLayout;
     if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->keyboardLayout != nullptr)
         hooks->keyboardLayout(layout);
     return layout;

@@ -18,9 +18,9 @@ struct CharacterLocale
     bool letterPairs;
 };
 
-constexpr CharacterLocale kStartupLocale{"C", &codePage1252, false};
+constexpr CharacterLocale StartupLocale{"C", &codePage1252, false};
 
-constexpr CharacterLocale kNamedLocales[]{
+constexpr CharacterLocale NamedLocales[]{
     {"english", &codePage1252, true}, {"german", &codePage1252, true},  {"french", &codePage1252, true},
     {"italian", &codePage1252, true}, {"spanish", &codePage1252, true}, {"russian", &codePage1251, true},
     {"czech", &codePage1250, true},
@@ -28,10 +28,10 @@ constexpr CharacterLocale kNamedLocales[]{
 
 // Constant-initialised, so a conversion made during another file's static
 // initialisation already sees the start-up state.
-constinit std::atomic<const CharacterLocale*> active{&kStartupLocale};
+constinit std::atomic<const CharacterLocale*> active{&StartupLocale};
 
 // The recorded collation: the name of one of the locales above.
-constinit std::atomic<const char*> collation{kStartupLocale.name};
+constinit std::atomic<const char*> collation{StartupLocale.name};
 
 const CharacterLocale& Active()
 {
@@ -54,9 +54,9 @@ bool SameNameIgnoringCase(const char* a, const char* b)
 // The locale of a name, in any letter case, or null.
 const CharacterLocale* Find(const char* name)
 {
-    if (SameNameIgnoringCase(name, kStartupLocale.name))
-        return &kStartupLocale;
-    for (const CharacterLocale& candidate : kNamedLocales)
+    if (SameNameIgnoringCase(name, StartupLocale.name))
+        return &StartupLocale;
+    for (const CharacterLocale& candidate : NamedLocales)
         if (SameNameIgnoringCase(name, candidate.name))
             return &candidate;
     return nullptr;

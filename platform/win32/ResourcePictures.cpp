@@ -12,7 +12,7 @@ namespace
 // name colours.
 using Drawing = std::array<std::string_view, 16>;
 
-constexpr Drawing kPuzzlePiece = {
+constexpr Drawing PuzzlePiece = {
     "................", //
     "......oooo......", //
     ".....oyyyyo.....", //
@@ -31,7 +31,7 @@ constexpr Drawing kPuzzlePiece = {
     "................", //
 };
 
-constexpr Drawing kArrow = {
+constexpr Drawing Arrow = {
     "k...............", //
     "kk..............", //
     "kwk.............", //
@@ -50,7 +50,7 @@ constexpr Drawing kArrow = {
     "......kk........", //
 };
 
-constexpr Drawing kTip = {
+constexpr Drawing Tip = {
     "k...............", //
     "kk..............", //
     "kwk.............", //
@@ -69,7 +69,7 @@ constexpr Drawing kTip = {
     "......kk........", //
 };
 
-constexpr Drawing kMagnet = {
+constexpr Drawing Magnet = {
     "k...............", //
     "kk..............", //
     "kwk.............", //
@@ -125,7 +125,7 @@ ResourcePicture MakeIconPicture(std::uint32_t resourceId)
 {
     if (resourceId != 101)
         return ResourcePicture{};
-    return Draw(kPuzzlePiece);
+    return Draw(PuzzlePiece);
 }
 
 ResourcePicture MakeCursorPicture(std::uint32_t resourceId)
@@ -133,11 +133,11 @@ ResourcePicture MakeCursorPicture(std::uint32_t resourceId)
     switch (resourceId)
     {
     case 1000:
-        return Draw(kArrow);
+        return Draw(Arrow);
     case 107:
-        return Draw(kTip);
+        return Draw(Tip);
     case 106:
-        return Draw(kMagnet);
+        return Draw(Magnet);
     default:
         return ResourcePicture{};
     }

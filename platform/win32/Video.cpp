@@ -50,9 +50,9 @@ void KeepGraphicsLibrariesLoaded()
             const char* name = info->dlpi_name;
             if (name == nullptr || *name == '\0')
                 return 0;
-            static const char* const kGraphicsParts[] = {"libEGL", "libGL", "_dri.so", "libglapi", "libgallium",
+            static const char* const GraphicsParts[] = {"libEGL", "libGL", "_dri.so", "libglapi", "libgallium",
                                                          "libLLVM"};
-            for (const char* part : kGraphicsParts)
+            for (const char* part : GraphicsParts)
             {
                 if (std::strstr(name, part) != nullptr)
                 {

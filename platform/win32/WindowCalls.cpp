@@ -149,7 +149,7 @@ BOOL DestroyWindow(HWND window)
 
 BOOL IsWindow(HWND window)
 {
-    return window == detail::kDesktopWindow || detail::FindWindowRecord(window) != nullptr ? TRUE : FALSE;
+    return window == detail::DesktopWindow || detail::FindWindowRecord(window) != nullptr ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND window)
@@ -160,14 +160,14 @@ HWND GetParent(HWND window)
 
 HWND GetDesktopWindow()
 {
-    return detail::kDesktopWindow;
+    return detail::DesktopWindow;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect)
 {
     if (rect == nullptr)
         return FALSE;
-    if (window == detail::kDesktopWindow)
+    if (window == detail::DesktopWindow)
     {
         const DesktopMode desktop = GetDesktopMode();
         *rect = RECT{0, 0, static_cast<std::int32_t>(desktop.width), static_cast<std::int32_t>(desktop.height)};

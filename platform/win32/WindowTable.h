@@ -43,7 +43,7 @@ struct NativeWindow
 };
 
 // The handle of the desktop window: never one of ours.
-inline constexpr HWND kDesktopWindow = 1;
+inline constexpr HWND DesktopWindow = 1;
 
 NativeWindow* FindWindowRecord(HWND handle);
 NativeWindow* FindWindowBySdlId(std::uint32_t sdlId);

@@ -32,7 +32,7 @@ using GameFramework::LanguageManager;
 using win32::testing::KeyboardLayoutCall;
 using Kind = win32::testing::KeyboardLayoutCall::Kind;
 
-constexpr const char* kKey = "SOFTWARE\\Brackwell Games\\Corvellan";
+constexpr const char* GameRegistryKey = "SOFTWARE\\Brackwell Games\\Corvellan";
 
 class LanguageManagerTest : public ::testing::Test
 {
@@ -75,7 +75,7 @@ protected:
 TEST_F(LanguageManagerTest, TheTableHoldsTheSevenLanguages)
 {
     Setup setup({}, std::nullopt);
-    const LanguageManager languages(setup.files.get(), kKey);
+    const LanguageManager languages(setup.files.get(), GameRegistryKey);
     const struct
     {
         const char* code;
@@ -133,9 +133,9 @@ TEST_F(LanguageManagerTest, TheRegistryChoosesAmongTheLanguagesWithAFontsList)
         const bool dword = c.registry == "dword";
         Setup setup(c.fontsLists, dword ? std::nullopt : c.registry);
         if (dword)
-            win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "Language", win32::REG_DWORD,
+            win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, GameRegistryKey, "Language", win32::REG_DWORD,
                                                 std::string("\x19\x04\x00\x00", 4));
-        const LanguageManager languages(setup.files.get(), kKey);
+        const LanguageManager languages(setup.files.get(), GameRegistryKey);
         ASSERT_NE(languages.GetLanguage(), nullptr);
         EXPECT_EQ(languages.GetLanguage(), languages.FindByCode(c.code)) << languages.GetLanguage()->code;
     }
@@ -151,7 +151,7 @@ TEST_F(LanguageManagerTest, FontsListsAreFoundInPacksAndTheMachineValueWins)
     ASSERT_TRUE(pack.WriteTo(setup.data.Join("pack0.pak")));
     OrvaneEngine::FileManager files(nullptr, setup.data.Path(), "");
 
-    const LanguageManager languages(&files, kKey);
+    const LanguageManager languages(&files, GameRegistryKey);
     EXPECT_EQ(languages.GetLanguage()->code, "ru");
     EXPECT_EQ(languages.GetLanguage()->layoutId, 0x419u);
 }
@@ -195,7 +195,7 @@ TEST_F(LanguageManagerTest, TheLayoutIsActivatedOrLoadedAndTheLoadedOneUnloaded)
         win32::testing::SetActivateKeyboardLayoutSucceeds(c.activateSucceeds);
         win32::testing::SetLoadedKeyboardLayout(c.loaded);
         {
-            const LanguageManager languages(setup.files.get(), kKey);
+            const LanguageManager languages(setup.files.get(), GameRegistryKey);
             EXPECT_EQ(languages.GetLanguage()->code, c.language);
             EXPECT_EQ(win32::testing::GetKeyboardLayoutCalls(), c.callsWhileAlive);
         }
@@ -224,7 +224,7 @@ TEST_F(LanguageManagerTest, TheLocaleFollowsTheLanguageButNumbersStayEnglish)
         SCOPED_TRACE(c.code);
         Reset();
         Setup setup({c.code}, c.code);
-        const LanguageManager languages(setup.files.get(), kKey);
+        const LanguageManager languages(setup.files.get(), GameRegistryKey);
         EXPECT_STREQ(win32::setlocale(LC_CTYPE, nullptr), c.localeName);
         EXPECT_STREQ(win32::setlocale(LC_COLLATE, nullptr), c.localeName);
         const std::string narrow = OrvaneEngine::WideToNarrow(c.text);

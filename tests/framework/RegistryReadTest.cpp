@@ -18,9 +18,9 @@ using corvellan::test::ScopedEnvironment;
 using corvellan::test::TempFolder;
 using corvellan::test::WriteFileBytes;
 
-constexpr const char* kRegistryKey = "SOFTWARE\\Brackwell Games\\Corvellan";
-constexpr std::uint32_t kUser = 2;
-constexpr std::uint32_t kMachine = 3;
+constexpr const char* RegistryKey = "SOFTWARE\\Brackwell Games\\Corvellan";
+constexpr std::uint32_t UserRoot = 2;
+constexpr std::uint32_t MachineRoot = 3;
 
 class RegistryReadTest : public ::testing::Test
 {
@@ -59,15 +59,15 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
     WriteKey(user, "Version=9\nInstallPath=/opt/x\n");
     std::string zeroInside(4096, 'z');
     zeroInside[10] = '\0';
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Dword", win32::REG_DWORD,
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Dword", win32::REG_DWORD,
                                         std::string("\x01\x00\x00\x00", 4));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Full", win32::REG_SZ, std::string(4096, 'x'));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "ZeroInside", win32::REG_SZ, zeroInside);
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "TwoTexts", win32::REG_SZ,
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Full", win32::REG_SZ, std::string(4096, 'x'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "ZeroInside", win32::REG_SZ, zeroInside);
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "TwoTexts", win32::REG_SZ,
                                         std::string("ab\0cd\0", 6));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Short", win32::REG_SZ, "abc");
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Long", win32::REG_SZ, std::string(5000, 'y'));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kRegistryKey, "Binary", win32::REG_BINARY, "abc");
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Short", win32::REG_SZ, "abc");
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Long", win32::REG_SZ, std::string(5000, 'y'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Binary", win32::REG_BINARY, "abc");
 
     struct Case
     {
@@ -77,22 +77,22 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {kMachine, kRegistryKey, "Version", "205"},
-        {kUser, kRegistryKey, "version", "9"},
-        {7, kRegistryKey, "InstallPath", "/opt/x"},
-        {kMachine, kRegistryKey, "InstallPath", std::nullopt},
-        {kUser, "SOFTWARE\\Brackwell Games\\Other", "Version", std::nullopt},
-        {kUser, kRegistryKey, "Dword", std::nullopt},
-        {kUser, kRegistryKey, "Binary", std::nullopt},
+        {MachineRoot, RegistryKey, "Version", "205"},
+        {UserRoot, RegistryKey, "version", "9"},
+        {7, RegistryKey, "InstallPath", "/opt/x"},
+        {MachineRoot, RegistryKey, "InstallPath", std::nullopt},
+        {UserRoot, "SOFTWARE\\Brackwell Games\\Other", "Version", std::nullopt},
+        {UserRoot, RegistryKey, "Dword", std::nullopt},
+        {UserRoot, RegistryKey, "Binary", std::nullopt},
         // A value stored without a zero ends where the returned bytes end.
-        {kUser, kRegistryKey, "Full", std::string(4096, 'x')},
-        {kUser, kRegistryKey, "Short", "abc"},
-        {kUser, kRegistryKey, "ZeroInside", std::string(10, 'z')},
-        {kUser, kRegistryKey, "TwoTexts", "ab"},
-        {kUser, kRegistryKey, "Long", std::nullopt},
-        {0, kRegistryKey, "Version", std::nullopt},
-        {1, kRegistryKey, "Version", std::nullopt},
-        {4, kRegistryKey, "Version", std::nullopt},
+        {UserRoot, RegistryKey, "Full", std::string(4096, 'x')},
+        {UserRoot, RegistryKey, "Short", "abc"},
+        {UserRoot, RegistryKey, "ZeroInside", std::string(10, 'z')},
+        {UserRoot, RegistryKey, "TwoTexts", "ab"},
+        {UserRoot, RegistryKey, "Long", std::nullopt},
+        {0, RegistryKey, "Version", std::nullopt},
+        {1, RegistryKey, "Version", std::nullopt},
+        {4, RegistryKey, "Version", std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +106,7 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
     // A query that fails still closes its key.
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Query, 5);
     std::string text;
-    EXPECT_FALSE(GameFramework::RegistryReadString(kUser, kRegistryKey, "Version", text));
+    EXPECT_FALSE(GameFramework::RegistryReadString(UserRoot, RegistryKey, "Version", text));
 
     const win32::testing::RegistryCounts counts = win32::testing::GetRegistryCounts();
     EXPECT_EQ(counts.opens, 12);
@@ -145,11 +145,11 @@ TEST_F(RegistryReadTest, TheMachineValueWinsOverTheUsers)
         if (c.userLines)
             WriteKey(userRoot, *c.userLines);
         if (c.machineDword)
-            win32::testing::InjectRegistryValue(win32::HKEY_LOCAL_MACHINE, kRegistryKey, "Language", win32::REG_DWORD,
+            win32::testing::InjectRegistryValue(win32::HKEY_LOCAL_MACHINE, RegistryKey, "Language", win32::REG_DWORD,
                                                 std::string(4, '\0'));
 
         std::string text = "untouched";
-        EXPECT_EQ(GameFramework::RegistryReadMachineOrUserString(kRegistryKey, "Language", text), c.text.has_value());
+        EXPECT_EQ(GameFramework::RegistryReadMachineOrUserString(RegistryKey, "Language", text), c.text.has_value());
         EXPECT_EQ(text, c.text.value_or("untouched"));
         const win32::testing::RegistryCounts counts = win32::testing::GetRegistryCounts();
         EXPECT_EQ(counts.closes, counts.opens);

@@ -15,8 +15,8 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::uint32_t kKeyboardBufferSize = 8;
-constexpr std::uint32_t kMouseBufferSize = 16;
+constexpr std::uint32_t KeyboardBufferSize = 8;
+constexpr std::uint32_t MouseBufferSize = 16;
 
 std::int32_t ClampToInt(std::int64_t value)
 {
@@ -88,7 +88,7 @@ dinput::IDirectInputDevice7* Controls_DI7::OpenDevice(bool isKeyboard)
         property.diph.dwHeaderSize = sizeof(dinput::DIPROPHEADER);
         property.diph.dwObj = 0;
         property.diph.dwHow = dinput::DIPH_DEVICE;
-        property.dwData = isKeyboard ? kKeyboardBufferSize : kMouseBufferSize;
+        property.dwData = isKeyboard ? KeyboardBufferSize : MouseBufferSize;
         if (dinput::FAILED(device->SetProperty(dinput::DIPROP_BUFFERSIZE, &property.diph)))
         {
             buffered = false;
@@ -166,7 +166,7 @@ bool Controls_DI7::Reacquire(dinput::IDirectInputDevice7* device)
     // A device that stays lost must not hold the frame up: a few tries, and
     // the next frame tries again.
     dinput::HRESULT result = dinput::DIERR_INPUTLOST;
-    for (std::uint32_t attempt = 0; attempt < kAcquireTries && result == dinput::DIERR_INPUTLOST; ++attempt)
+    for (std::uint32_t attempt = 0; attempt < AcquireTries && result == dinput::DIERR_INPUTLOST; ++attempt)
         result = device->Acquire();
     return dinput::SUCCEEDED(result);
 }
@@ -188,8 +188,8 @@ void Controls_DI7::ReadKeyboard()
     bool immediate = !bufferedKeyboard;
     if (bufferedKeyboard)
     {
-        std::array<dinput::DIDEVICEOBJECTDATA, kReadCount> records{};
-        std::uint32_t count = kReadCount;
+        std::array<dinput::DIDEVICEOBJECTDATA, RecordsPerRead> records{};
+        std::uint32_t count = RecordsPerRead;
         const dinput::HRESULT result =
             keyboard->GetDeviceData(sizeof(dinput::DIDEVICEOBJECTDATA), records.data(), &count, 0);
         if (result != dinput::DI_OK)
@@ -204,7 +204,7 @@ void Controls_DI7::ReadKeyboard()
         }
         else
         {
-            for (std::uint32_t i = 0; i < count && i < kReadCount; ++i)
+            for (std::uint32_t i = 0; i < count && i < RecordsPerRead; ++i)
             {
                 const auto it = namesByCode.find(static_cast<std::int32_t>(records[i].dwOfs));
                 if (it != namesByCode.end())
@@ -238,8 +238,8 @@ void Controls_DI7::ReadMouse()
     bool immediate = !bufferedMouse;
     if (bufferedMouse)
     {
-        std::array<dinput::DIDEVICEOBJECTDATA, kReadCount> records{};
-        std::uint32_t count = kReadCount;
+        std::array<dinput::DIDEVICEOBJECTDATA, RecordsPerRead> records{};
+        std::uint32_t count = RecordsPerRead;
         const dinput::HRESULT result =
             mouse->GetDeviceData(sizeof(dinput::DIDEVICEOBJECTDATA), records.data(), &count, 0);
         if (result != dinput::DI_OK)
@@ -257,7 +257,7 @@ void Controls_DI7::ReadMouse()
             std::int64_t x = 0;
             std::int64_t y = 0;
             std::int64_t z = 0;
-            for (std::uint32_t i = 0; i < count && i < kReadCount; ++i)
+            for (std::uint32_t i = 0; i < count && i < RecordsPerRead; ++i)
             {
                 const std::uint32_t offset = records[i].dwOfs;
                 const auto data = static_cast<std::int32_t>(records[i].dwData);

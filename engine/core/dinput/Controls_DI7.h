@@ -32,9 +32,9 @@ public:
     bool IsMouseBuffered() const { return bufferedMouse; }
 
     // The most events taken from a device per frame; the rest wait.
-    static constexpr std::uint32_t kReadCount = 8;
+    static constexpr std::uint32_t RecordsPerRead = 8;
     // Acquire tries after a failed read before the frame gives up on the device.
-    static constexpr std::uint32_t kAcquireTries = 3;
+    static constexpr std::uint32_t AcquireTries = 3;
 
 private:
     dinput::IDirectInputDevice7* OpenDevice(bool keyboard);

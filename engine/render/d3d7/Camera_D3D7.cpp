@@ -12,7 +12,7 @@ namespace
 {
 
 // Perspective cameras keep this aspect whatever the window's shape.
-constexpr float kAspect = 1.3333334f;
+constexpr float Aspect = 1.3333334f;
 
 void Clear(Matrix4& matrix)
 {
@@ -62,10 +62,10 @@ void Camera_D3D7::Update(float aspect)
     Clear(projection);
     if (type == 0)
     {
-        const float t = n * std::tan(kAspect * fieldOfView * 0.25f);
+        const float t = n * std::tan(Aspect * fieldOfView * 0.25f);
         const float b = -t;
-        const float r = t * kAspect;
-        const float l = b * kAspect;
+        const float r = t * Aspect;
+        const float l = b * Aspect;
         projection.m[0] = 2.0f * n / (r - l);
         projection.m[5] = 2.0f * n / (t - b);
         projection.m[8] = (r + l) / (r - l);

@@ -10,7 +10,7 @@ namespace
 
 // Our own one-line wording, except for the rows the engine meets most,
 // whose texts are fixed.
-const D3DResultText kTexts[] = {
+const D3DResultText Texts[] = {
     {d3d7::DDERR_ALREADYINITIALIZED, "The object has already been initialized."},
     {d3d7::DDERR_CANNOTATTACHSURFACE, "This surface cannot be attached to the requested surface."},
     {d3d7::DDERR_CANNOTDETACHSURFACE, "This surface cannot be detached from the requested surface."},
@@ -134,12 +134,12 @@ const D3DResultText kTexts[] = {
 
 std::span<const D3DResultText> GetD3DResultTexts()
 {
-    return kTexts;
+    return Texts;
 }
 
 const char* FindD3DResultText(std::int32_t result)
 {
-    for (const D3DResultText& row : kTexts)
+    for (const D3DResultText& row : Texts)
         if (row.result == result)
             return row.text;
     return nullptr;

@@ -23,7 +23,7 @@ namespace OrvaneEngine
 namespace
 {
 
-const std::string kPoints(56, '.');
+const std::string Points(56, '.');
 
 struct ZSearch
 {
@@ -226,7 +226,7 @@ void RenderSystem_D3D7::LogCapabilities(bool logCapabilities)
     const auto* device = static_cast<DeviceInfo_D3D7*>(adapter->device);
     if (logCapabilities)
     {
-        log->Message(kPoints);
+        log->Message(Points);
         log->Message("......Capabilities:");
     }
     textureStageCount = device->desc.maxSimultaneousTextures;
@@ -327,13 +327,13 @@ void RenderSystem_D3D7::Reset(std::uint32_t mask)
             for (Texture2D_D3D7* texture : textures)
                 texture->ReleaseSurface();
         }
-        log->Message(kPoints);
+        log->Message(Points);
         Release();
-        log->Message(kPoints);
+        log->Message(Points);
         CreateDevice(false);
         if (stageTexture.size() != textureStageCount)
             ResizeTextureStages(textureStageCount);
-        log->Message(kPoints);
+        log->Message(Points);
         SetDefaultStates();
         // A new device knows no light: the light manager sends them all again.
         lightsLost = true;

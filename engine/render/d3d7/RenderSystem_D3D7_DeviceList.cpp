@@ -21,14 +21,14 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr std::size_t kNameLength = 63;
-constexpr const char* kNoDevices = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
-constexpr const char* kNoMode = "RenderSystem_D3D7: Failed to find compatible video mode";
-constexpr const char* kLastResortMode = "640x480x16";
+constexpr std::size_t NameLength = 63;
+constexpr const char* NoDevices = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
+constexpr const char* NoMode = "RenderSystem_D3D7: Failed to find compatible video mode";
+constexpr const char* LastResortMode = "640x480x16";
 
 std::string CopyName(const char* text)
 {
-    return text ? std::string(text).substr(0, kNameLength) : std::string();
+    return text ? std::string(text).substr(0, NameLength) : std::string();
 }
 
 bool EnumModesCallback(d3d7::DDSURFACEDESC2* mode, void* context)
@@ -134,7 +134,7 @@ void RenderSystem_D3D7::BuildDeviceList()
                                  d3d7::DDENUM_ATTACHEDSECONDARYDEVICES | d3d7::DDENUM_DETACHEDSECONDARYDEVICES |
                                      d3d7::DDENUM_NONDISPLAYDEVICES);
     if (adapters.empty() || adapters.front()->devices.empty())
-        log->Fatal(kNoDevices);
+        log->Fatal(NoDevices);
 }
 
 void RenderSystem_D3D7::SelectDevice(bool software)
@@ -171,7 +171,7 @@ void RenderSystem_D3D7::SelectDevice(bool software)
     else if (reference.device)
         chosen = reference;
     else
-        log->Fatal(kNoDevices);
+        log->Fatal(NoDevices);
     adapter = chosen.adapter;
     adapter->device = chosen.device;
 }
@@ -251,13 +251,13 @@ void RenderSystem_D3D7::SelectVideoMode()
 
         // Three passes at most: the configured mode, the default, "640x480x16".
         if (lastResortTried || pass >= 2)
-            log->Fatal(kNoMode);
+            log->Fatal(NoMode);
         const std::string current = ToLower(videoSettings->videoMode);
         if (current == ToLower(config->GetDefaultText("v_mode")))
         {
-            if (current == kLastResortMode)
-                log->Fatal(kNoMode);
-            videoSettings->videoMode = kLastResortMode;
+            if (current == LastResortMode)
+                log->Fatal(NoMode);
+            videoSettings->videoMode = LastResortMode;
             lastResortTried = true;
         }
         else

@@ -27,9 +27,9 @@ namespace OrvaneEngine
 namespace
 {
 
-constexpr const char* kCreateContext = "Texture2D_D3D7::CreateSurface";
+constexpr const char* CreateContext = "Texture2D_D3D7::CreateSurface";
 // A lock that keeps answering "still drawing" is given up after this many tries.
-constexpr int kLockAttempts = 1000;
+constexpr int LockAttempts = 1000;
 
 struct FormatSearch
 {
@@ -97,7 +97,7 @@ bool OpenStaging(RenderSystem_D3D7& renderSystem, d3d7::IDirectDrawSurface7* lev
 {
     d3d7::DDSURFACEDESC2 levelDesc;
     levelDesc.size = sizeof(levelDesc);
-    renderSystem.CheckResult(kCreateContext, level->GetSurfaceDesc(&levelDesc));
+    renderSystem.CheckResult(CreateContext, level->GetSurfaceDesc(&levelDesc));
 
     d3d7::DDSURFACEDESC2 stagingDesc;
     stagingDesc.size = sizeof(stagingDesc);
@@ -108,15 +108,15 @@ bool OpenStaging(RenderSystem_D3D7& renderSystem, d3d7::IDirectDrawSurface7* lev
     stagingDesc.caps.caps = d3d7::DDSCAPS_TEXTURE | d3d7::DDSCAPS_SYSTEMMEMORY;
     d3d7::IDirectDrawSurface7* made = nullptr;
     const d3d7::HRESULT created = renderSystem.directDraw->CreateSurface(&stagingDesc, &made, nullptr);
-    renderSystem.CheckResult(kCreateContext, created);
+    renderSystem.CheckResult(CreateContext, created);
     if (d3d7::FAILED(created) || !made)
         return false;
 
     staging.locked.size = sizeof(staging.locked);
     d3d7::HRESULT result = d3d7::DDERR_WASSTILLDRAWING;
-    for (int attempt = 0; attempt < kLockAttempts && result == d3d7::DDERR_WASSTILLDRAWING; ++attempt)
+    for (int attempt = 0; attempt < LockAttempts && result == d3d7::DDERR_WASSTILLDRAWING; ++attempt)
         result = made->Lock(nullptr, &staging.locked, d3d7::DDLOCK_WAIT | d3d7::DDLOCK_WRITEONLY, nullptr);
-    renderSystem.CheckResult(kCreateContext, result);
+    renderSystem.CheckResult(CreateContext, result);
     if (d3d7::FAILED(result) || !staging.locked.surface)
     {
         made->Release();
@@ -131,8 +131,8 @@ void CloseStaging(RenderSystem_D3D7& renderSystem, d3d7::IDirectDrawSurface7* le
 {
     if (!staging.surface)
         return;
-    renderSystem.CheckResult(kCreateContext, staging.surface->Unlock(nullptr));
-    renderSystem.CheckResult(kCreateContext, level->Blt(nullptr, staging.surface, nullptr, d3d7::DDBLT_WAIT, nullptr));
+    renderSystem.CheckResult(CreateContext, staging.surface->Unlock(nullptr));
+    renderSystem.CheckResult(CreateContext, level->Blt(nullptr, staging.surface, nullptr, d3d7::DDBLT_WAIT, nullptr));
     staging.surface->Release();
     staging.surface = nullptr;
 }
@@ -355,18 +355,18 @@ void Texture2D_D3D7::CreateSurface(Image* diffuse, Image* opacity)
         desc.caps.caps |= d3d7::DDSCAPS_SYSTEMMEMORY;
 
     FormatSearch search{32, depth == 32, false, d3d7::DDPIXELFORMAT{}};
-    renderSystem->CheckResult(kCreateContext, device->EnumTextureFormats(EnumTextureFormatsCallback, &search));
+    renderSystem->CheckResult(CreateContext, device->EnumTextureFormats(EnumTextureFormatsCallback, &search));
     if (!search.found)
     {
         search.bits = 16;
-        renderSystem->CheckResult(kCreateContext, device->EnumTextureFormats(EnumTextureFormatsCallback, &search));
+        renderSystem->CheckResult(CreateContext, device->EnumTextureFormats(EnumTextureFormatsCallback, &search));
     }
     if (!search.found)
         log->Fatal("Direct3D Subsystem (Texture2D_D3D7::CreateSurface): Failed to find texture format");
     desc.pixelFormat = search.format;
 
     const d3d7::HRESULT created = directDraw->CreateSurface(&desc, &surface, nullptr);
-    renderSystem->CheckResult(kCreateContext, created);
+    renderSystem->CheckResult(CreateContext, created);
     if (d3d7::FAILED(created))
     {
         surface = nullptr;
@@ -458,7 +458,7 @@ void Texture2D_D3D7::CreateSurface(Image* diffuse, Image* opacity)
         caps.caps = d3d7::DDSCAPS_TEXTURE | d3d7::DDSCAPS_MIPMAP;
         d3d7::IDirectDrawSurface7* next = nullptr;
         const d3d7::HRESULT fetched = level->GetAttachedSurface(&caps, &next);
-        renderSystem->CheckResult(kCreateContext, fetched);
+        renderSystem->CheckResult(CreateContext, fetched);
         if (d3d7::FAILED(fetched) || !next)
             break;
         // The chain holds the level; the fetch's own reference is not needed.

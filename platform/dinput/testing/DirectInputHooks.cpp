@@ -28,12 +28,12 @@ DeviceHooks& Of(Device device)
     return devices[static_cast<std::size_t>(device)];
 }
 
-// Uses one of a count, which kAlways never runs out of.
+// Uses one of a count, which Always never runs out of.
 bool TakeOne(std::uint32_t& count)
 {
     if (count == 0)
         return false;
-    if (count != kAlways)
+    if (count != Always)
         --count;
     return true;
 }

@@ -13,14 +13,14 @@ namespace dinput::testing
 using Step = detail::Step;
 using Device = detail::Device;
 
-inline constexpr std::uint32_t kAlways = 0xFFFFFFFFu;
+inline constexpr std::uint32_t Always = 0xFFFFFFFFu;
 
 // Refuses the step until the hooks are reset.
 void RefuseStep(Step step);
 // The next count GetDeviceData calls of the device answer code (a failure
 // also loses the device: it is no longer acquired and its buffer is empty).
 void AnswerNextReads(Device device, HRESULT code, std::uint32_t count);
-// The next count Acquire calls (kAlways: every one) answer DIERR_INPUTLOST
+// The next count Acquire calls (Always: every one) answer DIERR_INPUTLOST
 // and leave the device unacquired.
 void FailAcquire(Device device, std::uint32_t count);
 // While set, GetDeviceState answers DIERR_INPUTLOST and loses the device.

@@ -13,17 +13,17 @@ namespace vfw::testing
 namespace
 {
 
-constexpr std::uint32_t kCurrentVersion = 0x010A0000u;
-constexpr std::size_t kCallKinds = 5;
+constexpr std::uint32_t CurrentVersion = 0x010A0000u;
+constexpr std::size_t CallKinds = 5;
 
 struct Hooks
 {
     std::mutex lock;
     // 0: not armed; otherwise the calls still to come until the failing one.
-    std::array<std::uint32_t, kCallKinds> remaining{};
-    std::uint32_t version = kCurrentVersion;
+    std::array<std::uint32_t, CallKinds> remaining{};
+    std::uint32_t version = CurrentVersion;
     bool cancelled = false;
-    std::uint64_t cap = kMovieSizeCap;
+    std::uint64_t cap = MovieSizeCap;
 };
 
 Hooks& GetHooks()
@@ -85,9 +85,9 @@ void ResetHooks()
     Hooks& hooks = GetHooks();
     std::lock_guard guard(hooks.lock);
     hooks.remaining.fill(0);
-    hooks.version = kCurrentVersion;
+    hooks.version = CurrentVersion;
     hooks.cancelled = false;
-    hooks.cap = kMovieSizeCap;
+    hooks.cap = MovieSizeCap;
 }
 
 namespace

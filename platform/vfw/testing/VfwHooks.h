@@ -26,7 +26,7 @@ void SetReportedVersion(std::uint32_t version);
 // While on, AVISaveOptions answers as if the user cancelled the choice.
 void SetSaveOptionsCancelled(bool cancelled);
 
-// Lowers the writer's size cap (kMovieSizeCap) to bytes; never raises it.
+// Lowers the writer's size cap (MovieSizeCap) to bytes; never raises it.
 void SetSizeCap(std::uint64_t bytes);
 
 // AVIFileInit calls not yet matched by AVIFileExit.

@@ -10,14 +10,14 @@ namespace
 
 // The value in the low 32 bits and a "fixed" flag above them, so that a
 // reader on another thread never sees one without the other.
-constexpr std::uint64_t kFixedFlag = std::uint64_t{1} << 32;
+constexpr std::uint64_t FixedFlag = std::uint64_t{1} << 32;
 std::atomic<std::uint64_t> fixedTickCount{0};
 
 } // namespace
 
 void SetFixedTickCount(std::uint32_t milliseconds)
 {
-    fixedTickCount = kFixedFlag | milliseconds;
+    fixedTickCount = FixedFlag | milliseconds;
 }
 
 void ResetTickCount()
@@ -28,7 +28,7 @@ void ResetTickCount()
 std::optional<std::uint32_t> GetFixedTickCount()
 {
     const std::uint64_t value = fixedTickCount;
-    if ((value & kFixedFlag) == 0)
+    if ((value & FixedFlag) == 0)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }

@@ -14,7 +14,7 @@ namespace
 
 using namespace OrvaneEngine;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 void ExpectVector(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
 {
@@ -44,18 +44,18 @@ Matrix4 Translation(const Vector3& v)
     return m;
 }
 
-const Vector3 kMin(-1, -1, -1);
-const Vector3 kMax(1, 1, 1);
+const Vector3 BoxMin(-1, -1, -1);
+const Vector3 BoxMax(1, 1, 1);
 
 TEST(BoundingVolumeTest, RotatedBoxGrowsItsWorldBox)
 {
-    BoundingVolume volume(kMin, kMax);
-    volume.SetMatrix(RotationY(kPi / 4));
+    BoundingVolume volume(BoxMin, BoxMax);
+    volume.SetMatrix(RotationY(Pi / 4));
     ExpectVector(volume.halfExtents, Vector3(std::sqrt(2.0f), 1, std::sqrt(2.0f)));
     ExpectVector(volume.center, Vector3(0, 0, 0));
     EXPECT_NEAR(volume.radius, std::sqrt(5.0f), 1e-5f);
-    ExpectVector(volume.localMin, kMin);
-    EXPECT_TRUE(volume.worldMatrix == RotationY(kPi / 4));
+    ExpectVector(volume.localMin, BoxMin);
+    EXPECT_TRUE(volume.worldMatrix == RotationY(Pi / 4));
 
     // A moved box: the corners' order and the centre follow the translation.
     volume.SetMatrix(Translation(Vector3(5, -2, 3)).Multiply(Matrix4::MakeScaling(Vector3(1, 2, 3))));
@@ -66,7 +66,7 @@ TEST(BoundingVolumeTest, RotatedBoxGrowsItsWorldBox)
 
 TEST(BoundingVolumeTest, SetBoxPutsTheIdentityBack)
 {
-    BoundingVolume volume(kMin, kMax);
+    BoundingVolume volume(BoxMin, BoxMax);
     volume.SetMatrix(RotationY(0.3f));
     volume.secondMatrix = RotationY(0.3f);
     volume.SetBox(Vector3(0, 0, 0), Vector3(2, 4, 6));
@@ -95,7 +95,7 @@ TEST(BoundingVolumeTest, WorldBoxGrowsFromItsSeeds)
 
 TEST(BoundingVolumeTest, IntersectsTouchingBoxes)
 {
-    const BoundingVolume a(kMin, kMax);
+    const BoundingVolume a(BoxMin, BoxMax);
     EXPECT_TRUE(a.Intersects(BoundingVolume(Vector3(1, -1, -1), Vector3(3, 1, 1))));
     EXPECT_TRUE(a.Intersects(BoundingVolume(Vector3(-0.5f, -0.5f, -3), Vector3(0.5f, 0.5f, -1))));
     EXPECT_FALSE(a.Intersects(BoundingVolume(Vector3(1.001f, -1, -1), Vector3(3, 1, 1))));
@@ -124,7 +124,7 @@ TEST(BoundingVolumeTest, IntersectsSegmentTable)
         {"zero length inside", Vector3(0.5f, 0, 0), Vector3(0.5f, 0, 0), true},
         {"zero length outside", Vector3(2, 0, 0), Vector3(2, 0, 0), false},
     };
-    BoundingVolume volume(kMin, kMax);
+    BoundingVolume volume(BoxMin, BoxMax);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -139,9 +139,9 @@ TEST(BoundingVolumeTest, IntersectsSegmentTable)
 
 TEST(BoundingVolumeTest, LerpBlendsWorldBoxes)
 {
-    BoundingVolume rotated(kMin, kMax);
-    rotated.SetMatrix(RotationY(kPi / 4));
-    BoundingVolume moved(kMin, kMax);
+    BoundingVolume rotated(BoxMin, BoxMax);
+    rotated.SetMatrix(RotationY(Pi / 4));
+    BoundingVolume moved(BoxMin, BoxMax);
     moved.SetMatrix(Translation(Vector3(4, 0, 0)));
 
     struct Case

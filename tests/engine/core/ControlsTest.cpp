@@ -25,7 +25,7 @@ const struct
 {
     const char* scancode;
     const char* name;
-} kKeys[] = {
+} Keys[] = {
     {"CapsLock", "CAPS_LOCK"}, {"Numlock", "NUM_LOCK"}, {"ScrollLock", "SCROLL_LOCK"},
     {"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}, {"7", "7"}, {"8", "8"},
     {"9", "9"}, {"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}, {"F", "F"}, {"G", "G"}, {"H", "H"},
@@ -50,7 +50,7 @@ TEST_F(ControlsTest, EveryKeyNameFollowsItsKey)
 {
     MakeAll();
     std::set<std::string> names;
-    for (const auto& key : kKeys)
+    for (const auto& key : Keys)
     {
         names.insert(key.name);
         Key(key.scancode, true);
@@ -216,14 +216,14 @@ TEST_F(ControlsTest, DeviceLostForeverDoesNotHangTheFrame)
     EndFrame();
     for (const auto device : {dt::Device::Keyboard, dt::Device::Mouse})
     {
-        dt::AnswerNextReads(device, dinput::DIERR_INPUTLOST, dt::kAlways);
-        dt::FailAcquire(device, dt::kAlways);
+        dt::AnswerNextReads(device, dinput::DIERR_INPUTLOST, dt::Always);
+        dt::FailAcquire(device, dt::Always);
     }
     const std::uint32_t before = dt::GetAcquireCount(dt::Device::Keyboard);
     Frame();
     EXPECT_FALSE(controls->IsKeyDown("H"));
     EXPECT_FALSE(controls->IsKeyDown("MOUSE3"));
-    EXPECT_EQ(dt::GetAcquireCount(dt::Device::Keyboard) - before, Controls_DI7::kAcquireTries);
+    EXPECT_EQ(dt::GetAcquireCount(dt::Device::Keyboard) - before, Controls_DI7::AcquireTries);
     EndFrame();
     // The next frame tries again, and a device that comes back works.
     dt::ResetDirectInputHooks();

@@ -13,7 +13,7 @@ namespace
 
 using namespace OrvaneEngine;
 
-constexpr float kMatrixPi = std::numbers::pi_v<float>;
+constexpr float MatrixPi = std::numbers::pi_v<float>;
 
 Matrix4 Translation(float x, float y, float z)
 {
@@ -96,14 +96,14 @@ TEST(MatrixTest, TransformPointTable)
         {"MakeScaling", Matrix4::MakeScaling(Vector3(2, 2, 2)), p, Vector3(2, 4, 6)},
         {"T * S scales first", scaleThenTranslate, p, Vector3(12, 26, 42)},
         {"S.Translate(v) scales the offset too", translatedScaling, p, Vector3(22, 66, 132)},
-        {"MatrixRotationY(pi/2) of x", MatrixRotationY(kMatrixPi / 2), Vector3(1, 0, 0), Vector3(0, 0, -1)},
-        {"MatrixRotationY(pi/2) of z", MatrixRotationY(kMatrixPi / 2), Vector3(0, 0, 1), Vector3(1, 0, 0)},
-        {"RotationX(pi/2) of y", RotationX(kMatrixPi / 2), Vector3(0, 1, 0), Vector3(0, 0, 1)},
-        {"RotationX(pi/2) of z", RotationX(kMatrixPi / 2), Vector3(0, 0, 1), Vector3(0, -1, 0)},
-        {"RotationAxis(z, pi/2) of x", RotationAxis(Vector3(0, 0, 5), kMatrixPi / 2), Vector3(1, 0, 0),
+        {"MatrixRotationY(pi/2) of x", MatrixRotationY(MatrixPi / 2), Vector3(1, 0, 0), Vector3(0, 0, -1)},
+        {"MatrixRotationY(pi/2) of z", MatrixRotationY(MatrixPi / 2), Vector3(0, 0, 1), Vector3(1, 0, 0)},
+        {"RotationX(pi/2) of y", RotationX(MatrixPi / 2), Vector3(0, 1, 0), Vector3(0, 0, 1)},
+        {"RotationX(pi/2) of z", RotationX(MatrixPi / 2), Vector3(0, 0, 1), Vector3(0, -1, 0)},
+        {"RotationAxis(z, pi/2) of x", RotationAxis(Vector3(0, 0, 5), MatrixPi / 2), Vector3(1, 0, 0),
          Vector3(0, 1, 0)},
         // Scaled up to length 1 it would be a half turn about x, giving (1, -2, -3).
-        {"RotationAxis with a tiny axis is used unchanged", RotationAxis(Vector3(0.00005f, 0, 0), kMatrixPi),
+        {"RotationAxis with a tiny axis is used unchanged", RotationAxis(Vector3(0.00005f, 0, 0), MatrixPi),
          Vector3(1, 2, 3), Vector3(-1, -2, -3)},
     };
     for (const PointCase& c : cases)
@@ -117,7 +117,7 @@ TEST(MatrixTest, TransformPointTable)
 
 TEST(MatrixTest, RotationAxisNormalisesTheAxis)
 {
-    for (float angle : {-2.0f, -0.3f, 0.0f, 0.5f, kMatrixPi / 2, 3.0f})
+    for (float angle : {-2.0f, -0.3f, 0.0f, 0.5f, MatrixPi / 2, 3.0f})
     {
         SCOPED_TRACE(angle);
         EXPECT_TRUE(RotationAxis(Vector3(0, 2, 0), angle) == MatrixRotationY(angle));
@@ -206,7 +206,7 @@ TEST(MatrixTest, InverseOfRandomAffineTransforms)
         // Scales from 0.5 to 2 keep the matrix well conditioned.
         const Vector3 scale(std::exp2(draw[3]), std::exp2(draw[4]), std::exp2(draw[5]));
         const Matrix4 m = Translation(draw[6] * 10, draw[7] * 10, draw[8] * 10)
-                              .Multiply(RotationAxis(axis, draw[9] * kMatrixPi))
+                              .Multiply(RotationAxis(axis, draw[9] * MatrixPi))
                               .Multiply(Scaling(scale.x, scale.y, scale.z));
         const Matrix4 product = m.Multiply(Inverse(m));
         ASSERT_TRUE(product == MatrixIdentity()) << "case " << i << "\n" << Text(product);

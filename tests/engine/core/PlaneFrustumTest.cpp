@@ -67,13 +67,13 @@ TEST(PlaneTest, IntersectRayTable)
         bool hit;
         float t;   // the sentinel when t must stay unwritten
     };
-    constexpr float kSentinel = 1234.0f;
+    constexpr float Sentinel = 1234.0f;
     const std::vector<Case> cases = {
         {"towards the plane", Ray(Vector3(0, 0, 5), Vector3(0, 0, -1)), true, 5.0f},
         {"towards it, long direction", Ray(Vector3(0, 0, 5), Vector3(0, 0, -10)), true, 0.5f},
         {"away from it", Ray(Vector3(0, 0, -5), Vector3(0, 0, -1)), false, -5.0f},
-        {"parallel", Ray(Vector3(0, 0, 5), Vector3(1, 0, 0)), false, kSentinel},
-        {"nearly parallel", Ray(Vector3(0, 0, 5), Vector3(1, 0, -0.00009f)), false, kSentinel},
+        {"parallel", Ray(Vector3(0, 0, 5), Vector3(1, 0, 0)), false, Sentinel},
+        {"nearly parallel", Ray(Vector3(0, 0, 5), Vector3(1, 0, -0.00009f)), false, Sentinel},
         {"from the plane itself", Ray(Vector3(2, 3, 0), Vector3(0, 1, 1)), false, 0.0f},
     };
     Plane plane;
@@ -81,7 +81,7 @@ TEST(PlaneTest, IntersectRayTable)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        float t = kSentinel;
+        float t = Sentinel;
         EXPECT_EQ(plane.IntersectRay(c.ray, t), c.hit);
         EXPECT_FLOAT_EQ(t, c.t);
     }

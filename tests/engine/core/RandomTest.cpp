@@ -134,19 +134,19 @@ TEST(RandomTest, BadRangesGiveTheLowEndAndStillStep)
 
 TEST(RandomTest, NoStepIsLostAcrossThreads)
 {
-    constexpr int kThreads = 4;
-    constexpr int kDraws = 100000;
+    constexpr int Threads = 4;
+    constexpr int Draws = 100000;
     SeedRandom(42);
     ReferenceGenerator reference(42);
-    for (int i = 0; i < kThreads * kDraws; ++i)
+    for (int i = 0; i < Threads * Draws; ++i)
         reference.Next();
 
     std::vector<std::thread> threads;
-    std::vector<int> outOfRange(kThreads, 0);
-    for (int t = 0; t < kThreads; ++t)
+    std::vector<int> outOfRange(Threads, 0);
+    for (int t = 0; t < Threads; ++t)
     {
         threads.emplace_back([t, &outOfRange] {
-            for (int i = 0; i < kDraws; ++i)
+            for (int i = 0; i < Draws; ++i)
             {
                 const int value = Random();
                 if (value < 0 || value > 32767)
@@ -157,7 +157,7 @@ TEST(RandomTest, NoStepIsLostAcrossThreads)
     for (std::thread& thread : threads)
         thread.join();
 
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < Threads; ++t)
         EXPECT_EQ(outOfRange[t], 0) << "thread " << t;
     EXPECT_EQ(Random(), reference.Next());
 }
@@ -167,26 +167,26 @@ TEST(RandomTest, NoStepIsLostAcrossThreads)
 // the sequence is drawn exactly once, by someone.
 TEST(RandomTest, EveryValueIsDrawnOnceWhileOthersJoinTheFirstDrawer)
 {
-    constexpr int kJoining = 3;
-    constexpr int kDraws = 20000;
+    constexpr int Joining = 3;
+    constexpr int Draws = 20000;
     SeedRandom(7);
     ReferenceGenerator reference(7);
     std::vector<int> expected;
-    for (int i = 0; i < (kJoining + 1) * kDraws; ++i)
+    for (int i = 0; i < (Joining + 1) * Draws; ++i)
         expected.push_back(reference.Next());
 
-    std::vector<std::vector<int>> drawn(kJoining + 1);
+    std::vector<std::vector<int>> drawn(Joining + 1);
     std::vector<std::thread> threads;
     // The main thread owns the generator already and goes on drawing while
     // the others start.
-    for (int t = 0; t < kJoining; ++t)
+    for (int t = 0; t < Joining; ++t)
     {
         threads.emplace_back([t, &drawn] {
-            for (int i = 0; i < kDraws; ++i)
+            for (int i = 0; i < Draws; ++i)
                 drawn[static_cast<std::size_t>(t) + 1].push_back(Random());
         });
     }
-    for (int i = 0; i < kDraws; ++i)
+    for (int i = 0; i < Draws; ++i)
         drawn[0].push_back(Random());
     for (std::thread& thread : threads)
         thread.join();

@@ -196,8 +196,8 @@ TEST_F(StringFunctionsTest, WideIntegerTextReadsAsciiDigitsOnly)
 
 TEST_F(StringFunctionsTest, FloatTextReadsWithAPointInEveryLocale)
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr float FloatInfinity = std::numeric_limits<float>::infinity();
+    constexpr float Largest = std::numeric_limits<float>::max();
     const struct
     {
         const char* text;
@@ -206,10 +206,10 @@ TEST_F(StringFunctionsTest, FloatTextReadsWithAPointInEveryLocale)
         {"0.25", 0.25f},        {" -1.5e2", -150.0f},         {"1,5", 1.0f},
         {"abc", 0.0f},          {".5", 0.5f},                 {"5.", 5.0f},
         {"+.5e1x", 5.0f},       {"1e", 1.0f},                 {"--1", 0.0f},
-        {"1e39", kInfinity},    {"1e400", kInfinity},         {"-1e400", -kInfinity},
+        {"1e39", FloatInfinity},    {"1e400", FloatInfinity},         {"-1e400", -FloatInfinity},
         {"1e-400", 0.0f},       {"0x1.8p1", 3.0f},            {"0x", 0.0f},
-        {"0xg", 0.0f},          {"-0x.8", -0.5f},             {"inf", kInfinity},
-        {"-Infinity", -kInfinity}, {"3.4028235e38", kLargest}, {"3.4028236e38", kInfinity},
+        {"0xg", 0.0f},          {"-0x.8", -0.5f},             {"inf", FloatInfinity},
+        {"-Infinity", -FloatInfinity}, {"3.4028235e38", Largest}, {"3.4028236e38", FloatInfinity},
         {"0.1", 0.1f},
     };
     for (const auto& c : cases)

@@ -131,9 +131,9 @@ TEST_F(TypedKeysTest, QueueKeepsSixtyFourAndDropsTheNewest)
     for (int i = 0; i < 70; ++i)
         Window::HandleMessage(window.get(), window->handle, win32::WM_CHAR, static_cast<win32::WPARAM>('0' + i % 10),
                               1);
-    EXPECT_EQ(window->GetQueuedKeyCount(), Window::kTypedKeyCapacity);
+    EXPECT_EQ(window->GetQueuedKeyCount(), Window::TypedKeyCapacity);
     const std::vector<Typed> read = ReadFrames(80);
-    ASSERT_EQ(read.size(), Window::kTypedKeyCapacity);
+    ASSERT_EQ(read.size(), Window::TypedKeyCapacity);
     EXPECT_EQ(read.front(), Typed('0', true));
     EXPECT_EQ(read.back(), Typed('3', true)) << "the oldest 64 stay";
 }

@@ -34,7 +34,7 @@ static_assert(IsPlainFloats<Quaternion, 4> && offsetof(Quaternion, w) == 12);
 static_assert(IsPlainFloats<Ray, 6> && offsetof(Ray, direction) == 12);
 static_assert(IsPlainFloats<Matrix4, 16>);
 
-constexpr float kHalfSqrt2 = 0.70710678f;
+constexpr float HalfSqrt2 = 0.70710678f;
 
 std::vector<float> Of(const Vector2& v) { return {v.x, v.y}; }
 std::vector<float> Of(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -67,7 +67,7 @@ Quaternion SlerpOf(const Quaternion& a, const Quaternion& b, float t)
     return out;
 }
 
-const std::vector<float> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const std::vector<float> IdentityElements = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct Case
 {
@@ -79,13 +79,13 @@ struct Case
 std::vector<Case> Cases()
 {
     const Quaternion identity(0, 0, 0, 1);
-    const Quaternion aboutX(kHalfSqrt2, 0, 0, kHalfSqrt2);   // 90 degrees about x
-    const Quaternion aboutY(0, kHalfSqrt2, 0, kHalfSqrt2);   // 90 degrees about y
-    const Quaternion aboutZ(0, 0, kHalfSqrt2, kHalfSqrt2);   // 90 degrees about z
+    const Quaternion aboutX(HalfSqrt2, 0, 0, HalfSqrt2);   // 90 degrees about x
+    const Quaternion aboutY(0, HalfSqrt2, 0, HalfSqrt2);   // 90 degrees about y
+    const Quaternion aboutZ(0, 0, HalfSqrt2, HalfSqrt2);   // 90 degrees about z
     const Quaternion q(0.5f, -0.5f, 0.5f, 0.5f);   // 120 degrees about (1,-1,1)
     const Quaternion negated(-q.x, -q.y, -q.z, -q.w);
     // Close to aboutZ but on the far side of the sphere: the shorter arc flips it.
-    const Quaternion farAboutZ(0, 0, -kHalfSqrt2, -kHalfSqrt2);
+    const Quaternion farAboutZ(0, 0, -HalfSqrt2, -HalfSqrt2);
 
     const float sin22 = std::sin(0.39269908f);
     const float cos22 = std::cos(0.39269908f);
@@ -119,11 +119,11 @@ std::vector<Case> Cases()
         {"x then y sends x to -z", ImageOfAxis((aboutX * aboutY).ToMatrix(), 0), {0, 0, -1}},
         {"x then y sends y to x", ImageOfAxis((aboutX * aboutY).ToMatrix(), 1), {1, 0, 0}},
         {"y then x sends x to y", ImageOfAxis((aboutY * aboutX).ToMatrix(), 0), {0, 1, 0}},
-        {"ToMatrix of (0,0,0,2)", Of(Quaternion(0, 0, 0, 2).ToMatrix()), kIdentity},
+        {"ToMatrix of (0,0,0,2)", Of(Quaternion(0, 0, 0, 2).ToMatrix()), IdentityElements},
         {"ToMatrix about z, any length", ImageOfAxis(Quaternion(0, 0, 3, 3).ToMatrix(), 0), {0, 1, 0}},
         {"Slerp t=0", Of(SlerpOf(q, aboutZ, 0)), Of(q)},
         {"Slerp t=1", Of(SlerpOf(identity, aboutZ, 1)), Of(aboutZ)},
-        {"Slerp t=1 on the far side gives -b", Of(SlerpOf(q, farAboutZ, 1)), {0, 0, kHalfSqrt2, kHalfSqrt2}},
+        {"Slerp t=1 on the far side gives -b", Of(SlerpOf(q, farAboutZ, 1)), {0, 0, HalfSqrt2, HalfSqrt2}},
         {"Slerp half way", Of(SlerpOf(identity, aboutZ, 0.5f)), {0, 0, sin22, cos22}},
         {"Slerp half way the shorter way", Of(SlerpOf(identity, farAboutZ, 0.5f)), {0, 0, sin22, cos22}},
         {"Slerp of q and -q is q", Of(SlerpOf(q, negated, 0.5f)), Of(q)},
@@ -144,7 +144,7 @@ TEST(ValueTypesTest, EdgeCases)
 TEST(ValueTypesTest, SlerpMayWriteIntoEitherInput)
 {
     const Quaternion a(0, 0, 0, 1);
-    const Quaternion b(0, 0, kHalfSqrt2, kHalfSqrt2);
+    const Quaternion b(0, 0, HalfSqrt2, HalfSqrt2);
     const Quaternion expected = SlerpOf(a, b, 0.25f);
 
     Quaternion intoA = a;

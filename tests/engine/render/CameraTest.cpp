@@ -15,9 +15,9 @@ using corvellan::test::Rgb;
 namespace
 {
 
-const Rgb kRed{255, 0, 0};
-const Rgb kGreen{0, 255, 0};
-const Rgb kBlack{0, 0, 0};
+const Rgb Red{255, 0, 0};
+const Rgb Green{0, 255, 0};
+const Rgb Black{0, 0, 0};
 
 class CameraTest : public corvellan::test::DrawFixture
 {
@@ -88,7 +88,7 @@ TEST_F(CameraTest, UnprojectTurnsScreenPointsIntoPickingPoints)
     Start();
     Camera* gui = GuiCamera();
     cameras->Update();
-    EXPECT_EQ(cameras->viewportWidth, kWidth);
+    EXPECT_EQ(cameras->viewportWidth, ScreenWidth);
     cameras->viewportWidth = 1024;
     cameras->viewportHeight = 768;
     const struct
@@ -136,10 +136,10 @@ TEST_F(CameraTest, CamerasPlaceGeometryOnTheScreen)
     cameras->SetCamera(gui, false);
     Mesh quarter = Rect(0.0f, 0.0f, 400.0f, 300.0f, 0xFFFF0000u, 0.0f);
     DrawFrame({&quarter});
-    EXPECT_TRUE(Near(Pixel(2, kHeight - 3), kRed)) << Describe(Pixel(2, kHeight - 3));
-    EXPECT_TRUE(Near(Pixel(kWidth / 2 - 3, kHeight / 2 + 2), kRed));
-    EXPECT_TRUE(Near(Pixel(kWidth / 2 + 2, kHeight / 2 + 2), kBlack));
-    EXPECT_TRUE(Near(Pixel(kWidth / 2 - 3, kHeight / 2 - 3), kBlack));
+    EXPECT_TRUE(Near(Pixel(2, ScreenHeight - 3), Red)) << Describe(Pixel(2, ScreenHeight - 3));
+    EXPECT_TRUE(Near(Pixel(ScreenWidth / 2 - 3, ScreenHeight / 2 + 2), Red));
+    EXPECT_TRUE(Near(Pixel(ScreenWidth / 2 + 2, ScreenHeight / 2 + 2), Black));
+    EXPECT_TRUE(Near(Pixel(ScreenWidth / 2 - 3, ScreenHeight / 2 - 3), Black));
 
     // The perspective camera looks down -z: in front, behind, beyond the far plane.
     const struct
@@ -152,7 +152,7 @@ TEST_F(CameraTest, CamerasPlaceGeometryOnTheScreen)
         cameras->SetCamera(cameras->defaultCamera, false);
         Mesh quad = Rect(-1.0f, -1.0f, 1.0f, 1.0f, 0xFF00FF00u, row.z);
         DrawFrame({&quad});
-        EXPECT_EQ(Near(At(0.0f, 0.0f), kGreen), row.shows) << row.z << Describe(At(0.0f, 0.0f));
+        EXPECT_EQ(Near(At(0.0f, 0.0f), Green), row.shows) << row.z << Describe(At(0.0f, 0.0f));
     }
 }
 
@@ -171,9 +171,9 @@ TEST_F(CameraTest, ZBiasedDrawsLieBehindOrBeforeCoplanarOnes)
         Rgb winner;
     } rows[] = {
         // The toolkit's biased projection divides by 999: a little further.
-        {gui, 0.0f, 800.0f, 0.0f, kRed},
+        {gui, 0.0f, 800.0f, 0.0f, Red},
         // A perspective far plane one unit further brings every depth nearer.
-        {cameras->defaultCamera, -2.0f, 2.0f, -5.0f, kGreen},
+        {cameras->defaultCamera, -2.0f, 2.0f, -5.0f, Green},
     };
     for (const auto& row : rows)
     {

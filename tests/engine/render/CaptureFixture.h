@@ -31,8 +31,8 @@ namespace corvellan::test
 class CaptureFixture : public ::testing::Test
 {
 protected:
-    static constexpr std::uint32_t kWidth = 64;
-    static constexpr std::uint32_t kHeight = 48;
+    static constexpr std::uint32_t ScreenWidth = 64;
+    static constexpr std::uint32_t ScreenHeight = 48;
 
     void SetUp() override
     {
@@ -40,9 +40,9 @@ protected:
         gdiObjects = win32::testing::GetLiveGdiObjectCount();
         libraryUses = vfw::testing::GetLibraryUseCount();
         log.SetBlankLines(false);
-        window = std::make_unique<OrvaneEngine::Window>(&log, &config, "Capture test", 0, 0, false, kWidth, kHeight,
-                                                        false, true, 0, 0);
-        source.SetPicture(kWidth, kHeight, Picture(kWidth, kHeight));
+        window = std::make_unique<OrvaneEngine::Window>(&log, &config, "Capture test", 0, 0, false, ScreenWidth,
+                                                        ScreenHeight, false, true, 0, 0);
+        source.SetPicture(ScreenWidth, ScreenHeight, Picture(ScreenWidth, ScreenHeight));
         win32::SetPictureSource(window->deviceContext, &source);
         MakeCapture();
     }
@@ -140,10 +140,10 @@ protected:
         const AviContents avi = ReadAviFile(CapturePath(name));
         ASSERT_EQ(CheckAviConsistency(avi), "") << name;
         ASSERT_EQ(avi.frames.size(), frames) << name;
-        EXPECT_EQ(avi.width, static_cast<std::int32_t>(kWidth));
-        EXPECT_EQ(avi.height, static_cast<std::int32_t>(kHeight));
+        EXPECT_EQ(avi.width, static_cast<std::int32_t>(ScreenWidth));
+        EXPECT_EQ(avi.height, static_cast<std::int32_t>(ScreenHeight));
         for (const AviFrameChunk& frame : avi.frames)
-            EXPECT_EQ(frame.bytes, Picture(kWidth, kHeight)) << name;
+            EXPECT_EQ(frame.bytes, Picture(ScreenWidth, ScreenHeight)) << name;
         EXPECT_FALSE(Exists(name + ".tmp"));
     }
 

@@ -368,8 +368,8 @@ TEST_F(DeviceStateTest, ACaptureWithoutItsTemporarySurfaceThrows)
             EXPECT_EQ(error.GetText(), "Error creating temporary surface!");
         }
         // The image was already made at the mode's size.
-        EXPECT_EQ(image.GetWidth(), kWidth);
-        EXPECT_EQ(image.GetHeight(), kHeight);
+        EXPECT_EQ(image.GetWidth(), ScreenWidth);
+        EXPECT_EQ(image.GetHeight(), ScreenHeight);
     }
     EXPECT_EQ(d3d7::testing::GetLiveObjectCount(d3d7::testing::ObjectKind::Surface), surfaces);
 }

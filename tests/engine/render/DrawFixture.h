@@ -47,8 +47,8 @@ class DrawFixture : public D3D7Fixture
 {
 protected:
     // The smallest mode the render system takes.
-    static constexpr std::uint32_t kWidth = 640;
-    static constexpr std::uint32_t kHeight = 480;
+    static constexpr std::uint32_t ScreenWidth = 640;
+    static constexpr std::uint32_t ScreenHeight = 480;
 
     // Windowed, the back buffer has the desktop's depth; full screen, the mode's.
     void CreateSmall(std::uint32_t bits = 32, bool stencil = false, bool fullscreen = false)
@@ -62,7 +62,7 @@ protected:
     {
         Create("640x480x" + std::to_string(bits), fullscreen, stencil);
         ASSERT_TRUE(renderSystem->ready);
-        ASSERT_EQ(renderSystem->backBufferDesc.width, kWidth);
+        ASSERT_EQ(renderSystem->backBufferDesc.width, ScreenWidth);
         UseIdentityProjection();
         log.ClearMessages();
     }

@@ -21,7 +21,7 @@ class DrawPixelTest : public corvellan::test::DrawFixture
 {
 };
 
-constexpr Rgb kDrawBlack{0, 0, 0};
+constexpr Rgb DrawBlack{0, 0, 0};
 
 TEST_F(DrawPixelTest, VertexColoursReachTheCornersAndPlainBuffersDrawWhite)
 {
@@ -35,9 +35,9 @@ TEST_F(DrawPixelTest, VertexColoursReachTheCornersAndPlainBuffersDrawWhite)
         std::uint32_t y;
         Rgb color;
     } rows[] = {
-        {0, kHeight - 1, Rgb{255, 0, 0}},
-        {kWidth - 1, kHeight - 1, Rgb{0, 255, 0}},
-        {kWidth - 1, 0, Rgb{0, 0, 255}},
+        {0, ScreenHeight - 1, Rgb{255, 0, 0}},
+        {ScreenWidth - 1, ScreenHeight - 1, Rgb{0, 255, 0}},
+        {ScreenWidth - 1, 0, Rgb{0, 0, 255}},
         {0, 0, Rgb{255, 255, 255}},
     };
     for (const auto& row : rows)
@@ -46,7 +46,7 @@ TEST_F(DrawPixelTest, VertexColoursReachTheCornersAndPlainBuffersDrawWhite)
     Mesh plain = Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFF000000u, -0.5f, false);
     DrawFrame({&plain});
     EXPECT_TRUE(Near(At(0.0f, 0.0f), Rgb{255, 255, 255})) << Describe(At(0.0f, 0.0f));
-    EXPECT_TRUE(Near(At(0.9f, 0.9f), kDrawBlack));
+    EXPECT_TRUE(Near(At(0.9f, 0.9f), DrawBlack));
 }
 
 // A counter-clockwise triangle on the left, a clockwise one on the right, as seen on the screen.

@@ -128,15 +128,15 @@ TEST_F(LightAndCaptureTest, CaptureScreenCopiesTheBackBufferBottomRowFirst)
         renderSystem->EndScene();
         Image image;
         renderSystem->CaptureScreen(image);
-        ASSERT_EQ(image.GetWidth(), kWidth);
-        ASSERT_EQ(image.GetHeight(), kHeight);
+        ASSERT_EQ(image.GetWidth(), ScreenWidth);
+        ASSERT_EQ(image.GetHeight(), ScreenHeight);
         ASSERT_EQ(image.GetBitsPerPixel(), row.imageBits);
         const std::uint32_t bytes = row.imageBits / 8;
         const auto at = [&](std::uint32_t x, std::uint32_t y) {
-            return image.GetPixels() + (static_cast<std::size_t>(y) * kWidth + x) * bytes;
+            return image.GetPixels() + (static_cast<std::size_t>(y) * ScreenWidth + x) * bytes;
         };
         // Image row height - 1 is the top of the picture.
-        const std::uint8_t* top = at(10, kHeight - 10);
+        const std::uint8_t* top = at(10, ScreenHeight - 10);
         EXPECT_EQ(top[0], 255) << row.bits;
         EXPECT_NEAR(top[1], row.green, 1) << row.bits;
         EXPECT_EQ(top[2], 0) << row.bits;

@@ -139,7 +139,7 @@ TEST_F(MovieCaptureTest, AFailedStartLeavesTheCaptureIdleAndNoFile)
         EXPECT_TRUE(Movies().empty());
         EXPECT_EQ(vfw::testing::GetLibraryUseCount(), libraryUses);
         ResetHooks();
-        source.SetPicture(kWidth, kHeight, Picture(kWidth, kHeight));
+        source.SetPicture(ScreenWidth, ScreenHeight, Picture(ScreenWidth, ScreenHeight));
         Update();
         EXPECT_TRUE(Movies().empty()) << "the request was served";
     }
@@ -178,7 +178,7 @@ TEST_F(MovieCaptureTest, AFailedGrabOrWriteEndsAValidMovie)
         EXPECT_FALSE(capture->IsRecording());
         ExpectMovie("movie" + IntToString(movie++, 3) + ".avi", 3);
         ResetHooks();
-        source.SetPicture(kWidth, kHeight, Picture(kWidth, kHeight));
+        source.SetPicture(ScreenWidth, ScreenHeight, Picture(ScreenWidth, ScreenHeight));
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(MovieCaptureTest, AWindowOfAnotherSizeEndsAValidMovie)
 {
     Request("sc_start_movie_record");
     Updates(2);
-    window->SetMode(kWidth * 2, kHeight * 2, false, 1024, 768);
-    source.SetPicture(kWidth * 2, kHeight * 2, Picture(kWidth * 2, kHeight * 2));
+    window->SetMode(ScreenWidth * 2, ScreenHeight * 2, false, 1024, 768);
+    source.SetPicture(ScreenWidth * 2, ScreenHeight * 2, Picture(ScreenWidth * 2, ScreenHeight * 2));
     log.ClearMessages();
     Updates(2);
     EXPECT_EQ(Errors(), std::vector<std::string>{Error("Failed to write to avi stream")});

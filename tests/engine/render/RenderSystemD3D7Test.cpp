@@ -22,9 +22,9 @@ using namespace OrvaneEngine;
 namespace
 {
 
-constexpr const char* kNoDevices = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
-constexpr const char* kNoMode = "RenderSystem_D3D7: Failed to find compatible video mode";
-constexpr const char* kNoDevice = "RenderSystem_D3D7: Failed to create Direct3D device";
+constexpr const char* NoDevices = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
+constexpr const char* NoMode = "RenderSystem_D3D7: Failed to find compatible video mode";
+constexpr const char* NoDevice = "RenderSystem_D3D7: Failed to create Direct3D device";
 
 class RenderSystemD3D7Test : public corvellan::test::D3D7Fixture
 {
@@ -179,7 +179,7 @@ TEST_F(RenderSystemD3D7Test, NoUsableDeviceIsFatal)
         d3d7::testing::SetMachine(machines[i]);
         if (machines[i].adapters.empty())
             win32::testing::SetDesktopMode(win32::DesktopMode{1024, 768, 32, 60});
-        EXPECT_EQ(CreateOrFatal("800x600x32", true), kNoDevices);
+        EXPECT_EQ(CreateOrFatal("800x600x32", true), NoDevices);
         EXPECT_EQ(d3d7::testing::GetLiveObjectTotal(), 0);
     }
 }
@@ -220,7 +220,7 @@ TEST_F(RenderSystemD3D7Test, DeviceChoicePrefersHardwareInItsOrder)
         catch (const FatalError& error)
         {
             EXPECT_FALSE(row.software.has_value());
-            EXPECT_EQ(error.GetText(), kNoDevices);
+            EXPECT_EQ(error.GetText(), NoDevices);
         }
         renderSystem.reset();
     }
@@ -296,7 +296,7 @@ TEST_P(SelectVideoModeTest, ChoosesTheModeOrEndsTheChain)
 }
 
 using Sizes = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-const std::vector<std::uint32_t> kBoth = {16, 32};
+const std::vector<std::uint32_t> Both = {16, 32};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SelectVideoModeTest,
@@ -312,17 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
         ModeRow{"TwentyFourBitsFallsBackToTheDefault", 1920, 1200, "1280x1024x24", false, false, "1024x768x32", {},
                 {}, "1024x768x32", "1024x768x32", false, nullptr},
         ModeRow{"DefaultMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32",
-                Sizes{{800, 600}, {640, 480}}, kBoth, "640x480x16", "640x480x16", false, nullptr},
+                Sizes{{800, 600}, {640, 480}}, Both, "640x480x16", "640x480x16", false, nullptr},
         ModeRow{"EverythingMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32", Sizes{{800, 600}},
-                kBoth, nullptr, nullptr, false, kNoMode},
+                Both, nullptr, nullptr, false, NoMode},
         ModeRow{"LastResortConfiguredAndMissing", 1920, 1200, "640x480x16", false, false, "1024x768x32",
-                Sizes{{800, 600}}, kBoth, nullptr, nullptr, false, kNoMode},
+                Sizes{{800, 600}}, Both, nullptr, nullptr, false, NoMode},
         ModeRow{"DefaultIsTheLastResort", 1920, 1200, "640x480x16", false, false, "640x480x16", Sizes{{800, 600}},
-                kBoth, nullptr, nullptr, false, kNoMode},
+                Both, nullptr, nullptr, false, NoMode},
         ModeRow{"NoSmallerModeOnASmallDesktop", 800, 600, "1024x768x32", false, false, "1024x768x32", {}, {},
                 "640x480x32", "640x480x32", false, nullptr},
         ModeRow{"NoSmallerModeAndNo640x480", 800, 600, "1024x768x32", false, false, "1024x768x32",
-                Sizes{{1024, 768}, {800, 600}}, kBoth, "1024x768x32", "1024x768x32", false, nullptr}),
+                Sizes{{1024, 768}, {800, 600}}, Both, "1024x768x32", "1024x768x32", false, nullptr}),
     [](const ::testing::TestParamInfo<ModeRow>& row) { return std::string(row.param.name); });
 
 TEST_F(RenderSystemD3D7Test, DepthBufferSearch)
@@ -365,7 +365,7 @@ TEST_F(RenderSystemD3D7Test, DepthBufferSearch)
         const std::string fatal = CreateOrFatal(row.mode, row.fullscreen, row.stencil);
         if (row.fails)
         {
-            EXPECT_EQ(fatal, kNoDevice);
+            EXPECT_EQ(fatal, NoDevice);
             EXPECT_EQ(CountEntries(2, "RenderSystem_D3D7: Failed to create Z Buffer"), 2u);
             EXPECT_EQ(d3d7::testing::GetLiveObjectTotal(), 0);
             window.reset();
@@ -436,7 +436,7 @@ TEST_F(RenderSystemD3D7Test, FailedCreationStepsFallBackToSoftwareOrEndTheProgra
             EXPECT_EQ(Entries(2), std::vector<std::string>{"\nError: RenderSystem_D3D7: " + std::string(row.text) + "!"});
             if (onSoftware)
             {
-                EXPECT_EQ(fatal, kNoDevice);
+                EXPECT_EQ(fatal, NoDevice);
                 EXPECT_EQ(d3d7::testing::GetLiveObjectTotal(), 0);
             }
             else

@@ -28,8 +28,8 @@ protected:
     {
         Image image;
         ASSERT_TRUE(image.Load(&log, &files, folder.Path() + "\\ScreenCaptures\\" + name)) << name;
-        EXPECT_EQ(image.GetWidth(), kWidth);
-        EXPECT_EQ(image.GetHeight(), kHeight);
+        EXPECT_EQ(image.GetWidth(), ScreenWidth);
+        EXPECT_EQ(image.GetHeight(), ScreenHeight);
         EXPECT_EQ(image.GetBitsPerPixel(), 24u);
     }
 };
@@ -85,9 +85,9 @@ TEST_F(ScreenshotTest, TheImageIsTheWindowBottomRowFirstInRedGreenBlue)
     Image image;
     ASSERT_TRUE(image.Load(&log, &files, CapturePath("picture000.bmp")));
     ASSERT_EQ(image.GetBitsPerPixel(), 24u);
-    const std::vector<std::uint8_t> picture = Picture(kWidth, kHeight);
+    const std::vector<std::uint8_t> picture = Picture(ScreenWidth, ScreenHeight);
     const std::uint8_t* pixels = image.GetPixels();
-    for (std::uint32_t i = 0; i < kWidth * kHeight; ++i)
+    for (std::uint32_t i = 0; i < ScreenWidth * ScreenHeight; ++i)
     {
         ASSERT_EQ(pixels[i * 3 + 0], picture[i * 4 + 2]) << i;
         ASSERT_EQ(pixels[i * 3 + 1], picture[i * 4 + 1]) << i;
@@ -105,8 +105,8 @@ TEST_F(ScreenshotTest, JpegShotsUseQuality85)
     Update();
     // The same picture written by the image writer at quality 85.
     Image expected;
-    expected.Create(&log, kWidth, kHeight, 32);
-    const std::vector<std::uint8_t> picture = Picture(kWidth, kHeight);
+    expected.Create(&log, ScreenWidth, ScreenHeight, 32);
+    const std::vector<std::uint8_t> picture = Picture(ScreenWidth, ScreenHeight);
     std::copy(picture.begin(), picture.end(), expected.GetPixels());
     expected.ConvertBitsPerPixel(24);
     expected.SwapRedBlue();
@@ -164,7 +164,7 @@ TEST_F(ScreenshotTest, AFailedGrabSavesNothingLogsOnceAndServesTheRequest)
         EXPECT_TRUE(Captures().empty());
         EXPECT_EQ(Errors(), std::vector<std::string>{Error("Failed to print image from screen")});
         ResetHooks();
-        source.SetPicture(kWidth, kHeight, Picture(kWidth, kHeight));
+        source.SetPicture(ScreenWidth, ScreenHeight, Picture(ScreenWidth, ScreenHeight));
         Update();
         EXPECT_TRUE(Captures().empty()) << "the request was served";
     }

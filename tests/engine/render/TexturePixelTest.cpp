@@ -19,11 +19,11 @@ using corvellan::test::Rgb;
 namespace
 {
 
-const Rgb kRed{255, 0, 0};
-const Rgb kGreen{0, 255, 0};
-const Rgb kBlue{0, 0, 255};
-const Rgb kWhite{255, 255, 255};
-const Rgb kBlack{0, 0, 0};
+const Rgb Red{255, 0, 0};
+const Rgb Green{0, 255, 0};
+const Rgb Blue{0, 0, 255};
+const Rgb White{255, 255, 255};
+const Rgb Black{0, 0, 0};
 
 class TexturePixelTest : public corvellan::test::DrawFixture
 {
@@ -67,8 +67,8 @@ protected:
     }
 
     // Red, green / blue, white: row 0 is red, green.
-    Texture2D* Corners() { return Make("corners", 2, 2, {kRed, kGreen, kBlue, kWhite}); }
-    Texture2D* Checker(const std::string& name) { return Make(name, 2, 2, {kBlack, kWhite, kWhite, kBlack}); }
+    Texture2D* Corners() { return Make("corners", 2, 2, {Red, Green, Blue, White}); }
+    Texture2D* Checker(const std::string& name) { return Make(name, 2, 2, {Black, White, White, Black}); }
 
     void UseTexture(Texture2D* texture, std::uint32_t filter, std::uint32_t stage = 0)
     {
@@ -84,10 +84,10 @@ TEST_F(TexturePixelTest, ImageRowZeroIsVZeroAtTheBottom)
     UseTexture(Corners(), TextureFilterPoint);
     Mesh quad = FullScreen(0xFFFFFFFFu, -0.5f, false);
     DrawFrame({&quad});
-    EXPECT_TRUE(Near(At(-0.5f, -0.5f), kRed)) << Describe(At(-0.5f, -0.5f));
-    EXPECT_TRUE(Near(At(0.5f, -0.5f), kGreen)) << Describe(At(0.5f, -0.5f));
-    EXPECT_TRUE(Near(At(-0.5f, 0.5f), kBlue)) << Describe(At(-0.5f, 0.5f));
-    EXPECT_TRUE(Near(At(0.5f, 0.5f), kWhite)) << Describe(At(0.5f, 0.5f));
+    EXPECT_TRUE(Near(At(-0.5f, -0.5f), Red)) << Describe(At(-0.5f, -0.5f));
+    EXPECT_TRUE(Near(At(0.5f, -0.5f), Green)) << Describe(At(0.5f, -0.5f));
+    EXPECT_TRUE(Near(At(-0.5f, 0.5f), Blue)) << Describe(At(-0.5f, 0.5f));
+    EXPECT_TRUE(Near(At(0.5f, 0.5f), White)) << Describe(At(0.5f, 0.5f));
 
     // Vertex colours tint the texture.
     Mesh tinted = FullScreen(0xFF808080u);
@@ -113,11 +113,11 @@ TEST_F(TexturePixelTest, FiltersSampleThePictureAsTheEngineAsks)
         UseTexture(checker, row.filter);
         DrawFrame({&quad});
         const Rgb centre = At(0.0f, -0.5f);
-        const bool pure = Near(centre, kBlack) || Near(centre, kWhite);
+        const bool pure = Near(centre, Black) || Near(centre, White);
         EXPECT_EQ(!pure, row.mixed) << row.filter << Describe(centre);
         // A texture without mip levels still shows under the trilinear filter.
-        EXPECT_TRUE(Near(At(-0.9f, -0.9f), kBlack)) << row.filter << Describe(At(-0.9f, -0.9f));
-        EXPECT_TRUE(Near(At(0.9f, -0.9f), kWhite)) << row.filter << Describe(At(0.9f, -0.9f));
+        EXPECT_TRUE(Near(At(-0.9f, -0.9f), Black)) << row.filter << Describe(At(-0.9f, -0.9f));
+        EXPECT_TRUE(Near(At(0.9f, -0.9f), White)) << row.filter << Describe(At(0.9f, -0.9f));
     }
 }
 
@@ -132,38 +132,38 @@ TEST_F(TexturePixelTest, AddressModesClampOrRepeat)
     {
         std::uint32_t mode;
         Rgb expected;
-    } rows[] = {{TextureAddressClamp, kWhite}, {TextureAddressWrap, kRed}, {7, kRed}};
+    } rows[] = {{TextureAddressClamp, White}, {TextureAddressWrap, Red}, {7, Red}};
     for (const auto& row : rows)
     {
         renderSystem->SetTextureAdressU(0, row.mode);
         renderSystem->SetTextureAdressV(0, row.mode);
         DrawFrame({&twice});
         EXPECT_TRUE(Near(At(0.25f, 0.25f), row.expected)) << row.mode << Describe(At(0.25f, 0.25f));
-        EXPECT_TRUE(Near(At(-0.75f, -0.75f), kRed)) << row.mode;
+        EXPECT_TRUE(Near(At(-0.75f, -0.75f), Red)) << row.mode;
     }
     // Only U clamped: (1.25 -> the right edge, 0.25 -> wrapped) is green.
     renderSystem->SetTextureAdressU(0, TextureAddressClamp);
     renderSystem->SetTextureAdressV(0, TextureAddressWrap);
     DrawFrame({&twice});
-    EXPECT_TRUE(Near(At(0.25f, 0.25f), kGreen)) << Describe(At(0.25f, 0.25f));
+    EXPECT_TRUE(Near(At(0.25f, 0.25f), Green)) << Describe(At(0.25f, 0.25f));
 }
 
 TEST_F(TexturePixelTest, TheTextureTransformScalesAndShiftsCoordinates)
 {
     // A 4 x 4 picture whose upper-right quarter is red, green / blue, white.
-    std::vector<Rgb> pixels(16, kBlack);
-    pixels[2 * 4 + 2] = kRed;
-    pixels[2 * 4 + 3] = kGreen;
-    pixels[3 * 4 + 2] = kBlue;
-    pixels[3 * 4 + 3] = kWhite;
+    std::vector<Rgb> pixels(16, Black);
+    pixels[2 * 4 + 2] = Red;
+    pixels[2 * 4 + 3] = Green;
+    pixels[3 * 4 + 2] = Blue;
+    pixels[3 * 4 + 3] = White;
     UseTexture(Make("quarters", 4, 4, pixels), TextureFilterPoint);
     renderSystem->SetTextureTransform(0, 0.5f, 0.5f, 0.5f, 0.5f);
     Mesh quad = FullScreen(0xFFFFFFFFu, -0.5f, false);
     DrawFrame({&quad});
-    EXPECT_TRUE(Near(At(-0.5f, -0.5f), kRed)) << Describe(At(-0.5f, -0.5f));
-    EXPECT_TRUE(Near(At(0.5f, -0.5f), kGreen)) << Describe(At(0.5f, -0.5f));
-    EXPECT_TRUE(Near(At(-0.5f, 0.5f), kBlue)) << Describe(At(-0.5f, 0.5f));
-    EXPECT_TRUE(Near(At(0.5f, 0.5f), kWhite)) << Describe(At(0.5f, 0.5f));
+    EXPECT_TRUE(Near(At(-0.5f, -0.5f), Red)) << Describe(At(-0.5f, -0.5f));
+    EXPECT_TRUE(Near(At(0.5f, -0.5f), Green)) << Describe(At(0.5f, -0.5f));
+    EXPECT_TRUE(Near(At(-0.5f, 0.5f), Blue)) << Describe(At(-0.5f, 0.5f));
+    EXPECT_TRUE(Near(At(0.5f, 0.5f), White)) << Describe(At(0.5f, 0.5f));
 }
 
 TEST_F(TexturePixelTest, SamplerStatesFollowTheStageToEveryBoundTexture)
@@ -173,7 +173,7 @@ TEST_F(TexturePixelTest, SamplerStatesFollowTheStageToEveryBoundTexture)
     Mesh quad = FullScreen(0xFFFFFFFFu, -0.5f, false);
     const auto pure = [&] {
         const Rgb centre = At(0.0f, -0.5f);
-        return Near(centre, kBlack) || Near(centre, kWhite);
+        return Near(centre, Black) || Near(centre, White);
     };
     UseTexture(first, TextureFilterBilinear);
     DrawFrame({&quad});
@@ -211,20 +211,22 @@ TEST_F(TexturePixelTest, TheSecondStageMultipliesColourAndKeepsTheFirstStagesAlp
 TEST_F(TexturePixelTest, ShownMipLevelsAreRedBelowTheTop)
 {
     config.showMipMaps = true;
-    Texture2D* texture = Make("mips", 64, 64, std::vector<Rgb>(64 * 64, kBlue), true);
+    Texture2D* texture = Make("mips", 64, 64, std::vector<Rgb>(64 * 64, Blue), true);
     renderSystem->SetTexture(0, texture);
     // 64 x 64 texels on 8 x 8 pixels.
-    Mesh small = Rect(-1.0f, -1.0f, -1.0f + 16.0f / kWidth, -1.0f + 16.0f / kHeight, 0xFFFFFFFFu, -0.5f, false);
+    Mesh small =
+        Rect(-1.0f, -1.0f, -1.0f + 16.0f / ScreenWidth, -1.0f + 16.0f / ScreenHeight, 0xFFFFFFFFu, -0.5f, false);
     const struct
     {
         std::uint32_t filter;
         Rgb expected;
-    } rows[] = {{TextureFilterTrilinear, kRed}, {TextureFilterBilinear, kBlue}};
+    } rows[] = {{TextureFilterTrilinear, Red}, {TextureFilterBilinear, Blue}};
     for (const auto& row : rows)
     {
         renderSystem->SetTextureFilter(0, row.filter);
         DrawFrame({&small});
-        EXPECT_TRUE(Near(Pixel(4, kHeight - 4), row.expected)) << row.filter << Describe(Pixel(4, kHeight - 4));
+        EXPECT_TRUE(Near(Pixel(4, ScreenHeight - 4), row.expected))
+            << row.filter << Describe(Pixel(4, ScreenHeight - 4));
     }
 }
 

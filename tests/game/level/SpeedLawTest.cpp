@@ -49,7 +49,7 @@ TEST(SpeedLawTest, RollBackRampsToItsCapThenDecaysAndDrivesTheTrainBackwards)
     int frames = 0;
     for (; time > 0.0f && frames < 1000; ++frames)
     {
-        Mirabel::StepTimedSpeed(speed, time, 0.01f, Mirabel::kRollBackCap);
+        Mirabel::StepTimedSpeed(speed, time, 0.01f, Mirabel::RollBackCap);
         peak = std::max(peak, speed);
         lowestVelocity = std::min(lowestVelocity, Mirabel::TrainVelocity(20.0f, speed, 0.0f));
     }
@@ -57,10 +57,10 @@ TEST(SpeedLawTest, RollBackRampsToItsCapThenDecaysAndDrivesTheTrainBackwards)
     EXPECT_NEAR(frames * 0.01f, 3.1f, 0.011f);
     EXPECT_LT(lowestVelocity, -100.0f);
     const float before = speed;
-    Mirabel::StepTimedSpeed(speed, time, 0.1f, Mirabel::kRollBackCap);
+    Mirabel::StepTimedSpeed(speed, time, 0.1f, Mirabel::RollBackCap);
     EXPECT_NEAR(speed, before - (0.6f * before + 30.0f) * 0.1f, 1e-3f);
     for (int i = 0; i < 100; ++i)
-        Mirabel::StepTimedSpeed(speed, time, 0.1f, Mirabel::kRollBackCap);
+        Mirabel::StepTimedSpeed(speed, time, 0.1f, Mirabel::RollBackCap);
     EXPECT_EQ(speed, 0.0f);
     EXPECT_EQ(time, 0.0f);
 }

@@ -25,7 +25,7 @@ namespace corvellan::test
 class D3D7PlatformFixture : public ::testing::Test
 {
 protected:
-    static constexpr const char* kClass = "Drawing stand-in test class";
+    static constexpr const char* Class = "Drawing stand-in test class";
 
     void SetUp() override
     {
@@ -34,9 +34,9 @@ protected:
         win32::WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = &win32::DefWindowProcA;
         windowClass.hInstance = win32::GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kClass;
+        windowClass.lpszClassName = Class;
         ASSERT_NE(win32::RegisterClassA(&windowClass), 0);
-        window = win32::CreateWindowExA(0, kClass, "Stand-in", win32::WS_CAPTION, 0, 0, 640, 480, 0, nullptr,
+        window = win32::CreateWindowExA(0, Class, "Stand-in", win32::WS_CAPTION, 0, 0, 640, 480, 0, nullptr,
                                         win32::GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, 0u);
     }
@@ -45,7 +45,7 @@ protected:
     {
         ReleaseAll();
         win32::DestroyWindow(window);
-        win32::UnregisterClassA(kClass, win32::GetModuleHandleA(nullptr));
+        win32::UnregisterClassA(Class, win32::GetModuleHandleA(nullptr));
         d3d7::testing::ResetAll();
         win32::testing::ResetDesktopMode();
     }

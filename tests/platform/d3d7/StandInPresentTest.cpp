@@ -196,7 +196,7 @@ TEST_F(StandInPresentTest, TheContextOutlivesWindowsThatComeAndGo)
     ReleaseAll();
     EXPECT_EQ(d3d7::testing::GetLiveObjectTotal(), 0);
     win32::DestroyWindow(window);
-    window = win32::CreateWindowExA(0, kClass, "Second", win32::WS_CAPTION, 0, 0, 320, 200, 0, nullptr,
+    window = win32::CreateWindowExA(0, Class, "Second", win32::WS_CAPTION, 0, 0, 320, 200, 0, nullptr,
                                     win32::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, 0u);
     MakeWindowedDevice(320, 200);

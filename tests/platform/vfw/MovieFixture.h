@@ -23,9 +23,9 @@ namespace corvellan::test
 class MovieFixture : public ::testing::Test
 {
 protected:
-    static constexpr std::int32_t kWidth = 8;
-    static constexpr std::int32_t kHeight = 4;
-    static constexpr std::uint32_t kImageSize = kWidth * kHeight * 4;
+    static constexpr std::int32_t Width = 8;
+    static constexpr std::int32_t Height = 4;
+    static constexpr std::uint32_t ImageSize = Width * Height * 4;
 
     void SetUp() override
     {
@@ -46,7 +46,7 @@ protected:
         EXPECT_EQ(vfw::testing::GetLibraryUseCount(), uses);
     }
 
-    static win32::BITMAPINFOHEADER Format(std::int32_t width = kWidth, std::int32_t height = kHeight)
+    static win32::BITMAPINFOHEADER Format(std::int32_t width = Width, std::int32_t height = Height)
     {
         win32::BITMAPINFOHEADER header{};
         header.size = sizeof(header);
@@ -60,7 +60,7 @@ protected:
     }
 
     // The pixels of frame n: every byte tells the frame and its own place.
-    static std::vector<std::uint8_t> Picture(std::uint32_t n, std::uint32_t size = kImageSize)
+    static std::vector<std::uint8_t> Picture(std::uint32_t n, std::uint32_t size = ImageSize)
     {
         std::vector<std::uint8_t> bytes(size);
         for (std::uint32_t i = 0; i < size; ++i)
@@ -96,7 +96,7 @@ protected:
         return vfw::AVIStreamSetFormat(compressed, 0, &format, sizeof(format));
     }
 
-    vfw::HRESULT Write(std::uint32_t n, std::uint32_t size = kImageSize)
+    vfw::HRESULT Write(std::uint32_t n, std::uint32_t size = ImageSize)
     {
         const std::vector<std::uint8_t> picture = Picture(n, size);
         return vfw::AVIStreamWrite(compressed, static_cast<std::int32_t>(written), 1, picture.data(),

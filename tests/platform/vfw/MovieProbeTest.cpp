@@ -69,8 +69,8 @@ TEST_F(MovieProbeTest, AnIndependentReaderAcceptsTheMovie)
     EXPECT_EQ(values.count("codec_name") ? values.at("codec_name") : "", "rawvideo");
     EXPECT_EQ(values.count("r_frame_rate") ? values.at("r_frame_rate") : "", "33/1");
     EXPECT_EQ(values.count("nb_read_frames") ? values.at("nb_read_frames") : "", "7");
-    EXPECT_EQ(values.count("width") ? values.at("width") : "", std::to_string(kWidth));
-    EXPECT_EQ(values.count("height") ? values.at("height") : "", std::to_string(kHeight));
+    EXPECT_EQ(values.count("width") ? values.at("width") : "", std::to_string(Width));
+    EXPECT_EQ(values.count("height") ? values.at("height") : "", std::to_string(Height));
 }
 
 } // namespace

@@ -41,32 +41,32 @@ TEST_F(MovieWriterTest, AMovieReadsBackWithEveryPartAgreeing)
     EXPECT_EQ(avi.mainFlags, 0x10u);
     EXPECT_EQ(avi.initialFrames, 0u);
     EXPECT_EQ(avi.streams, 1u);
-    EXPECT_EQ(avi.mainSuggestedBuffer, kImageSize);
-    EXPECT_EQ(avi.maxBytesPerSecond, kImageSize * 33);
-    EXPECT_EQ(avi.width, kWidth);
-    EXPECT_EQ(avi.height, kHeight);
+    EXPECT_EQ(avi.mainSuggestedBuffer, ImageSize);
+    EXPECT_EQ(avi.maxBytesPerSecond, ImageSize * 33);
+    EXPECT_EQ(avi.width, Width);
+    EXPECT_EQ(avi.height, Height);
 
     EXPECT_EQ(avi.streamType, "vids");
     EXPECT_EQ(avi.handler, 0u);
     EXPECT_EQ(avi.scale, 1u);
     EXPECT_EQ(avi.rate, 33u);
     EXPECT_EQ(avi.start, 0u);
-    EXPECT_EQ(avi.streamSuggestedBuffer, kImageSize);
+    EXPECT_EQ(avi.streamSuggestedBuffer, ImageSize);
     EXPECT_EQ(avi.quality, -1);
     EXPECT_EQ(avi.sampleSize, 0u);
     EXPECT_EQ(avi.frame[0], 0);
     EXPECT_EQ(avi.frame[1], 0);
-    EXPECT_EQ(avi.frame[2], kWidth);
-    EXPECT_EQ(avi.frame[3], kHeight);
+    EXPECT_EQ(avi.frame[2], Width);
+    EXPECT_EQ(avi.frame[3], Height);
 
     EXPECT_EQ(avi.formatBytes, 40u);
     EXPECT_EQ(avi.formatHeaderSize, 40u);
-    EXPECT_EQ(avi.formatWidth, kWidth);
-    EXPECT_EQ(avi.formatHeight, kHeight);
+    EXPECT_EQ(avi.formatWidth, Width);
+    EXPECT_EQ(avi.formatHeight, Height);
     EXPECT_EQ(avi.formatPlanes, 1u);
     EXPECT_EQ(avi.formatBits, 32u);
     EXPECT_EQ(avi.formatCompression, 0u);
-    EXPECT_EQ(avi.formatImageSize, kImageSize);
+    EXPECT_EQ(avi.formatImageSize, ImageSize);
     EXPECT_EQ(avi.index.front().offset, 4u) << "the first chunk follows the 'movi' fourcc";
     EXPECT_FALSE(Exists("movie000.avi.tmp"));
 }
@@ -123,14 +123,14 @@ TEST_F(MovieWriterTest, ARefusedFrameLeavesTheFramesBeforeItAndTheStreamGoesOn)
         vfw::HRESULT expected;
     };
     const Case cases[] = {
-        {"smaller", [] {}, kImageSize - 4, vfw::AVIERR_BADSIZE},
-        {"larger", [] {}, kImageSize + 2, vfw::AVIERR_BADSIZE},
-        {"hook", [] { vfw::testing::FailCall(VfwCall::StreamWrite); }, kImageSize, vfw::AVIERR_FILEWRITE},
-        {"disk", [] { win32::testing::FailFileCall(win32::testing::FileCall::Write, 2, "disk.avi"); }, kImageSize,
+        {"smaller", [] {}, ImageSize - 4, vfw::AVIERR_BADSIZE},
+        {"larger", [] {}, ImageSize + 2, vfw::AVIERR_BADSIZE},
+        {"hook", [] { vfw::testing::FailCall(VfwCall::StreamWrite); }, ImageSize, vfw::AVIERR_FILEWRITE},
+        {"disk", [] { win32::testing::FailFileCall(win32::testing::FileCall::Write, 2, "disk.avi"); }, ImageSize,
          vfw::AVIERR_FILEWRITE},
         {"short",
          [] { win32::testing::ShortenFileCall(win32::testing::FileCall::Write, 2, 10, "short.avi"); },
-         kImageSize, vfw::AVIERR_FILEWRITE},
+         ImageSize, vfw::AVIERR_FILEWRITE},
     };
     for (const Case& c : cases)
     {
@@ -248,7 +248,7 @@ TEST_F(MovieWriterTest, CallsOutsideWhatTheWriterKnowsAreRefused)
     EXPECT_EQ(vfw::AVIFileCreateStreamA(file, &second, &info), vfw::AVIERR_UNSUPPORTED);
     EXPECT_EQ(second, nullptr);
     const std::vector<std::uint8_t> picture = Picture(0);
-    EXPECT_EQ(vfw::AVIStreamWrite(compressed, 3, 1, picture.data(), kImageSize, 0, nullptr, nullptr),
+    EXPECT_EQ(vfw::AVIStreamWrite(compressed, 3, 1, picture.data(), ImageSize, 0, nullptr, nullptr),
               vfw::AVIERR_BADPARAM)
         << "frames go at the stream's end";
     vfw::AVICOMPRESSOPTIONS other{vfw::streamtypeVIDEO, vfw::MakeFourCC('x', 'v', 'i', 'd'), 1, 0, 0, 0};
@@ -268,7 +268,7 @@ TEST_F(MovieWriterTest, VersionAndCompressorChoiceAnswerAsTheCaptureExpects)
     vfw::AVICOMPRESSOPTIONS* chosen = &options;
     EXPECT_EQ(vfw::AVISaveOptions(0, 0, 1, &stream, &chosen), win32::TRUE);
     EXPECT_EQ(options.type, vfw::streamtypeVIDEO);
-    EXPECT_EQ(options.handler, vfw::kUncompressedHandler);
+    EXPECT_EQ(options.handler, vfw::UncompressedHandler);
     vfw::testing::SetSaveOptionsCancelled(true);
     EXPECT_EQ(vfw::AVISaveOptions(0, 0, 1, &stream, &chosen), win32::FALSE);
 }

@@ -20,7 +20,7 @@ using corvellan::test::ScopedEnvironment;
 using corvellan::test::TempFolder;
 using corvellan::test::WriteFileBytes;
 
-constexpr const char* kKey = "SOFTWARE\\Brackwell Games\\Corvellan";
+constexpr const char* GameRegistryKey = "SOFTWARE\\Brackwell Games\\Corvellan";
 
 // The registry with a machine root and a user config root of its own.
 class RegistryTest : public ::testing::Test
@@ -69,8 +69,8 @@ TEST_F(RegistryTest, KeyPathsMapToFilesBelowTheirRoot)
         std::optional<std::string> where;
     };
     const Case cases[] = {
-        {win32::HKEY_LOCAL_MACHINE, kKey, "machine"},
-        {win32::HKEY_CURRENT_USER, kKey, "user"},
+        {win32::HKEY_LOCAL_MACHINE, GameRegistryKey, "machine"},
+        {win32::HKEY_CURRENT_USER, GameRegistryKey, "user"},
         {win32::HKEY_CURRENT_USER, "software\\Brackwell Games\\Corvellan", "user"},
         {win32::HKEY_CURRENT_USER, "Brackwell Games\\Corvellan", "user"},
         {win32::HKEY_CURRENT_USER, "SOFTWAREX\\a", "softwarex"},
@@ -82,9 +82,9 @@ TEST_F(RegistryTest, KeyPathsMapToFilesBelowTheirRoot)
         {win32::HKEY_CURRENT_USER, "SOFTWARE\\a\\..\\b", std::nullopt},
         {win32::HKEY_CURRENT_USER, "SOFTWARE\\Brackwell Games/Corvellan", std::nullopt},
         {win32::HKEY_CURRENT_USER, "SOFTWARE\\\\b", std::nullopt},
-        {win32::HKEY_CLASSES_ROOT, kKey, std::nullopt},
-        {win32::HKEY_USERS, kKey, std::nullopt},
-        {win32::HKEY_CURRENT_CONFIG, kKey, std::nullopt},
+        {win32::HKEY_CLASSES_ROOT, GameRegistryKey, std::nullopt},
+        {win32::HKEY_USERS, GameRegistryKey, std::nullopt},
+        {win32::HKEY_CURRENT_CONFIG, GameRegistryKey, std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -97,9 +97,9 @@ TEST_F(RegistryTest, KeyPathsMapToFilesBelowTheirRoot)
 TEST_F(RegistryTest, AMissingFileIsAMissingKey)
 {
     win32::HKEY key = 77;
-    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, kKey, &key), win32::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, GameRegistryKey, &key), win32::ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, 0u);
-    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_LOCAL_MACHINE, kKey, &key), win32::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_LOCAL_MACHINE, GameRegistryKey, &key), win32::ERROR_FILE_NOT_FOUND);
     // Without a usable config variable the user's files are below ~/.config.
     TempFolder home{"corvellan-registry-home"};
     ASSERT_TRUE(WriteFileBytes(home.Join(".config/Brackwell Games/Corvellan/registry.ini"), "Where=home\n"));
@@ -107,7 +107,7 @@ TEST_F(RegistryTest, AMissingFileIsAMissingKey)
     {
         ScopedEnvironment noConfig{"XDG_CONFIG_HOME", value};
         ScopedEnvironment homeVariable{"HOME", home.Path()};
-        EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "where"), std::string("home") + '\0');
+        EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "where"), std::string("home") + '\0');
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(RegistryTest, FileLinesGiveTextValuesByNameInAnyCase)
     {
         SCOPED_TRACE(name);
         std::uint32_t type = 99;
-        const auto value = Read(win32::HKEY_CURRENT_USER, kKey, name, &type);
+        const auto value = Read(win32::HKEY_CURRENT_USER, GameRegistryKey, name, &type);
         EXPECT_EQ(value, expected ? std::optional<std::string>(*expected + '\0') : std::nullopt);
         if (expected)
         {
@@ -158,7 +158,7 @@ TEST_F(RegistryTest, QueriesHonourTheBufferSize)
 {
     ASSERT_TRUE(WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"), "Name=abc\n"));
     win32::HKEY key = 0;
-    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, kKey, &key), win32::ERROR_SUCCESS);
+    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, GameRegistryKey, &key), win32::ERROR_SUCCESS);
 
     // Without a buffer: only the size it needs.
     std::uint32_t type = 0;
@@ -210,7 +210,7 @@ TEST_F(RegistryTest, TheValuesAreReadWhenTheKeyOpens)
     const std::string file = user.Join("Brackwell Games/Corvellan/registry.ini");
     ASSERT_TRUE(WriteFileBytes(file, "Name=first\n"));
     win32::HKEY key = 0;
-    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, kKey, &key), win32::ERROR_SUCCESS);
+    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, GameRegistryKey, &key), win32::ERROR_SUCCESS);
     ASSERT_TRUE(WriteFileBytes(file, "Name=second\n"));
     std::array<char, 16> buffer{};
     std::uint32_t size = buffer.size();
@@ -219,28 +219,28 @@ TEST_F(RegistryTest, TheValuesAreReadWhenTheKeyOpens)
               win32::ERROR_SUCCESS);
     EXPECT_STREQ(buffer.data(), "first");
     win32::RegCloseKey(key);
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "Name"), std::string("second") + '\0');
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Name"), std::string("second") + '\0');
 }
 
 TEST_F(RegistryTest, InjectedValuesTakeAnyTypeAndBytes)
 {
     ASSERT_TRUE(WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"), "Language=ru\nVersion=1\n"));
     const std::string dword("\x05\x00\x00\x00", 4);
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, kKey, "LANGUAGE", win32::REG_DWORD, dword);
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, GameRegistryKey, "LANGUAGE", win32::REG_DWORD, dword);
     // A key with an injected value opens without a file.
     const std::string noZero(300, 'x');
     win32::testing::InjectRegistryValue(win32::HKEY_LOCAL_MACHINE, "software\\Brackwell Games\\Corvellan", "Raw",
                                         win32::REG_SZ, noZero);
 
     std::uint32_t type = 0;
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "language", &type), dword);
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "language", &type), dword);
     EXPECT_EQ(type, win32::REG_DWORD);
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "Version", &type), std::string("1") + '\0');
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Version", &type), std::string("1") + '\0');
     EXPECT_EQ(type, win32::REG_SZ);
     // 300 bytes do not fit the helper's 256.
-    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, kKey, "Raw"), std::nullopt);
+    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, GameRegistryKey, "Raw"), std::nullopt);
     win32::HKEY key = 0;
-    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_LOCAL_MACHINE, kKey, &key), win32::ERROR_SUCCESS);
+    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_LOCAL_MACHINE, GameRegistryKey, &key), win32::ERROR_SUCCESS);
     std::vector<std::uint8_t> buffer(300);
     std::uint32_t size = buffer.size();
     ASSERT_EQ(win32::RegQueryValueExA(key, "raw", nullptr, &type, buffer.data(), &size), win32::ERROR_SUCCESS);
@@ -253,19 +253,19 @@ TEST_F(RegistryTest, InjectedValuesTakeAnyTypeAndBytes)
 
     win32::testing::ResetRegistry();
     win32::testing::SetRegistryMachineRoot(machine.Path());
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "Language"), std::string("ru") + '\0');
-    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, kKey, "Raw"), std::nullopt);
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Language"), std::string("ru") + '\0');
+    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, GameRegistryKey, "Raw"), std::nullopt);
 }
 
 TEST_F(RegistryTest, HooksFailCallsAndCountKeysAndQueries)
 {
     ASSERT_TRUE(WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"), "Name=abc\n"));
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "Name"), std::string("abc") + '\0');
-    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, kKey, "Name"), std::nullopt); // no file: no open, no query
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Name"), std::string("abc") + '\0');
+    EXPECT_EQ(Read(win32::HKEY_LOCAL_MACHINE, GameRegistryKey, "Name"), std::nullopt); // no file: no open, no query
 
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Query, 5);
     win32::HKEY key = 0;
-    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, kKey, &key), win32::ERROR_SUCCESS);
+    ASSERT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, GameRegistryKey, &key), win32::ERROR_SUCCESS);
     std::array<std::uint8_t, 16> buffer{};
     std::uint32_t size = buffer.size();
     EXPECT_EQ(win32::RegQueryValueExA(key, "Name", nullptr, nullptr, buffer.data(), &size), 5);
@@ -273,13 +273,13 @@ TEST_F(RegistryTest, HooksFailCallsAndCountKeysAndQueries)
 
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Open, 1450);
     key = 9;
-    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, kKey, &key), 1450);
+    EXPECT_EQ(win32::RegOpenKeyA(win32::HKEY_CURRENT_USER, GameRegistryKey, &key), 1450);
     EXPECT_EQ(key, 0u);
 
     // Error 0 lifts a failure.
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Open, 0);
     win32::testing::FailRegistryCall(win32::testing::RegistryCall::Query, 0);
-    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, kKey, "Other"), std::nullopt);
+    EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Other"), std::nullopt);
 
     const win32::testing::RegistryCounts counts = win32::testing::GetRegistryCounts();
     EXPECT_EQ(counts.opens, 3);

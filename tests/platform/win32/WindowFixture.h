@@ -19,7 +19,7 @@ namespace corvellan::test
 class WindowFixture : public ::testing::Test
 {
 protected:
-    static constexpr const char* kClass = "Window fixture class";
+    static constexpr const char* Class = "Window fixture class";
 
     void SetUp() override
     {
@@ -28,7 +28,7 @@ protected:
         win32::WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = &Record;
         windowClass.hInstance = win32::GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kClass;
+        windowClass.lpszClassName = Class;
         ASSERT_NE(win32::RegisterClassA(&windowClass), 0);
     }
 
@@ -37,7 +37,7 @@ protected:
         for (const win32::HWND window : windows)
             win32::DestroyWindow(window);
         windows.clear();
-        win32::UnregisterClassA(kClass, win32::GetModuleHandleA(nullptr));
+        win32::UnregisterClassA(Class, win32::GetModuleHandleA(nullptr));
         win32::testing::ResetWindowHooks();
         win32::testing::ResetDesktopMode();
         win32::testing::ResetLocale();
@@ -46,7 +46,7 @@ protected:
     win32::HWND Make(std::uint32_t style = win32::WS_CAPTION, std::int32_t x = 10, std::int32_t y = 20,
                      std::int32_t width = 640, std::int32_t height = 480, win32::HWND parent = 0)
     {
-        const win32::HWND window = win32::CreateWindowExA(0, kClass, "Fixture", style, x, y, width, height, parent,
+        const win32::HWND window = win32::CreateWindowExA(0, Class, "Fixture", style, x, y, width, height, parent,
                                                           nullptr, win32::GetModuleHandleA(nullptr), nullptr);
         if (window != 0)
             windows.push_back(window);

@@ -15,15 +15,15 @@ using corvellan::test::Rgb;
 namespace
 {
 
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb Blue{0, 0, 255};
+constexpr Rgb Yellow{255, 255, 0};
 
 using CursorPixelsTest = corvellan::test::GuiPixelFixture;
 
 TEST_P(CursorPixelsTest, TheTexturedCursorCoversTheFrontLayer)
 {
-    WriteTexture("blue.tga", kBlue);
-    WriteTexture("yellow.tga", kYellow);
+    WriteTexture("blue.tga", Blue);
+    WriteTexture("yellow.tga", Yellow);
     const ShaderDescriptor cursorLook = MakeShaderDescriptor("yellow.tga", "", true);
     GUICursor* cursor = Gui().CreateCursor(&cursorLook, 32.0f);
     ASSERT_NE(cursor, nullptr);
@@ -43,16 +43,16 @@ TEST_P(CursorPixelsTest, TheTexturedCursorCoversTheFrontLayer)
     ASSERT_FLOAT_EQ(hotSpot.y, 600.0f * static_cast<float>(height - height / 2 - 1) / static_cast<float>(height));
     ASSERT_FLOAT_EQ(cursor->position.x, hotSpot.x);
     // The square hangs down and right of the hot spot, inside the window.
-    EXPECT_EQ(FillFaults(hotSpot.x, hotSpot.y - 32.0, 32.0, 32.0, kYellow), "");
-    EXPECT_TRUE(Near(At(320.0, 220.0), kBlue, 2)) << Describe(At(320.0, 220.0));
+    EXPECT_EQ(FillFaults(hotSpot.x, hotSpot.y - 32.0, 32.0, 32.0, Yellow), "");
+    EXPECT_TRUE(Near(At(320.0, 220.0), Blue, 2)) << Describe(At(320.0, 220.0));
 
     cursor->visible = false;
     Frame();
-    EXPECT_TRUE(Near(At(hotSpot.x + 16.0, hotSpot.y - 16.0), kBlue, 2))
+    EXPECT_TRUE(Near(At(hotSpot.x + 16.0, hotSpot.y - 16.0), Blue, 2))
         << Describe(At(hotSpot.x + 16.0, hotSpot.y - 16.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CursorPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, CursorPixelsTest, ::testing::ValuesIn(corvellan::test::GuiScreens),
                          corvellan::test::GuiScreenName);
 
 } // namespace

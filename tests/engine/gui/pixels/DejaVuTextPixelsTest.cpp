@@ -19,8 +19,8 @@ using corvellan::test::Rgb;
 namespace
 {
 
-const std::u16string kText = u"Žluťoučký Ёж";
-constexpr float kHeight = 32.0f;
+const std::u16string Text = u"Žluťoučký Ёж";
+constexpr float GlyphHeight = 32.0f;
 
 // A glyph's box on the screen, in pixels (columns from the left, rows from
 // the top, edges between pixels), and its record.
@@ -78,7 +78,7 @@ TEST_P(DejaVuTextPixelsTest, LatinCzechAndCyrillicInkStaysInItsGlyphBoxes)
     corvellan::content::FontRasterOptions options;
     options.ttfPath = CORVELLAN_DEJAVU_SANS;
     options.pixelHeight = 32;
-    options.characters = kText;
+    options.characters = Text;
     raster = corvellan::content::FontRasterizer::Rasterize(options);
     ASSERT_TRUE(raster.missing.empty());
     ASSERT_TRUE(corvellan::content::FontRasterizer::WriteFiles(raster, folder.Join("data/dejavu.tga"),
@@ -86,22 +86,22 @@ TEST_P(DejaVuTextPixelsTest, LatinCzechAndCyrillicInkStaysInItsGlyphBoxes)
     const ShaderDescriptor look = MakeAnimatedShaderDescriptor(1, 1, "dejavu.tga", "32bit", true);
     GUIFont* font = Gui().GetFontManager()->CreateFont(0, &look, "dejavu.fnt");
     ASSERT_NE(font, nullptr);
-    font->glyphHeight = kHeight;
+    font->glyphHeight = GlyphHeight;
     GUIWindow* window =
         Gui().CreateWindow(GUIWindow::FlagShown, Vector2(100.0f, 300.0f), Vector2(600.0f, 100.0f), nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    window->AddWideText(0, 0, Vector2(0.0f, 0.0f), Color{1.0f, 1.0f, 1.0f, 1.0f}, kText);
+    window->AddWideText(0, 0, Vector2(0.0f, 0.0f), Color{1.0f, 1.0f, 1.0f, 1.0f}, Text);
     Frame();
 
     std::vector<GlyphBox> boxes;
     double pen = 100.0;
-    for (const char16_t character : kText)
+    for (const char16_t character : Text)
     {
         const auto found = font->GetGlyphs().find(character);
         ASSERT_NE(found, font->GetGlyphs().end()) << static_cast<int>(character);
-        const double width = kHeight * found->second.ratio;
+        const double width = GlyphHeight * found->second.ratio;
         boxes.push_back(GlyphBox{character, found->second, ColumnOf(pen), ColumnOf(pen + width),
-                                 RowOf(300.0 + kHeight), RowOf(300.0)});
+                                 RowOf(300.0 + GlyphHeight), RowOf(300.0)});
         pen += width;
     }
 
@@ -143,7 +143,7 @@ TEST_P(DejaVuTextPixelsTest, LatinCzechAndCyrillicInkStaysInItsGlyphBoxes)
             << "character " << static_cast<int>(boxes[index].character) << ": " << ink[index] << " inked pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DejaVuTextPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, DejaVuTextPixelsTest, ::testing::ValuesIn(corvellan::test::GuiScreens),
                          corvellan::test::GuiScreenName);
 
 } // namespace

@@ -46,7 +46,7 @@ inline std::string GuiScreenName(const ::testing::TestParamInfo<GuiScreen>& info
     return info.param.name;
 }
 
-inline constexpr GuiScreen kGuiScreens[] = {
+inline constexpr GuiScreen GuiScreens[] = {
     {"Windowed800x600", "800x600x32", false, 800, 600},
     {"Fullscreen1024x768", "1024x768x32", true, 1024, 768},
     // The mode's picture is scaled into the desktop only when presented.
@@ -56,18 +56,18 @@ inline constexpr GuiScreen kGuiScreens[] = {
 class GuiPixelFixture : public EngineTestFixture, public ::testing::WithParamInterface<GuiScreen>
 {
 protected:
-    static constexpr float kVirtualWidth = 800.0f;
-    static constexpr float kVirtualHeight = 600.0f;
-    static constexpr Rgb kBlack{0, 0, 0};
-    static constexpr std::uint32_t kDesktopWidth = 1024;
-    static constexpr std::uint32_t kDesktopHeight = 768;
+    static constexpr float VirtualWidth = 800.0f;
+    static constexpr float VirtualHeight = 600.0f;
+    static constexpr Rgb Black{0, 0, 0};
+    static constexpr std::uint32_t DesktopWidth = 1024;
+    static constexpr std::uint32_t DesktopHeight = 768;
 
     void SetUp() override
     {
         d3d7::testing::ResetAll();
         win32::testing::ResetDesktopMode();
         d3d7::MachineDescription machine = d3d7::testing::GetDefaultMachine();
-        machine.adapters.at(0).desktop = win32::DesktopMode{kDesktopWidth, kDesktopHeight, 32, 60};
+        machine.adapters.at(0).desktop = win32::DesktopMode{DesktopWidth, DesktopHeight, 32, 60};
         for (d3d7::DisplayModeDescription& mode : machine.adapters.at(0).modes)
             mode.refreshRate = 60;
         d3d7::testing::SetMachine(machine);
@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(RenderSystem().ready);
         ASSERT_EQ(RenderSystem().backBufferDesc.width, GetParam().width);
         ASSERT_EQ(RenderSystem().backBufferDesc.height, GetParam().height);
-        Gui().SetScreenSize(kVirtualWidth, kVirtualHeight);
+        Gui().SetScreenSize(VirtualWidth, VirtualHeight);
         engine->renderSystem->clearColor = OrvaneEngine::Color{0.0f, 0.0f, 0.0f, 1.0f};
     }
 
@@ -98,8 +98,8 @@ protected:
 
     // The window's own pixels, in which mouse events arrive: the desktop's
     // when full screen, whatever the mode.
-    std::uint32_t WindowWidth() const { return GetParam().fullscreen ? kDesktopWidth : GetParam().width; }
-    std::uint32_t WindowHeight() const { return GetParam().fullscreen ? kDesktopHeight : GetParam().height; }
+    std::uint32_t WindowWidth() const { return GetParam().fullscreen ? DesktopWidth : GetParam().width; }
+    std::uint32_t WindowHeight() const { return GetParam().fullscreen ? DesktopHeight : GetParam().height; }
 
     // An 8 x 8 picture of one colour as data\<name>, 24 bits, no alpha.
     void WriteTexture(const std::string& name, const Rgb& color) const
@@ -121,8 +121,8 @@ protected:
 
     // The pixel column of a virtual x, and the pixel row (from the top) of a
     // virtual y; a pixel belongs to what covers its centre.
-    double ColumnOf(double x) const { return x * GetParam().width / kVirtualWidth; }
-    double RowOf(double y) const { return (kVirtualHeight - y) * GetParam().height / kVirtualHeight; }
+    double ColumnOf(double x) const { return x * GetParam().width / VirtualWidth; }
+    double RowOf(double y) const { return (VirtualHeight - y) * GetParam().height / VirtualHeight; }
 
     // The pixel whose centre is nearest to the virtual point.
     Rgb At(double x, double y) const

@@ -17,8 +17,8 @@ using corvellan::test::Rgb;
 namespace
 {
 
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kLoadingBlue{0, 0, 255};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb LoadingBlue{0, 0, 255};
 
 using LoadingThreadPixelsTest = corvellan::test::GuiPixelFixture;
 
@@ -27,8 +27,8 @@ using LoadingThreadPixelsTest = corvellan::test::GuiPixelFixture;
 // and the windows draw once the main thread renders again.
 TEST_P(LoadingThreadPixelsTest, WindowsMadeOnAWorkerDrawOnTheNextFrame)
 {
-    WriteTexture("red.tga", kRed);
-    WriteTexture("blue.tga", kLoadingBlue);
+    WriteTexture("red.tga", Red);
+    WriteTexture("blue.tga", LoadingBlue);
     const ShaderDescriptor blue = MakeShaderDescriptor("blue.tga", "", true);
     // Hidden and never placed: its model is the unit square as created.
     GUIWindow* source =
@@ -65,11 +65,11 @@ TEST_P(LoadingThreadPixelsTest, WindowsMadeOnAWorkerDrawOnTheNextFrame)
     EXPECT_EQ(d3d7::testing::GetOffThreadGlCalls(), offThread);
     ASSERT_EQ(made.size(), 2u);
     Frame();
-    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, kRed), "");
-    EXPECT_EQ(FillFaults(400.0, 300.0, 150.0, 100.0, kLoadingBlue), "");
+    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, Red), "");
+    EXPECT_EQ(FillFaults(400.0, 300.0, 150.0, 100.0, LoadingBlue), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LoadingThreadPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingThreadPixelsTest, ::testing::ValuesIn(corvellan::test::GuiScreens),
                          corvellan::test::GuiScreenName);
 
 } // namespace

@@ -18,7 +18,7 @@ using corvellan::test::Rgb;
 namespace
 {
 
-constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb White{255, 255, 255};
 
 class TextPixelsTest : public corvellan::test::GuiPixelFixture
 {
@@ -56,13 +56,13 @@ TEST_P(TextPixelsTest, ATextQueuedBeforeTheFrameShowsInThatFrameOnly)
     {
         window->AddWideText(0, 0, Vector2(10.0f, 10.0f), Color{1.0f, 1.0f, 1.0f, 1.0f}, u"AA");
         Frame();
-        EXPECT_EQ(FillFaults(110.0, 110.0, 80.0, 40.0, kWhite), "") << "frame " << frame;
+        EXPECT_EQ(FillFaults(110.0, 110.0, 80.0, 40.0, White), "") << "frame " << frame;
     }
     Frame();
-    EXPECT_TRUE(Near(At(130.0, 130.0), kBlack)) << "not queued again: " << Describe(At(130.0, 130.0));
+    EXPECT_TRUE(Near(At(130.0, 130.0), Black)) << "not queued again: " << Describe(At(130.0, 130.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, TextPixelsTest, ::testing::ValuesIn(corvellan::test::GuiScreens),
                          corvellan::test::GuiScreenName);
 
 } // namespace

@@ -15,11 +15,11 @@ using corvellan::test::Rgb;
 namespace
 {
 
-constexpr Rgb kWindowRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kWindowBlue{0, 0, 255};
-constexpr Rgb kWindowYellow{255, 255, 0};
-constexpr Rgb kWindowWhite{255, 255, 255};
+constexpr Rgb WindowRed{255, 0, 0};
+constexpr Rgb Green{0, 255, 0};
+constexpr Rgb WindowBlue{0, 0, 255};
+constexpr Rgb WindowYellow{255, 255, 0};
+constexpr Rgb WindowWhite{255, 255, 255};
 
 class WindowPixelsTest : public corvellan::test::GuiPixelFixture
 {
@@ -34,32 +34,32 @@ protected:
 
 TEST_P(WindowPixelsTest, ATexturedWindowFillsExactlyItsRectangle)
 {
-    WriteTexture("red.tga", kWindowRed);
+    WriteTexture("red.tga", WindowRed);
     Textured(GUIWindow::FlagShown, Vector2(100.0f, 100.0f), Vector2(200.0f, 100.0f), "red.tga");
     Frame();
-    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, kWindowRed), "");
+    EXPECT_EQ(FillFaults(100.0, 100.0, 200.0, 100.0, WindowRed), "");
     // y runs up the virtual screen and down the pixel rows.
-    EXPECT_TRUE(Near(back.Pixel(0, 0), kBlack)) << Describe(back.Pixel(0, 0));
+    EXPECT_TRUE(Near(back.Pixel(0, 0), Black)) << Describe(back.Pixel(0, 0));
 }
 
 // Nested rectangles, the largest at the back: a probe in each ring sees the
 // window of that ring only when every nearer window lies in front of it.
 TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
 {
-    WriteTexture("red.tga", kWindowRed);
-    WriteTexture("green.tga", kGreen);
-    WriteTexture("blue.tga", kWindowBlue);
-    WriteTexture("yellow.tga", kWindowYellow);
+    WriteTexture("red.tga", WindowRed);
+    WriteTexture("green.tga", Green);
+    WriteTexture("blue.tga", WindowBlue);
+    WriteTexture("yellow.tga", WindowYellow);
     const struct
     {
         std::uint32_t layer;
         const char* texture;
         Rgb color;
     } backToFront[] = {
-        {GUIWindow::FlagBackLayer, "red.tga", kWindowRed},
-        {0, "green.tga", kGreen},
-        {GUIWindow::FlagMiddleLayer, "blue.tga", kWindowBlue},
-        {GUIWindow::FlagFrontLayer, "yellow.tga", kWindowYellow},
+        {GUIWindow::FlagBackLayer, "red.tga", WindowRed},
+        {0, "green.tga", Green},
+        {GUIWindow::FlagMiddleLayer, "blue.tga", WindowBlue},
+        {GUIWindow::FlagFrontLayer, "yellow.tga", WindowYellow},
     };
     for (const bool frontFirst : {false, true})
     {
@@ -81,7 +81,7 @@ TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
             EXPECT_TRUE(Near(seen, backToFront[ring].color, 2))
                 << "ring " << ring << (frontFirst ? ", front created first: " : ": ") << Describe(seen);
         }
-        EXPECT_EQ(FillFaults(220.0, 220.0, 160.0, 160.0, kWindowYellow), "") << frontFirst;
+        EXPECT_EQ(FillFaults(220.0, 220.0, 160.0, 160.0, WindowYellow), "") << frontFirst;
         for (GUIWindow* window : created)
             Gui().ReleaseWindow(window);
     }
@@ -91,9 +91,9 @@ TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
 // back layer stays behind a window without layer.
 TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
 {
-    WriteTexture("red.tga", kWindowRed);
-    WriteTexture("green.tga", kGreen);
-    WriteTexture("white.tga", kWindowWhite);
+    WriteTexture("red.tga", WindowRed);
+    WriteTexture("green.tga", Green);
+    WriteTexture("white.tga", WindowWhite);
     GUIWindow* parent = Textured(GUIWindow::FlagShown | GUIWindow::FlagBackLayer, Vector2(100.0f, 100.0f),
                                  Vector2(300.0f, 300.0f), "red.tga");
     // Created before the child, so creation order alone would put it under.
@@ -106,19 +106,19 @@ TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
         double x, y;
         Rgb color;
     } probes[] = {
-        {120.0, 120.0, kWindowRed},   // the parent alone
-        {200.0, 200.0, kWindowWhite}, // the child over its parent
-        {320.0, 200.0, kGreen}, // the window without layer over the child
-        {500.0, 300.0, kGreen},
-        {50.0, 50.0, kBlack},
+        {120.0, 120.0, WindowRed},   // the parent alone
+        {200.0, 200.0, WindowWhite}, // the child over its parent
+        {320.0, 200.0, Green}, // the window without layer over the child
+        {500.0, 300.0, Green},
+        {50.0, 50.0, Black},
     };
     for (const auto& probe : probes)
         EXPECT_TRUE(Near(At(probe.x, probe.y), probe.color, 2))
             << "(" << probe.x << ", " << probe.y << "): " << Describe(At(probe.x, probe.y));
-    EXPECT_EQ(FillFaults(150.0, 150.0, 150.0, 200.0, kWindowWhite), "");
+    EXPECT_EQ(FillFaults(150.0, 150.0, 150.0, 200.0, WindowWhite), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowPixelsTest, ::testing::ValuesIn(corvellan::test::kGuiScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPixelsTest, ::testing::ValuesIn(corvellan::test::GuiScreens),
                          corvellan::test::GuiScreenName);
 
 } // namespace
