@@ -11,8 +11,8 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/PresentedPicture.h"
 #include "platform/d3d7/WindowPictureSource.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
@@ -56,10 +56,9 @@ public:
         config->videoMode = mode;
         config->fullscreen = true;
         if (!corvellan::bench::StartDevice([&] {
-                window = std::make_unique<Window>(log.get(), config.get(), "Capture bench", 0, 0, false, width,
-                                                  height, true, true, 0, 0);
-                renderSystem =
-                    std::make_unique<RenderSystem_D3D7>(log.get(), config.get(), window.get(), false, false);
+                window = std::make_unique<Window>(log.get(), config.get(), "Capture bench", 0, 0, false, width, height,
+                                                  true, true, 0, 0);
+                renderSystem = std::make_unique<RenderSystem_D3D7>(log.get(), config.get(), window.get(), false, false);
             }))
             return;
         d3d7::AttachPresentedPicture(window->handle);

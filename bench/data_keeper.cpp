@@ -61,9 +61,10 @@ public:
         {
             const std::string file = ModelFile(index);
             if (!corvellan::content::ModelFileWriter::WriteTo(engine.folder.Join("data/lists/" + file),
-                                                               corvellan::content::MakeQuadMesh(-1, -1, 1, 1)))
+                                                              corvellan::content::MakeQuadMesh(-1, -1, 1, 1)))
                 return;
-            list.children.push_back({"model", {{"name", file.substr(0, file.size() - 4)}, {"file_name", file}}, "", {}});
+            list.children.push_back(
+                {"model", {{"name", file.substr(0, file.size() - 4)}, {"file_name", file}}, "", {}});
             // The keeper's folder of the list ("lists") before each name.
             names.push_back("lists\\" + file);
         }

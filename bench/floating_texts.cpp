@@ -10,8 +10,8 @@
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/fixtures/BoxFont.h"
-#include "engine/core/Color.h"
 #include "engine/Engine.h"
+#include "engine/core/Color.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
@@ -39,8 +39,7 @@ using Mirabel::GUIGameLogicTextManager;
 constexpr std::uint32_t Frames = 50;
 
 // What the level says: points, combos and bonus names.
-const std::u16string Texts[] = {u"+150", u"COMBO x3\n+300", u"MAGNET", u"BLOCKED\nPIECE", u"+25",
-                                 u"TIP\n+10\nBONUS"};
+const std::u16string Texts[] = {u"+150", u"COMBO x3\n+300", u"MAGNET", u"BLOCKED\nPIECE", u"+25", u"TIP\n+10\nBONUS"};
 
 std::vector<corvellan::content::BoxGlyph> Glyphs()
 {
@@ -174,7 +173,8 @@ void FloatingTexts(benchmark::State& state)
         state.SkipWithError("no engine or no font");
         return;
     }
-    corvellan::bench::PairedRounds::Run(state, [&] { return stage.Project(); }, [&] { return stage.Floor(); });
+    corvellan::bench::PairedRounds::Run(
+        state, [&] { return stage.Project(); }, [&] { return stage.Floor(); });
 }
 
 BENCHMARK(FloatingTexts)

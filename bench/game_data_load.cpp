@@ -41,10 +41,14 @@ using corvellan::bench::PairedRounds;
 using namespace corvellan::content;
 
 constexpr const char* ParticleFiles[] = {
-    "game_objects\\depository\\path_start_effect.psf", "game_objects\\depository\\path_finish_effect.psf",
-    "game_objects\\board\\level_complete_effect.psf",  "game_objects\\board\\tip_effect.psf",
-    "ui\\menus\\particles\\cursor_train.psf",          "ui\\menus\\particles\\cursor_click.psf",
-    "ui\\menus\\particles\\upgrade.psf",               "ui\\menus\\background\\particles\\glow.psf",
+    "game_objects\\depository\\path_start_effect.psf",
+    "game_objects\\depository\\path_finish_effect.psf",
+    "game_objects\\board\\level_complete_effect.psf",
+    "game_objects\\board\\tip_effect.psf",
+    "ui\\menus\\particles\\cursor_train.psf",
+    "ui\\menus\\particles\\cursor_click.psf",
+    "ui\\menus\\particles\\upgrade.psf",
+    "ui\\menus\\background\\particles\\glow.psf",
 };
 
 std::uint32_t Little32(const std::uint8_t* bytes)

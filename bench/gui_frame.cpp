@@ -18,8 +18,8 @@
 #include "bench/support/StartDevice.h"
 #include "content/formats/FontFileWriter.h"
 #include "content/formats/ImageFiles.h"
-#include "engine/core/Color.h"
 #include "engine/Engine.h"
+#include "engine/core/Color.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIGlyph.h"
@@ -28,8 +28,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/EngineFixture.h"
@@ -157,8 +157,8 @@ public:
         gui.SetScreenSize(ScreenWidth, ScreenHeight);
         for (std::uint32_t id = 0; id < 2; ++id)
         {
-            const ShaderDescriptor look = MakeAnimatedShaderDescriptor(
-                1, 1, "atlas" + std::to_string(id) + ".tga", "32bit", true);
+            const ShaderDescriptor look =
+                MakeAnimatedShaderDescriptor(1, 1, "atlas" + std::to_string(id) + ".tga", "32bit", true);
             GUIFont* font = gui.GetFontManager()->CreateFont(id, &look, "font" + std::to_string(id) + ".fnt");
             if (!font)
                 return;
@@ -274,8 +274,8 @@ private:
             if (!layer.child)
                 continue;
             const Vector2 offset(5.0f, 5.0f);
-            GUIWindow* child = gui.CreateTexturedWindow(GUIWindow::FlagShown, offset, size, &look, first,
-                                                        Vector2(1.0f, 1.0f));
+            GUIWindow* child =
+                gui.CreateTexturedWindow(GUIWindow::FlagShown, offset, size, &look, first, Vector2(1.0f, 1.0f));
             AddFloorQuad(Vector2(first->position.x + offset.x, first->position.y + offset.y), size, layer.index);
             AddTexts(child);
         }
@@ -329,12 +329,13 @@ void GuiFrame(benchmark::State& state)
         state.SkipWithError("no GL texture");
         return;
     }
-    corvellan::bench::PairedRounds::Run(state, [&] { return stage.Frame(); },
-                                        [&] {
-                                            bare.DrawFrame(stage.matrices, {}, stage.textureIndices);
-                                            stage.Present();
-                                            return static_cast<std::int64_t>(stage.matrices.size());
-                                        });
+    corvellan::bench::PairedRounds::Run(
+        state, [&] { return stage.Frame(); },
+        [&] {
+            bare.DrawFrame(stage.matrices, {}, stage.textureIndices);
+            stage.Present();
+            return static_cast<std::int64_t>(stage.matrices.size());
+        });
     state.counters["quads"] = static_cast<double>(stage.matrices.size());
 }
 

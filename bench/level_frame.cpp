@@ -17,20 +17,20 @@
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Image.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "framework/SoundController.h"
-#include "game/level/BonusManager.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/TexturePack.h"
+#include "game/level/BonusManager.h"
+#include "game/level/GUIGameLogicTextManager.h"
+#include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
-#include "game/data/TexturePack.h"
-#include "game/level/GUIGameLogicTextManager.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/LevelHarness.h"
@@ -79,13 +79,14 @@ public:
         scripts.Step(LevelScripts::ActingFrame);
         const auto& train = track.GetTrainPieces();
         for (std::size_t i = 0; i < 2 && i < train.size(); ++i)
-            logic.GetBonuses()->CreateBonus(train[train.size() - 1 - i]->GetIndex(), Vector2(150.0f, 100.0f + 40.0f * i));
+            logic.GetBonuses()->CreateBonus(train[train.size() - 1 - i]->GetIndex(),
+                                            Vector2(150.0f, 100.0f + 40.0f * i));
         for (int i = 0; i < 10; ++i)
             logic.GetTextManager()->AddText(u"+100\nCombo x2", Vector2(100.0f + 50.0f * static_cast<float>(i), 400.0f));
         quads = Frame();
         for (std::int64_t i = 0; i < quads; ++i)
-            matrices.push_back(corvellan::bench::ClipMatrix(static_cast<float>(i % 20) * 38.0f, static_cast<float>(i / 20 % 15) * 38.0f,
-                                          30.0f, 30.0f));
+            matrices.push_back(corvellan::bench::ClipMatrix(static_cast<float>(i % 20) * 38.0f,
+                                                            static_cast<float>(i / 20 % 15) * 38.0f, 30.0f, 30.0f));
         ready = quads > 0 && logic.GetState() == Mirabel::GameLogic::Running;
     }
 

@@ -110,7 +110,8 @@ void LevelLoading(benchmark::State& state)
         state.SkipWithError("no drawing device, menu or puzzle");
         return;
     }
-    PairedRounds::Run(state, [&] { return stage.ThroughScreen(); }, [&] { return stage.Directly(); });
+    PairedRounds::Run(
+        state, [&] { return stage.ThroughScreen(); }, [&] { return stage.Directly(); });
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -92,10 +92,7 @@ void WorkerAgainstInline(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(WorkerAgainstInline)
-    ->Name("Loading/RunLoading_vs_Load")
-    ->Arg(20)
-    ->Iterations(PairedRounds::FullRounds);
+BENCHMARK(WorkerAgainstInline)->Name("Loading/RunLoading_vs_Load")->Arg(20)->Iterations(PairedRounds::FullRounds);
 BENCHMARK(WorkerAgainstInline)
     ->Name("Loading/RunLoading_vs_Load/smoke")
     ->Arg(20)

@@ -166,15 +166,14 @@ void Register()
         benchmark::RegisterBenchmark(("Log/Entry_vs_write(2)" + suffix).c_str(), EntryAgainstWrite)
             ->Arg(size.length)
             ->Iterations(size.rounds);
-        benchmark::RegisterBenchmark(("Log/Message/kept" + suffix).c_str(),
-                                     [](benchmark::State& state) { LogMessage(state, false); })
-            ->Arg(size.length);
+        benchmark::RegisterBenchmark(("Log/Message/kept" + suffix).c_str(), [](benchmark::State& state) {
+            LogMessage(state, false);
+        })->Arg(size.length);
         benchmark::RegisterBenchmark(("Log/BareWrite" + suffix).c_str(), BareWrite)->Arg(size.length);
-        benchmark::RegisterBenchmark(("Log/Message/reopened" + suffix).c_str(),
-                                     [](benchmark::State& state) { LogMessage(state, true); })
-            ->Arg(size.length);
-        benchmark::RegisterBenchmark(("Log/BareReopenedWrite" + suffix).c_str(), BareReopenedWrite)
-            ->Arg(size.length);
+        benchmark::RegisterBenchmark(("Log/Message/reopened" + suffix).c_str(), [](benchmark::State& state) {
+            LogMessage(state, true);
+        })->Arg(size.length);
+        benchmark::RegisterBenchmark(("Log/BareReopenedWrite" + suffix).c_str(), BareReopenedWrite)->Arg(size.length);
     }
 }
 

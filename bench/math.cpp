@@ -248,10 +248,8 @@ void Register()
         benchmark::RegisterBenchmark(("Math/SharedRandom_vs_PlainStep" + suffix).c_str(), RandomPair)
             ->Arg(size.matrices)
             ->Iterations(rounds);
-        benchmark::RegisterBenchmark(("Math/BoundingVolumeSetMatrix" + suffix).c_str(), SetMatrix)
-            ->Arg(size.volumes);
-        benchmark::RegisterBenchmark(("Math/FrustumContains" + suffix).c_str(), FrustumContains)
-            ->Arg(size.volumes);
+        benchmark::RegisterBenchmark(("Math/BoundingVolumeSetMatrix" + suffix).c_str(), SetMatrix)->Arg(size.volumes);
+        benchmark::RegisterBenchmark(("Math/FrustumContains" + suffix).c_str(), FrustumContains)->Arg(size.volumes);
     }
 }
 

@@ -12,9 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"
@@ -75,15 +75,14 @@ private:
         corvellan::test::MenuData& data = menu.data;
         const std::string models = "ui\\menus\\background\\models\\";
         const std::string particles = "ui\\menus\\background\\particles\\";
-        bool ok = data.WriteDefault() &&
-                  data.Background({{"sky", "_none_", true, 0},
-                                   {"clouds", "mist", true, 0},
-                                   {"hills", "_none_", true, 0},
-                                   {"sparks", "glow", true, 0},
-                                   {"trees", "_none_", false, 0},
-                                   {"river", "spray", false, 0},
-                                   {"meadow", "_none_", false, 0},
-                                   {"rocks", "_none_", false, 0}});
+        bool ok = data.WriteDefault() && data.Background({{"sky", "_none_", true, 0},
+                                                          {"clouds", "mist", true, 0},
+                                                          {"hills", "_none_", true, 0},
+                                                          {"sparks", "glow", true, 0},
+                                                          {"trees", "_none_", false, 0},
+                                                          {"river", "spray", false, 0},
+                                                          {"meadow", "_none_", false, 0},
+                                                          {"rocks", "_none_", false, 0}});
         const char* textured[] = {"sky", "hills", "trees", "meadow", "rocks"};
         for (std::uint32_t k = 0; k < 5; ++k)
             ok = ok && data.TexturedModel(models + textured[k] + ".mlf",

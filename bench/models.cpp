@@ -38,9 +38,9 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/d3d7/testing/SurfaceProbe.h"
@@ -51,11 +51,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,7 +127,8 @@ public:
         skinned.bones.resize(4, skinned.bones.front());
         for (int frame = 0; frame < 8; ++frame)
             for (int bone = 0; bone < 4; ++bone)
-                skinned.keys.push_back(MakeKey({0.1f * static_cast<float>(frame), 0.05f * static_cast<float>(bone), 0}));
+                skinned.keys.push_back(
+                    MakeKey({0.1f * static_cast<float>(frame), 0.05f * static_cast<float>(bone), 0}));
         for (std::size_t vertex = 0; vertex < skinned.skinned.size(); ++vertex)
         {
             ModelFileInfluence& first = skinned.skinned[vertex].influences.front();
@@ -185,8 +186,8 @@ struct Services
     void Fill(Kind kind, std::int64_t n)
     {
         const char* name = kind == Kind::Morph ? "morph.mlf" : kind == Kind::Skinned ? "skinned.mlf" : "box.mlf";
-        std::unique_ptr<Model> source(models.LoadModelResource(
-            name, nullptr, Model::FlagVisible | Model::FlagDepthTest | Model::FlagOpaque));
+        std::unique_ptr<Model> source(
+            models.LoadModelResource(name, nullptr, Model::FlagVisible | Model::FlagDepthTest | Model::FlagOpaque));
         for (std::int64_t index = 0; index < n; ++index)
         {
             Model* model = models.CloneModel(source.get());
@@ -236,8 +237,8 @@ public:
         config->videoMode = "800x600x32";
         config->fullscreen = false;
         if (!corvellan::bench::StartDevice([&] {
-                window = std::make_unique<Window>(&log, config.get(), "Model bench", 0, 0, false, 800, 600, false,
-                                                  true, 0, 0);
+                window = std::make_unique<Window>(&log, config.get(), "Model bench", 0, 0, false, 800, 600, false, true,
+                                                  0, 0);
                 renderSystem = std::make_unique<RenderSystem_D3D7>(&log, config.get(), window.get(), false, false);
             }))
             return;
@@ -486,9 +487,9 @@ void RecordingPass(benchmark::State& state, Kind kind)
         benchmark::DoNotOptimize(stage.renderSystem->drawn);
     }
     state.SetComplexityN(state.range(0));
-    state.counters["per_model"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_model"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["drawn"] = stage.services->models.drawnModels;
 }
 
@@ -504,8 +505,7 @@ void SortModels(benchmark::State& state)
     std::vector<float> depths;
     for (std::size_t index = 0; index < n; ++index)
     {
-        Model* model =
-            stage.services->models.CreateModel(index % 3 ? Model::FlagOpaque : Model::FlagBlended, 3, 3, 1);
+        Model* model = stage.services->models.CreateModel(index % 3 ? Model::FlagOpaque : Model::FlagBlended, 3, 3, 1);
         model->depth = depth(random);
         list.push_back(model);
         depths.push_back(model->depth);
@@ -544,8 +544,11 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 
 void DeviceSizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(corvellan::bench::PairedRounds::FullRounds)->Unit(
-        benchmark::kMillisecond);
+    benchmark->Arg(1000)
+        ->Arg(3000)
+        ->Arg(10000)
+        ->Iterations(corvellan::bench::PairedRounds::FullRounds)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

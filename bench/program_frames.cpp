@@ -27,8 +27,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "game/ProgramHeap.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/testing/frames/BareProgram.h"
@@ -93,7 +93,8 @@ long ResidentKiB()
 
 // Serves "frames N" (the process CPU of N frames, in µs) and "memory" until
 // "quit" or the parent goes.
-template <class Frame> void Serve(const ChildProcess::Line& line, Frame&& frame)
+template <class Frame>
+void Serve(const ChildProcess::Line& line, Frame&& frame)
 {
     std::string command;
     while (line.Read(command) && command != "quit")
@@ -372,8 +373,7 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t kept = 0;
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
-    ChildProcess floorB(
-        [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending); });
+    ChildProcess floorB([&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending); });
     std::string floorMemory;
     if (!floorB.Hear(floorMemory) || std::stod(floorMemory) <= 0.0)
     {

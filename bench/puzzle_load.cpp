@@ -96,12 +96,12 @@ void LoadAgainstFairFloor(benchmark::State& state)
             std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
             data->Load();
             return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells ? std::int64_t{3}
-                                                                                                : std::int64_t{-1};
+                                                                                             : std::int64_t{-1};
         },
         [&] {
             corvellan::bench::levelfloor::State fresh;
-            const std::int64_t files = corvellan::bench::levelfloor::Load(fresh, folder + "/theme.jpg",
-                                                                          folder + "/puzzle.pzf", folder + "/puzzle.ini");
+            const std::int64_t files = corvellan::bench::levelfloor::Load(
+                fresh, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = fresh.pages.size();
             return files;
         });
@@ -128,7 +128,7 @@ void DecodeAgainstCopy(benchmark::State& state)
         state,
         [&] {
             if (!Mirabel::PuzzleFile::DecodeRle(input, static_cast<std::uint32_t>(coded.size()), output.data(),
-                                                   static_cast<std::uint32_t>(output.size())))
+                                                static_cast<std::uint32_t>(output.size())))
                 return std::int64_t{0};
             benchmark::DoNotOptimize(output.data());
             return static_cast<std::int64_t>(output.size());
@@ -216,8 +216,8 @@ void PlacePieces(benchmark::State& state)
     const std::int64_t grids[][2] = {{10, 5}, {10, 10}, {20, 10}};
     for (const auto& grid : grids)
     {
-        benchmark::RegisterBenchmark(
-            ("PuzzleLoad/PackElements/" + std::to_string(grid[0] * grid[1])).c_str(), PackPieces)
+        benchmark::RegisterBenchmark(("PuzzleLoad/PackElements/" + std::to_string(grid[0] * grid[1])).c_str(),
+                                     PackPieces)
             ->Args({grid[0], grid[1]})
             ->Unit(benchmark::kMillisecond);
     }

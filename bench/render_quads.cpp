@@ -18,10 +18,10 @@
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/TempFolder.h"
@@ -54,10 +54,9 @@ public:
         config->videoMode = "800x600x32";
         config->fullscreen = false;
         if (!corvellan::bench::StartDevice([&] {
-                window = std::make_unique<Window>(log.get(), config.get(), "Quad bench", 0, 0, false, 800, 600,
-                                                  false, true, 0, 0);
-                renderSystem =
-                    std::make_unique<RenderSystem_D3D7>(log.get(), config.get(), window.get(), false, false);
+                window = std::make_unique<Window>(log.get(), config.get(), "Quad bench", 0, 0, false, 800, 600, false,
+                                                  true, 0, 0);
+                renderSystem = std::make_unique<RenderSystem_D3D7>(log.get(), config.get(), window.get(), false, false);
             }))
             return;
         textures = std::make_unique<TextureManager>(log.get(), files.get(), config.get(), nullptr, renderSystem.get());
@@ -169,8 +168,8 @@ void Quads(benchmark::State& state, bool everyStatePerQuad)
         state.SkipWithError("no drawing device");
         return;
     }
-    d3d7::testing::BareQuads bare(stage.renderSystem->backBuffer, stage.vertices->GetData(), 4,
-                                  stage.indices16.data(), 6, stage.rgba.data(), 64, 64);
+    d3d7::testing::BareQuads bare(stage.renderSystem->backBuffer, stage.vertices->GetData(), 4, stage.indices16.data(),
+                                  6, stage.rgba.data(), 64, 64);
     if (!bare.IsReady())
     {
         state.SkipWithError("no GL texture");
@@ -230,8 +229,8 @@ void RenderSystemQuadsSettingEveryState(benchmark::State& state)
     for (const auto& size : sizes)
     {
         const std::string suffix = size.name;
-        const std::int64_t rounds = size.quads == 10 ? corvellan::bench::PairedRounds::SmokeRounds
-                                                     : corvellan::bench::PairedRounds::FullRounds;
+        const std::int64_t rounds =
+            size.quads == 10 ? corvellan::bench::PairedRounds::SmokeRounds : corvellan::bench::PairedRounds::FullRounds;
         benchmark::RegisterBenchmark(("BM_RenderSystemQuads_vs_BareGL" + suffix).c_str(), RenderSystemQuads)
             ->Arg(size.quads)
             ->Iterations(rounds)

@@ -136,10 +136,7 @@ void AddScoreToAFullTable(benchmark::State& state)
 
 BENCHMARK(ProfileSave)->Name("Saves/ProfileSave_vs_BareWrite")->Arg(20)->Iterations(PairedRounds::FullRounds);
 BENCHMARK(ProfileSave)->Name("Saves/ProfileSave_vs_BareWrite/smoke")->Arg(2)->Iterations(PairedRounds::SmokeRounds);
-BENCHMARK(AddScoreToAFullTable)
-    ->Name("Saves/AddScore_vs_BareWrite")
-    ->Arg(20)
-    ->Iterations(PairedRounds::FullRounds);
+BENCHMARK(AddScoreToAFullTable)->Name("Saves/AddScore_vs_BareWrite")->Arg(20)->Iterations(PairedRounds::FullRounds);
 BENCHMARK(AddScoreToAFullTable)
     ->Name("Saves/AddScore_vs_BareWrite/smoke")
     ->Arg(2)

@@ -52,8 +52,8 @@ public:
             return;
         // Still between calls: no audio thread takes the mixer's lock
         // against the side being timed.
-        dsound::testing::SetDevicePaused(static_cast<OrvaneEngine::SoundSystem_DS7*>(engine.soundSystem.get())->GetDevice(),
-                                         true);
+        dsound::testing::SetDevicePaused(
+            static_cast<OrvaneEngine::SoundSystem_DS7*>(engine.soundSystem.get())->GetDevice(), true);
         for (std::uint32_t i = 0; i < plainSoundCount; ++i)
             plainSounds.push_back(engine.soundManager->CreateSound("audio\\gui.wav"));
         controller = std::make_unique<SoundController>(&engine, 0.16f, 0.7f);

@@ -9,10 +9,10 @@
 #include "bench/support/MenuFrameDriver.h"
 #include "content/formats/MapFileWriter.h"
 #include "engine/Engine.h"
-#include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
+#include "game/menus/GUIStartGameLogicWindow.h"
 #include "tests/support/MenuHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -51,8 +51,7 @@ public:
                                                                  menu.profiles.get(), nullptr, nullptr);
         menu.updates.push_back([this] { map->Update(); });
         map->Show(0);
-        if (!menu.StepUntil([this] { return map->color.a > 0.9999f && map->IsAnyControlAppearing() == 0; }, 50,
-                            200))
+        if (!menu.StepUntil([this] { return map->color.a > 0.9999f && map->IsAnyControlAppearing() == 0; }, 50, 200))
             return;
         const std::int64_t quads = Frame();
         floor.Layout(quads, 16, 12, 50.0f, 50.0f, 40.0f, 40.0f);
@@ -63,13 +62,12 @@ private:
     bool WriteData()
     {
         corvellan::test::MenuData& data = menu.data;
-        bool ok = data.WriteDefault() &&
-                  data.Levels(std::vector<std::uint32_t>(Stages, LevelsPerStage)) &&
+        bool ok = data.WriteDefault() && data.Levels(std::vector<std::uint32_t>(Stages, LevelsPerStage)) &&
                   data.Model("ui\\menus\\models\\controls\\totem.mlf", 16, {0, 0, 40, 100}, {0, 0, 40, 100}) &&
                   data.Model("ui\\menus\\models\\start_game\\map.mlf", 1, {0, 0, 800, 600});
         for (const char* name : {"start", "finish", "check_point", "path", "path_check_point"})
-            ok = ok && data.Model(std::string("ui\\menus\\map\\models\\") + name + ".mlf", 6, {0, 0, 1, 1},
-                                  {0, 0, 1, 1});
+            ok = ok &&
+                 data.Model(std::string("ui\\menus\\map\\models\\") + name + ".mlf", 6, {0, 0, 1, 1}, {0, 0, 1, 1});
         for (std::uint32_t s = 0; s < Stages; ++s)
             ok = ok && data.Model("ui\\menus\\models\\start_game\\totem_" + std::to_string(s) + ".mlf", 1,
                                   {40.0f + 120.0f * static_cast<float>(s), 480.0f,

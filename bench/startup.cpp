@@ -87,15 +87,14 @@ MenuRun RunToMainMenu(bool firstStart, OrvaneEngine::EngineSettings* settings = 
         }
         return ExposedGame::IsSettled(run.Game().mainMenuWindow);
     };
-    run.Then("main menu open", settled,
-             [&] {
-                 result.toMenuMicroseconds =
-                     std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-                 result.frames = run.Frames();
-                 if (settings != nullptr)
-                     run.Game().FillEngineSettings(*settings);
-                 win32::testing::PushQuit();
-             });
+    run.Then("main menu open", settled, [&] {
+        result.toMenuMicroseconds =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        result.frames = run.Frames();
+        if (settings != nullptr)
+            run.Game().FillEngineSettings(*settings);
+        win32::testing::PushQuit();
+    });
     run.Play();
     if (!run.Pending().empty() || run.GetOutcome() != GameRun::Outcome::Ok)
         return {};
@@ -167,8 +166,7 @@ void StartUp(benchmark::State& state)
     // The first start saves the one profile; every measured start finds it.
     OrvaneEngine::EngineSettings settings;
     MenuRun first;
-    if (!corvellan::bench::StartDevice([&] { first = RunToMainMenu(true, &settings); }) ||
-        settings.rootFolder.empty())
+    if (!corvellan::bench::StartDevice([&] { first = RunToMainMenu(true, &settings); }) || settings.rootFolder.empty())
     {
         state.SkipWithError("the game did not reach its main menu");
         return;
@@ -204,8 +202,7 @@ void StartUp(benchmark::State& state)
     state.counters["pictures"] = static_cast<double>(pictures.size());
     if (!toMenu.empty())
     {
-        std::nth_element(toMenu.begin(), toMenu.begin() + static_cast<std::ptrdiff_t>(toMenu.size() / 2),
-                         toMenu.end());
+        std::nth_element(toMenu.begin(), toMenu.begin() + static_cast<std::ptrdiff_t>(toMenu.size() / 2), toMenu.end());
         state.counters["to_menu_us"] = toMenu[toMenu.size() / 2];
     }
 }

@@ -134,8 +134,7 @@ void ParseAgainstReadAllText(benchmark::State& state, ResourceListEncoding encod
         },
         [&] {
             std::u16string text;
-            list.files.OpenTextual(list.path, false, OrvaneEngine::FileTextual::EncodingAnsi)
-                ->ReadAllText(text, false);
+            list.files.OpenTextual(list.path, false, OrvaneEngine::FileTextual::EncodingAnsi)->ReadAllText(text, false);
             return CountOpenings(text);
         });
     state.counters["elements"] = static_cast<double>(state.range(0));
@@ -156,9 +155,7 @@ void ParseAgainstReadAllText(benchmark::State& state, ResourceListEncoding encod
         const std::string name = std::string("Xml/Parse_vs_ReadAllText/") + entry.name;
         const auto run = [encoding](benchmark::State& state) { ParseAgainstReadAllText(state, encoding); };
         benchmark::RegisterBenchmark(name.c_str(), run)->Arg(1000)->Iterations(PairedRounds::FullRounds);
-        benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)
-            ->Arg(100)
-            ->Iterations(PairedRounds::SmokeRounds);
+        benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)->Arg(100)->Iterations(PairedRounds::SmokeRounds);
     }
     return true;
 }();

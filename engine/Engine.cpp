@@ -1,8 +1,6 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Config.h"
-#include "engine/gui/Console.h"
-#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -10,20 +8,22 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
+#include "engine/core/dinput/Controls_DI7.h"
+#include "engine/gui/Console.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroupManager.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "platform/win32/Com.h"
-#include "platform/win32/TickCount.h"
 #include "platform/win32/Sleep.h"
+#include "platform/win32/TickCount.h"
 
 namespace OrvaneEngine
 {
@@ -41,21 +41,18 @@ Engine::Engine(const EngineSettings& givenSettings)
 
     try
     {
-        messageManager = std::make_unique<MessageManager>(settings->title, settings->logEnabled,
-                                                          settings->logReopen, settings->logFolder,
-                                                          settings->logName);
-        fileManager = std::make_unique<FileManager>(messageManager.get(), settings->rootFolder,
-                                                    settings->packFolder);
+        messageManager = std::make_unique<MessageManager>(settings->title, settings->logEnabled, settings->logReopen,
+                                                          settings->logFolder, settings->logName);
+        fileManager = std::make_unique<FileManager>(messageManager.get(), settings->rootFolder, settings->packFolder);
         timerManager = std::make_unique<TimerManager>();
         config = std::make_unique<Config>(messageManager.get(), fileManager.get(), settings->configFolder,
                                           settings->configName, settings->forceVideoMode, settings->videoMode,
                                           settings->forceFullscreen, settings->fullscreen);
         config->Load();
         ParseVideoMode(config->videoMode, &windowWidth, &windowHeight, nullptr);
-        window = std::make_unique<Window>(messageManager.get(), config.get(), GetFullName(),
-                                          settings->parentWindow, settings->iconResource,
-                                          settings->minimizeWhenInactive, windowWidth, windowHeight,
-                                          config->fullscreen, settings->centerWindow,
+        window = std::make_unique<Window>(messageManager.get(), config.get(), GetFullName(), settings->parentWindow,
+                                          settings->iconResource, settings->minimizeWhenInactive, windowWidth,
+                                          windowHeight, config->fullscreen, settings->centerWindow,
                                           settings->windowPosition.x, settings->windowPosition.y);
         renderSystem = std::make_unique<RenderSystem_D3D7>(messageManager.get(), config.get(), window.get(),
                                                            settings->stencilBuffer, settings->allowLargeWindow);
@@ -69,21 +66,18 @@ Engine::Engine(const EngineSettings& givenSettings)
         spriteGroupManager = std::make_unique<SpriteGroupManager>(messageManager.get(), cameraManager.get(),
                                                                   shaderManager.get(), modelManager.get());
         particleSystemManager = std::make_unique<ParticleSystemManager>(
-            messageManager.get(), fileManager.get(), timerManager.get(), shaderManager.get(),
-            spriteGroupManager.get());
-        screenCapture = std::make_unique<ScreenCapture>(messageManager.get(), fileManager.get(), config.get(),
-                                                        window.get());
-        controls = std::make_unique<Controls_DI7>(messageManager.get(), timerManager.get(), config.get(),
-                                                  window.get(), true);
+            messageManager.get(), fileManager.get(), timerManager.get(), shaderManager.get(), spriteGroupManager.get());
+        screenCapture =
+            std::make_unique<ScreenCapture>(messageManager.get(), fileManager.get(), config.get(), window.get());
+        controls =
+            std::make_unique<Controls_DI7>(messageManager.get(), timerManager.get(), config.get(), window.get(), true);
         // Sound is optional: without a device the program runs silent. The sound
         // system has logged its own lines; the engine adds none.
         try
         {
-            soundSystem = std::make_unique<SoundSystem_DS7>(messageManager.get(), fileManager.get(),
-                                                            timerManager.get(), config.get(), window.get(),
-                                                            settings->sound3D);
-            soundManager = std::make_unique<SoundManager>(messageManager.get(), fileManager.get(),
-                                                          soundSystem.get());
+            soundSystem = std::make_unique<SoundSystem_DS7>(messageManager.get(), fileManager.get(), timerManager.get(),
+                                                            config.get(), window.get(), settings->sound3D);
+            soundManager = std::make_unique<SoundManager>(messageManager.get(), fileManager.get(), soundSystem.get());
         }
         catch (const Error&)
         {
@@ -156,10 +150,9 @@ void Engine::CreateConsole(const std::string& caption, const ShaderDescriptor* w
     // A console made again replaces the old one, which must let go of its
     // variables before the new one binds them.
     console.reset();
-    console = std::make_unique<Console>(messageManager.get(), timerManager.get(), config.get(), controls.get(),
-                                        shaderManager.get(), guiManager.get(), caption, windowShader, fontId,
-                                        caretCharacter, promptCharacter, markerCharacter, toggleKey, alpha, size,
-                                        speed);
+    console = std::make_unique<Console>(
+        messageManager.get(), timerManager.get(), config.get(), controls.get(), shaderManager.get(), guiManager.get(),
+        caption, windowShader, fontId, caretCharacter, promptCharacter, markerCharacter, toggleKey, alpha, size, speed);
 }
 
 void Engine::Render()

@@ -64,8 +64,8 @@ std::uint32_t AnimationType(GameTools::XMLValue* value)
 // hold and use it (a derived keeper keeps what it registers by generated
 // name), so the keeper owns it unnamed until it is deleted itself.
 template <typename T>
-void DataKeeper::Register(std::map<std::string, T*>& map, std::vector<T*>& unnamed, const std::string& name,
-                          T* object, const std::string& what)
+void DataKeeper::Register(std::map<std::string, T*>& map, std::vector<T*>& unnamed, const std::string& name, T* object,
+                          const std::string& what)
 {
     if (!object)
         return;
@@ -77,15 +77,11 @@ void DataKeeper::Register(std::map<std::string, T*>& map, std::vector<T*>& unnam
 }
 
 DataKeeper::DataKeeper(OrvaneEngine::Engine* owner, const std::string& language, bool /*useThread*/)
-    : engine(owner),
-      log(owner->messageManager.get()),
-      fileManager(owner->fileManager.get()),
+    : engine(owner), log(owner->messageManager.get()), fileManager(owner->fileManager.get()),
       shaderManager(owner->shaderManager.get()),
       textureManager(shaderManager ? shaderManager->GetTextureManager() : nullptr),
-      modelManager(owner->modelManager.get()),
-      spriteGroupManager(owner->spriteGroupManager.get()),
-      particleSystemManager(owner->particleSystemManager.get()),
-      languageCode(language)
+      modelManager(owner->modelManager.get()), spriteGroupManager(owner->spriteGroupManager.get()),
+      particleSystemManager(owner->particleSystemManager.get()), languageCode(language)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "framework/GUIGameCursorBase.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
 #include "engine/core/Controls.h"
-#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
@@ -19,11 +19,8 @@ const char* const customCursorName = "ui_custom_cursor";
 } // namespace
 
 GUIGameCursorBase::GUIGameCursorBase(OrvaneEngine::Engine* engine)
-    : messageManager(engine->messageManager.get()),
-      window(engine->window.get()),
-      config(engine->config.get()),
-      guiManager(engine->guiManager.get()),
-      controls(engine->controls.get())
+    : messageManager(engine->messageManager.get()), window(engine->window.get()), config(engine->config.get()),
+      guiManager(engine->guiManager.get()), controls(engine->controls.get())
 {
     config->RegisterVariable(customCursorName, OrvaneEngine::ConfigVariable::TypeBool, false, true,
                              &customCursorVariable, "1", true);

@@ -12,17 +12,11 @@
 namespace GameFramework
 {
 
-GameLogicBase::GameLogicBase(OrvaneEngine::Engine* engine, SoundController* soundController,
-                             StageRecord* stageRecord, LevelRecord* levelRecord, std::uint32_t gameCounter)
-    : engine(engine),
-      messageManager(engine->messageManager.get()),
-      timerManager(engine->timerManager.get()),
-      modelManager(engine->modelManager.get()),
-      controls(engine->controls.get()),
-      soundController(soundController),
-      stageRecord(stageRecord),
-      levelRecord(levelRecord),
-      gameCounter(gameCounter)
+GameLogicBase::GameLogicBase(OrvaneEngine::Engine* engine, SoundController* soundController, StageRecord* stageRecord,
+                             LevelRecord* levelRecord, std::uint32_t gameCounter)
+    : engine(engine), messageManager(engine->messageManager.get()), timerManager(engine->timerManager.get()),
+      modelManager(engine->modelManager.get()), controls(engine->controls.get()), soundController(soundController),
+      stageRecord(stageRecord), levelRecord(levelRecord), gameCounter(gameCounter)
 {
     messageManager->Message("");
     messageManager->Message("Loading level " + std::to_string(levelRecord->stageIndex + 1) + "-" +

@@ -24,7 +24,9 @@ LevelManagerBase::LevelManagerBase(OrvaneEngine::Engine* engineIn)
 
 LevelManagerBase::~LevelManagerBase() = default;
 
-void LevelManagerBase::GetLevelResourceFiles(Position /*position*/, std::vector<std::string>& /*files*/) const {}
+void LevelManagerBase::GetLevelResourceFiles(Position /*position*/, std::vector<std::string>& /*files*/) const
+{
+}
 
 void LevelManagerBase::Load()
 {
@@ -82,7 +84,9 @@ void LevelManagerBase::ReadStage(StageRecord* record, OrvaneEngine::FileTextual*
     record->levelCount = 0;
 }
 
-void LevelManagerBase::ReadLevel(LevelRecord* /*record*/, OrvaneEngine::FileTextual* /*reader*/) {}
+void LevelManagerBase::ReadLevel(LevelRecord* /*record*/, OrvaneEngine::FileTextual* /*reader*/)
+{
+}
 
 LevelManagerBase::Position LevelManagerBase::GetNextLevel(std::uint32_t stage, std::uint32_t level) const
 {

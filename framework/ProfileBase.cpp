@@ -116,9 +116,9 @@ void ProfileBase::Create(const std::u16string& nameIn)
     for (int attempt = 0; attempt < FileNameTries && fileName.empty(); ++attempt)
     {
         fallback = fallback || attempt >= SpecifiedTries;
-        std::string candidate = fallback                          ? WithRandomDigits(letters.substr(0, FallbackLetters))
+        std::string candidate = fallback                        ? WithRandomDigits(letters.substr(0, FallbackLetters))
                                 : letters.size() < LettersAlone ? WithRandomDigits(letters)
-                                                                  : letters;
+                                                                : letters;
         candidate += ".prf";
         if (!fileManager->Exists(GetProfilesFolderPath(candidate)))
             fileName = candidate;

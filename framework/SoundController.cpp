@@ -1,8 +1,8 @@
 #include "framework/SoundController.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
@@ -36,9 +36,7 @@ float ClampVolume(float volume)
 } // namespace
 
 SoundController::SoundController(OrvaneEngine::Engine* engine, float defaultMusicVolume, float defaultSoundVolume)
-    : config(engine->config.get()),
-      soundManager(engine->soundManager.get()),
-      timerManager(engine->timerManager.get())
+    : config(engine->config.get()), soundManager(engine->soundManager.get()), timerManager(engine->timerManager.get())
 {
     using OrvaneEngine::ConfigVariable;
     config->RegisterVariable(musicVolumeName, ConfigVariable::TypeFloat, false, true, &musicVolume,

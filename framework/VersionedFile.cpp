@@ -19,8 +19,7 @@ VersionedFile::VersionedFile(OrvaneEngine::Engine* engine, std::string_view magi
 {
 }
 
-VersionedFile::VersionedFile(OrvaneEngine::FileManager* files, std::string_view magicText,
-                             std::uint32_t currentVersion)
+VersionedFile::VersionedFile(OrvaneEngine::FileManager* files, std::string_view magicText, std::uint32_t currentVersion)
     : fileManager(files), version(currentVersion)
 {
     std::copy_n(magicText.begin(), std::min<std::size_t>(magicText.size(), MagicSize), magic.begin());

@@ -14,7 +14,7 @@ namespace corvellan::fuzz
 {
 
 using ImageReader = bool (OrvaneEngine::Image::*)(OrvaneEngine::MessageManager*, OrvaneEngine::FileBinary&,
-                                                   const std::string&);
+                                                  const std::string&);
 
 // Runs one image reader over the bytes as an in-memory file. A picture it
 // accepts must be sound: it is resampled to an odd size and to sides of 1

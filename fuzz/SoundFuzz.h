@@ -18,14 +18,15 @@ namespace corvellan::fuzz
 // the end in 32 KiB pieces, rewind, read again. A refusal is a FileError; an
 // accepted file must keep its own promises: whole frames, never more than its
 // declared size per pass, and an end that comes.
-template <typename Reader> int RunSoundReader(const std::uint8_t* data, std::size_t size)
+template <typename Reader>
+int RunSoundReader(const std::uint8_t* data, std::size_t size)
 {
     if (size > std::numeric_limits<std::uint32_t>::max())
         return 0;
     static OrvaneEngine::MessageManager log("Fuzz", false, false, "", "");
     log.ClearMessages();
-    auto file = std::make_unique<OrvaneEngine::FileBinary>("fuzz", false, false, true,
-                                                           static_cast<std::uint32_t>(size), data);
+    auto file =
+        std::make_unique<OrvaneEngine::FileBinary>("fuzz", false, false, true, static_cast<std::uint32_t>(size), data);
     std::unique_ptr<OrvaneEngine::SoundFileReader> reader;
     try
     {

@@ -99,7 +99,8 @@ void CheckBuiltLayers(corvellan::test::MenuHarness& harness, const std::vector<B
     }
     if (next != built.size())
         Fault("the background built a layer the list does not give it");
-    if (harness.background->GetTitleWindows().size() > static_cast<std::size_t>(Mirabel::GUIBackgroundWindow::MostTitles))
+    if (harness.background->GetTitleWindows().size() >
+        static_cast<std::size_t>(Mirabel::GUIBackgroundWindow::MostTitles))
         Fault("more titles than a title list holds were built");
     if (harness.LoadGameData().backgroundLayerIndices != others)
         Fault("the game resources' layers differ from the list");
@@ -111,8 +112,7 @@ void BuildBackground(const std::string& list, const std::optional<std::string>& 
     static corvellan::test::MenuHarness harness;
     static const bool written = harness.data.WriteDefault();
     if (!written || !harness.data.Bytes("ui\\menus\\background\\background.ini", list) ||
-        !(titles ? harness.data.Bytes("ui\\menus\\models\\background\\title_en.ini", *titles)
-                 : harness.data.Titles(2)))
+        !(titles ? harness.data.Bytes("ui\\menus\\models\\background\\title_en.ini", *titles) : harness.data.Titles(2)))
         Fault("the data could not be written");
 
     std::string readerError;
@@ -129,12 +129,12 @@ void BuildBackground(const std::string& list, const std::optional<std::string>& 
     }
     catch (const FatalError& error)
     {
-        const std::string expected =
-            !layers ? readerError : !anyBuilt ? "Background have no thematic layers" : "Title list is broken";
+        const std::string expected = !layers     ? readerError
+                                     : !anyBuilt ? "Background have no thematic layers"
+                                                 : "Title list is broken";
         if (error.GetText() != expected)
         {
-            std::fprintf(stderr, "start-up ended with \"%s\", not \"%s\"\n", error.GetText().c_str(),
-                         expected.c_str());
+            std::fprintf(stderr, "start-up ended with \"%s\", not \"%s\"\n", error.GetText().c_str(), expected.c_str());
             std::abort();
         }
     }

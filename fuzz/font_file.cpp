@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.workspace.Put("data/fuzz.fnt", data, size);
     const std::uint32_t modelsBefore = services.models.GetModelCount();
     {
-        GUIFontManager fonts(&services.workspace.log, &services.workspace.files, &services.shaders,
-                             &services.models, services.guiCamera);
+        GUIFontManager fonts(&services.workspace.log, &services.workspace.files, &services.shaders, &services.models,
+                             services.guiCamera);
         GUIFont* font = fonts.CreateFont(0, &services.descriptor, "fuzz.fnt");
         if (font != nullptr)
         {

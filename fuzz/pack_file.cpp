@@ -28,7 +28,8 @@ std::vector<std::string> ClaimedNames(const std::uint8_t* data, std::size_t size
     std::vector<std::string> names;
     if (size < 17)
         return names;
-    const std::uint32_t count = data[13] | (data[14] << 8) | (data[15] << 16) | (static_cast<std::uint32_t>(data[16]) << 24);
+    const std::uint32_t count =
+        data[13] | (data[14] << 8) | (data[15] << 16) | (static_cast<std::uint32_t>(data[16]) << 24);
     std::size_t at = 17;
     for (std::uint32_t index = 0; index < count && at < size && names.size() < 256; ++index)
     {

@@ -48,10 +48,9 @@ void Run(corvellan::test::FuzzWorkspace& space, const std::uint8_t* data, std::s
     corvellan::test::RecordingRenderSystem renderSystem(&space.log, &space.config);
     CameraManager cameraManager(&space.log, nullptr, &renderSystem);
     LightManager lightManager(&space.log, &renderSystem);
-    ShaderManager shaderManager(&space.log, &space.files, &space.timers, &space.config,
-                                &renderSystem);
-    ModelManager models(&space.log, &space.files, &space.timers, &renderSystem, &cameraManager,
-                        &lightManager, &shaderManager);
+    ShaderManager shaderManager(&space.log, &space.files, &space.timers, &space.config, &renderSystem);
+    ModelManager models(&space.log, &space.files, &space.timers, &renderSystem, &cameraManager, &lightManager,
+                        &shaderManager);
     SpriteGroupManager groups(&space.log, &cameraManager, &shaderManager, &models);
     ParticleSystemManager particles(&space.log, &space.files, &space.timers, &shaderManager, &groups);
     Camera camera(0);

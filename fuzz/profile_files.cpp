@@ -23,9 +23,9 @@ namespace
 {
 
 using corvellan::test::FuzzEngine;
-using Mirabel::ProfileManager;
 using GameFramework::HighScoresTable;
 using GameFramework::ProfileBase;
+using Mirabel::ProfileManager;
 
 void Check(bool condition, const char* what)
 {

@@ -51,8 +51,7 @@ std::pair<std::uint32_t, std::uint32_t> PictureSize(const std::vector<std::uint8
 }
 
 // The picture of the last size asked for; a new size makes a new one.
-const OrvaneEngine::Image& Picture(corvellan::test::FuzzWorkspace& workspace, std::uint32_t width,
-                                   std::uint32_t height)
+const OrvaneEngine::Image& Picture(corvellan::test::FuzzWorkspace& workspace, std::uint32_t width, std::uint32_t height)
 {
     static std::unique_ptr<OrvaneEngine::Image> picture;
     static std::pair<std::uint32_t, std::uint32_t> size;

@@ -93,8 +93,7 @@ void UseGetters(FileTextual& text, std::size_t size)
 void LoadAsIni(corvellan::test::FuzzWorkspace& workspace, const std::uint8_t* data, std::size_t size)
 {
     workspace.Put("fuzz.ini", data, size);
-    Config config(&workspace.log, &workspace.files, workspace.Root(), "fuzz", true, "1024x768x32", false,
-                  true);
+    Config config(&workspace.log, &workspace.files, workspace.Root(), "fuzz", true, "1024x768x32", false, true);
     std::uint32_t number = 0;
     float decimal = 0.0f;
     bool flag = false;

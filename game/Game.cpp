@@ -1,9 +1,9 @@
 #include "game/Game.h"
 
-#include "engine/core/Config.h"
-#include "engine/core/ConfigVariable.h"
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
+#include "engine/core/Config.h"
+#include "engine/core/ConfigVariable.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
@@ -37,9 +37,9 @@ struct GuiSound
 
 // Even events from 2 select, odd ones click.
 constexpr GuiSound GuiSounds[] = {
-    {0, "button_select_0"}, {0, "button_select_1"}, {1, "button_click"},     {2, "button_select_0"},
-    {3, "button_click"},    {4, "button_select_0"}, {5, "button_click"},     {6, "button_select_0"},
-    {7, "button_click"},    {8, "button_select_0"}, {9, "button_click"},     {10, "button_select_0"},
+    {0, "button_select_0"}, {0, "button_select_1"}, {1, "button_click"}, {2, "button_select_0"},
+    {3, "button_click"},    {4, "button_select_0"}, {5, "button_click"}, {6, "button_select_0"},
+    {7, "button_click"},    {8, "button_select_0"}, {9, "button_click"}, {10, "button_select_0"},
     {11, "button_click"},   {12, "edit_box_print"},
 };
 
@@ -55,44 +55,52 @@ struct GameSound
 
 // In the order they are registered.
 constexpr GameSound GameSounds[] = {
-    {2, "menu", "window_appear", false},
-    {3, "menu", "window_disappear", false},
-    {0, "menu", "volume_slider", true},
-    {1, "menu", "upgrade", false},
-    {4, "menu", "charge_score", true},
-    {5, "game", "level_begin", false},
-    {6, "game", "level_complete", false},
-    {7, "game", "level_failed", false},
-    {8, "game", "element_get", false},
-    {9, "game", "element_put_0", false},
-    {10, "game", "element_put_1", false},
-    {11, "game", "element_put_2", false},
-    {12, "game", "element_put_3", false},
-    {13, "game", "element_put_4", false},
-    {14, "game", "element_put_bad", false},
-    {15, "game", "element_cancel", false},
-    {16, "game", "bonus_tip", false},
-    {17, "game", "bonus_magnet", false},
-    {18, "game", "bonus_tip_apply", false},
-    {19, "game", "bonus_magnet_apply", false},
-    {20, "game", "bonus_pause_apply", false},
-    {21, "game", "bonus_rollback_apply", false},
-    {22, "game", "path_introduction", true},
-    {23, "game", "path_introduction_end", false},
-    {24, "game", "path_begin", true},
-    {25, "game", "path_end", true},
-    {26, "game", "path_warning", false},
-    {27, "game", "charge_path_score", true},
-    {28, "game", "totem_flip", false},
-    {29, "game", "totem_complete", false},
+    {2, "menu", "window_appear", false},      {3, "menu", "window_disappear", false},
+    {0, "menu", "volume_slider", true},       {1, "menu", "upgrade", false},
+    {4, "menu", "charge_score", true},        {5, "game", "level_begin", false},
+    {6, "game", "level_complete", false},     {7, "game", "level_failed", false},
+    {8, "game", "element_get", false},        {9, "game", "element_put_0", false},
+    {10, "game", "element_put_1", false},     {11, "game", "element_put_2", false},
+    {12, "game", "element_put_3", false},     {13, "game", "element_put_4", false},
+    {14, "game", "element_put_bad", false},   {15, "game", "element_cancel", false},
+    {16, "game", "bonus_tip", false},         {17, "game", "bonus_magnet", false},
+    {18, "game", "bonus_tip_apply", false},   {19, "game", "bonus_magnet_apply", false},
+    {20, "game", "bonus_pause_apply", false}, {21, "game", "bonus_rollback_apply", false},
+    {22, "game", "path_introduction", true},  {23, "game", "path_introduction_end", false},
+    {24, "game", "path_begin", true},         {25, "game", "path_end", true},
+    {26, "game", "path_warning", false},      {27, "game", "charge_path_score", true},
+    {28, "game", "totem_flip", false},        {29, "game", "totem_complete", false},
 };
 
 constexpr const char* ScreenTexts[] = {
-    "continue_game_logic", "delete_profile", "exit", "game_complete", "game_logic", "game_logic_exit",
-    "game_logic_menu", "game_logic_pause", "game_logic_restart", "game_over", "help", "high_scores",
-    "introduction", "level_complete", "loading", "main_menu", "mini_game", "new_profile", "options",
-    "profile_name_conflict", "profiles", "relax", "rename_profile", "stage_complete", "start_game",
-    "statistics", "tutorial", "welcome",
+    "continue_game_logic",
+    "delete_profile",
+    "exit",
+    "game_complete",
+    "game_logic",
+    "game_logic_exit",
+    "game_logic_menu",
+    "game_logic_pause",
+    "game_logic_restart",
+    "game_over",
+    "help",
+    "high_scores",
+    "introduction",
+    "level_complete",
+    "loading",
+    "main_menu",
+    "mini_game",
+    "new_profile",
+    "options",
+    "profile_name_conflict",
+    "profiles",
+    "relax",
+    "rename_profile",
+    "stage_complete",
+    "start_game",
+    "statistics",
+    "tutorial",
+    "welcome",
 };
 
 constexpr std::uint32_t IconResource = 101;

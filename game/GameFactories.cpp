@@ -9,11 +9,11 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
+#include "game/level/GameLogic.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "game/menus/GUIDeleteProfileWindow.h"
@@ -111,8 +111,7 @@ std::unique_ptr<GUILoadingWindowBase> Game::CreateLoadingWindow()
     // The background runs behind the whole start-up, so it comes first and
     // stays for the life of the game.
     menuBackground = std::make_unique<GUIBackgroundWindow>(engine.get(), soundController.get(), levelManager.get(),
-                                                           profileManager.get(),
-                                                           languageManager->GetLanguage()->code);
+                                                           profileManager.get(), languageManager->GetLanguage()->code);
     return std::make_unique<GUIGameLoadingWindow>(engine.get(), Cursor(), menuBackground.get());
 }
 
@@ -170,14 +169,14 @@ std::unique_ptr<GUINewProfileWindowBase> Game::CreateNewProfileWindow()
 
 std::unique_ptr<GUIRenameProfileWindowBase> Game::CreateRenameProfileWindow()
 {
-    return std::make_unique<GUIRenameProfileWindow>(engine.get(), soundController.get(), Data(),
-                                                    profileManager.get(), menuWindowManager.get(), MenuParent());
+    return std::make_unique<GUIRenameProfileWindow>(engine.get(), soundController.get(), Data(), profileManager.get(),
+                                                    menuWindowManager.get(), MenuParent());
 }
 
 std::unique_ptr<GUIDeleteProfileWindowBase> Game::CreateDeleteProfileWindow()
 {
-    return std::make_unique<GUIDeleteProfileWindow>(engine.get(), soundController.get(), Data(),
-                                                    profileManager.get(), menuWindowManager.get(), MenuParent());
+    return std::make_unique<GUIDeleteProfileWindow>(engine.get(), soundController.get(), Data(), profileManager.get(),
+                                                    menuWindowManager.get(), MenuParent());
 }
 
 std::unique_ptr<GUIProfileNameConflictWindowBase> Game::CreateProfileNameConflictWindow()
@@ -202,8 +201,7 @@ std::unique_ptr<GUIContinueGameLogicWindowBase> Game::CreateContinueGameLogicWin
 std::unique_ptr<GUIHighScoresWindowBase> Game::CreateHighScoresWindow()
 {
     return std::make_unique<GUIHighScoresWindow>(engine.get(), profileManager.get(), soundController.get(),
-                                                 highScoresTable.get(), Data(), menuWindowManager.get(),
-                                                 MenuParent());
+                                                 highScoresTable.get(), Data(), menuWindowManager.get(), MenuParent());
 }
 
 std::unique_ptr<GUIOptionsWindowBase> Game::CreateOptionsWindow()
@@ -266,8 +264,8 @@ std::unique_ptr<GUIStageCompleteWindowBase> Game::CreateStageCompleteWindow()
 
 std::unique_ptr<GUIGameCompleteWindowBase> Game::CreateGameCompleteWindow()
 {
-    return std::make_unique<GUIGameCompleteWindow>(engine.get(), soundController.get(), Data(),
-                                                   menuWindowManager.get(), MenuParent());
+    return std::make_unique<GUIGameCompleteWindow>(engine.get(), soundController.get(), Data(), menuWindowManager.get(),
+                                                   MenuParent());
 }
 
 std::unique_ptr<GUIGameOverWindowBase> Game::CreateGameOverWindow()

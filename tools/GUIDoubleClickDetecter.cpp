@@ -1,7 +1,7 @@
 #include "tools/GUIDoubleClickDetecter.h"
 
-#include "engine/core/Controls.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"

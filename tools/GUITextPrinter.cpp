@@ -22,18 +22,12 @@ constexpr float countMargin = 0.0001f;
 
 } // namespace
 
-GUITextPrinter::GUITextPrinter(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* window,
-                               std::uint32_t alignment, float speed, std::uint32_t fontId,
-                               const OrvaneEngine::Vector2& position, const OrvaneEngine::Color& color)
-    : timerManager(engine->timerManager.get()),
-      fontManager(engine->guiManager->GetFontManager()),
-      textManager(engine->guiManager->GetTextManager()),
-      window(window),
-      alignment(alignment),
-      speed(speed),
-      fontId(fontId),
-      position(position),
-      color(color)
+GUITextPrinter::GUITextPrinter(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* window, std::uint32_t alignment,
+                               float speed, std::uint32_t fontId, const OrvaneEngine::Vector2& position,
+                               const OrvaneEngine::Color& color)
+    : timerManager(engine->timerManager.get()), fontManager(engine->guiManager->GetFontManager()),
+      textManager(engine->guiManager->GetTextManager()), window(window), alignment(alignment), speed(speed),
+      fontId(fontId), position(position), color(color)
 {
 }
 

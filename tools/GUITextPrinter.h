@@ -23,9 +23,8 @@ namespace GameTools
 class GUITextPrinter
 {
 public:
-    GUITextPrinter(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* window, std::uint32_t alignment,
-                   float speed, std::uint32_t fontId, const OrvaneEngine::Vector2& position,
-                   const OrvaneEngine::Color& color);
+    GUITextPrinter(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* window, std::uint32_t alignment, float speed,
+                   std::uint32_t fontId, const OrvaneEngine::Vector2& position, const OrvaneEngine::Color& color);
     virtual ~GUITextPrinter();
     GUITextPrinter(const GUITextPrinter&) = delete;
     GUITextPrinter& operator=(const GUITextPrinter&) = delete;

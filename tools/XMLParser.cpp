@@ -73,8 +73,8 @@ struct Scan
     scan.root = nullptr;
     const auto end = scan.text.begin() + static_cast<std::ptrdiff_t>(std::min(scan.at + 1, scan.text.size()));
     const auto line = static_cast<std::uint32_t>(1 + std::count(scan.text.begin(), end, u'\n'));
-    throw OrvaneEngine::FileError("XML format error at line " + OrvaneEngine::UIntToString(line, 0) +
-                                  ": code " + OrvaneEngine::UIntToString(code, 0));
+    throw OrvaneEngine::FileError("XML format error at line " + OrvaneEngine::UIntToString(line, 0) + ": code " +
+                                  OrvaneEngine::UIntToString(code, 0));
 }
 
 [[noreturn]] void FailAtEnd(Scan& scan, std::uint32_t code)

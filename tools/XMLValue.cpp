@@ -84,7 +84,8 @@ bool XMLValue::GetBool() const
 std::pair<std::uint32_t, std::uint32_t> XMLValue::GetIntPair() const
 {
     if (state == StateWide)
-        return FirstTwoIntegers(wide, [](const std::u16string& token) { return OrvaneEngine::StringToIntW(token, 10); });
+        return FirstTwoIntegers(wide,
+                                [](const std::u16string& token) { return OrvaneEngine::StringToIntW(token, 10); });
     return FirstTwoIntegers(narrow, [](const std::string& token) { return OrvaneEngine::StringToInt(token, 10); });
 }
 

@@ -248,7 +248,10 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return s.pieces[a].h > s.pieces[b].h; });
-    struct Place { std::int32_t page, x, y; };
+    struct Place
+    {
+        std::int32_t page, x, y;
+    };
     std::vector<Place> places(order.size());
     std::vector<std::int32_t> pageHeights;
     std::int32_t page = 0, x = 0, y = 0, shelf = 0;
@@ -293,7 +296,8 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
         Chain& c = s.pages[static_cast<std::size_t>(places[i].page)];
         for (std::int32_t row = 0; row < p.h; ++row)
             std::memcpy(c.levels[0].data() + (static_cast<std::size_t>(places[i].y + margin + row) * side +
-                                              static_cast<std::size_t>(places[i].x + margin)) * 4,
+                                              static_cast<std::size_t>(places[i].x + margin)) *
+                                                 4,
                         s.cut[i].data() + static_cast<std::size_t>(row) * p.w * 4, static_cast<std::size_t>(p.w) * 4);
     }
     // Overlay, board, faded.
@@ -330,8 +334,8 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
         {
             std::memset(b, 255, s.board.levels[0].size());
             for (std::uint32_t row = 0; row < std::min(ph, bh); ++row)
-                std::memcpy(b + static_cast<std::size_t>(row) * bw * 3, s.rgb.data() + static_cast<std::size_t>(row) * pw * 3,
-                            std::min(pw, bw) * 3);
+                std::memcpy(b + static_cast<std::size_t>(row) * bw * 3,
+                            s.rgb.data() + static_cast<std::size_t>(row) * pw * 3, std::min(pw, bw) * 3);
         }
         std::uint8_t* f = s.faded.levels[0].data();
         for (std::size_t i = 0; i < static_cast<std::size_t>(bw) * bh; ++i, b += 3, f += 3)

@@ -62,8 +62,8 @@ public:
                 continue;
             std::string name = path.substr(root.size() + 1);
             std::replace(name.begin(), name.end(), '/', '\\');
-            const auto found = std::find_if(all.begin(), all.end(),
-                                            [&name](const PackRecord& record) { return record.name == name; });
+            const auto found =
+                std::find_if(all.begin(), all.end(), [&name](const PackRecord& record) { return record.name == name; });
             const bool seen = std::any_of(used.begin(), used.end(),
                                           [&name](const PackRecord& record) { return record.name == name; });
             if (found != all.end() && !seen)

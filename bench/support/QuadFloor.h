@@ -23,8 +23,7 @@ struct QuadFloor
 {
     // `count` quads of w x h laid out row by row, `columns` to a row, at
     // `stepX` and `stepY` apart, wrapping after `rows` rows.
-    void Layout(std::int64_t count, std::int64_t columns, std::int64_t rows, float stepX, float stepY, float w,
-                float h)
+    void Layout(std::int64_t count, std::int64_t columns, std::int64_t rows, float stepX, float stepY, float w, float h)
     {
         matrices.clear();
         for (std::int64_t index = 0; index < count; ++index)
@@ -41,7 +40,8 @@ struct QuadFloor
     // Pairs a frame of the stage (ready, floor, Frame, Present, Device) with
     // the floor's quads round by round; `what` names the stage when it could
     // not be made.
-    template <class Stage> static void Run(benchmark::State& state, Stage& stage, const char* what)
+    template <class Stage>
+    static void Run(benchmark::State& state, Stage& stage, const char* what)
     {
         if (!stage.ready)
         {
@@ -49,19 +49,20 @@ struct QuadFloor
             return;
         }
         QuadFloor& floor = stage.floor;
-        d3d7::testing::BareQuads bare(stage.Device().backBuffer, floor.unitQuad.data(), 4, floor.unitIndices.data(),
-                                      6, floor.picture.data(), 4, 4);
+        d3d7::testing::BareQuads bare(stage.Device().backBuffer, floor.unitQuad.data(), 4, floor.unitIndices.data(), 6,
+                                      floor.picture.data(), 4, 4);
         if (!bare.IsReady())
         {
             state.SkipWithError("no GL texture");
             return;
         }
-        PairedRounds::Run(state, [&] { return stage.Frame(); },
-                          [&] {
-                              bare.DrawFrame(floor.matrices);
-                              stage.Present();
-                              return static_cast<std::int64_t>(floor.matrices.size());
-                          });
+        PairedRounds::Run(
+            state, [&] { return stage.Frame(); },
+            [&] {
+                bare.DrawFrame(floor.matrices);
+                stage.Present();
+                return static_cast<std::int64_t>(floor.matrices.size());
+            });
         state.counters["quads"] = static_cast<double>(floor.matrices.size());
     }
 

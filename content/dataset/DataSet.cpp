@@ -67,9 +67,9 @@ void DataSet::StageTexts(DataStaging& staging, const std::vector<DataLanguage>& 
     {
         for (const DataTextFile& file : language.files)
         {
-            staging.Write(TextDataName(language.code, file.name),
-                          LanguageTextWriter::Encode(LanguageTextWriter::Lines(file.texts),
-                                                     TextEncodingOf(language.code)));
+            staging.Write(
+                TextDataName(language.code, file.name),
+                LanguageTextWriter::Encode(LanguageTextWriter::Lines(file.texts), TextEncodingOf(language.code)));
         }
     }
 }
@@ -151,8 +151,8 @@ void DataSet::WriteSeedCorpus(const std::string& folder) const
         {
             if (file.name != "common")
                 continue;
-            const std::string bytes = LanguageTextWriter::Encode(LanguageTextWriter::Lines(file.texts),
-                                                                 TextEncodingOf(language.code));
+            const std::string bytes =
+                LanguageTextWriter::Encode(LanguageTextWriter::Lines(file.texts), TextEncodingOf(language.code));
             Seed(folder, "text_file", "data_" + language.code + "_common.ini", bytes);
             staging.Write(TextDataName(language.code, file.name), bytes);
         }

@@ -35,8 +35,7 @@ public:
         {
             FT_Done_Face(face);
             FT_Done_FreeType(library);
-            throw std::runtime_error("\"" + path + "\" cannot be sized to " + std::to_string(pixelHeight) +
-                                     " pixels");
+            throw std::runtime_error("\"" + path + "\" cannot be sized to " + std::to_string(pixelHeight) + " pixels");
         }
     }
     ~FaceHandle()
@@ -63,7 +62,10 @@ struct Cell
     std::uint32_t y = 0; // top edge, counted from the atlas's top row
 };
 
-bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(std::uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 // Shelf packing in the given order: cells fill a row left to right and
 // rows run top to bottom. False when they do not all fit.
@@ -92,7 +94,10 @@ bool Pack(std::vector<Cell>& cells, std::uint32_t lineHeight, std::uint32_t widt
     return true;
 }
 
-std::uint32_t Pixels26Dot6(FT_Pos value) { return static_cast<std::uint32_t>(std::max<FT_Pos>(0, (value + 32) >> 6)); }
+std::uint32_t Pixels26Dot6(FT_Pos value)
+{
+    return static_cast<std::uint32_t>(std::max<FT_Pos>(0, (value + 32) >> 6));
+}
 
 // Copies the rendered coverage into the cell as alpha, clipped to the cell.
 void DrawInk(OrvaneEngine::Image& atlas, const Cell& cell, std::uint32_t lineHeight, std::int32_t ascender,
@@ -155,8 +160,7 @@ FontRaster FontRasterizer::Rasterize(const FontRasterOptions& options)
     const auto ascender = static_cast<std::int32_t>(Pixels26Dot6(metrics.ascender));
     const std::uint32_t lineHeight = Pixels26Dot6(metrics.ascender - metrics.descender);
     if (lineHeight == 0)
-        throw std::runtime_error("the face has no line height at " + std::to_string(options.pixelHeight) +
-                                 " pixels");
+        throw std::runtime_error("the face has no line height at " + std::to_string(options.pixelHeight) + " pixels");
 
     FontRaster raster;
     std::vector<Cell> cells;
@@ -191,8 +195,8 @@ FontRaster FontRasterizer::Rasterize(const FontRasterOptions& options)
         while (!Pack(cells, lineHeight, width, height))
         {
             if (width == MaxAtlasSide && height == MaxAtlasSide)
-                throw std::runtime_error("the characters do not fit even an atlas of " +
-                                         std::to_string(MaxAtlasSide) + "x" + std::to_string(MaxAtlasSide));
+                throw std::runtime_error("the characters do not fit even an atlas of " + std::to_string(MaxAtlasSide) +
+                                         "x" + std::to_string(MaxAtlasSide));
             if (width == height)
                 width *= 2;
             else

@@ -10,8 +10,8 @@ namespace corvellan::content
 // One line of a fonts list; its id is its place in the list, from 0.
 struct FontsListEntry
 {
-    std::string file;     // the ".fnt" file's data name
-    std::string diffuse;  // texture names, as the shader descriptor takes them
+    std::string file;    // the ".fnt" file's data name
+    std::string diffuse; // texture names, as the shader descriptor takes them
     std::string opacity;
     float glyphHeight = 1.0f;
     float spaceRatio = 1.0f;

@@ -36,7 +36,8 @@ std::uint32_t GetLittle32(const std::string& bytes, std::size_t at)
 std::string MakeScratchFolder()
 {
     std::error_code error;
-    for (const std::filesystem::path& place : {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(error)})
+    for (const std::filesystem::path& place :
+         {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(error)})
     {
         if (place.empty() || !std::filesystem::is_directory(place, error))
             continue;

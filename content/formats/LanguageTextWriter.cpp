@@ -46,8 +46,14 @@ void PutUtf8(std::string& bytes, std::uint32_t point)
     }
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
 
 // A pair of surrogates becomes one four-byte sequence; a lone surrogate is
 // written as its own three bytes, as the unit it is.

@@ -88,10 +88,10 @@ std::string PackWriter::Build(const PackDamage& damage) const
         const auto offsetOverride = damage.recordOffsets.find(index);
         const auto sizeOverride = damage.recordSizes.find(index);
         AppendLittle32(pack, offsetOverride != damage.recordOffsets.end() ? offsetOverride->second
-                                                                  : static_cast<std::uint32_t>(offset));
+                                                                          : static_cast<std::uint32_t>(offset));
         AppendLittle32(pack, sizeOverride != damage.recordSizes.end()
-                         ? sizeOverride->second
-                         : static_cast<std::uint32_t>(entries[index].bytes.size()));
+                                 ? sizeOverride->second
+                                 : static_cast<std::uint32_t>(entries[index].bytes.size()));
         offset += entries[index].bytes.size();
     }
     for (const Entry& entry : entries)

@@ -112,8 +112,8 @@ void AddKnobs(Grid& grid, SeededRandom& random)
             {
                 const std::uint32_t other = piece + 1;
                 const bool mine = random.Below(2) == 0;
-                AddKnob(grid, mine ? piece : other, mine ? other : piece, grid.xs[column + 1], midY,
-                        mine ? 1.0 : -1.0, 0.0);
+                AddKnob(grid, mine ? piece : other, mine ? other : piece, grid.xs[column + 1], midY, mine ? 1.0 : -1.0,
+                        0.0);
             }
             if (row + 1 < grid.rows)
             {
@@ -271,9 +271,8 @@ std::string ChooseBlocked(PuzzleFileRecord& record, const PuzzleCutOptions& opti
         if (chosen == options.blocked)
             break;
         PuzzleFilePiece& piece = record.pieces[candidate];
-        if (options.blockedApart &&
-            std::any_of(piece.neighbours.begin(), piece.neighbours.end(),
-                        [&](std::uint32_t n) { return record.pieces[n].state != 0; }))
+        if (options.blockedApart && std::any_of(piece.neighbours.begin(), piece.neighbours.end(),
+                                                [&](std::uint32_t n) { return record.pieces[n].state != 0; }))
             continue;
         piece.state = 1;
         if (GroupsReachNormal(record))
@@ -296,8 +295,8 @@ std::string PuzzleCutter::Cut(std::uint32_t width, std::uint32_t height, const P
         return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels; a puzzle picture is at most 1024 x 512";
     if (options.columns == 0 || options.rows == 0 || std::uint64_t{options.columns} * options.rows > MaxPieces)
-        return std::to_string(options.columns) + " x " + std::to_string(options.rows) +
-               " pieces; a puzzle has 1 to " + std::to_string(MaxPieces);
+        return std::to_string(options.columns) + " x " + std::to_string(options.rows) + " pieces; a puzzle has 1 to " +
+               std::to_string(MaxPieces);
     if (options.columns > width || options.rows > height)
         return "the picture is too small for " + std::to_string(options.columns) + " x " +
                std::to_string(options.rows) + " pieces";
@@ -314,7 +313,8 @@ std::string PuzzleCutter::Cut(std::uint32_t width, std::uint32_t height, const P
     for (std::uint32_t y = 0; y < height; ++y)
     {
         const auto row = static_cast<std::uint32_t>(
-            std::upper_bound(grid.ys.begin() + 1, grid.ys.end() - 1, static_cast<std::int32_t>(y)) - grid.ys.begin() - 1);
+            std::upper_bound(grid.ys.begin() + 1, grid.ys.end() - 1, static_cast<std::int32_t>(y)) - grid.ys.begin() -
+            1);
         for (std::uint32_t x = 0; x < width; ++x)
         {
             const auto column = static_cast<std::uint32_t>(

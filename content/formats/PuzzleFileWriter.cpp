@@ -41,16 +41,16 @@ std::string Body(const PuzzleFileRecord& record, const PuzzleFileDamage& damage)
         for (std::uint32_t neighbour : piece.neighbours)
             AppendLittle32(body, neighbour);
         const std::string packed = PuzzleFileWriter::PackMask(piece);
-        std::string coded = PuzzleFileWriter::EncodeRle(reinterpret_cast<const std::uint8_t*>(packed.data()),
-                                                        packed.size());
+        std::string coded =
+            PuzzleFileWriter::EncodeRle(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
         if (damaged && damage.maskStream)
             coded = *damage.maskStream;
         const auto length = static_cast<std::uint32_t>(coded.size());
         AppendLittle32(body, damaged ? damage.maskLength.value_or(length) : length);
         body += coded;
     }
-    std::string coded = damage.edgeStream ? *damage.edgeStream
-                                          : PuzzleFileWriter::EncodeRle(record.edges.data(), record.edges.size());
+    std::string coded =
+        damage.edgeStream ? *damage.edgeStream : PuzzleFileWriter::EncodeRle(record.edges.data(), record.edges.size());
     AppendLittle32(body, damage.edgeLength.value_or(static_cast<std::uint32_t>(coded.size())));
     body += coded;
     return body;
@@ -107,8 +107,7 @@ std::string PuzzleFileWriter::Build(const PuzzleFileRecord& record, const Puzzle
     return file;
 }
 
-bool PuzzleFileWriter::WriteTo(const std::string& path, const PuzzleFileRecord& record,
-                               const PuzzleFileDamage& damage)
+bool PuzzleFileWriter::WriteTo(const std::string& path, const PuzzleFileRecord& record, const PuzzleFileDamage& damage)
 {
     return WriteFileAtomically(path, Build(record, damage));
 }

@@ -5,8 +5,7 @@
 namespace corvellan::content
 {
 
-bool WriteSeed(const std::string& folder, const std::string& target, const std::string& name,
-               const std::string& bytes)
+bool WriteSeed(const std::string& folder, const std::string& target, const std::string& name, const std::string& bytes)
 {
     return WriteFileAtomically(folder + "/" + target + "/" + name, bytes);
 }

@@ -5,7 +5,9 @@
 namespace corvellan::content
 {
 
-ToolArguments::ToolArguments(int argc, char** argv) : count(argc), values(argv) {}
+ToolArguments::ToolArguments(int argc, char** argv) : count(argc), values(argv)
+{
+}
 
 bool ToolArguments::Next(std::string& argument)
 {

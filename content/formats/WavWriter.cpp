@@ -28,8 +28,7 @@ std::string Samples16(const std::vector<std::int16_t>& samples)
     return bytes;
 }
 
-WavWriter& WavWriter::Header(const std::string& riffId, std::optional<std::uint32_t> size,
-                             const std::string& formId)
+WavWriter& WavWriter::Header(const std::string& riffId, std::optional<std::uint32_t> size, const std::string& formId)
 {
     riff = riffId;
     riffSize = size;

@@ -10,11 +10,8 @@ bool WriteBackgroundLayersSeeds(const std::string& folder)
 {
     const std::string target = "background_layers";
     const std::vector<BackgroundLayerEntry> three{
-        {"backdrop", "_none_", true, 0},
-        {"sky", "_none_", false, 1},
-        {"hills", "_NONE_", false, 0},
-        {"castle", "sparkles", false, 2},
-        {"unicorn", "stars", true, 0},
+        {"backdrop", "_none_", true, 0},  {"sky", "_none_", false, 1},   {"hills", "_NONE_", false, 0},
+        {"castle", "sparkles", false, 2}, {"unicorn", "stars", true, 0},
     };
     const std::string layers = BackgroundLayersWriter::Build(three);
     const std::string body = layers.substr(layers.find("\r\n5\r\n") + 5);
@@ -34,9 +31,9 @@ bool WriteBackgroundLayersSeeds(const std::string& folder)
     written = WriteSeed(folder, target, "titles_none.ini", layers + nul) && written;
     written = WriteSeed(folder, target, "titles_negative.ini", layers + nul + "-1") && written;
     written = WriteSeed(folder, target, "titles_million.ini", layers + nul + "1000000") && written;
-    written = WriteSeed(folder, target, "colours.ini",
-                        layers + nul + "2" + nul + "255 255 255\r\n0 0 0\r\n255 200 0\r\n") &&
-              written;
+    written =
+        WriteSeed(folder, target, "colours.ini", layers + nul + "2" + nul + "255 255 255\r\n0 0 0\r\n255 200 0\r\n") &&
+        written;
     written = WriteSeed(folder, target, "colours_cut_short.ini", layers + nul + "2" + nul + "12 34") && written;
     written = WriteSeed(folder, target, "colours_out_of_range.ini",
                         layers + nul + "2" + nul + "-1 256 1e30 nan inf 0x10 // a comment\r\n7 8 9") &&

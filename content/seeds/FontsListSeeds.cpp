@@ -29,10 +29,8 @@ bool WriteFontsListSeeds(const std::string& folder)
     bool written = WriteSeed(folder, target, "two_fonts.ini", two);
     written = WriteSeed(folder, target, "count_zero.ini", FontsListWriter::Build(0, {})) && written;
     written = WriteSeed(folder, target, "cut_short.ini", two.substr(0, two.size() * 3 / 4)) && written;
-    written = WriteSeed(folder, target, "huge_count.ini", "4000000000 0\n" + two.substr(two.find('\n') + 1)) &&
-              written;
-    written = WriteSeed(folder, target, "missing_font.ini", FontsListWriter::Build(0, {missing, capitals})) &&
-              written;
+    written = WriteSeed(folder, target, "huge_count.ini", "4000000000 0\n" + two.substr(two.find('\n') + 1)) && written;
+    written = WriteSeed(folder, target, "missing_font.ini", FontsListWriter::Build(0, {missing, capitals})) && written;
     written = WriteSeed(folder, target, "flags.ini",
                         "// add lower case and fixed pitch, yes and no\n3 2\n"
                         "ui\\fonts\\box.fnt ui\\fonts\\atlas.tga 32bit 20 0.5 1 1 1\n"

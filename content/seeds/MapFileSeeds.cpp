@@ -19,8 +19,8 @@ bool WriteMapFileSeeds(const std::string& folder)
     written = WriteSeed(folder, target, "check_point_first.gmf",
                         MapFileWriter::Build({MapFileWriter::At(2, 0, 0), MapFileWriter::At(1, 10, 0)})) &&
               written;
-    written = WriteSeed(folder, target, "count_too_large.gmf", MapFileWriter::Build(path, {0x10000000u, {}})) &&
-              written;
+    written =
+        WriteSeed(folder, target, "count_too_large.gmf", MapFileWriter::Build(path, {0x10000000u, {}})) && written;
     written = WriteSeed(folder, target, "cut_short.gmf", map.substr(0, map.size() - 30)) && written;
     written = WriteSeed(folder, target, "version_101.gmf", MapFileWriter::Build(path, {std::nullopt, {{}, {}, 101}})) &&
               written;

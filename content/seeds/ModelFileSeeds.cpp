@@ -11,8 +11,8 @@ namespace
 ModelFileRecord TwoBoneGrid(std::uint32_t version)
 {
     const ModelFileRecord mesh = MakeGridMesh(2, 1, -1.0f, -1.0f, 1.0f, 1.0f);
-    ModelFileRecord record = MakeOneBoneModel(
-        mesh, {MakeKey({0, 0, 0}), MakeKey({1, 0, 0}), MakeKey({0, 2, 0}, 2.0f)}, 10.0f);
+    ModelFileRecord record =
+        MakeOneBoneModel(mesh, {MakeKey({0, 0, 0}), MakeKey({1, 0, 0}), MakeKey({0, 2, 0}, 2.0f)}, 10.0f);
     record.version = version;
     ModelFileBone second = record.bones.front();
     second.name = "tip";
@@ -44,16 +44,16 @@ bool WriteModelFileSeeds(const std::string& folder)
 {
     const std::string target = "model_file";
     bool written = WriteSeed(folder, target, "quad_v202.mlf", ModelFileWriter::Build(MakeQuadMesh(-1, -1, 1, 1)));
-    written = WriteSeed(folder, target, "box.mlf", ModelFileWriter::Build(MakeBoxMesh({-1, -2, -3}, {1, 2, 3}))) &&
-              written;
+    written =
+        WriteSeed(folder, target, "box.mlf", ModelFileWriter::Build(MakeBoxMesh({-1, -2, -3}, {1, 2, 3}))) && written;
 
     ModelFileRecord strip = MakeGridMesh(1, 1, 0, 0, 1, 1);
     strip.flags = 0x1;
     strip.indices = {0, 1, 2, 3};
     written = WriteSeed(folder, target, "strip.mlf", ModelFileWriter::Build(strip)) && written;
 
-    const ModelFileRecord morph = MakeMorphModel(
-        {MakeQuadMesh(-1, -1, 0, 1), MakeQuadMesh(0, -1, 1, 1), MakeQuadMesh(-2, -2, 2, 2)}, 4.0f);
+    const ModelFileRecord morph =
+        MakeMorphModel({MakeQuadMesh(-1, -1, 0, 1), MakeQuadMesh(0, -1, 1, 1), MakeQuadMesh(-2, -2, 2, 2)}, 4.0f);
     written = WriteSeed(folder, target, "morph_3_frames.mlf", ModelFileWriter::Build(morph)) && written;
 
     const ModelFileRecord oneBone =

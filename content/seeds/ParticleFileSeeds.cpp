@@ -17,9 +17,9 @@ bool WriteParticleFileSeeds(const std::string& folder)
         record.directionKeys[0] = {1.0f, 0.0f, 1.0f};
         record.directionSpreadKeys[0] = {0.2f, 0.2f, 0.2f};
         record.speedSpreadKeys = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
-        written = WriteSeed(folder, target, std::string("v204_") + kinds[kind] + ".psf",
-                            ParticleFileWriter::Build(record)) &&
-                  written;
+        written =
+            WriteSeed(folder, target, std::string("v204_") + kinds[kind] + ".psf", ParticleFileWriter::Build(record)) &&
+            written;
     }
 
     ParticleFileRecord old;
@@ -38,9 +38,12 @@ bool WriteParticleFileSeeds(const std::string& folder)
     burst.rateKeys = {12.0f, 0.0f, 3.0f, 0.0f, 0.0f, 50.0f};
     burst.lifeKeys = {0.5f, 0.7f, 0.9f, 1.1f, 1.3f, 1.5f};
     burst.lifeSpreadKeys = {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f};
-    burst.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f}, ParticleFileRecord::Vector{0.0f, 1.0f, 0.0f},
-                           ParticleFileRecord::Vector{}, ParticleFileRecord::Vector{},
-                           ParticleFileRecord::Vector{-1.0f, 0.0f, 0.0f}, ParticleFileRecord::Vector{}};
+    burst.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f},
+                           ParticleFileRecord::Vector{0.0f, 1.0f, 0.0f},
+                           ParticleFileRecord::Vector{},
+                           ParticleFileRecord::Vector{},
+                           ParticleFileRecord::Vector{-1.0f, 0.0f, 0.0f},
+                           ParticleFileRecord::Vector{}};
     burst.directionSpreadKeys = {};
     burst.colorKeys[5] = {1.0f, 0.0f, 0.0f, 0.0f};
     burst.sizeKeys = {1.0f, 2.0f, 3.0f, 2.0f, 1.0f, 0.0f};

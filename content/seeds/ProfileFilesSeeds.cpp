@@ -26,9 +26,8 @@ bool WriteProfileFilesSeeds(const std::string& folder)
     const std::string tableBytes = HighScoresWriter::Build(3, {{u"Anna", 0, 500, 0}, {u"Bob", 1, 400, 2}});
 
     bool written = true;
-    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"profile", profileBytes},
-                                      {"list", listBytes},
-                                      {"table", tableBytes}})
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"profile", profileBytes}, {"list", listBytes}, {"table", tableBytes}})
     {
         written = WriteSeed(folder, target, name + ".bin", bytes) && written;
         written = WriteSeed(folder, target, name + "_cut.bin", bytes.substr(0, bytes.size() * 2 / 3)) && written;

@@ -39,8 +39,7 @@ bool WriteSoundSeeds(const std::string& folder)
     wav("mono8.wav", WavWriter::Simple({1, 1, 11025, 8}, mono8));
     wav("list_first.wav",
         WavWriter().Chunk("LIST", "INFOISFT" + Little32(5) + "hello").Format({1, 2, 22050, 16}).Data(stereo16).Bytes());
-    wav("odd_chunk.wav",
-        WavWriter().Format({1, 1, 22050, 8}).Chunk("junk", "abc").Data(mono8.substr(0, 101)).Bytes());
+    wav("odd_chunk.wav", WavWriter().Format({1, 1, 22050, 8}).Chunk("junk", "abc").Data(mono8.substr(0, 101)).Bytes());
     wav("long_format.wav", WavWriter().Format({1, 1, 22050, 16}, 18).Data(mono16).Bytes());
     wav("data_too_long.wav", WavWriter().Format({1, 2, 22050, 16}).Data(stereo16, 0x7FFFFFF0u).Bytes());
     wav("huge_chunk.wav", WavWriter().Chunk("junk", "x", 0xFFFFFFF0u).Format({1, 1, 22050, 16}).Bytes());

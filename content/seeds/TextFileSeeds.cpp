@@ -31,7 +31,9 @@ bool WriteTextFileSeeds(const std::string& folder)
     written = WriteSeed(folder, target, "utf16le.txt", Utf16(words, false)) && written;
     written = WriteSeed(folder, target, "utf16be.txt", Utf16(words, true)) && written;
     written = WriteSeed(folder, target, "utf8.txt",
-                        "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x80\r\n" + words) &&
+                        "\xEF\xBB\xBF"
+                        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x80\r\n" +
+                            words) &&
               written;
     written = WriteSeed(folder, target, "line_ends.txt", "cr\rlf\ncrlf\r\nlfcr\n\rend\r\n") && written;
     written = WriteSeed(folder, target, "comments.txt",

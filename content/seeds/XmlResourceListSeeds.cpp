@@ -21,11 +21,11 @@ ResourceElement SampleList()
                             {"clamp", "0"}},
                            "",
                            {}};
-    ResourceElement model{"model",
-                          {{"name", "tree_%k2%"}, {"file_name", "tree_%k2%.mlf"}, {"color_verticies", "1"},
-                           {"animation_speed", "0.5"}},
-                          "",
-                          {}};
+    ResourceElement model{
+        "model",
+        {{"name", "tree_%k2%"}, {"file_name", "tree_%k2%.mlf"}, {"color_verticies", "1"}, {"animation_speed", "0.5"}},
+        "",
+        {}};
     ResourceElement inner{"loop", {{"counter", "k"}, {"start", "0"}, {"count", "3"}}, "", {model, shader}};
     ResourceElement outer{"loop", {{"start", "1"}, {"count", "3"}}, "", {inner}};
     ResourceElement russian{"model", {{"name", "sign"}, {"file_name", "sign_ru.mlf"}, {"language", "ru"}}, "", {}};
@@ -48,20 +48,8 @@ bool WriteXmlResourceListSeeds(const std::string& folder)
 
     // One document per syntax error the reader can report.
     const char* const errors[] = {
-        "</a>",
-        "<>",
-        "<a></b>",
-        "<a ='1'/>",
-        "<a / b=\"1\">",
-        "<a b/>",
-        "<a b=\"1\" b='2'/>",
-        "<a b=1/>",
-        "<a b>",
-        "<a b=>",
-        "<a/>\r\n<b/>",
-        "x<a/>",
-        "<a",
-        "",
+        "</a>",     "<>",    "<a></b>", "<a ='1'/>",    "<a / b=\"1\">", "<a b/>", "<a b=\"1\" b='2'/>",
+        "<a b=1/>", "<a b>", "<a b=>",  "<a/>\r\n<b/>", "x<a/>",         "<a",     "",
     };
     int index = 0;
     for (const char* text : errors)

@@ -18,22 +18,21 @@ using corvellan::content::FontRasterOptions;
 
 void Usage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "usage: mkfont [options] <face.ttf> <pixel height> <atlas.tga> <font.fnt>\n"
-                 "\n"
-                 "Renders the characters of the face at the pixel height (its em) into a\n"
-                 "power-of-two 32-bit TGA atlas, white with the ink in alpha, and writes the\n"
-                 "glyph records beside it.\n"
-                 "\n"
-                 "options:\n"
-                 "  --set NAME     a built-in character set: \"ascii\" or \"languages\" (ASCII and\n"
-                 "                 the letters of English, Russian, German, French, Italian,\n"
-                 "                 Spanish and Czech); the default when no --chars is given\n"
-                 "  --chars TEXT   these characters (UTF-8), added to any --set\n"
-                 "  --atlas WxH    this atlas size, powers of two (default: the smallest that fits)\n"
-                 "  --rle          run-length TGA (default: plain)\n"
-                 "  --no-space     no record for ' ' (the fonts list's space ratio spaces text)\n"
-                 "  --help         this text\n");
+    std::fprintf(out, "usage: mkfont [options] <face.ttf> <pixel height> <atlas.tga> <font.fnt>\n"
+                      "\n"
+                      "Renders the characters of the face at the pixel height (its em) into a\n"
+                      "power-of-two 32-bit TGA atlas, white with the ink in alpha, and writes the\n"
+                      "glyph records beside it.\n"
+                      "\n"
+                      "options:\n"
+                      "  --set NAME     a built-in character set: \"ascii\" or \"languages\" (ASCII and\n"
+                      "                 the letters of English, Russian, German, French, Italian,\n"
+                      "                 Spanish and Czech); the default when no --chars is given\n"
+                      "  --chars TEXT   these characters (UTF-8), added to any --set\n"
+                      "  --atlas WxH    this atlas size, powers of two (default: the smallest that fits)\n"
+                      "  --rle          run-length TGA (default: plain)\n"
+                      "  --no-space     no record for ' ' (the fonts list's space ratio spaces text)\n"
+                      "  --help         this text\n");
 }
 
 // UTF-8 to UTF-16 units of the basic plane, which is all a glyph record holds.

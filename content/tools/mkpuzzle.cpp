@@ -15,21 +15,20 @@ namespace
 
 void Usage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "usage: mkpuzzle [options] <picture> <columns> <rows> <folder>\n"
-                 "\n"
-                 "Cuts the picture (BMP, TGA or JPEG, at most 1024 x 512) into columns x rows\n"
-                 "pieces, at most 200, and writes the puzzle folder.\n"
-                 "\n"
-                 "options:\n"
-                 "  --seed N       the seed of the grid, the knobs and the blocked pieces (default 1)\n"
-                 "  --blocked N    this many blocked pieces (default 0)\n"
-                 "  --apart        no two blocked pieces touch\n"
-                 "  --straight     no jitter of the grid lines\n"
-                 "  --ramp N       an edge ramp N pixels wide beside each cut (default 0)\n"
-                 "  --colors R G B R G B R G B\n"
-                 "                 board, line and tip colour, 0 to 255\n"
-                 "  --help         this text\n");
+    std::fprintf(out, "usage: mkpuzzle [options] <picture> <columns> <rows> <folder>\n"
+                      "\n"
+                      "Cuts the picture (BMP, TGA or JPEG, at most 1024 x 512) into columns x rows\n"
+                      "pieces, at most 200, and writes the puzzle folder.\n"
+                      "\n"
+                      "options:\n"
+                      "  --seed N       the seed of the grid, the knobs and the blocked pieces (default 1)\n"
+                      "  --blocked N    this many blocked pieces (default 0)\n"
+                      "  --apart        no two blocked pieces touch\n"
+                      "  --straight     no jitter of the grid lines\n"
+                      "  --ramp N       an edge ramp N pixels wide beside each cut (default 0)\n"
+                      "  --colors R G B R G B R G B\n"
+                      "                 board, line and tip colour, 0 to 255\n"
+                      "  --help         this text\n");
 }
 
 bool Number(const char* text, std::uint32_t& value)
@@ -64,8 +63,9 @@ int main(int argc, char** argv)
             options.jitter = false;
         else if ((option == "--seed" || option == "--blocked" || option == "--ramp") && i + 1 < argc)
         {
-            std::uint32_t& target =
-                option == "--seed" ? options.seed : option == "--blocked" ? options.blocked : options.rampWidth;
+            std::uint32_t& target = option == "--seed"      ? options.seed
+                                    : option == "--blocked" ? options.blocked
+                                                            : options.rampWidth;
             valid = Number(argv[++i], target);
         }
         else if (option == "--colors" && i + 9 < argc)

@@ -14,8 +14,8 @@ constexpr float WorldBoxSeed = 100000.0f;
 } // namespace
 
 BoundingVolume::BoundingVolume()
-    : localMin(0.0f, 0.0f, 0.0f), localMax(0.0f, 0.0f, 0.0f), worldMin(0.0f, 0.0f, 0.0f),
-      worldMax(0.0f, 0.0f, 0.0f), center(0.0f, 0.0f, 0.0f), halfExtents(0.0f, 0.0f, 0.0f), radius(0.0f)
+    : localMin(0.0f, 0.0f, 0.0f), localMax(0.0f, 0.0f, 0.0f), worldMin(0.0f, 0.0f, 0.0f), worldMax(0.0f, 0.0f, 0.0f),
+      center(0.0f, 0.0f, 0.0f), halfExtents(0.0f, 0.0f, 0.0f), radius(0.0f)
 {
     Matrix4::Identity(worldMatrix);
     Matrix4::Identity(secondMatrix);
@@ -53,9 +53,8 @@ void BoundingVolume::Recompute(bool transformed)
         const Vector3& lo = localMin;
         const Vector3& hi = localMax;
         const Vector3 corners[8] = {
-            Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, lo.y, lo.z), Vector3(hi.x, hi.y, lo.z),
-            Vector3(hi.x, lo.y, hi.z), Vector3(hi.x, hi.y, hi.z), Vector3(lo.x, hi.y, lo.z),
-            Vector3(lo.x, hi.y, hi.z), Vector3(lo.x, lo.y, hi.z),
+            Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, lo.y, lo.z), Vector3(hi.x, hi.y, lo.z), Vector3(hi.x, lo.y, hi.z),
+            Vector3(hi.x, hi.y, hi.z), Vector3(lo.x, hi.y, lo.z), Vector3(lo.x, hi.y, hi.z), Vector3(lo.x, lo.y, hi.z),
         };
         worldMin = Vector3(WorldBoxSeed, WorldBoxSeed, WorldBoxSeed);
         worldMax = Vector3(-WorldBoxSeed, -WorldBoxSeed, -WorldBoxSeed);

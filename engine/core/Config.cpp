@@ -24,8 +24,8 @@ bool IsBlank(char c)
 } // namespace
 
 Config::Config(MessageManager* givenLog, FileManager* givenFiles, const std::string& folder,
-               const std::string& baseName, bool givenForceMode, const std::string& modeText,
-               bool givenForceFullscreen, bool fullscreenDefault)
+               const std::string& baseName, bool givenForceMode, const std::string& modeText, bool givenForceFullscreen,
+               bool fullscreenDefault)
     : log(givenLog), files(givenFiles), forceMode(givenForceMode), forceFullscreen(givenForceFullscreen)
 {
     const std::string base = baseName.empty() ? std::string("Orvane Engine") : baseName;
@@ -153,8 +153,8 @@ std::string Config::ValueToText(const ConfigVariable& variable)
     }
 }
 
-void Config::RegisterVariable(const std::string& name, std::uint32_t type, bool readOnly, bool saved,
-                              void* storage, const std::string& defaultText, bool watched)
+void Config::RegisterVariable(const std::string& name, std::uint32_t type, bool readOnly, bool saved, void* storage,
+                              const std::string& defaultText, bool watched)
 {
     const std::string key = ToLower(name);
     const auto it = variables.find(key);

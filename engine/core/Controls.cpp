@@ -38,8 +38,7 @@ bool AnyFlag(const std::map<std::string, bool>& flags)
 
 } // namespace
 
-Controls::Controls(MessageManager* givenLog, TimerManager* givenTimers, Config* givenConfiguration,
-                   Window* givenWindow)
+Controls::Controls(MessageManager* givenLog, TimerManager* givenTimers, Config* givenConfiguration, Window* givenWindow)
     : log(givenLog), timers(givenTimers), configuration(givenConfiguration), window(givenWindow)
 {
     for (const KeyName& key : GetKeyNames())

@@ -27,8 +27,7 @@ private:
 class FileError : public Error
 {
 public:
-    explicit FileError(const std::string& text, const std::string& reasonGiven = "")
-        : Error(text), reason(reasonGiven)
+    explicit FileError(const std::string& text, const std::string& reasonGiven = "") : Error(text), reason(reasonGiven)
     {
     }
 
@@ -44,8 +43,7 @@ private:
 class FatalError : public Error
 {
 public:
-    explicit FatalError(const std::string& text, const std::string& reasonGiven = "")
-        : Error(text), reason(reasonGiven)
+    explicit FatalError(const std::string& text, const std::string& reasonGiven = "") : Error(text), reason(reasonGiven)
     {
     }
 

@@ -53,7 +53,8 @@ FileBinary::FileBinary(const std::string& fileName, bool writeFile, bool forceMe
     else if (fromMemory)
     {
         size = memorySize;
-        data = memoryData ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : std::make_unique<std::uint8_t[]>(size);
+        data =
+            memoryData ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : std::make_unique<std::uint8_t[]>(size);
         if (size > 0 && memoryData)
             std::memcpy(data.get(), memoryData, size);
     }
@@ -68,8 +69,7 @@ FileBinary::FileBinary(const std::string& fileName, Unopened)
 {
 }
 
-std::unique_ptr<FileBinary> FileBinary::OpenAt(const std::string& name, const std::string& systemPath,
-                                               bool forceMemory)
+std::unique_ptr<FileBinary> FileBinary::OpenAt(const std::string& name, const std::string& systemPath, bool forceMemory)
 {
     std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
     file->OpenForReading(systemPath, forceMemory);

@@ -33,8 +33,7 @@ public:
     // A writer that must know whether its data reached the disk calls Close.
     // A file read from systemPath, the operating system's own path of name
     // (as the file manager found it on disk); name stands in error texts.
-    static std::unique_ptr<FileBinary> OpenAt(const std::string& name, const std::string& systemPath,
-                                              bool forceMemory);
+    static std::unique_ptr<FileBinary> OpenAt(const std::string& name, const std::string& systemPath, bool forceMemory);
     // A memory file that takes the bytes over rather than copying them.
     static std::unique_ptr<FileBinary> FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
                                                  std::uint32_t size);

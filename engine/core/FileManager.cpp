@@ -155,8 +155,7 @@ void FileManager::CreateDirectories(const std::string& path)
 {
     // '/' separates the levels of an absolute prefix, which may not exist
     // yet either (a fresh per-user folder).
-    for (std::size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
-         at = path.find_first_of("\\/", at + 1))
+    for (std::size_t at = path.find_first_of("\\/", 1); at != std::string::npos; at = path.find_first_of("\\/", at + 1))
         win32::CreateDirectoryA(path.substr(0, at), nullptr);
 }
 

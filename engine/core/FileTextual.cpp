@@ -17,13 +17,13 @@ namespace OrvaneEngine
 namespace
 {
 
-using textchunks::CarriageReturn;
-using textchunks::LineEndByte;
-using textchunks::LineFeed;
 using textcharacters::AppendAscii;
 using textcharacters::NarrowStops;
 using textcharacters::ReplacementCharacter;
 using textcharacters::WideWhiteSpace;
+using textchunks::CarriageReturn;
+using textchunks::LineEndByte;
+using textchunks::LineFeed;
 
 constexpr std::uint16_t ByteOrderMark = 0xFEFF;
 

@@ -12,6 +12,10 @@ namespace OrvaneEngine
 namespace
 {
 
+using textcharacters::AppendAscii;
+using textcharacters::NarrowStops;
+using textcharacters::ReplacementCharacter;
+using textcharacters::StopsRun;
 using textchunks::Bytes;
 using textchunks::BytesBelow0x21;
 using textchunks::LeadingBytes;
@@ -24,10 +28,6 @@ using textchunks::SkipToLineEndUnit;
 using textchunks::SwappedLineEndUnits;
 using textchunks::SwappedUnitsBelow0x21OrAbove0x7F;
 using textchunks::UnitsBelow0x21OrAbove0x7F;
-using textcharacters::AppendAscii;
-using textcharacters::NarrowStops;
-using textcharacters::ReplacementCharacter;
-using textcharacters::StopsRun;
 
 } // namespace
 
@@ -177,8 +177,8 @@ template <class Text>
         {
             // ASCII up to the first byte that is not, or may end the run.
             const std::uint64_t chunk = Load8(bytes + at);
-            const unsigned plain = LeadingBytes((chunk & Bytes(0x80)) |
-                                                (word ? BytesBelow0x21(chunk) : LineEndBytes(chunk)));
+            const unsigned plain =
+                LeadingBytes((chunk & Bytes(0x80)) | (word ? BytesBelow0x21(chunk) : LineEndBytes(chunk)));
             at += plain;
             if (plain == 8)
                 continue;

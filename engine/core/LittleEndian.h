@@ -15,8 +15,8 @@ inline std::uint16_t LoadLittle16(const std::uint8_t* bytes)
 
 inline std::uint32_t LoadLittle32(const std::uint8_t* bytes)
 {
-    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16)
-        | (std::uint32_t{bytes[3]} << 24);
+    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
+           (std::uint32_t{bytes[3]} << 24);
 }
 
 inline void StoreLittle16(std::uint8_t* bytes, std::uint32_t value)

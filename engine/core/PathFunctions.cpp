@@ -59,8 +59,7 @@ bool HasExtension(const std::string& path, const std::string& extension)
 std::string GetAppDataFolder()
 {
     char folder[win32::MAX_PATH] = {};
-    if (win32::SHGetFolderPathA(0, win32::CSIDL_APPDATA | win32::CSIDL_FLAG_CREATE, nullptr, 0, folder) !=
-        win32::S_OK)
+    if (win32::SHGetFolderPathA(0, win32::CSIDL_APPDATA | win32::CSIDL_FLAG_CREATE, nullptr, 0, folder) != win32::S_OK)
         return std::string();
     return folder;
 }

@@ -52,10 +52,8 @@ Matrix4 Quaternion::ToMatrix() const
 Quaternion Quaternion::operator*(const Quaternion& b) const
 {
     const Quaternion& a = *this;
-    return Quaternion(b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y,
-                      b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x,
-                      b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w,
-                      b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z);
+    return Quaternion(b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y, b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x,
+                      b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w, b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z);
 }
 
 void Quaternion::Slerp(Quaternion& out, const Quaternion& a, const Quaternion& b, float t)
@@ -85,8 +83,8 @@ void Quaternion::Slerp(Quaternion& out, const Quaternion& a, const Quaternion& b
     }
 
     // a may be out itself, so everything is read before anything is written.
-    const Quaternion result(s0 * a.x + s1 * target.x, s0 * a.y + s1 * target.y,
-                            s0 * a.z + s1 * target.z, s0 * a.w + s1 * target.w);
+    const Quaternion result(s0 * a.x + s1 * target.x, s0 * a.y + s1 * target.y, s0 * a.z + s1 * target.z,
+                            s0 * a.w + s1 * target.w);
     out = result;
 }
 

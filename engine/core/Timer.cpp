@@ -32,8 +32,7 @@ std::int64_t TruncateToInt64(double value)
 }
 } // namespace
 
-Timer::Timer(float start, bool usePerformanceCounterGiven)
-    : usePerformanceCounter(usePerformanceCounterGiven)
+Timer::Timer(float start, bool usePerformanceCounterGiven) : usePerformanceCounter(usePerformanceCounterGiven)
 {
     if (usePerformanceCounter)
         win32::QueryPerformanceFrequency(&frequency);
@@ -47,8 +46,7 @@ float Timer::GetTime() const
         const std::int64_t count = paused ? pauseCount : CurrentCount();
         if (frequency == 0)
             return 0.0f;
-        return static_cast<float>(static_cast<double>(count - startCount) /
-                                  static_cast<double>(frequency));
+        return static_cast<float>(static_cast<double>(count - startCount) / static_cast<double>(frequency));
     }
     const std::uint32_t now = paused ? pauseTime : win32::timeGetTime();
     // Unsigned difference: right across the clock's wrap-around.
@@ -82,8 +80,7 @@ void Timer::Reset(float seconds)
     if (usePerformanceCounter)
         startCount = CurrentCount() - TruncateToInt64(static_cast<double>(frequency) * seconds);
     else
-        startTime = win32::timeGetTime() -
-                    static_cast<std::uint32_t>(TruncateToInt64(seconds * 1000.0));
+        startTime = win32::timeGetTime() - static_cast<std::uint32_t>(TruncateToInt64(seconds * 1000.0));
     paused = false;
 }
 

@@ -115,10 +115,9 @@ Window::Window(MessageManager* givenMessageManager, Config* givenConfig, const s
     win32::RECT outer{place.x, place.y, static_cast<std::int32_t>(place.x + static_cast<std::int64_t>(width)),
                       static_cast<std::int32_t>(place.y + static_cast<std::int64_t>(height))};
     win32::AdjustWindowRectEx(&outer, style, win32::FALSE, exStyle);
-    handle = win32::CreateWindowExA(exStyle, ClassName, caption.c_str(),
-                                    style | win32::WS_CLIPSIBLINGS | win32::WS_CLIPCHILDREN, outer.left, outer.top,
-                                    outer.right - outer.left, outer.bottom - outer.top, parentWindow, nullptr,
-                                    instance, nullptr);
+    handle = win32::CreateWindowExA(
+        exStyle, ClassName, caption.c_str(), style | win32::WS_CLIPSIBLINGS | win32::WS_CLIPCHILDREN, outer.left,
+        outer.top, outer.right - outer.left, outer.bottom - outer.top, parentWindow, nullptr, instance, nullptr);
     if (handle == 0)
     {
         // The class goes with the failure, so a later window can register it again.
@@ -177,8 +176,7 @@ win32::POINT Window::PlaceWindow(std::uint32_t desktopWidth, std::uint32_t deskt
     return win32::POINT{Centre(desktopWidth, width), Centre(desktopHeight, height)};
 }
 
-win32::LRESULT Window::WindowProc(win32::HWND handle, win32::UINT message, win32::WPARAM wParam,
-                                  win32::LPARAM lParam)
+win32::LRESULT Window::WindowProc(win32::HWND handle, win32::UINT message, win32::WPARAM wParam, win32::LPARAM lParam)
 {
     return HandleMessage(current, handle, message, wParam, lParam);
 }

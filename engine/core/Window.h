@@ -31,8 +31,8 @@ public:
 
     static win32::LRESULT WindowProc(win32::HWND handle, win32::UINT message, win32::WPARAM wParam,
                                      win32::LPARAM lParam);
-    static win32::LRESULT HandleMessage(Window* window, win32::HWND handle, win32::UINT message,
-                                        win32::WPARAM wParam, win32::LPARAM lParam);
+    static win32::LRESULT HandleMessage(Window* window, win32::HWND handle, win32::UINT message, win32::WPARAM wParam,
+                                        win32::LPARAM lParam);
 
     void Update();
     void SetMode(std::uint32_t newWidth, std::uint32_t newHeight, bool newFullscreen, std::uint32_t desktopWidth,

@@ -55,7 +55,10 @@ const Color& LevelColor(std::uint32_t level)
     return Red;
 }
 
-std::u16string Quoted(const std::string& text) { return u"\"" + NarrowToWide(text) + u"\""; }
+std::u16string Quoted(const std::string& text)
+{
+    return u"\"" + NarrowToWide(text) + u"\"";
+}
 
 } // namespace
 

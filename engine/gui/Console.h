@@ -34,11 +34,10 @@ public:
     // Used for the rows when the font is missing.
     static constexpr float FallbackRowHeight = 16.0f;
 
-    Console(MessageManager* log, TimerManager* timers, Config* config, Controls* controls,
-            ShaderManager* shaderManager, GUIManager* gui, const std::string& caption,
-            const ShaderDescriptor* windowShader, std::uint32_t fontId, char16_t caretCharacter,
-            char16_t promptCharacter, char16_t markerCharacter, const std::string& toggleKey, float alpha, float size,
-            float speed);
+    Console(MessageManager* log, TimerManager* timers, Config* config, Controls* controls, ShaderManager* shaderManager,
+            GUIManager* gui, const std::string& caption, const ShaderDescriptor* windowShader, std::uint32_t fontId,
+            char16_t caretCharacter, char16_t promptCharacter, char16_t markerCharacter, const std::string& toggleKey,
+            float alpha, float size, float speed);
     virtual ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;

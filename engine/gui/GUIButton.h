@@ -34,8 +34,8 @@ public:
     // On a copy of the model, or without a model.
     GUIButton(MessageManager* log, ShaderManager* shaderManager, ModelManager* modelManager,
               GUIFontManager* fontManager, GUITextManager* textManager, GUISoundManager* soundManager,
-              Camera* guiCamera, std::uint32_t flags, const Vector2& position, const Vector2& size,
-              const Model* model, GUIWindow* parent);
+              Camera* guiCamera, std::uint32_t flags, const Vector2& position, const Vector2& size, const Model* model,
+              GUIWindow* parent);
     ~GUIButton() override;
 
     bool Update(const Vector2& cursor, bool held, bool pressed) override;

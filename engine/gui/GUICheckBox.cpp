@@ -11,9 +11,9 @@ std::uint32_t TwoStateFrame(std::uint32_t state, bool on)
 }
 
 GUICheckBox::GUICheckBox(MessageManager* log_, ShaderManager* shaderManager_, ModelManager* modelManager_,
-                         GUIFontManager* fontManager_, GUITextManager* textManager_,
-                         GUISoundManager* soundManager_, Camera* guiCamera, std::uint32_t flags_,
-                         const Vector2& position_, const Vector2& size_, const Model* source, GUIWindow* parent_)
+                         GUIFontManager* fontManager_, GUITextManager* textManager_, GUISoundManager* soundManager_,
+                         Camera* guiCamera, std::uint32_t flags_, const Vector2& position_, const Vector2& size_,
+                         const Model* source, GUIWindow* parent_)
     : GUIButton(log_, shaderManager_, modelManager_, fontManager_, textManager_, soundManager_, guiCamera, flags_,
                 position_, size_, source, parent_)
 {

@@ -207,6 +207,9 @@ bool GUIEditBox::Update(const Vector2& cursor, bool held, bool pressed)
     return shown;
 }
 
-bool GUIEditBox::Render() { return GUIWindow::Render(); }
+bool GUIEditBox::Render()
+{
+    return GUIWindow::Render();
+}
 
 } // namespace OrvaneEngine

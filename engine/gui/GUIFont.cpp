@@ -67,9 +67,8 @@ GUIFont::GUIFont(MessageManager* log_, FileManager* files_, ShaderManager* shade
 
 GUIFont::GUIFont(GUIFont* source_)
     : glyphHeight(source_->glyphHeight), spaceRatio(source_->spaceRatio), advanceFactor(source_->advanceFactor),
-      fixedPitch(source_->fixedPitch), log(source_->log), files(source_->files),
-      modelManager(source_->modelManager), shaderManager(source_->shaderManager), source(source_),
-      glyphs(source_->glyphs), widestRatio(source_->widestRatio)
+      fixedPitch(source_->fixedPitch), log(source_->log), files(source_->files), modelManager(source_->modelManager),
+      shaderManager(source_->shaderManager), source(source_), glyphs(source_->glyphs), widestRatio(source_->widestRatio)
 {
     model = modelManager->CloneModel(source->model, nullptr, Model::FlagVisible);
     model->SetFlags(Model::FlagVisible);

@@ -128,11 +128,10 @@ void GUIFontManager::PrintText(std::uint32_t alignment, std::uint32_t fontId, fl
 
 void GUIFontManager::EndFrame()
 {
-    instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                   [](const std::unique_ptr<GUIFont>& instance) {
-                                       return instance->GetGlyphsThisFrame() == 0;
-                                   }),
-                    instances.end());
+    instances.erase(
+        std::remove_if(instances.begin(), instances.end(),
+                       [](const std::unique_ptr<GUIFont>& instance) { return instance->GetGlyphsThisFrame() == 0; }),
+        instances.end());
     for (const auto& font : fonts)
         font.second->EndFrame();
     for (const auto& instance : instances)

@@ -71,8 +71,7 @@ GUIManager::GUIManager(MessageManager* log_, FileManager* files_, Window* window
     : log(log_), files(files_), window(window_), timers(timers_), cameraManager(cameraManager_),
       shaderManager(shaderManager_), modelManager(modelManager_), controls(controls_),
       cursors(std::make_unique<ObjectManager<GUICursor>>()), windows(std::make_unique<ObjectManager<GUIWindow>>()),
-      buttons(std::make_unique<ObjectManager<GUIButton>>()),
-      checkBoxes(std::make_unique<ObjectManager<GUICheckBox>>()),
+      buttons(std::make_unique<ObjectManager<GUIButton>>()), checkBoxes(std::make_unique<ObjectManager<GUICheckBox>>()),
       radioButtons(std::make_unique<ObjectManager<GUIRadioButton>>()),
       editBoxes(std::make_unique<ObjectManager<GUIEditBox>>()), sliders(std::make_unique<ObjectManager<GUISlider>>()),
       scrolls(std::make_unique<ObjectManager<GUIScroll>>())

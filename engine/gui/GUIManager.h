@@ -72,8 +72,8 @@ public:
                             GUIWindow* parent);
     GUIButton* CreateButton(std::uint32_t flags, const Vector2& position, const Vector2& size, const Model* model,
                             GUIWindow* parent);
-    GUICheckBox* CreateCheckBox(std::uint32_t flags, const Vector2& position, const Vector2& size,
-                                const Model* model, GUIWindow* parent);
+    GUICheckBox* CreateCheckBox(std::uint32_t flags, const Vector2& position, const Vector2& size, const Model* model,
+                                GUIWindow* parent);
     GUIScroll* CreateScroll(std::uint32_t flags, const Vector2& position, const Vector2& size, const Model* model,
                             std::uint32_t orientation, const Vector2& trackStart, const Vector2& trackEnd,
                             std::uint32_t positionCount, GUIWindow* parent);

@@ -3,7 +3,9 @@
 namespace OrvaneEngine
 {
 
-GUIRadioGroupManager::GUIRadioGroupManager(MessageManager* log_) : log(log_) {}
+GUIRadioGroupManager::GUIRadioGroupManager(MessageManager* log_) : log(log_)
+{
+}
 
 GUIRadioGroupManager::~GUIRadioGroupManager() = default;
 

@@ -25,9 +25,8 @@ constexpr float RepeatTolerance = 0.0001f;
 GUIScroll::GUIScroll(MessageManager* log_, ShaderManager* shaderManager_, ModelManager* modelManager_,
                      GUIFontManager* fontManager_, GUITextManager* textManager_, GUISoundManager* soundManager_,
                      TimerManager* timers_, Camera* guiCamera_, std::uint32_t flags_, const Vector2& position_,
-                     const Vector2& size_, const Model* source, std::uint32_t orientation_,
-                     const Vector2& trackStart_, const Vector2& trackEnd_, std::uint32_t positionCount_,
-                     GUIWindow* parent_)
+                     const Vector2& size_, const Model* source, std::uint32_t orientation_, const Vector2& trackStart_,
+                     const Vector2& trackEnd_, std::uint32_t positionCount_, GUIWindow* parent_)
     : GUISlider(log_, shaderManager_, modelManager_, fontManager_, textManager_, soundManager_, guiCamera_, flags_,
                 position_, size_, source, orientation_, trackStart_, trackEnd_, positionCount_, parent_),
       timers(timers_)
@@ -71,8 +70,7 @@ void GUIScroll::SetTexturedThumb(const Vector2& thumbSize_, const ShaderDescript
     SetUpThumb();
 }
 
-void GUIScroll::ReplaceStepButton(GUIButton*& slot, const Vector2& position_, const Vector2& size_,
-                                  const Model* source)
+void GUIScroll::ReplaceStepButton(GUIButton*& slot, const Vector2& position_, const Vector2& size_, const Model* source)
 {
     ReplaceButton(slot, position_, size_, source, this);
     slot->hoverEvent = StepHoverEvent;

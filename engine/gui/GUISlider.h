@@ -26,8 +26,8 @@ public:
     // thumb's lower-left corner at the first and the last position.
     GUISlider(MessageManager* log, ShaderManager* shaderManager, ModelManager* modelManager,
               GUIFontManager* fontManager, GUITextManager* textManager, GUISoundManager* soundManager,
-              Camera* guiCamera, std::uint32_t flags, const Vector2& position, const Vector2& size,
-              const Model* model, std::uint32_t orientation, const Vector2& trackStart, const Vector2& trackEnd,
+              Camera* guiCamera, std::uint32_t flags, const Vector2& position, const Vector2& size, const Model* model,
+              std::uint32_t orientation, const Vector2& trackStart, const Vector2& trackEnd,
               std::uint32_t positionCount, GUIWindow* parent);
     ~GUISlider() override;
 

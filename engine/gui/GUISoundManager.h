@@ -40,10 +40,7 @@ public:
     // manager's next update.
     virtual void Play(std::uint32_t event);
 
-    const std::map<std::uint32_t, std::vector<std::unique_ptr<GUISoundEntry>>>& GetEvents() const
-    {
-        return events;
-    }
+    const std::map<std::uint32_t, std::vector<std::unique_ptr<GUISoundEntry>>>& GetEvents() const { return events; }
 
 private:
     TimerManager* timers;

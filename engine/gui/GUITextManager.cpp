@@ -25,8 +25,7 @@ void AppendDecimal(std::string& text, std::int32_t number)
 {
     char digits[12];
     std::size_t count = 0;
-    std::uint32_t magnitude =
-        number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+    std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
     do
     {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
@@ -40,7 +39,9 @@ void AppendDecimal(std::string& text, std::int32_t number)
 
 } // namespace
 
-GUITextManager::GUITextManager(MessageManager* log_, FileManager* files_) : log(log_), files(files_) {}
+GUITextManager::GUITextManager(MessageManager* log_, FileManager* files_) : log(log_), files(files_)
+{
+}
 
 GUITextManager::~GUITextManager() = default;
 
@@ -91,6 +92,9 @@ const std::u16string& GUITextManager::GetText(const std::string& key, std::int32
     return found == texts.end() ? unknown : found->second;
 }
 
-void GUITextManager::SetText(const std::string& key, const std::u16string& text) { texts[ToUpper(key)] = text; }
+void GUITextManager::SetText(const std::string& key, const std::u16string& text)
+{
+    texts[ToUpper(key)] = text;
+}
 
 } // namespace OrvaneEngine

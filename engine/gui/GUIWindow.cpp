@@ -120,8 +120,8 @@ bool GUIWindow::Update(const Vector2& cursor, bool, bool)
         corner += hitRectOrigin;
         extent = hitRectSize;
     }
-    hovered = cursor.x > corner.x && cursor.y > corner.y && cursor.x < corner.x + extent.x &&
-              cursor.y < corner.y + extent.y;
+    hovered =
+        cursor.x > corner.x && cursor.y > corner.y && cursor.x < corner.x + extent.x && cursor.y < corner.y + extent.y;
     return true;
 }
 
@@ -311,8 +311,7 @@ GUITextEntry& Place(GUITextEntry& entry, std::uint32_t alignment, std::uint32_t 
 } // namespace
 
 void GUIWindow::AddTextByKey(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position_,
-                             const Color& color, std::string_view key, std::int32_t keyNumber, float angle,
-                             float scale)
+                             const Color& color, std::string_view key, std::int32_t keyNumber, float angle, float scale)
 {
     GUITextEntry& entry = Place(*AllocTextEntry(), alignment, fontId, position_, color, angle, scale);
     entry.text.clear();
@@ -322,8 +321,8 @@ void GUIWindow::AddTextByKey(std::uint32_t alignment, std::uint32_t fontId, cons
     entry.fromKey = true;
 }
 
-void GUIWindow::AddWideText(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position_,
-                            const Color& color, const std::u16string& text, float angle, float scale)
+void GUIWindow::AddWideText(std::uint32_t alignment, std::uint32_t fontId, const Vector2& position_, const Color& color,
+                            const std::u16string& text, float angle, float scale)
 {
     if (text.empty())
         return;

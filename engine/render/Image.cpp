@@ -52,9 +52,9 @@ void Image::Create(MessageManager* newLog, std::uint32_t newWidth, std::uint32_t
 {
     Clear();
     std::uint64_t bits = 0;
-    if (__builtin_mul_overflow(std::uint64_t{newWidth}, std::uint64_t{newHeight}, &bits)
-        || __builtin_mul_overflow(bits, std::uint64_t{newBitsPerPixel}, &bits)
-        || bits / 8 > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
+    if (__builtin_mul_overflow(std::uint64_t{newWidth}, std::uint64_t{newHeight}, &bits) ||
+        __builtin_mul_overflow(bits, std::uint64_t{newBitsPerPixel}, &bits) ||
+        bits / 8 > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
     {
         throw std::bad_alloc();
     }

@@ -48,8 +48,8 @@ ImageReadResult ReadBmpPicture(Image& image, MessageManager* log, FileBinary& fi
         return ImageReadResult::Unsupported;
     }
     const std::uint32_t imageBits = bits == 32 ? 32 : 24;
-    if (width <= 0 || !Image::IsSizeAcceptable(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                                               imageBits))
+    if (width <= 0 ||
+        !Image::IsSizeAcceptable(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), imageBits))
     {
         return ImageReadResult::Incorrect;
     }
@@ -61,8 +61,8 @@ ImageReadResult ReadBmpPicture(Image& image, MessageManager* log, FileBinary& fi
     const std::uint64_t stride = PaddedRow(rowBytes);
     const std::uint64_t needed = stride * static_cast<std::uint64_t>(height - 1) + rowBytes;
     const std::uint64_t fileSize = file.GetSize();
-    if (dataOffset < pictureStart || dataOffset > fileSize || fileSize - dataOffset < needed
-        || fileSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    if (dataOffset < pictureStart || dataOffset > fileSize || fileSize - dataOffset < needed ||
+        fileSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     {
         return ImageReadResult::Incorrect;
     }

@@ -49,8 +49,8 @@ void ReportUnknownType(MessageManager* log, const std::string& path)
 
 bool Image::IsSizeAcceptable(std::uint64_t pictureWidth, std::uint64_t pictureHeight, std::uint32_t bits)
 {
-    return pictureWidth >= 1 && pictureWidth <= MaxSide && pictureHeight >= 1 && pictureHeight <= MaxSide
-        && pictureWidth * pictureHeight * bits / 8 <= MaxPixelBytes;
+    return pictureWidth >= 1 && pictureWidth <= MaxSide && pictureHeight >= 1 && pictureHeight <= MaxSide &&
+           pictureWidth * pictureHeight * bits / 8 <= MaxPixelBytes;
 }
 
 bool Image::Load(MessageManager* newLog, FileManager* fileManager, const std::string& path)

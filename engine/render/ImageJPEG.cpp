@@ -76,7 +76,8 @@ ImageReadResult RunDecoder(JpegReadJob& job)
     const std::size_t rowBytes = std::size_t{decompressor.output_width} * components;
     while (decompressor.output_scanline < decompressor.output_height)
     {
-        JSAMPROW row = job.image->GetPixels() + rowBytes * (decompressor.output_height - 1 - decompressor.output_scanline);
+        JSAMPROW row =
+            job.image->GetPixels() + rowBytes * (decompressor.output_height - 1 - decompressor.output_scanline);
         jpeg_read_scanlines(&decompressor, &row, 1);
     }
     jpeg_finish_decompress(&decompressor);

@@ -133,11 +133,10 @@ void SampleCubic(const PixelPlane& source, std::uint32_t sourceWidth, std::uint3
                 for (int j = 0; j < 4; ++j)
                 {
                     const std::uint32_t row = rows[j];
-                    rowValues[j] = CubicInterpolate(
-                        static_cast<std::int32_t>(source.At(columns[0], row, byte)),
-                        static_cast<std::int32_t>(source.At(columns[1], row, byte)),
-                        static_cast<std::int32_t>(source.At(columns[2], row, byte)),
-                        static_cast<std::int32_t>(source.At(columns[3], row, byte)), tx);
+                    rowValues[j] = CubicInterpolate(static_cast<std::int32_t>(source.At(columns[0], row, byte)),
+                                                    static_cast<std::int32_t>(source.At(columns[1], row, byte)),
+                                                    static_cast<std::int32_t>(source.At(columns[2], row, byte)),
+                                                    static_cast<std::int32_t>(source.At(columns[3], row, byte)), tx);
                 }
                 const std::int32_t value = CubicInterpolate(rowValues[0], rowValues[1], rowValues[2], rowValues[3], ty);
                 out[byte] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
@@ -180,7 +179,8 @@ void Image::Resample(std::uint32_t newWidth, std::uint32_t newHeight, std::uint3
     if (width == 0 || height == 0 || BytesPerPixel() == 0)
     {
         // Nothing to sample from.
-        std::memset(output.GetPixels(), 0, static_cast<std::size_t>(std::uint64_t{newWidth} * newHeight * bitsPerPixel / 8));
+        std::memset(output.GetPixels(), 0,
+                    static_cast<std::size_t>(std::uint64_t{newWidth} * newHeight * bitsPerPixel / 8));
         return;
     }
     const PixelPlane source{pixels.get(), width, BytesPerPixel()};

@@ -9,8 +9,7 @@
 namespace OrvaneEngine
 {
 
-LightManager::LightManager(MessageManager* log_, RenderSystem* renderSystem_)
-    : log(log_), renderSystem(renderSystem_)
+LightManager::LightManager(MessageManager* log_, RenderSystem* renderSystem_) : log(log_), renderSystem(renderSystem_)
 {
 }
 
@@ -71,8 +70,8 @@ void LightManager::DeleteLight(Light* light)
 {
     if (!light)
         return;
-    const auto it = std::find_if(usedSlots.begin(), usedSlots.end(),
-                                 [&](std::uint32_t slot) { return lights[slot] == light; });
+    const auto it =
+        std::find_if(usedSlots.begin(), usedSlots.end(), [&](std::uint32_t slot) { return lights[slot] == light; });
     if (it == usedSlots.end())
     {
         log->Error("LightManager::DeleteLight: the light was not made by this manager");

@@ -135,9 +135,8 @@ Model::~Model()
     shaderManager->RemoveShaderUser(shaderUser);
 }
 
-void Model::StoreServices(MessageManager* log_, FileManager* files_, TimerManager* timers_,
-                          RenderSystem* renderSystem_, CameraManager* cameraManager_, LightManager* lightManager_,
-                          ShaderManager* shaderManager_)
+void Model::StoreServices(MessageManager* log_, FileManager* files_, TimerManager* timers_, RenderSystem* renderSystem_,
+                          CameraManager* cameraManager_, LightManager* lightManager_, ShaderManager* shaderManager_)
 {
     log = log_;
     files = files_;

@@ -77,8 +77,8 @@ public:
           const Vector3& b, const ShaderDescriptor* descriptor, Camera* camera, std::uint32_t flags);
     // A mesh whose buffers the creator fills.
     Model(MessageManager* log, FileManager* files, TimerManager* timers, RenderSystem* renderSystem,
-          CameraManager* cameraManager, LightManager* lightManager, ShaderManager* shaderManager,
-          std::uint32_t flags, std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t frameCount,
+          CameraManager* cameraManager, LightManager* lightManager, ShaderManager* shaderManager, std::uint32_t flags,
+          std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t frameCount,
           const ShaderDescriptor* descriptor, Camera* camera);
     // A mesh read from an "OVMLF" file under the data folder; the flags are
     // ORed into the file's. A file that cannot be used is logged once and

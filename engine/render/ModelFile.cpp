@@ -22,7 +22,7 @@ namespace
 constexpr std::uint64_t VertexRecordSize = 32;
 constexpr std::uint64_t SkinnedVertexMinimumSize = 10; // u, v and the influence count
 constexpr std::uint64_t BoxRecordSize = 24;
-constexpr std::uint64_t BoneRecordMinimumSize = 30;   // flag, empty name, box, two u16
+constexpr std::uint64_t BoneRecordMinimumSize = 30; // flag, empty name, box, two u16
 constexpr std::uint64_t PivotSize = 12;
 // Room the reader makes for data the file does not hold.
 constexpr std::uint64_t UnreadBytesLimit = std::uint64_t{64} << 20;

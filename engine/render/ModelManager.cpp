@@ -127,14 +127,15 @@ Model* ModelManager::LoadModelResource(const std::string& fileName, Camera* came
 {
     try
     {
-        return new Model(log, files, timers, renderSystem, cameraManager, lightManager, shaderManager, fileName,
-                         camera, flags);
+        return new Model(log, files, timers, renderSystem, cameraManager, lightManager, shaderManager, fileName, camera,
+                         flags);
     }
     catch (const Error&)
     {
         // The file constructor has logged it; missing data never stops the drawing.
     }
-    Model* box = CreateBoxModelResource(Vector3(-1.0f, -1.0f, -1.0f), Vector3(1.0f, 1.0f, 1.0f), nullptr, camera, flags);
+    Model* box =
+        CreateBoxModelResource(Vector3(-1.0f, -1.0f, -1.0f), Vector3(1.0f, 1.0f, 1.0f), nullptr, camera, flags);
     box->SetName(fileName);
     return box;
 }

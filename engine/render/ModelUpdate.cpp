@@ -84,9 +84,9 @@ void Model::Update(bool cull)
     if ((flags & FlagFixedDepth) == 0)
         depth = camera->direction.Dot(camera->position - boundingVolume.center);
 
-    const bool rewrite = !(writtenFrames.valid && writtenFrames.firstFrame == firstFrame &&
-                           writtenFrames.secondFrame == secondFrame &&
-                           std::fabs(writtenFrames.blend - blend) < RewriteTolerance);
+    const bool rewrite =
+        !(writtenFrames.valid && writtenFrames.firstFrame == firstFrame && writtenFrames.secondFrame == secondFrame &&
+          std::fabs(writtenFrames.blend - blend) < RewriteTolerance);
     writtenFrames = WrittenFrames{true, firstFrame, secondFrame, blend};
     if (!rewrite)
         return;

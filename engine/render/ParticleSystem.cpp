@@ -86,10 +86,9 @@ int LastIndex(std::size_t count, std::size_t back)
 } // namespace
 
 ParticleSystem::ParticleSystem(MessageManager* log_, FileManager* files_, TimerManager* timers_,
-                               ShaderManager* shaderManager_, SpriteGroupManager* spriteGroupManager_,
-                               Camera* camera)
-    : log(log_), files(files_), timers(timers_), shaderManager(shaderManager_),
-      spriteGroupManager(spriteGroupManager_), name("self_made"), maxParticleCount(DefaultParticleCount)
+                               ShaderManager* shaderManager_, SpriteGroupManager* spriteGroupManager_, Camera* camera)
+    : log(log_), files(files_), timers(timers_), shaderManager(shaderManager_), spriteGroupManager(spriteGroupManager_),
+      name("self_made"), maxParticleCount(DefaultParticleCount)
 {
     emitterBox.SetBox(Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, 0.5f, 0.5f));
     spriteGroup = spriteGroupManager->CreateSpriteGroup(maxParticleCount, ShaderDescriptor(0), camera);
@@ -99,8 +98,8 @@ ParticleSystem::ParticleSystem(MessageManager* log_, FileManager* files_, TimerM
 ParticleSystem::ParticleSystem(MessageManager* log_, FileManager* files_, TimerManager* timers_,
                                ShaderManager* shaderManager_, SpriteGroupManager* spriteGroupManager_,
                                const std::string& fileName, Camera* camera)
-    : log(log_), files(files_), timers(timers_), shaderManager(shaderManager_),
-      spriteGroupManager(spriteGroupManager_), name(fileName)
+    : log(log_), files(files_), timers(timers_), shaderManager(shaderManager_), spriteGroupManager(spriteGroupManager_),
+      name(fileName)
 {
     ReadFile(fileName, camera);
     Reset();

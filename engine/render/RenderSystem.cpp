@@ -224,8 +224,7 @@ void RenderSystem::SetTextureAdressV(std::uint32_t stage, std::uint32_t address)
     UpdateTextureAdressV(stage);
 }
 
-void RenderSystem::SetTextureTransform(std::uint32_t stage, float scaleU, float scaleV, float offsetU,
-                                       float offsetV)
+void RenderSystem::SetTextureTransform(std::uint32_t stage, float scaleU, float scaleV, float offsetU, float offsetV)
 {
     if (stage >= stageTransform.size())
         return;

@@ -98,8 +98,8 @@ public:
     virtual void CaptureScreen(Image& image) = 0;
     virtual void InitTextureStages();
     virtual void SetDefaultStates();
-    virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
-                             const Color& emissive, float power) = 0;
+    virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular, const Color& emissive,
+                             float power) = 0;
     virtual void UpdateProjectionMatrix() = 0;
     virtual void UpdateViewMatrix() = 0;
     virtual void UpdateWorldMatrix() = 0;

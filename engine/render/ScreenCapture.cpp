@@ -106,8 +106,7 @@ std::string ScreenCapture::FindFreeName(const std::string& prefix, const std::st
 {
     for (std::uint32_t n = 0; n < NamesPerKind; ++n)
     {
-        const std::string name =
-            Folder + prefix + IntToString(static_cast<std::int32_t>(n), 3) + "." + extension;
+        const std::string name = Folder + prefix + IntToString(static_cast<std::int32_t>(n), 3) + "." + extension;
         if (!FileManager::ExistsOnDisk(UnderRoot(name)))
             return name;
     }
@@ -290,10 +289,10 @@ std::vector<std::uint8_t> ScreenCapture::BitmapToDib(win32::HBITMAP bitmap, std:
     std::memcpy(dib.data(), &info.header, HeaderBytes);
     std::fill(dib.begin() + HeaderBytes, dib.begin() + HeaderBytes + tableBytes, std::uint8_t{0});
     const win32::HDC memory = win32::CreateCompatibleDC(window->deviceContext);
-    const std::int32_t lines =
-        memory ? win32::GetDIBits(memory, bitmap, 0, height, dib.data() + HeaderBytes + tableBytes, &info,
-                                  win32::DIB_RGB_COLORS)
-               : 0;
+    const std::int32_t lines = memory
+                                   ? win32::GetDIBits(memory, bitmap, 0, height, dib.data() + HeaderBytes + tableBytes,
+                                                      &info, win32::DIB_RGB_COLORS)
+                                   : 0;
     if (memory)
         win32::DeleteDC(memory);
     win32::DeleteObject(bitmap);

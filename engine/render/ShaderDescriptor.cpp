@@ -55,10 +55,10 @@ ShaderDescriptor::ShaderDescriptor(bool mipMapped, std::uint32_t animationType, 
 
 ShaderDescriptor::~ShaderDescriptor() = default;
 
-std::uint32_t ShaderDescriptor::AddStage(std::uint32_t stageFlags, std::uint32_t animationType,
-                                         std::uint32_t columns, std::uint32_t rows, std::uint32_t frameCount,
-                                         float speed, const std::string& diffuseName,
-                                         const std::string& opacityName, std::uint32_t addressMode)
+std::uint32_t ShaderDescriptor::AddStage(std::uint32_t stageFlags, std::uint32_t animationType, std::uint32_t columns,
+                                         std::uint32_t rows, std::uint32_t frameCount, float speed,
+                                         const std::string& diffuseName, const std::string& opacityName,
+                                         std::uint32_t addressMode)
 {
     if (stageCount >= MaxStages)
         throw FatalError("Shader Stages: buffer is overflowed");
@@ -99,8 +99,8 @@ bool ShaderDescriptor::Equals(const ShaderDescriptor& other) const
         if ((a.flags & ~ignoredStageFlags) != (b.flags & ~ignoredStageFlags))
             return false;
         // No animation and a grid both use one texture; frame files one per frame.
-        const bool oneTexture = a.animationType <= ShaderStage::NetAnimation &&
-                                b.animationType <= ShaderStage::NetAnimation;
+        const bool oneTexture =
+            a.animationType <= ShaderStage::NetAnimation && b.animationType <= ShaderStage::NetAnimation;
         if (!oneTexture && (a.animationType != b.animationType || a.frameCount != b.frameCount))
             return false;
         if (a.diffuseName != b.diffuseName || a.opacityName != b.opacityName)

@@ -49,9 +49,8 @@ public:
 
     // Returns the new stage's index. A third stage throws FatalError.
     std::uint32_t AddStage(std::uint32_t stageFlags, std::uint32_t animationType, std::uint32_t columns,
-                           std::uint32_t rows, std::uint32_t frameCount, float speed,
-                           const std::string& diffuseName, const std::string& opacityName,
-                           std::uint32_t addressMode);
+                           std::uint32_t rows, std::uint32_t frameCount, float speed, const std::string& diffuseName,
+                           const std::string& opacityName, std::uint32_t addressMode);
     // Whether the two may share one shader's textures.
     bool Equals(const ShaderDescriptor& other) const;
     void UpdateKey();

@@ -53,8 +53,7 @@ std::string StageFileName(const std::string& name, const std::string& shaderFile
 
 } // namespace
 
-ShaderDescriptor::ShaderDescriptor(MessageManager* log, FileManager* files, const std::string& fileName)
-    : flags(0)
+ShaderDescriptor::ShaderDescriptor(MessageManager* log, FileManager* files, const std::string& fileName) : flags(0)
 {
     try
     {
@@ -78,8 +77,7 @@ void ShaderDescriptor::ReadShaderFile(FileBinary& file, const std::string& fileN
     if (std::memcmp(magic, "OVSRF", sizeof(magic)) != 0 || sizeField != file.GetSize())
         throw FileError(ShaderFormatErrorText(fileName));
     if (version != FileVersion)
-        throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
-                        UIntToString(FileVersion, 0));
+        throw FileError("Incorrect \"" + fileName + "\" format version, current is " + UIntToString(FileVersion, 0));
 
     flags = ReadShaderU32(file);
     SetAmbientColor(ReadColor(file));
@@ -123,8 +121,8 @@ void ShaderDescriptor::ReadShaderFile(FileBinary& file, const std::string& fileN
         file.ReadString(opacityName);
 
         const std::uint32_t stage =
-            AddStage(stageFlags, animationType, columns, rows, frameCount, speed,
-                     StageFileName(diffuseName, fileName), StageFileName(opacityName, fileName), 0);
+            AddStage(stageFlags, animationType, columns, rows, frameCount, speed, StageFileName(diffuseName, fileName),
+                     StageFileName(opacityName, fileName), 0);
         stages[stage].addressU = ReadShaderU32(file);
         stages[stage].addressV = ReadShaderU32(file);
         stages[stage].scaleU = ReadShaderFloat(file);

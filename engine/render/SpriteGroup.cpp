@@ -54,8 +54,8 @@ SpriteGroup::SpriteGroup(MessageManager* log_, CameraManager* cameraManager_, Sh
       count(CheckedCount(log_, count_)), sprites(count), drawList(count),
       camera(camera_ != nullptr ? camera_ : cameraManager_->defaultCamera)
 {
-    model = modelManager->CreateModel(ModelFlags, count * VerticesPerSprite, count * IndicesPerSprite, 1,
-                                      &descriptor, camera);
+    model = modelManager->CreateModel(ModelFlags, count * VerticesPerSprite, count * IndicesPerSprite, 1, &descriptor,
+                                      camera);
     WriteIndicesAndTextureCoordinates();
     FreeAllSprites();
 }

@@ -33,8 +33,7 @@ public:
     // vertex or index count would not fit in 32 bits is refused with an
     // error line, and the group has no sprite.
     SpriteGroup(MessageManager* log, CameraManager* cameraManager, ShaderManager* shaderManager,
-                ModelManager* modelManager, std::uint32_t count, const ShaderDescriptor& descriptor,
-                Camera* camera);
+                ModelManager* modelManager, std::uint32_t count, const ShaderDescriptor& descriptor, Camera* camera);
     // Shares the source's managers, count and camera; the model is a copy.
     // Without copySprites every sprite of the copy starts free.
     SpriteGroup(const SpriteGroup& source, bool copySprites);

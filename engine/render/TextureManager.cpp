@@ -117,8 +117,8 @@ void TextureManager::FitImages(const std::string& diffuseName, const std::string
     if (opacity && (opacity->GetWidth() != diffuse.GetWidth() || opacity->GetHeight() != diffuse.GetHeight()))
     {
         if (warn)
-            log->Warning("Texture Manager: \"" + opacityName + "\" image size should be the same as \"" +
-                         diffuseName + "\"");
+            log->Warning("Texture Manager: \"" + opacityName + "\" image size should be the same as \"" + diffuseName +
+                         "\"");
         opacity->Resize(diffuse.GetWidth(), diffuse.GetHeight(), 1);
     }
 }

@@ -60,8 +60,7 @@ public:
     // New pictures of a file texture; the caller deletes them. The diffuse
     // one is the checkerboard when its file cannot be read; the opacity one is
     // null without a name or when its file cannot be read.
-    void LoadImages(const std::string& diffuseName, const std::string& opacityName, Image*& diffuse,
-                    Image*& opacity);
+    void LoadImages(const std::string& diffuseName, const std::string& opacityName, Image*& diffuse, Image*& opacity);
     // The pictures a texture's surface is built again from, already at the
     // sizes the texture takes. With loaded set they are new and the caller
     // deletes them; otherwise the manager keeps them. False, with both null,
@@ -73,8 +72,7 @@ public:
     void FitImages(const std::string& diffuseName, const std::string& opacityName, Image& diffuse, Image* opacity,
                    bool warn) const;
 
-    static std::string MakeTextureKey(const std::string& diffuseName, const std::string& opacityName,
-                                      bool mipMapped);
+    static std::string MakeTextureKey(const std::string& diffuseName, const std::string& opacityName, bool mipMapped);
     static bool IsPowerOfTwo(std::uint32_t value);
     // The nearer power of two (a tie takes the larger), at most limit (0: no limit).
     static std::uint32_t WantedSize(std::uint32_t size, std::uint32_t limit);

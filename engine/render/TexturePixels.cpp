@@ -112,19 +112,19 @@ bool CanShuffle()
 template <std::uint32_t DiffuseBytes, std::uint32_t OpacityBytes>
 __attribute__((target("ssse3"))) void FillBgraRowShuffled(std::uint8_t* __restrict out,
                                                           const std::uint8_t* __restrict in,
-                                                          const std::uint8_t* __restrict mask,
-                                                          std::uint32_t columns, bool keepAlpha)
+                                                          const std::uint8_t* __restrict mask, std::uint32_t columns,
+                                                          bool keepAlpha)
 {
     static_assert(DiffuseBytes == 3 || DiffuseBytes == 4);
     // Where each output byte comes from; -1 gives 0. A 4-byte diffuse pixel
     // keeps its alpha only without an opacity picture.
-    const __m128i colour = DiffuseBytes == 3
-                               ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+    const __m128i colour = DiffuseBytes == 3   ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
                            : OpacityBytes == 0 ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
                                                : _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
-    const __m128i alpha = OpacityBytes == 1   ? _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3)
-                          : OpacityBytes == 3 ? _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9)
-                                              : _mm_setr_epi8(-1, -1, -1, 3, -1, -1, -1, 7, -1, -1, -1, 11, -1, -1, -1, 15);
+    const __m128i alpha = OpacityBytes == 1 ? _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3)
+                          : OpacityBytes == 3
+                              ? _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9)
+                              : _mm_setr_epi8(-1, -1, -1, 3, -1, -1, -1, 7, -1, -1, -1, 11, -1, -1, -1, 15);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i kept = _mm_set1_epi32(keepAlpha ? -1 : 0x00FFFFFF);
     const std::uint32_t reach = DiffuseBytes == 3 || OpacityBytes == 3 ? 6 : 4;
@@ -143,8 +143,8 @@ __attribute__((target("ssse3"))) void FillBgraRowShuffled(std::uint8_t* __restri
         }
         if constexpr (OpacityBytes == 3 || OpacityBytes == 4)
             pixels = _mm_or_si128(pixels, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                                mask + std::size_t{column} * OpacityBytes)),
-                                                            alpha));
+                                                               mask + std::size_t{column} * OpacityBytes)),
+                                                           alpha));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t{column} * 4), _mm_and_si128(pixels, kept));
     }
     const std::uint8_t* restMask = nullptr;

@@ -14,8 +14,8 @@ namespace OrvaneEngine::TexturePixels
 // when mask is not null, a row of opacity pixels whose alpha is byte 3 of
 // 4 bytes, else byte 0; without one, a 4-byte diffuse pixel's own alpha or
 // 255. The same as packing each channel through the format's masks.
-using BgraRowFill = void (*)(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* mask,
-                             std::uint32_t columns, bool keepAlpha);
+using BgraRowFill = void (*)(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* mask, std::uint32_t columns,
+                             bool keepAlpha);
 
 // The fill for pixels of these sizes (opacityBytes 0: no opacity picture);
 // null for sizes other than 1, 3 or 4 (and 0 for the opacity).

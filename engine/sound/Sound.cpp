@@ -14,8 +14,8 @@ Sound::Sound(MessageManager* messages, SoundBufferManager* buffers, const std::s
 }
 
 Sound::Sound(const Sound& source)
-    : messageManager(source.messageManager), bufferManager(source.bufferManager), name(source.name),
-      loop(source.loop), volume(source.volume), tempo(source.tempo), position(source.position)
+    : messageManager(source.messageManager), bufferManager(source.bufferManager), name(source.name), loop(source.loop),
+      volume(source.volume), tempo(source.tempo), position(source.position)
 {
     if (bufferManager)
         buffer = bufferManager->AcquireBuffer(name);

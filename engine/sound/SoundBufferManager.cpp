@@ -30,8 +30,7 @@ SoundBuffer* SoundBufferManager::AcquireBuffer(const std::string& name)
         }
     }
 
-    std::unique_ptr<SoundBuffer> buffer =
-        source ? system->CloneSoundBuffer(*source) : system->CreateSoundBuffer(name);
+    std::unique_ptr<SoundBuffer> buffer = source ? system->CloneSoundBuffer(*source) : system->CreateSoundBuffer(name);
     std::uint32_t index = 0;
     if (!freeIndices.empty())
     {

@@ -6,8 +6,7 @@
 namespace OrvaneEngine
 {
 
-SoundFileReaderEMP::SoundFileReaderEMP(MessageManager* messages, FileManager* files)
-    : SoundFileReader(messages, files)
+SoundFileReaderEMP::SoundFileReaderEMP(MessageManager* messages, FileManager* files) : SoundFileReader(messages, files)
 {
     dataSize = length;
     channels = 1;

@@ -26,12 +26,18 @@ std::string VorbisReason(int code)
 {
     switch (code)
     {
-    case OV_EREAD: return "a read from the file failed";
-    case OV_ENOTVORBIS: return "the file holds no Vorbis data";
-    case OV_EVERSION: return "the Vorbis version does not match";
-    case OV_EBADHEADER: return "a Vorbis header is damaged";
-    case OV_EFAULT: return "the decoder failed inside";
-    default: return "error code " + std::to_string(code);
+    case OV_EREAD:
+        return "a read from the file failed";
+    case OV_ENOTVORBIS:
+        return "the file holds no Vorbis data";
+    case OV_EVERSION:
+        return "the Vorbis version does not match";
+    case OV_EBADHEADER:
+        return "a Vorbis header is damaged";
+    case OV_EFAULT:
+        return "the decoder failed inside";
+    default:
+        return "error code " + std::to_string(code);
     }
 }
 } // namespace

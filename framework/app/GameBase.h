@@ -2,8 +2,8 @@
 
 #include "framework/LevelResult.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>

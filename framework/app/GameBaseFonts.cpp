@@ -85,8 +85,7 @@ void GameBase::LoadFontsList(FileManager& files, GUIFontManager& fonts, const st
     for (std::uint32_t id = 0; id < fontCountOut; ++id)
     {
         const FontsListRecord& record = records[id];
-        const ShaderDescriptor descriptor =
-            MakeAnimatedShaderDescriptor(1, 1, record.diffuse, record.opacity, true);
+        const ShaderDescriptor descriptor = MakeAnimatedShaderDescriptor(1, 1, record.diffuse, record.opacity, true);
         GUIFont* font = fonts.CreateFont(id, &descriptor, record.file);
         if (font == nullptr)
             continue;

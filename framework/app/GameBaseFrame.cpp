@@ -3,11 +3,11 @@
 // screens' hand-overs and updates, and the render.
 #include "framework/app/GameBase.h"
 
+#include "engine/Engine.h"
+#include "engine/EngineSettings.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
 #include "engine/core/Controls.h"
-#include "engine/Engine.h"
-#include "engine/EngineSettings.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/TimerManager.h"
@@ -19,10 +19,10 @@
 #include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/GUIGameCursorBase.h"
-#include "framework/screens/GUIGameLogicPauseWindowBase.h"
-#include "framework/screens/GUIGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/SoundController.h"
+#include "framework/screens/GUIGameLogicPauseWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 #include "platform/win32/Sleep.h"
 
 #include <vector>

@@ -6,11 +6,18 @@
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "framework/DataKeeper.h"
+#include "framework/GUIGameCursorBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/HighScoresTable.h"
+#include "framework/LevelManagerBase.h"
+#include "framework/LevelRecord.h"
+#include "framework/ProfileBase.h"
+#include "framework/ProfileManagerBase.h"
+#include "framework/ScreenCodes.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIExitWindowBase.h"
 #include "framework/screens/GUIGameCompleteWindowBase.h"
-#include "framework/GUIGameCursorBase.h"
 #include "framework/screens/GUIGameLogicGameExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuWindowBase.h"
@@ -32,13 +39,6 @@
 #include "framework/screens/GUIStageCompleteWindowBase.h"
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
-#include "framework/GameLogicBase.h"
-#include "framework/HighScoresTable.h"
-#include "framework/LevelManagerBase.h"
-#include "framework/LevelRecord.h"
-#include "framework/ProfileBase.h"
-#include "framework/ProfileManagerBase.h"
-#include "framework/ScreenCodes.h"
 
 #include <vector>
 
@@ -124,8 +124,7 @@ void GameBase::ShowScore(std::uint32_t callerCode, std::uint32_t score)
 
 bool GameBase::IsLevelOver() const
 {
-    return gameLogic &&
-           (gameLogic->GetState() == GameLogicBase::Won || gameLogic->GetState() == GameLogicBase::Lost);
+    return gameLogic && (gameLogic->GetState() == GameLogicBase::Won || gameLogic->GetState() == GameLogicBase::Lost);
 }
 
 void GameBase::OnLogosWindow()
@@ -257,8 +256,8 @@ void GameBase::OnGameLogicLoadingWindow()
     gameLogicLoadingWindow->Hide();
     gameCursor->SetVisible(true);
     CheckProfilePosition();
-    gameLogic = CreateGameLogic(CurrentStageRecord(), CurrentLevelRecord(),
-                                profileManager->currentProfile->gameCounter);
+    gameLogic =
+        CreateGameLogic(CurrentStageRecord(), CurrentLevelRecord(), profileManager->currentProfile->gameCounter);
     gameLogicWindow->Show(gameLogic.get());
 }
 

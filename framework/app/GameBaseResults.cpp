@@ -2,11 +2,12 @@
 // rule, and the screens' updates in Update order.
 #include "framework/app/GameBase.h"
 
+#include "framework/GUIGameCursorBase.h"
+#include "framework/GameLogicBase.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIExitWindowBase.h"
 #include "framework/screens/GUIGameCompleteWindowBase.h"
-#include "framework/GUIGameCursorBase.h"
 #include "framework/screens/GUIGameLogicGameExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuWindowBase.h"
@@ -28,7 +29,6 @@
 #include "framework/screens/GUIStageCompleteWindowBase.h"
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
-#include "framework/GameLogicBase.h"
 
 #include <algorithm>
 #include <vector>

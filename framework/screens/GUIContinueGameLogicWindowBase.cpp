@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIContinueGameLogicWindowBase::GUIContinueGameLogicWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIContinueGameLogicWindowBase::GUIContinueGameLogicWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

@@ -5,7 +5,8 @@
 namespace GameFramework
 {
 
-GUIDeleteProfileWindowBase::GUIDeleteProfileWindowBase(ProfileManagerBase* profileManagerIn) : profileManager(profileManagerIn)
+GUIDeleteProfileWindowBase::GUIDeleteProfileWindowBase(ProfileManagerBase* profileManagerIn)
+    : profileManager(profileManagerIn)
 {
 }
 

@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIExitWindowBase::GUIExitWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIExitWindowBase::GUIExitWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameCompleteWindowBase::GUIGameCompleteWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameCompleteWindowBase::GUIGameCompleteWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

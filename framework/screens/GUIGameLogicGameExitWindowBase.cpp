@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameLogicGameExitWindowBase::GUIGameLogicGameExitWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameLogicGameExitWindowBase::GUIGameLogicGameExitWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

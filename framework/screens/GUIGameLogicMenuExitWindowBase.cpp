@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameLogicMenuExitWindowBase::GUIGameLogicMenuExitWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameLogicMenuExitWindowBase::GUIGameLogicMenuExitWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

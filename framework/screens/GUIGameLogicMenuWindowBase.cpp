@@ -1,7 +1,7 @@
 #include "framework/screens/GUIGameLogicMenuWindowBase.h"
 
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
 

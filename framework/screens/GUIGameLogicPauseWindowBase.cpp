@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameLogicPauseWindowBase::GUIGameLogicPauseWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameLogicPauseWindowBase::GUIGameLogicPauseWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameLogicRestartWindowBase::GUIGameLogicRestartWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameLogicRestartWindowBase::GUIGameLogicRestartWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

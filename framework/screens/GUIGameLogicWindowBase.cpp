@@ -1,7 +1,7 @@
 #include "framework/screens/GUIGameLogicWindowBase.h"
 
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/Window.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileBase.h"

@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIGameOverWindowBase::GUIGameOverWindowBase(OrvaneEngine::Engine* engineIn)
-    : engine(engineIn)
+GUIGameOverWindowBase::GUIGameOverWindowBase(OrvaneEngine::Engine* engineIn) : engine(engineIn)
 {
 }
 

@@ -5,7 +5,8 @@
 namespace GameFramework
 {
 
-GUINewProfileWindowBase::GUINewProfileWindowBase(ProfileManagerBase* profileManagerIn) : profileManager(profileManagerIn)
+GUINewProfileWindowBase::GUINewProfileWindowBase(ProfileManagerBase* profileManagerIn)
+    : profileManager(profileManagerIn)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "framework/screens/GUIOptionsWindowBase.h"
 
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/StringFunctions.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/ScreenSettings.h"

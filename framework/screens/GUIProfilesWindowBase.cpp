@@ -3,8 +3,7 @@
 namespace GameFramework
 {
 
-GUIProfilesWindowBase::GUIProfilesWindowBase(ProfileManagerBase* profileManagerIn)
-    : profileManager(profileManagerIn)
+GUIProfilesWindowBase::GUIProfilesWindowBase(ProfileManagerBase* profileManagerIn) : profileManager(profileManagerIn)
 {
 }
 

@@ -1,12 +1,13 @@
 #include "framework/screens/GUIRenameProfileWindowBase.h"
 
-#include "framework/ProfileManagerBase.h"
 #include "engine/core/StringFunctions.h"
+#include "framework/ProfileManagerBase.h"
 
 namespace GameFramework
 {
 
-GUIRenameProfileWindowBase::GUIRenameProfileWindowBase(ProfileManagerBase* profileManagerIn) : profileManager(profileManagerIn)
+GUIRenameProfileWindowBase::GUIRenameProfileWindowBase(ProfileManagerBase* profileManagerIn)
+    : profileManager(profileManagerIn)
 {
 }
 

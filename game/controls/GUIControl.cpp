@@ -39,9 +39,10 @@ constexpr std::int32_t EditMaxLength = 20;
 constexpr float EditVisibleWidth = 300.0f;
 constexpr float EditSlack = 25.0f;
 
-
-Vector2 Minus(const Vector2& a, const Vector2& b) { return Vector2(a.x - b.x, a.y - b.y); }
-
+Vector2 Minus(const Vector2& a, const Vector2& b)
+{
+    return Vector2(a.x - b.x, a.y - b.y);
+}
 
 bool RangeStopped(const AnimationControl* animation, std::int32_t range)
 {
@@ -65,12 +66,8 @@ Vector2 GUIControl::GetModelSize(const Model* model)
 GUIControl::GUIControl(Engine* engine, GameData* gameData, std::uint32_t kind, const Model* animationModel,
                        const Model* widgetModel, const Model* hitAreaModel, const Model* textAreaModel,
                        GUIWindow* parent)
-    : kind(kind),
-      engine(engine),
-      modelManager(engine->modelManager.get()),
-      guiManager(engine->guiManager.get()),
-      fontManager(engine->guiManager->GetFontManager()),
-      textManager(engine->guiManager->GetTextManager()),
+    : kind(kind), engine(engine), modelManager(engine->modelManager.get()), guiManager(engine->guiManager.get()),
+      fontManager(engine->guiManager->GetFontManager()), textManager(engine->guiManager->GetTextManager()),
       gameData(gameData)
 {
     const std::uint32_t frames = FrameCount(animationModel);
@@ -207,7 +204,8 @@ void GUIControl::CreateEditBox(const Model* widgetModel, GUIWindow* parent)
     float welcomeWidth = 0.0f;
     if (const GUIFont* font = fontManager->GetFont(1))
         welcomeWidth = font->MeasureText(textManager->GetText("MAIN_MENU_WELCOME") + u", !", 0.0f).x;
-    const float areaWidth = gameData->backgroundTextArea != nullptr ? GetModelSize(gameData->backgroundTextArea).x : 0.0f;
+    const float areaWidth =
+        gameData->backgroundTextArea != nullptr ? GetModelSize(gameData->backgroundTextArea).x : 0.0f;
     editBox = guiManager->CreateEditBox(GUIWindow::FlagShown | GUIWindow::FlagColored, Origin, UnitSize, widgetModel,
                                         EditFont, Color(1.0f, 1.0f, 1.0f, 1.0f), Vector2(28.0f, 5.0f), EditMaxLength,
                                         areaWidth - welcomeWidth + EditSlack, EditVisibleWidth, u'_', parent);
@@ -239,7 +237,10 @@ GUIControl::~GUIControl()
     }
 }
 
-const Model* GUIControl::AnimationModel() const { return animationWindow != nullptr ? animationWindow->model : nullptr; }
+const Model* GUIControl::AnimationModel() const
+{
+    return animationWindow != nullptr ? animationWindow->model : nullptr;
+}
 
 void GUIControl::Appear()
 {

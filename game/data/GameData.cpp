@@ -134,10 +134,10 @@ void GameData::LoadGameObjects()
     levelCompleteEffect = TakeParticleSystem(GameObjects + "board\\level_complete_effect.psf");
     tipEffect = TakeParticleSystem(GameObjects + "board\\tip_effect.psf");
 
-    levelRootWindow = guiManager->CreateWindow(WindowShownOnLayer4, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
-                                               nullptr, nullptr);
-    gameObjectWindow = guiManager->CreateWindow(WindowShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr,
-                                                levelRootWindow);
+    levelRootWindow =
+        guiManager->CreateWindow(WindowShownOnLayer4, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, nullptr);
+    gameObjectWindow =
+        guiManager->CreateWindow(WindowShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, levelRootWindow);
     gameObjectWindow->SetLevel(GameObjectLevel);
 }
 

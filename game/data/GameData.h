@@ -36,7 +36,7 @@ public:
     // The menu background's layers that it does not build itself, in list order.
     std::vector<OrvaneEngine::Model*> backgroundLayerModels;
     std::vector<OrvaneEngine::ParticleSystem*> backgroundLayerParticleSystems; // null: none
-    std::vector<std::uint32_t> backgroundLayerIndices;                        // place in the list
+    std::vector<std::uint32_t> backgroundLayerIndices;                         // place in the list
     std::vector<std::int32_t> backgroundLayerStages;
 
     // game_objects\mini_game

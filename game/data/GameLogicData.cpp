@@ -62,7 +62,8 @@ void GameLogicData::PackElements(std::vector<PackRecord>& records, std::unique_p
     {
         auto* image = new OrvaneEngine::Image;
         image->Create(log, static_cast<std::uint32_t>(page.width), static_cast<std::uint32_t>(page.height), 32);
-        std::memset(image->GetPixels(), 0, static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4);
+        std::memset(image->GetPixels(), 0,
+                    static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4);
         pageImages.push_back(image);
     }
     for (const PackItem* item : items)

@@ -23,8 +23,8 @@ void LevelManager::CheckPlayable()
         const auto* record = static_cast<const GameStageRecord*>(stage.get());
         if (record->gridSize < 1 || record->gridSize > LargestGrid)
             messageManager->Fatal("Stage " + std::to_string(record->stageIndex) + " has a totem grid of " +
-                                  std::to_string(record->gridSize) + "; a grid is 1 to " +
-                                  std::to_string(LargestGrid) + " cells wide");
+                                  std::to_string(record->gridSize) + "; a grid is 1 to " + std::to_string(LargestGrid) +
+                                  " cells wide");
     }
 }
 

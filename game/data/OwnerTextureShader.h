@@ -24,8 +24,8 @@ public:
     // A texture of the image (the texture manager takes the image over) put
     // into the first stage of the shader the user shares; the texture that
     // was there is released.
-    static void Install(OrvaneEngine::ShaderManager& shaders, OrvaneEngine::ShaderUser& user,
-                        const std::string& name, OrvaneEngine::Image* image);
+    static void Install(OrvaneEngine::ShaderManager& shaders, OrvaneEngine::ShaderUser& user, const std::string& name,
+                        OrvaneEngine::Image* image);
 };
 
 } // namespace Mirabel

@@ -157,8 +157,8 @@ std::string PackPlanner::Plan(std::vector<PackItem*>& items, const std::string& 
             // Without this the loop would make no progress for ever.
             const PackItem& item = *run.front();
             return "Texture pack \"" + packName + "\": an image of " + std::to_string(item.width) + " x " +
-                   std::to_string(item.height) + " pixels fits on no page of " + std::to_string(LargestPage) +
-                   " x " + std::to_string(LargestPage);
+                   std::to_string(item.height) + " pixels fits on no page of " + std::to_string(LargestPage) + " x " +
+                   std::to_string(LargestPage);
         }
         run.resize(count);
         // Cells never overlap and stay inside the page, so a page smaller

@@ -61,7 +61,8 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
     const std::uint8_t* inside = piece.mask.data();
     for (std::uint32_t row = 0; row < height; ++row)
     {
-        const std::size_t at = (static_cast<std::size_t>(piece.y) + row) * pictureWidth + static_cast<std::size_t>(piece.x);
+        const std::size_t at =
+            (static_cast<std::size_t>(piece.y) + row) * pictureWidth + static_cast<std::size_t>(piece.x);
         const std::uint8_t* colour = picture.GetPixels() + at * 3;
         const std::uint8_t* edge = edges.data() + at;
         for (std::uint32_t column = 0; column < width; ++column, colour += 3, pixel += 4)
@@ -75,8 +76,8 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
 }
 
 void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, const std::vector<std::uint8_t>& edges,
-                               std::uint32_t pictureWidth, std::uint32_t pictureHeight,
-                               const OrvaneEngine::Color& line, OrvaneEngine::Image& image)
+                               std::uint32_t pictureWidth, std::uint32_t pictureHeight, const OrvaneEngine::Color& line,
+                               OrvaneEngine::Image& image)
 {
     image.Create(log, BoardWidth, BoardHeight, 32);
     image.Fill(line);

@@ -27,7 +27,10 @@ inline bool IsShown(const OrvaneEngine::GUIWindow* window)
     return (window->flags & OrvaneEngine::GUIWindow::FlagShown) != 0;
 }
 
-inline float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+inline float Clamp01(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 inline OrvaneEngine::Matrix4 Translation(const OrvaneEngine::Vector3& offset)
 {

@@ -5,9 +5,9 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
+#include "game/data/GameData.h"
 #include "game/level/BonusRules.h"
 #include "game/level/CentredModel.h"
-#include "game/data/GameData.h"
 
 namespace Mirabel
 {

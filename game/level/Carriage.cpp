@@ -4,8 +4,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/level/CentredModel.h"
 #include "game/data/GameData.h"
+#include "game/level/CentredModel.h"
 
 namespace Mirabel
 {

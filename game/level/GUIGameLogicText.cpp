@@ -1,7 +1,7 @@
 #include "game/level/GUIGameLogicText.h"
 
-#include "engine/core/Color.h"
 #include "engine/Engine.h"
+#include "engine/core/Color.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
@@ -15,9 +15,7 @@ namespace Mirabel
 
 GUIGameLogicText::GUIGameLogicText(OrvaneEngine::Engine* engine, const OrvaneEngine::Vector2& position,
                                    const std::u16string& text, OrvaneEngine::GUIWindow* window)
-    : timerManager(engine->timerManager.get()),
-      fontManager(engine->guiManager->GetFontManager()),
-      position(position),
+    : timerManager(engine->timerManager.get()), fontManager(engine->guiManager->GetFontManager()), position(position),
       window(window)
 {
     std::u16string line;

@@ -11,8 +11,7 @@ namespace Mirabel
 {
 
 GUIGameLogicTextManager::GUIGameLogicTextManager(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* parent)
-    : engine(engine),
-      guiManager(engine->guiManager.get()),
+    : engine(engine), guiManager(engine->guiManager.get()),
       window(guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, parent))
 {

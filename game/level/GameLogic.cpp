@@ -1,7 +1,7 @@
 #include "game/level/GameLogic.h"
 
-#include "engine/core/BoundingVolume.h"
 #include "engine/Engine.h"
+#include "engine/core/BoundingVolume.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -10,9 +10,10 @@
 #include "framework/ProfileManagerBase.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/GameData.h"
 #include "game/level/BonusManager.h"
 #include "game/level/CarryRules.h"
-#include "game/data/GameData.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSoundSwitch.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
@@ -20,7 +21,6 @@
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
 #include "game/level/SpeedLaw.h"
-#include "game/level/GUIGameLogicTextManager.h"
 
 namespace Mirabel
 {
@@ -42,9 +42,9 @@ constexpr std::uint32_t LevelLoopingSounds[] = {
 
 GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* gameCursor_,
                      GameFramework::ProfileManagerBase* profileManager_,
-                     GameFramework::SoundController* soundController_, GameData* gameData_,
-                     GameLogicData* levelData_, GameFramework::StageRecord* stageRecord_,
-                     GameFramework::LevelRecord* levelRecord_, std::uint32_t gameCounter_)
+                     GameFramework::SoundController* soundController_, GameData* gameData_, GameLogicData* levelData_,
+                     GameFramework::StageRecord* stageRecord_, GameFramework::LevelRecord* levelRecord_,
+                     std::uint32_t gameCounter_)
     : GameLogicBase(engine_, soundController_, stageRecord_, levelRecord_, gameCounter_),
       timerManager(engine_->timerManager.get()), guiManager(engine_->guiManager.get()), gameCursor(gameCursor_),
       profileManager(profileManager_), gameData(gameData_), levelData(levelData_)
@@ -52,17 +52,17 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
     relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == 1;
     for (const auto& event : ScoreEvents)
         scoreKeeper->SetPoints(event[0], event[1]);
-    container = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, Vector2(0.0f, 0.0f),
-                                         Vector2(0.0f, 0.0f), nullptr, gameData->levelRootWindow);
+    container = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
+                                         nullptr, gameData->levelRootWindow);
     textManager = std::make_unique<GUIGameLogicTextManager>(engine, gameData->gameObjectWindow);
     loosePieces = std::make_unique<PuzzleElementManager>(engine, soundController, gameData, levelData,
                                                          gameData->gameObjectWindow);
-    track = std::make_unique<PuzzleDepository>(engine, soundController, gameData, textManager.get(),
-                                               loosePieces.get(), scoreKeeper.get(), relax);
+    track = std::make_unique<PuzzleDepository>(engine, soundController, gameData, textManager.get(), loosePieces.get(),
+                                               scoreKeeper.get(), relax);
     bonuses = std::make_unique<BonusManager>(engine, gameData, track.get(), relax, container);
-    board = std::make_unique<Puzzle>(engine, gameCursor, soundController, gameData, levelData, textManager.get(),
-                                     loosePieces.get(), track.get(), bonuses.get(), scoreKeeper.get(), relax,
-                                     container);
+    board =
+        std::make_unique<Puzzle>(engine, gameCursor, soundController, gameData, levelData, textManager.get(),
+                                 loosePieces.get(), track.get(), bonuses.get(), scoreKeeper.get(), relax, container);
     pauseFade = 1.0f;
     if (relax)
         timer->SetPaused(false);

@@ -12,12 +12,12 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
-#include "game/data/SceneHelpers.h"
 #include "game/data/GameStageRecord.h"
 #include "game/data/LevelManager.h"
+#include "game/data/SceneHelpers.h"
 #include "game/level/MiniGameCell.h"
-#include "game/controls/GUIControl.h"
 
 #include <algorithm>
 #include <string>
@@ -54,24 +54,19 @@ Vector2 Lerp(const Vector2& from, const Vector2& to, float t)
     return Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
 }
 
-
-Color White(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
+Color White(float alpha)
+{
+    return Color(1.0f, 1.0f, 1.0f, alpha);
+}
 
 } // namespace
 
 MiniGame::MiniGame(Engine* engine, GameFramework::SoundController* soundController, LevelManager* levelManager,
                    GameData* gameData, GUIMenuWindowManager* menuWindowManager, GUIControl* frameControl)
-    : engine(engine),
-      controls(engine->controls.get()),
-      guiManager(engine->guiManager.get()),
-      timerManager(engine->timerManager.get()),
-      shaderManager(engine->shaderManager.get()),
-      soundController(soundController),
-      levelManager(levelManager),
-      gameData(gameData),
-      menuWindowManager(menuWindowManager),
-      frameControl(frameControl),
-      parent(frameControl->widget)
+    : engine(engine), controls(engine->controls.get()), guiManager(engine->guiManager.get()),
+      timerManager(engine->timerManager.get()), shaderManager(engine->shaderManager.get()),
+      soundController(soundController), levelManager(levelManager), gameData(gameData),
+      menuWindowManager(menuWindowManager), frameControl(frameControl), parent(frameControl->widget)
 {
     const Vector2 origin(0.0f, 0.0f);
     const Vector2 extent(MiniGameCell::PictureExtent, MiniGameCell::PictureExtent);
@@ -175,8 +170,8 @@ void MiniGame::Build()
     for (std::uint32_t x = 0; x < n; ++x)
         for (std::uint32_t y = 0; y < n; ++y)
             cells.push_back(std::make_unique<MiniGameCell>(engine, soundController, gameData, n, x, y,
-                                                           pictureWindow->position, pictureWindow->size,
-                                                           pictureShader, cellContainer));
+                                                           pictureWindow->position, pictureWindow->size, pictureShader,
+                                                           cellContainer));
 }
 
 void MiniGame::TearDown()

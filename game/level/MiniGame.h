@@ -42,9 +42,8 @@ public:
     static constexpr std::uint32_t SoundComplete = 29;
     static constexpr std::uint32_t ClicksPerCell = 6;
 
-    MiniGame(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-             LevelManager* levelManager, GameData* gameData, GUIMenuWindowManager* menuWindowManager,
-             GUIControl* frameControl);
+    MiniGame(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, LevelManager* levelManager,
+             GameData* gameData, GUIMenuWindowManager* menuWindowManager, GUIControl* frameControl);
     virtual ~MiniGame();
     MiniGame(const MiniGame&) = delete;
     MiniGame& operator=(const MiniGame&) = delete;

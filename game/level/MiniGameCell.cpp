@@ -1,7 +1,7 @@
 #include "game/level/MiniGameCell.h"
 
-#include "engine/core/Controls.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -40,7 +40,6 @@ constexpr float CellShrink = 0.99f;
 constexpr float CellMargin = 0.005f;
 constexpr float MiddleShare = 0.1f;
 
-
 } // namespace
 
 std::uint32_t MiniGameCell::Flip(std::uint32_t state, std::uint32_t direction)
@@ -71,13 +70,8 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
                            std::uint32_t gridSize, std::uint32_t xIndex, std::uint32_t yIndex,
                            const Vector2& areaPosition, const Vector2& areaSize, ShaderUser* pictureShader,
                            GUIWindow* parent)
-    : xIndex(xIndex),
-      yIndex(yIndex),
-      timerManager(engine->timerManager.get()),
-      controls(engine->controls.get()),
-      guiManager(engine->guiManager.get()),
-      soundController(soundController),
-      gameData(gameData)
+    : xIndex(xIndex), yIndex(yIndex), timerManager(engine->timerManager.get()), controls(engine->controls.get()),
+      guiManager(engine->guiManager.get()), soundController(soundController), gameData(gameData)
 {
     const Vector2 origin(0.0f, 0.0f);
     const Vector2 unit(1.0f, 1.0f);
@@ -157,7 +151,7 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
             const Vector3 arrowCentre = model->boundingVolume.center;
             const Matrix4 placed =
                 scene::Translation(Vector3(centre.x + ArrowOffsets[k][0] * (half.x - ArrowInset),
-                                    centre.y + ArrowOffsets[k][1] * (half.y - ArrowInset), 0.0f))
+                                           centre.y + ArrowOffsets[k][1] * (half.y - ArrowInset), 0.0f))
                     .Multiply(scene::Translation(Vector3(-arrowCentre.x, -arrowCentre.y, -arrowCentre.z)))
                     .Multiply(model->baseMatrix);
             scene::Place(model, placed);
@@ -167,9 +161,9 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
 
     lastDirection = Up;
     const float inner = c - 1.0f;
-    hitWindow = guiManager->CreateWindow(GUIWindow::FlagShown,
-                                         Vector2(centre.x - inner / 2.0f, centre.y - inner / 2.0f),
-                                         Vector2(inner, inner), nullptr, parent);
+    hitWindow =
+        guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(centre.x - inner / 2.0f, centre.y - inner / 2.0f),
+                                 Vector2(inner, inner), nullptr, parent);
     PlaceModels();
 }
 
@@ -182,7 +176,10 @@ MiniGameCell::~MiniGameCell()
     guiManager->ReleaseWindow(hitWindow);
 }
 
-void MiniGameCell::Reset() { active = false; }
+void MiniGameCell::Reset()
+{
+    active = false;
+}
 
 bool MiniGameCell::InputPossible() const
 {

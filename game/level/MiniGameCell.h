@@ -45,8 +45,8 @@ public:
     static constexpr std::int32_t NoSector = -1;
     static constexpr std::uint32_t ScrambleFlips = 5;
     static constexpr float ScrambleDelay = 2.0f;
-    static constexpr float TurnSpeed = 5.0f;  // radians per second
-    static constexpr float ArrowFade = 4.0f;  // alpha per second
+    static constexpr float TurnSpeed = 5.0f; // radians per second
+    static constexpr float ArrowFade = 4.0f; // alpha per second
     static constexpr float Pi = 3.1415927f;
     static constexpr std::uint32_t SoundFlip = 28;
     // The share of the picture image that holds the picture (300 of 512).

@@ -1,7 +1,7 @@
 #include "game/level/Puzzle.h"
 
-#include "engine/core/Controls.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/TimerManager.h"
@@ -17,18 +17,18 @@
 #include "framework/GUIGameCursorBase.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/GameData.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/SceneHelpers.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
-#include "game/data/GameData.h"
-#include "game/data/SceneHelpers.h"
-#include "game/data/GameLogicData.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "game/level/GUIGameLogicTextManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,6 @@ using OrvaneEngine::GUIWindow;
 using OrvaneEngine::Vector2;
 
 constexpr float BoardCorner = 63.0f;
-
 
 } // namespace
 
@@ -71,8 +70,8 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
     boardWindow =
         guiManager->CreateTexturedWindow(shownColored, corner, size, levelData->backgroundShader, container, extent);
     boardWindow->SetColor(levelData->boardColor);
-    placesWindow = guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr,
-                                            boardWindow);
+    placesWindow =
+        guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, boardWindow);
     outlineWindow =
         guiManager->CreateTexturedWindow(shownColored, corner, size, levelData->overlayShader, container, extent);
     outlineWindow->SetLevel(204);
@@ -81,8 +80,8 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
     coverDescriptor.SetFlags(OrvaneEngine::ShaderDescriptor::Blended);
     coverDescriptor.SetBlendFactor(0, 4);
     coverDescriptor.SetBlendFactor(1, 5);
-    coverWindow = guiManager->CreateTexturedWindow(GUIWindow::FlagColored, corner, size, &coverDescriptor, container,
-                                                   extent);
+    coverWindow =
+        guiManager->CreateTexturedWindow(GUIWindow::FlagColored, corner, size, &coverDescriptor, container, extent);
     coverWindow->SetColor(levelData->boardColor);
     coverWindow->SetLevel(205);
 
@@ -287,7 +286,8 @@ void Puzzle::SpawnBonus(float dt)
     }
     if (!candidates.empty())
     {
-        const std::uint32_t index = candidates[OrvaneEngine::RandomIndex(static_cast<std::uint32_t>(candidates.size()))];
+        const std::uint32_t index =
+            candidates[OrvaneEngine::RandomIndex(static_cast<std::uint32_t>(candidates.size()))];
         const Vector2 origin = boardWindow->GetAbsolutePosition();
         const Vector2& at = places[index]->GetPosition();
         bonuses->CreateBonus(index, Vector2(origin.x + at.x, origin.y + at.y));

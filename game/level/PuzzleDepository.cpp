@@ -11,15 +11,15 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/GameData.h"
 #include "game/level/Carriage.h"
 #include "game/level/CarryRules.h"
-#include "game/data/GameData.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSoundSwitch.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
 #include "game/level/SpeedLaw.h"
-#include "game/level/GUIGameLogicTextManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +56,8 @@ PuzzleDepository::PuzzleDepository(OrvaneEngine::Engine* engine_, GameFramework:
     if (!relax)
     {
         const std::uint32_t flags = GUIWindow::FlagShown | GUIWindow::FlagColored;
-        holeBottom = guiManager->CreateWindow(flags, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), gameData->holeBottom,
-                                              parent);
+        holeBottom =
+            guiManager->CreateWindow(flags, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), gameData->holeBottom, parent);
         holeTop = guiManager->CreateWindow(flags, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), gameData->holeTop, parent);
         holeBottom->SetLevel(2);
         holeTop->SetLevel(10);

@@ -45,8 +45,8 @@ class PuzzleElementManager;
 class PuzzleDepository
 {
 public:
-    PuzzleDepository(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                     GameData* gameData, GUIGameLogicTextManager* textManager, PuzzleElementManager* loosePieces,
+    PuzzleDepository(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
+                     GUIGameLogicTextManager* textManager, PuzzleElementManager* loosePieces,
                      GameFramework::ScoreKeeper* scoreKeeper, bool relax);
     virtual ~PuzzleDepository();
     PuzzleDepository(const PuzzleDepository&) = delete;

@@ -8,8 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "game/data/GameData.h"
-#include "game/data/SceneHelpers.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/SceneHelpers.h"
 #include "game/level/LevelSoundSwitch.h"
 #include "game/level/LevelSounds.h"
 
@@ -28,7 +28,6 @@ using OrvaneEngine::Vector2;
 
 constexpr std::uint32_t Normal = 0;
 constexpr std::uint32_t Blocked = 1;
-
 
 void SetAlpha(GUIWindow* window, float alpha)
 {

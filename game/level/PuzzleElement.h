@@ -44,8 +44,8 @@ public:
     // fail to be made, those made before it are deleted again.
     static std::vector<std::unique_ptr<PuzzleElement>> MakeAll(OrvaneEngine::Engine* engine,
                                                                GameFramework::SoundController* soundController,
-                                                               GameData* gameData, GameLogicData* levelData,
-                                                               bool loose, OrvaneEngine::GUIWindow* parent);
+                                                               GameData* gameData, GameLogicData* levelData, bool loose,
+                                                               OrvaneEngine::GUIWindow* parent);
 
     void SetPosition(const OrvaneEngine::Vector2& point);
     void SetScale(float s);

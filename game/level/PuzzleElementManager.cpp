@@ -16,8 +16,8 @@ namespace Mirabel
 PuzzleElementManager::PuzzleElementManager(OrvaneEngine::Engine* engine_,
                                            GameFramework::SoundController* soundController_, GameData* gameData_,
                                            GameLogicData* levelData_, OrvaneEngine::GUIWindow* parent)
-    : engine(engine_), guiManager(engine_->guiManager.get()), soundController(soundController_),
-      gameData(gameData_), levelData(levelData_)
+    : engine(engine_), guiManager(engine_->guiManager.get()), soundController(soundController_), gameData(gameData_),
+      levelData(levelData_)
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, parent);

@@ -7,12 +7,12 @@
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "game/level/GUIGameLogicTextManager.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/data/SceneHelpers.h"
 #include "game/controls/MenuWindowParts.h"
+#include "game/data/SceneHelpers.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,8 @@ namespace Mirabel::background
 {
 
 inline constexpr std::uint32_t Shown = OrvaneEngine::GUIWindow::FlagShown;
-inline constexpr std::uint32_t ShownColoured = OrvaneEngine::GUIWindow::FlagShown | OrvaneEngine::GUIWindow::FlagColored;
+inline constexpr std::uint32_t ShownColoured =
+    OrvaneEngine::GUIWindow::FlagShown | OrvaneEngine::GUIWindow::FlagColored;
 inline constexpr float FadeRate = 2.0f;
 inline constexpr float LogoRate = 1.5f;
 inline constexpr float AnimationSpeed = 25.0f;
@@ -29,7 +30,10 @@ inline constexpr std::int32_t TextLevel = 16;
 inline const std::string Background = "ui\\menus\\models\\background\\";
 inline const std::string TextAreaModel = Background + "text_area.mlf";
 
-inline OrvaneEngine::Color White(float alpha) { return OrvaneEngine::Color(1.0f, 1.0f, 1.0f, alpha); }
+inline OrvaneEngine::Color White(float alpha)
+{
+    return OrvaneEngine::Color(1.0f, 1.0f, 1.0f, alpha);
+}
 
 inline void SetAlpha(OrvaneEngine::GUIWindow* window, float alpha)
 {
@@ -43,7 +47,10 @@ inline void SetAlpha(OrvaneEngine::ParticleSystem* system, float alpha)
         system->SetColor(White(alpha));
 }
 
-inline float Alpha(const OrvaneEngine::GUIWindow* window) { return window->GetColor().a; }
+inline float Alpha(const OrvaneEngine::GUIWindow* window)
+{
+    return window->GetColor().a;
+}
 
 inline bool IsPlaying(const OrvaneEngine::GUIWindow* window)
 {
@@ -64,7 +71,13 @@ inline void Play(const OrvaneEngine::GUIWindow* window)
         animation->Play();
 }
 
-inline void Show(OrvaneEngine::GUIWindow* window) { scene::Show(window, true); }
-inline void Hide(OrvaneEngine::GUIWindow* window) { scene::Show(window, false); }
+inline void Show(OrvaneEngine::GUIWindow* window)
+{
+    scene::Show(window, true);
+}
+inline void Hide(OrvaneEngine::GUIWindow* window)
+{
+    scene::Show(window, false);
+}
 
 } // namespace Mirabel::background

@@ -27,37 +27,30 @@ using namespace OrvaneEngine;
 namespace
 {
 
+using background::AnimationSpeed;
+using background::Background;
+using background::FadeRate;
+using background::LayerContainerLevel;
+using background::SetAlpha;
+using background::Shown;
+using background::TextLevel;
+using background::TopLevel;
+using background::White;
 using menus::Animation;
 using menus::ColouredHidden;
 using menus::Origin;
 using menus::UnitSize;
-using background::Shown;
-using background::FadeRate;
-using background::AnimationSpeed;
-using background::LayerContainerLevel;
-using background::TopLevel;
-using background::TextLevel;
-using background::Background;
-using background::White;
-using background::SetAlpha;
 
 } // namespace
 
 GUIBackgroundWindow::GUIBackgroundWindow(Engine* engine, GameFramework::SoundController* soundController,
                                          GameFramework::LevelManagerBase* levelManager,
-                                         GameFramework::ProfileManagerBase* profileManager,
-                                         const std::string& language)
-    : engine(engine),
-      log(engine->messageManager.get()),
-      fileManager(engine->fileManager.get()),
-      timerManager(engine->timerManager.get()),
-      guiManager(engine->guiManager.get()),
-      shaderManager(engine->shaderManager.get()),
-      modelManager(engine->modelManager.get()),
-      particleSystemManager(engine->particleSystemManager.get()),
-      soundController(soundController),
-      levelManager(levelManager),
-      profileManager(profileManager)
+                                         GameFramework::ProfileManagerBase* profileManager, const std::string& language)
+    : engine(engine), log(engine->messageManager.get()), fileManager(engine->fileManager.get()),
+      timerManager(engine->timerManager.get()), guiManager(engine->guiManager.get()),
+      shaderManager(engine->shaderManager.get()), modelManager(engine->modelManager.get()),
+      particleSystemManager(engine->particleSystemManager.get()), soundController(soundController),
+      levelManager(levelManager), profileManager(profileManager)
 {
     try
     {
@@ -182,9 +175,15 @@ void GUIBackgroundWindow::SetGameData(GameData* data)
     gameDataHandedOver = 1;
 }
 
-bool GUIBackgroundWindow::IsMenuReady() const { return state == 4; }
+bool GUIBackgroundWindow::IsMenuReady() const
+{
+    return state == 4;
+}
 
-void GUIBackgroundWindow::AcknowledgeMenuReady() { menuReadyAcknowledged = 1; }
+void GUIBackgroundWindow::AcknowledgeMenuReady()
+{
+    menuReadyAcknowledged = 1;
+}
 
 void GUIBackgroundWindow::Update()
 {

@@ -1,8 +1,8 @@
 // The menu background's state machine: the start-up up to the menus, the
 // fade out for a level and back, the text panel raised for a level's dialogs,
 // and the fades of every layer that follow it.
-#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/BackgroundWindowParts.h"
+#include "game/menus/GUIBackgroundWindow.h"
 
 #include "engine/core/MathConstants.h"
 #include "engine/gui/GUIWindow.h"
@@ -23,19 +23,19 @@ using namespace OrvaneEngine;
 namespace
 {
 
-using menus::Animation;
-using menus::CurrentFrame;
+using background::Alpha;
 using background::FadeRate;
+using background::HasPlayed;
+using background::Hide;
+using background::IsPlaying;
 using background::PanelLevel;
+using background::Play;
+using background::SetAlpha;
+using background::Show;
 using background::TextLevel;
 using background::White;
-using background::SetAlpha;
-using background::Alpha;
-using background::IsPlaying;
-using background::HasPlayed;
-using background::Play;
-using background::Show;
-using background::Hide;
+using menus::Animation;
+using menus::CurrentFrame;
 
 } // namespace
 
@@ -311,8 +311,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
 
     for (const Layer& layer : stagedLayers)
     {
-        const float alpha =
-            layer.particleSystem != nullptr ? layer.particleSystem->GetColor().a : Alpha(layer.window);
+        const float alpha = layer.particleSystem != nullptr ? layer.particleSystem->GetColor().a : Alpha(layer.window);
         if (!IsReached(layer))
         {
             if (!layer.window->visible)

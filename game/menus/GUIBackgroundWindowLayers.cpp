@@ -1,8 +1,8 @@
 // The menu background's landscape: its thematic layers from the layer list
 // and from the game data, those that later stages reveal, and the emitters
 // that follow their models.
-#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/BackgroundWindowParts.h"
+#include "game/menus/GUIBackgroundWindow.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -33,12 +33,12 @@ using namespace OrvaneEngine;
 namespace
 {
 
+using background::SetAlpha;
+using background::Show;
+using background::ShownColoured;
 using menus::Animation;
 using menus::Origin;
 using menus::UnitSize;
-using background::ShownColoured;
-using background::SetAlpha;
-using background::Show;
 
 } // namespace
 
@@ -98,8 +98,8 @@ void GUIBackgroundWindow::BuildFileLayers()
             permanentLayers.push_back(layer);
             Layer& kept = permanentLayers.back();
             kept.model = modelManager->LoadModelResource(BackgroundLayerList::ModelPath(entry));
-            kept.particleSystem = particleSystemManager->LoadParticleSystem(BackgroundLayerList::ParticleSystemPath(entry),
-                                                                            guiManager->GetCamera());
+            kept.particleSystem = particleSystemManager->LoadParticleSystem(
+                BackgroundLayerList::ParticleSystemPath(entry), guiManager->GetCamera());
             AttachParticleSystem(kept.particleSystem, kept.window);
             kept.particleSystem->SetVisible(true);
             StartLayerAnimation(kept.model);
@@ -112,9 +112,15 @@ void GUIBackgroundWindow::BuildFileLayers()
     foregroundContainer->SetLevel(permanentLayers.back().window->level + 1);
 }
 
-bool GUIBackgroundWindow::IsReached(const Layer& layer) const { return layer.threshold <= reachedStages; }
+bool GUIBackgroundWindow::IsReached(const Layer& layer) const
+{
+    return layer.threshold <= reachedStages;
+}
 
-bool GUIBackgroundWindow::IsLandscapeShown() const { return permanentLayers.back().window->visible; }
+bool GUIBackgroundWindow::IsLandscapeShown() const
+{
+    return permanentLayers.back().window->visible;
+}
 
 void GUIBackgroundWindow::ShowReachedLayers()
 {
@@ -146,16 +152,15 @@ void GUIBackgroundWindow::UpdateReachedStages()
     reachedStages = profile->nextStage;
     const bool atReachedLevel =
         profile->nextStage == profile->GetReachedStage() && profile->nextLevel == profile->GetReachedLevel();
-    if (levelManager->IsLastLevel(profile->nextStage, profile->nextLevel) && atReachedLevel &&
-        profile->GetReachedEnd())
+    if (levelManager->IsLastLevel(profile->nextStage, profile->nextLevel) && atReachedLevel && profile->GetReachedEnd())
         ++reachedStages;
 }
 
 void GUIBackgroundWindow::BuildResourceLayers()
 {
-    const std::size_t count = std::min({gameData->backgroundLayerModels.size(),
-                                        gameData->backgroundLayerParticleSystems.size(),
-                                        gameData->backgroundLayerIndices.size(), gameData->backgroundLayerStages.size()});
+    const std::size_t count =
+        std::min({gameData->backgroundLayerModels.size(), gameData->backgroundLayerParticleSystems.size(),
+                  gameData->backgroundLayerIndices.size(), gameData->backgroundLayerStages.size()});
     std::int32_t highest = -1;
     for (std::size_t j = 0; j < count; ++j)
     {

@@ -1,7 +1,7 @@
 // The menu background's logos, faded in and out on demand, and the
 // unicorn, which the player's profile allows and the screens enable.
-#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/BackgroundWindowParts.h"
+#include "game/menus/GUIBackgroundWindow.h"
 
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileBase.h"
@@ -48,7 +48,10 @@ void GUIBackgroundWindow::UpdateUnicornFromProfile()
     unicornAllowed = profile != nullptr && profile->gameCompleteHintFlag == 0 ? 1 : 0;
 }
 
-void GUIBackgroundWindow::SetUnicornEnabled(bool enabled) { unicornEnabled = enabled ? 1 : 0; }
+void GUIBackgroundWindow::SetUnicornEnabled(bool enabled)
+{
+    unicornEnabled = enabled ? 1 : 0;
+}
 
 void GUIBackgroundWindow::StepLogos(float dt)
 {

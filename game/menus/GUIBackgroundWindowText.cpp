@@ -1,7 +1,7 @@
 // The menu background's titles, revealed one after another at start-up,
 // and its text area, where the current menu's title is typed.
-#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/BackgroundWindowParts.h"
+#include "game/menus/GUIBackgroundWindow.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -26,10 +26,10 @@ using namespace OrvaneEngine;
 namespace
 {
 
+using background::HasPlayed;
+using background::SetAlpha;
 using background::Shown;
 using background::TextAreaModel;
-using background::SetAlpha;
-using background::HasPlayed;
 
 } // namespace
 
@@ -48,18 +48,30 @@ void GUIBackgroundWindow::BuildTextArea()
 {
     const std::unique_ptr<Model> box(modelManager->LoadModelResource(TextAreaModel));
     const BoundingVolume& volume = box->boundingVolume;
-    textAreaWindow = guiManager->CreateWindow(
-        Shown, Vector2(volume.worldMin.x, volume.worldMin.y),
-        Vector2(2.0f * volume.halfExtents.x, 2.0f * volume.halfExtents.y), nullptr, foregroundContainer);
+    textAreaWindow = guiManager->CreateWindow(Shown, Vector2(volume.worldMin.x, volume.worldMin.y),
+                                              Vector2(2.0f * volume.halfExtents.x, 2.0f * volume.halfExtents.y),
+                                              nullptr, foregroundContainer);
 }
 
-void GUIBackgroundWindow::SetText(const std::u16string& text) { printer->SetText(text); }
+void GUIBackgroundWindow::SetText(const std::u16string& text)
+{
+    printer->SetText(text);
+}
 
-void GUIBackgroundWindow::SetTextKey(const std::string& key) { printer->SetTextKey(key); }
+void GUIBackgroundWindow::SetTextKey(const std::string& key)
+{
+    printer->SetTextKey(key);
+}
 
-void GUIBackgroundWindow::ClearText() { printer->Clear(); }
+void GUIBackgroundWindow::ClearText()
+{
+    printer->Clear();
+}
 
-bool GUIBackgroundWindow::IsTextPrinted() const { return printer->IsFinished(); }
+bool GUIBackgroundWindow::IsTextPrinted() const
+{
+    return printer->IsFinished();
+}
 
 void GUIBackgroundWindow::SetTextAreaVisible(bool visible)
 {
@@ -67,13 +79,25 @@ void GUIBackgroundWindow::SetTextAreaVisible(bool visible)
     panelHideRequest = visible ? 0 : 1;
 }
 
-bool GUIBackgroundWindow::IsTextAreaBusy() const { return panelBusy != 0; }
+bool GUIBackgroundWindow::IsTextAreaBusy() const
+{
+    return panelBusy != 0;
+}
 
-bool GUIBackgroundWindow::IsTextAreaShown() const { return panelShown != 0; }
+bool GUIBackgroundWindow::IsTextAreaShown() const
+{
+    return panelShown != 0;
+}
 
-void GUIBackgroundWindow::ClearTextAreaShown() { panelShown = 0; }
+void GUIBackgroundWindow::ClearTextAreaShown()
+{
+    panelShown = 0;
+}
 
-bool GUIBackgroundWindow::IsTextAreaHidden() const { return panelBusy == 0 && !textWindow->visible; }
+bool GUIBackgroundWindow::IsTextAreaHidden() const
+{
+    return panelBusy == 0 && !textWindow->visible;
+}
 
 void GUIBackgroundWindow::RevealTitles(float dt)
 {

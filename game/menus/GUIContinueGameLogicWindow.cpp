@@ -6,8 +6,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -30,8 +30,7 @@ GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(Engine* engine, GameFrame
                                                        GameFramework::ProfileManagerBase* profileManager,
                                                        GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIContinueGameLogicWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent),
-      profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[2], models);

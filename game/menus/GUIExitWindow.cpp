@@ -1,8 +1,8 @@
 #include "game/menus/GUIExitWindow.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GameScreenCodes.h"

@@ -14,11 +14,9 @@ void GUIFadeBackClose::Start(GUIMenuWindow& window, GUIMenuWindowManager& manage
     closing = 1;
 }
 
-bool GUIFadeBackClose::Ended(const GUIMenuWindow& window, const GUIMenuWindowManager& manager,
-                             std::uint8_t closing)
+bool GUIFadeBackClose::Ended(const GUIMenuWindow& window, const GUIMenuWindowManager& manager, std::uint8_t closing)
 {
-    return closing != 0 && window.frameWindow != nullptr && !window.frameWindow->visible &&
-           manager.IsFadeFinished();
+    return closing != 0 && window.frameWindow != nullptr && !window.frameWindow->visible && manager.IsFadeFinished();
 }
 
 } // namespace Mirabel

@@ -29,8 +29,8 @@ GUIGameCompleteEffect::GUIGameCompleteEffect(Engine* engine, GameData* gameData,
                                              GUIUnicorn* unicorn)
     : engine(engine), guiManager(engine->guiManager.get()), gameData(gameData), background(background), unicorn(unicorn)
 {
-    container = guiManager->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr,
-                                         background->GetTopWindow());
+    container =
+        guiManager->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, background->GetTopWindow());
     container->SetLevel(ContainerLevel);
     std::int32_t level = 1;
     for (const Model* model : gameData->gameCompleteEffectModels)
@@ -67,7 +67,10 @@ void GUIGameCompleteEffect::Show()
     }
 }
 
-void GUIGameCompleteEffect::Hide() { container->ClearFlags(GUIWindow::FlagShown); }
+void GUIGameCompleteEffect::Hide()
+{
+    container->ClearFlags(GUIWindow::FlagShown);
+}
 
 void GUIGameCompleteEffect::Update()
 {

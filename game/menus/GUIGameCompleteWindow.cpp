@@ -3,11 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIPagedText.h"
-#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel
@@ -18,8 +18,7 @@ using namespace OrvaneEngine;
 GUIGameCompleteWindow::GUIGameCompleteWindow(Engine* engine, GameFramework::SoundController* soundController,
                                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                              GUIWindow* parent)
-    : GUIGameCompleteWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIGameCompleteWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
 {
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                                 GUIMenuButtons::Big(*gameData));
@@ -37,7 +36,8 @@ void GUIGameCompleteWindow::Show()
     }
     GUIGameCompleteWindowBase::Show();
     SetOpen(1);
-    lineCount = GUIMenuButtons::LineCount(*textManager, *GUIMenuWindow::engine->messageManager, "GAME_COMPLETE_TEXT_SIZE");
+    lineCount =
+        GUIMenuButtons::LineCount(*textManager, *GUIMenuWindow::engine->messageManager, "GAME_COMPLETE_TEXT_SIZE");
     pageCount = GUIPagedText::PageCount(lineCount, LinesPerPage);
     page = 0;
     shownPage = 0;

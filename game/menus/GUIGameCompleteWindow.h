@@ -16,8 +16,7 @@ public:
     static constexpr std::uint32_t LinesPerPage = 5;
 
     GUIGameCompleteWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                          GameData* gameData, GUIMenuWindowManager* menuWindowManager,
-                          OrvaneEngine::GUIWindow* parent);
+                          GameData* gameData, GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
     ~GUIGameCompleteWindow() override;
 
     void Show() override;

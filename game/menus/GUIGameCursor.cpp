@@ -1,7 +1,7 @@
 #include "game/menus/GUIGameCursor.h"
 
-#include "engine/core/Controls.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIManager.h"

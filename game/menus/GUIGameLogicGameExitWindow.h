@@ -13,8 +13,9 @@ namespace Mirabel
 class GUIGameLogicGameExitWindow : public GameFramework::GUIGameLogicGameExitWindowBase, public GUIMenuWindow
 {
 public:
-    GUIGameLogicGameExitWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIGameLogicGameExitWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                               GameData* gameData, GUIMenuWindowManager* menuWindowManager,
+                               OrvaneEngine::GUIWindow* parent);
     ~GUIGameLogicGameExitWindow() override;
 
     void Show() override;

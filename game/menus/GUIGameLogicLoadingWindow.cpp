@@ -12,8 +12,7 @@ namespace Mirabel
 
 GUIGameLogicLoadingWindow::GUIGameLogicLoadingWindow(OrvaneEngine::Engine* engine, LevelManager* levelManager,
                                                      GUIMenuWindowManager* menuWindowManager, GUIUnicorn* unicorn)
-    : GUILoadingWindowBase(engine), menuWindowManager(menuWindowManager), levelManager(levelManager),
-      unicorn(unicorn)
+    : GUILoadingWindowBase(engine), menuWindowManager(menuWindowManager), levelManager(levelManager), unicorn(unicorn)
 {
 }
 

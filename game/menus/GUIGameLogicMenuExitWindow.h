@@ -14,8 +14,9 @@ namespace Mirabel
 class GUIGameLogicMenuExitWindow : public GameFramework::GUIGameLogicMenuExitWindowBase, public GUIMenuWindow
 {
 public:
-    GUIGameLogicMenuExitWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIGameLogicMenuExitWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                               GameData* gameData, GUIMenuWindowManager* menuWindowManager,
+                               OrvaneEngine::GUIWindow* parent);
     ~GUIGameLogicMenuExitWindow() override;
 
     void Show() override;

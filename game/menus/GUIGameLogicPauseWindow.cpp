@@ -1,8 +1,8 @@
 #include "game/menus/GUIGameLogicPauseWindow.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -14,7 +14,8 @@ using namespace OrvaneEngine;
 GUIGameLogicPauseWindow::GUIGameLogicPauseWindow(Engine* engine, GameFramework::SoundController* soundController,
                                                  GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                  GUIWindow* parent)
-    : GUIGameLogicPauseWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIGameLogicPauseWindowBase(engine),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
 {
     resumeControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                               GUIMenuButtons::Big(*gameData));

@@ -13,8 +13,9 @@ namespace Mirabel
 class GUIGameLogicPauseWindow : public GameFramework::GUIGameLogicPauseWindowBase, public GUIMenuWindow
 {
 public:
-    GUIGameLogicPauseWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIGameLogicPauseWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                            GameData* gameData, GUIMenuWindowManager* menuWindowManager,
+                            OrvaneEngine::GUIWindow* parent);
     ~GUIGameLogicPauseWindow() override;
 
     void Show() override;

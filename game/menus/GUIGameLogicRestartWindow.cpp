@@ -1,8 +1,8 @@
 #include "game/menus/GUIGameLogicRestartWindow.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIDialogTexts.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
@@ -13,9 +13,11 @@ namespace Mirabel
 
 using namespace OrvaneEngine;
 
-GUIGameLogicRestartWindow::GUIGameLogicRestartWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIGameLogicRestartWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+GUIGameLogicRestartWindow::GUIGameLogicRestartWindow(Engine* engine, GameFramework::SoundController* soundController,
+                                                     GameData* gameData, GUIMenuWindowManager* menuWindowManager,
+                                                     GUIWindow* parent)
+    : GUIGameLogicRestartWindowBase(engine),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     yesControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);

@@ -13,8 +13,9 @@ namespace Mirabel
 class GUIGameLogicRestartWindow : public GameFramework::GUIGameLogicRestartWindowBase, public GUIMenuWindow
 {
 public:
-    GUIGameLogicRestartWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIGameLogicRestartWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
+                              OrvaneEngine::GUIWindow* parent);
     ~GUIGameLogicRestartWindow() override;
 
     void Show() override;

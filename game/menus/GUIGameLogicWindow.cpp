@@ -1,8 +1,8 @@
 #include "game/menus/GUIGameLogicWindow.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/Engine.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
@@ -30,15 +30,18 @@ namespace
 
 constexpr const char* ShowStatistics = "d_show_statistics";
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Wide(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 } // namespace
 
 GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, GameFramework::ProfileManagerBase* profileManager,
                                        GameData* gameDataIn, GUIMenuWindowManager* menuWindowManagerIn)
     : GUIGameLogicWindowBase(engine, profileManager), timerManager(engine->timerManager.get()),
-      modelManager(engine->modelManager.get()), guiManager(engine->guiManager.get()),
-      controls(engine->controls.get()), gameData(gameDataIn), menuWindowManager(menuWindowManagerIn)
+      modelManager(engine->modelManager.get()), guiManager(engine->guiManager.get()), controls(engine->controls.get()),
+      gameData(gameDataIn), menuWindowManager(menuWindowManagerIn)
 {
     const Vector2 origin(0.0f, 0.0f);
     const Vector2 unit(1.0f, 1.0f);
@@ -70,11 +73,10 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, GameFramework::ProfileMan
     closeControl = make(GUIControl::Button, d.panelCloseButton, d.buttonGameLogicClose,
                         d.buttonGameLogicCloseSelectionArea, d.buttonGameLogicCloseTextArea, controlWindow);
     levelTitleWindow = TitleWindow(d.panelLevelNameTitleTextArea);
-    levelControl = make(GUIControl::Picture, d.panelLevelName, d.panelLevelName, nullptr, d.panelLevelNameTextArea,
-                        controlWindow);
+    levelControl =
+        make(GUIControl::Picture, d.panelLevelName, d.panelLevelName, nullptr, d.panelLevelNameTextArea, controlWindow);
     scoreTitleWindow = TitleWindow(d.panelScoreTitleTextArea);
-    scoreControl =
-        make(GUIControl::Picture, d.panelScore, d.panelScore, nullptr, d.panelScoreTextArea, controlWindow);
+    scoreControl = make(GUIControl::Picture, d.panelScore, d.panelScore, nullptr, d.panelScoreTextArea, controlWindow);
     controlList = {mainPanelControl.get(), menuControl.get(),  minimizeControl.get(),
                    closeControl.get(),     levelControl.get(), scoreControl.get()};
 }
@@ -197,9 +199,9 @@ void GUIGameLogicWindow::Texts()
     if (gameLogic == nullptr || profile == nullptr || gameLogic->GetLevelRecord() == nullptr)
         return;
     const GameFramework::LevelRecord& record = *gameLogic->GetLevelRecord();
-    levelControl->widget->AddWideText(10, 6, Vector2(0.0f, 0.0f), color,
-                                      Wide(std::to_string(record.stageIndex + 1) + "-" +
-                                           std::to_string(record.levelIndex + 1)));
+    levelControl->widget->AddWideText(
+        10, 6, Vector2(0.0f, 0.0f), color,
+        Wide(std::to_string(record.stageIndex + 1) + "-" + std::to_string(record.levelIndex + 1)));
     scoreControl->widget->AddWideText(10, 6, Vector2(0.0f, 0.0f), color, Wide(std::to_string(GetTotalScore())));
 }
 

@@ -13,8 +13,8 @@ namespace Mirabel
 class GUIGameOverWindow : public GameFramework::GUIGameOverWindowBase, public GUIMenuWindow
 {
 public:
-    GUIGameOverWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                      GameData* gameData, GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIGameOverWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
+                      GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
     ~GUIGameOverWindow() override;
 
     void Show() override;

@@ -1,15 +1,15 @@
 #include "game/menus/GUIHighScoresWindow.h"
 
-#include "engine/core/TimerManager.h"
 #include "engine/core/StringFunctions.h"
+#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
 #include "game/data/Profile.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
@@ -25,8 +25,7 @@ GUIHighScoresWindow::GUIHighScoresWindow(Engine* engine, GameFramework::ProfileM
                                          GameFramework::HighScoresTable* highScoresTable, GameData* gameData,
                                          GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIHighScoresWindowBase(highScoresTable),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent),
-      profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
 {
     auto column = [this](float x) {
         return guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(x, 0.0f), Vector2(0.0f, 0.0f), nullptr,
@@ -74,7 +73,8 @@ void GUIHighScoresWindow::Update()
     {
         auto* profile = static_cast<Profile*>(profileManager->currentProfile);
         // After a lost arcade game, once per profile.
-        const bool lostArcadeGame = profile != nullptr && profile->mode == 0 && callerCode == HighScoresCaller::GameOver;
+        const bool lostArcadeGame =
+            profile != nullptr && profile->mode == 0 && callerCode == HighScoresCaller::GameOver;
         if (lostArcadeGame && profile->relaxOfferFlag != 0)
         {
             profile->relaxOfferFlag = 0;

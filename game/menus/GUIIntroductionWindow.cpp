@@ -3,11 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIPagedText.h"
-#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
 
 namespace Mirabel

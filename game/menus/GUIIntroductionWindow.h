@@ -15,8 +15,7 @@ public:
     static constexpr std::uint32_t LinesPerPage = 12;
 
     GUIIntroductionWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                          GameData* gameData, GUIMenuWindowManager* menuWindowManager,
-                          OrvaneEngine::GUIWindow* parent);
+                          GameData* gameData, GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
     ~GUIIntroductionWindow() override;
 
     void Show();

@@ -16,9 +16,9 @@
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
 #include "framework/StageRecord.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -102,8 +102,8 @@ void GUILevelCompleteWindow::Update()
 {
     GUILevelCompleteWindowBase::Update();
     GUIMenuWindow::Update();
-    const bool last = stageIndex < levelManager->stages.size() &&
-                      levelIndex + 1 == levelManager->stages[stageIndex]->levelCount;
+    const bool last =
+        stageIndex < levelManager->stages.size() && levelIndex + 1 == levelManager->stages[stageIndex]->levelCount;
     if (GUIFadeBackClose::Ended(*this, *menuWindowManager, closing))
         result = last ? ScreenResult::StageComplete : ScreenResult::PlayLevel;
     if (frameWindow == nullptr || !frameWindow->visible)
@@ -118,9 +118,10 @@ void GUILevelCompleteWindow::Update()
     UpdateTotem(dt);
 
     const GameFramework::ProfileBase* profile = profileManager->currentProfile;
-    const auto* record = stageIndex < levelManager->levels.size() && levelIndex < levelManager->levels[stageIndex].size()
-                             ? dynamic_cast<const GameLevelRecord*>(levelManager->levels[stageIndex][levelIndex].get())
-                             : nullptr;
+    const auto* record =
+        stageIndex < levelManager->levels.size() && levelIndex < levelManager->levels[stageIndex].size()
+            ? dynamic_cast<const GameLevelRecord*>(levelManager->levels[stageIndex][levelIndex].get())
+            : nullptr;
     const std::uint32_t yourTime = static_cast<std::uint32_t>(levelTime);
     Label("LEVEL_COMPLETE_YOUR_TIME", 131.0f);
     Value(TimeText(yourTime), 131.0f);

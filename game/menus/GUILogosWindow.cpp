@@ -44,9 +44,8 @@ GUILogosWindow::GUILogosWindow(Engine* engine)
         if (!fileManager->Exists("data\\" + LogoName(i)))
             continue;
         const ShaderDescriptor descriptor = MakeShaderDescriptor(LogoName(i), "32bit", true);
-        logos[i] = guiManager->CreateTexturedWindow(GUIWindow::FlagShown | GUIWindow::FlagColored,
-                                                    Vector2(0.0f, 0.0f), LogoSize, &descriptor, rootWindow,
-                                                    LogoExtent);
+        logos[i] = guiManager->CreateTexturedWindow(GUIWindow::FlagShown | GUIWindow::FlagColored, Vector2(0.0f, 0.0f),
+                                                    LogoSize, &descriptor, rootWindow, LogoExtent);
     }
     firstLogo = logos[0] != nullptr ? logos[0] : logos[1];
     secondLogo = logos[0] != nullptr ? logos[1] : nullptr;

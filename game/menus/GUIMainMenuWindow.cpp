@@ -3,9 +3,9 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUITextManager.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/data/Profile.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -18,23 +18,23 @@ namespace
 {
 
 constexpr float AnimationSpeed = 60.0f;
-const char* const Keys[] = {"MAIN_MENU_START",   "MAIN_MENU_HIGH_SCORES", "MAIN_MENU_OPTIONS", "MAIN_MENU_CHANGE_PROFILE",
-                            "MAIN_MENU_SHOW_PLACE", "MAIN_MENU_CREDITS",  "MAIN_MENU_EXIT"};
+const char* const Keys[] = {
+    "MAIN_MENU_START",      "MAIN_MENU_HIGH_SCORES", "MAIN_MENU_OPTIONS", "MAIN_MENU_CHANGE_PROFILE",
+    "MAIN_MENU_SHOW_PLACE", "MAIN_MENU_CREDITS",     "MAIN_MENU_EXIT"};
 
 } // namespace
 
 GUIMainMenuWindow::GUIMainMenuWindow(Engine* engine, GameFramework::SoundController* soundController,
                                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                      GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 0, parent),
-      profileManager(profileManager)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 0, parent), profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::MainMenu(*gameData);
     for (std::uint32_t k = 0; k < ButtonCount; ++k)
     {
         // The table runs from the top button, whose appear model is the last.
-        controls[k] = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->mainMenuButtons[ButtonCount - 1 - k],
-                                                models);
+        controls[k] =
+            GUIMenuButtons::AddButton(*this, engine, gameData, gameData->mainMenuButtons[ButtonCount - 1 - k], models);
         controls[k]->SetAnimationSpeed(AnimationSpeed);
         const auto level = static_cast<std::int32_t>(k + 1);
         controls[k]->widget->SetLevel(level);

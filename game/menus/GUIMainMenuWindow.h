@@ -34,9 +34,9 @@ public:
     static constexpr std::uint32_t FontHover = 8;
     static constexpr std::uint32_t FontPressed = 9;
 
-    GUIMainMenuWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
-                      GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIMainMenuWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
+                      GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
+                      OrvaneEngine::GUIWindow* parent);
     ~GUIMainMenuWindow() override;
 
     void Show() override;

@@ -5,10 +5,10 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
-#include "game/menus/GUIModelFrame.h"
+#include "game/data/GameData.h"
 #include "game/data/MapFile.h"
+#include "game/menus/GUIModelFrame.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
 namespace Mirabel
@@ -156,9 +156,15 @@ void GUIMapElement::SetCheckPointModel(bool on)
     checkPointLook = on;
 }
 
-bool GUIMapElement::IsVisible() const { return modelWindow->visible; }
+bool GUIMapElement::IsVisible() const
+{
+    return modelWindow->visible;
+}
 
-bool GUIMapElement::IsClicked() const { return button->clicked; }
+bool GUIMapElement::IsClicked() const
+{
+    return button->clicked;
+}
 
 bool GUIMapElement::IsDoubleClicked() const
 {

@@ -4,8 +4,8 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUITextManager.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuWindow.h"
 
 namespace Mirabel

@@ -42,8 +42,7 @@ public:
     // A control of the given kind on the frame's widget window, appended to
     // the window's control list.
     static std::unique_ptr<GUIControl> Add(GUIMenuWindow& window, OrvaneEngine::Engine* engine, GameData* gameData,
-                                           std::uint32_t kind, const OrvaneEngine::Model* appear,
-                                           const Models& models);
+                                           std::uint32_t kind, const OrvaneEngine::Model* appear, const Models& models);
     // A button of the frame, built from the appear model and the models of its size.
     static std::unique_ptr<GUIControl> AddButton(GUIMenuWindow& window, OrvaneEngine::Engine* engine,
                                                  GameData* gameData, const OrvaneEngine::Model* appear,

@@ -9,10 +9,10 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/SoundController.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
-#include "game/menus/GUIMenuWindowManager.h"
 #include "game/controls/MenuWindowParts.h"
+#include "game/data/GameData.h"
+#include "game/menus/GUIMenuWindowManager.h"
 
 #include <algorithm>
 
@@ -56,17 +56,10 @@ FrameModels ModelsOfKind(const GameData& data, std::uint32_t kind)
 
 GUIMenuWindow::GUIMenuWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
                              GUIMenuWindowManager* menuWindowManager, std::uint32_t kind, GUIWindow* parent)
-    : engine(engine),
-      timerManager(engine->timerManager.get()),
-      config(engine->config.get()),
-      controls(engine->controls.get()),
-      guiManager(engine->guiManager.get()),
-      fontManager(engine->guiManager->GetFontManager()),
-      textManager(engine->guiManager->GetTextManager()),
-      soundController(soundController),
-      gameData(gameData),
-      menuWindowManager(menuWindowManager),
-      kind(kind)
+    : engine(engine), timerManager(engine->timerManager.get()), config(engine->config.get()),
+      controls(engine->controls.get()), guiManager(engine->guiManager.get()),
+      fontManager(engine->guiManager->GetFontManager()), textManager(engine->guiManager->GetTextManager()),
+      soundController(soundController), gameData(gameData), menuWindowManager(menuWindowManager), kind(kind)
 {
     const FrameModels models = ModelsOfKind(*gameData, kind);
     frameControl = std::make_unique<GUIControl>(engine, gameData, GUIControl::Picture, models.frame, models.frame,
@@ -93,9 +86,15 @@ void GUIMenuWindow::SetOpen(std::uint8_t openNow)
         soundController->PlaySound(SoundDisappear);
 }
 
-void GUIMenuWindow::SetTitle(const std::string& key) { title = textManager->GetText(key); }
+void GUIMenuWindow::SetTitle(const std::string& key)
+{
+    title = textManager->GetText(key);
+}
 
-void GUIMenuWindow::SetTitleText(const std::u16string& text) { title = text; }
+void GUIMenuWindow::SetTitleText(const std::u16string& text)
+{
+    title = text;
+}
 
 std::uint8_t GUIMenuWindow::IsAnyControlAppearing() const
 {

@@ -16,9 +16,9 @@ namespace Mirabel
 class GUINewProfileWindow : public GameFramework::GUINewProfileWindowBase, public GUIMenuWindow
 {
 public:
-    GUINewProfileWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
-       OrvaneEngine::GUIWindow* parent);
+    GUINewProfileWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                        GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
+                        GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
     ~GUINewProfileWindow() override;
 
     // clear empties the field; else the text typed before stays.

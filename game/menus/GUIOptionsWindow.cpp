@@ -7,8 +7,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
 #include "game/menus/GameScreenCodes.h"
@@ -33,10 +33,10 @@ GUIOptionsWindow::GUIOptionsWindow(Engine* engine, GameFramework::SoundControlle
 {
     GameData& data = *gameData;
     const GUIMenuButtons::Models slider{data.scrollH, nullptr, nullptr};
-    soundSlider = GUIMenuButtons::Add(*this, engine, gameData, GUIControl::ScrollHorizontal, data.optionsSliderSound,
-                                      slider);
-    musicSlider = GUIMenuButtons::Add(*this, engine, gameData, GUIControl::ScrollHorizontal, data.optionsSliderMusic,
-                                      slider);
+    soundSlider =
+        GUIMenuButtons::Add(*this, engine, gameData, GUIControl::ScrollHorizontal, data.optionsSliderSound, slider);
+    musicSlider =
+        GUIMenuButtons::Add(*this, engine, gameData, GUIControl::ScrollHorizontal, data.optionsSliderMusic, slider);
     fullscreenBoxControl = GUIMenuButtons::Add(*this, engine, gameData, GUIControl::CheckBox,
                                                data.optionsFullscreenCheckBox, {data.checkBox, data.checkBox, nullptr});
     resolutionText = GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, data.optionsResolutionText,

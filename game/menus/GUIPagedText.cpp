@@ -16,8 +16,8 @@ std::uint32_t GUIPagedText::PageCount(std::uint32_t lineCount, std::uint32_t per
     return std::max<std::uint32_t>((lineCount + perPage - 1) / perPage, 1);
 }
 
-void GUIPagedText::Draw(GUIMenuWindow& window, const std::string& key, std::uint32_t lineCount,
-                        std::uint32_t perPage, std::uint32_t page, float alpha, float top)
+void GUIPagedText::Draw(GUIMenuWindow& window, const std::string& key, std::uint32_t lineCount, std::uint32_t perPage,
+                        std::uint32_t page, float alpha, float top)
 {
     const std::uint32_t first = perPage * page;
     const std::uint32_t lines = lineCount > first ? std::min(lineCount - first, perPage) : 0;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Controls.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 

@@ -6,8 +6,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/data/GameData.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 

@@ -26,9 +26,9 @@ public:
     static constexpr std::uint32_t CurrentFont = 4;
     static constexpr std::uint32_t HoverFont = 5;
 
-    GUIProfilesWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
-                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
-                      GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
+    GUIProfilesWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
+                      GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
+                      OrvaneEngine::GUIWindow* parent);
     ~GUIProfilesWindow() override;
 
     void Show() override;

@@ -16,9 +16,9 @@ namespace Mirabel
 class GUIRenameProfileWindow : public GameFramework::GUIRenameProfileWindowBase, public GUIMenuWindow
 {
 public:
-    GUIRenameProfileWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
-       OrvaneEngine::GUIWindow* parent);
+    GUIRenameProfileWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
+                           GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
+                           GUIMenuWindowManager* menuWindowManager, OrvaneEngine::GUIWindow* parent);
     ~GUIRenameProfileWindow() override;
 
     // keep takes the old name and shows it in the field.

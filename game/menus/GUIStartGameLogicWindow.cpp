@@ -11,13 +11,13 @@
 #include "engine/render/Model.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
 #include "game/level/MiniGame.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
@@ -29,7 +29,10 @@ using namespace OrvaneEngine;
 namespace
 {
 
-Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+Color Times(const Color& a, const Color& b)
+{
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
 
 } // namespace
 
@@ -129,7 +132,8 @@ void GUIStartGameLogicWindow::Hide()
 void GUIStartGameLogicWindow::Update()
 {
     GUIStartGameLogicWindowBase::Update();
-    if (callerCode == MapCaller::Continue || callerCode == GameMapCaller::Tutorial || callerCode == MapCaller::NextLevel || callerCode == MapCaller::Restart)
+    if (callerCode == MapCaller::Continue || callerCode == GameMapCaller::Tutorial ||
+        callerCode == MapCaller::NextLevel || callerCode == MapCaller::Restart)
     {
         result = ScreenResult::Play;
         callerCode = 0;
@@ -189,10 +193,11 @@ void GUIStartGameLogicWindow::Labels()
     GUIMenuButtons::Label(*this, *backControl, "BACK");
     if (startControl->widget != nullptr)
         startControl->widget->AddTextByKey(3, GUIMenuButtons::LabelFont, Vector2(0.0f, 0.0f), Times(color, ownColor),
-                                           callerCode == MapCaller::NextStage ? "START_GAME_CONTINUE" : "START_GAME_START");
+                                           callerCode == MapCaller::NextStage ? "START_GAME_CONTINUE"
+                                                                              : "START_GAME_START");
     if (relaxControl->enabled != 0)
-        frameWindow->AddTextByKey(0, GUIMenuButtons::LabelFont, Vector2(195.0f, 23.0f), color,
-                                  "START_GAME_RELAX_MODE", -1, 0.0f, 19.0f);
+        frameWindow->AddTextByKey(0, GUIMenuButtons::LabelFont, Vector2(195.0f, 23.0f), color, "START_GAME_RELAX_MODE",
+                                  -1, 0.0f, 19.0f);
 }
 
 } // namespace Mirabel

@@ -6,11 +6,11 @@
 #include "engine/core/MessageManager.h"
 #include "framework/ProfileBase.h"
 #include "framework/StageRecord.h"
-#include "game/data/LevelManager.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/LevelManager.h"
+#include "game/data/MapFile.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "game/data/MapFile.h"
 #include "game/menus/GameScreenCodes.h"
 
 #include <string>
@@ -49,8 +49,8 @@ void GUIStartGameLogicWindow::LoadMap()
     }
     for (const MapFile::Element& element : read)
         elements.push_back(std::make_unique<GUIMapElement>(GUIMenuWindow::engine, gameData, detecter.get(),
-                                                           element.type, element.matrix, element.stage,
-                                                           element.index, mapControl->widget));
+                                                           element.type, element.matrix, element.stage, element.index,
+                                                           mapControl->widget));
     if (!elements.empty() && stageCount + 1 > Totems)
         messageManager->Warning("The stage map holds " + std::to_string(stageCount + 1) + " stages; only " +
                                 std::to_string(Totems) + " have a totem");

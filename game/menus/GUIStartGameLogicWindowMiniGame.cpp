@@ -5,9 +5,9 @@
 
 #include "engine/core/MathConstants.h"
 #include "framework/ProfileBase.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/LevelManager.h"
 #include "game/level/MiniGame.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIMenuWindowManager.h"
 

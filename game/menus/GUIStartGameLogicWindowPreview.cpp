@@ -6,8 +6,8 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "framework/ProfileBase.h"
-#include "game/menus/GUIMapElement.h"
 #include "game/data/MapFile.h"
+#include "game/menus/GUIMapElement.h"
 
 #include <algorithm>
 

@@ -26,8 +26,8 @@ void GUIStartGameLogicWindow::CreateTotems()
     {
         for (auto* windows : {&backTotems, &frontTotems})
         {
-            GUIWindow* window = guiManager->CreateWindow(3, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), totem,
-                                                         frameWindow);
+            GUIWindow* window =
+                guiManager->CreateWindow(3, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), totem, frameWindow);
             window->autoFit = false;
             (*windows)[s] = window;
             Model* model = window->model;
@@ -43,10 +43,9 @@ void GUIStartGameLogicWindow::CreateTotems()
             Matrix4 toOrigin;
             Matrix4::Translation(toOrigin, Vector3(-centre.x, -centre.y, -centre.z));
             Matrix4 onStage;
-            Matrix4::Translation(onStage, Vector3(target.worldMin.x + half.x * scale,
-                                                  target.worldMin.y + half.y * scale, centre.z));
-            model->worldMatrix =
-                onStage.Multiply(Matrix4::MakeScaling(Vector3(scale, scale, 1.0f))).Multiply(toOrigin);
+            Matrix4::Translation(
+                onStage, Vector3(target.worldMin.x + half.x * scale, target.worldMin.y + half.y * scale, centre.z));
+            model->worldMatrix = onStage.Multiply(Matrix4::MakeScaling(Vector3(scale, scale, 1.0f))).Multiply(toOrigin);
             model->boundingVolume.SetMatrix(model->worldMatrix);
             if (AnimationControl* animation = model->GetAnimationControl())
                 animation->Stop();

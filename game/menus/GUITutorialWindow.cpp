@@ -8,11 +8,11 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
 #include "game/data/Profile.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuButtons.h"
-#include "game/controls/MenuWindowParts.h"
 #include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
@@ -59,10 +59,10 @@ GUITutorialWindow::GUITutorialWindow(Engine* engine, GameFramework::SoundControl
     {
         const Model* model;
         std::int32_t level;
-    } made[PictureCount] = {{gameData->tutorialBackground, 1},    {gameData->tutorialClosedElement, 2},
-                            {gameData->tutorialElements[0], 6},   {gameData->tutorialElements[1], 5},
-                            {gameData->tutorialElements[2], 4},   {gameData->tutorialElements[3], 3},
-                            {gameData->tutorialMouse, 1},         {gameData->tutorialMouseControl, 7}};
+    } made[PictureCount] = {{gameData->tutorialBackground, 1},  {gameData->tutorialClosedElement, 2},
+                            {gameData->tutorialElements[0], 6}, {gameData->tutorialElements[1], 5},
+                            {gameData->tutorialElements[2], 4}, {gameData->tutorialElements[3], 3},
+                            {gameData->tutorialMouse, 1},       {gameData->tutorialMouseControl, 7}};
     for (std::uint32_t p = 0; p < PictureCount; ++p)
     {
         pictures[p] = guiManager->CreateWindow(GUIWindow::FlagShown | GUIWindow::FlagColored, Vector2(0.0f, 0.0f),

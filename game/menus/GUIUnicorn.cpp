@@ -29,15 +29,15 @@ constexpr float UnicornFadeOutRate = 2.0f;
 } // namespace
 
 GUIUnicorn::GUIUnicorn(Engine* engine, GameFramework::SoundController* soundController, GUIBackgroundWindow* background)
-    : log(engine->messageManager.get()),
-      timerManager(engine->timerManager.get()),
-      guiManager(engine->guiManager.get()),
-      soundController(soundController),
-      background(background)
+    : log(engine->messageManager.get()), timerManager(engine->timerManager.get()), guiManager(engine->guiManager.get()),
+      soundController(soundController), background(background)
 {
 }
 
-GUIUnicorn::~GUIUnicorn() { guiManager->ReleaseWindow(window); }
+GUIUnicorn::~GUIUnicorn()
+{
+    guiManager->ReleaseWindow(window);
+}
 
 void GUIUnicorn::LoadModel()
 {

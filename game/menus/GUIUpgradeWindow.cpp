@@ -1,7 +1,7 @@
 #include "game/menus/GUIUpgradeWindow.h"
 
-#include "engine/core/Controls.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -16,16 +16,16 @@ namespace Mirabel
 using namespace OrvaneEngine;
 
 GUIUpgradeWindow::GUIUpgradeWindow(Engine* engine, GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : engine(engine),
-      timerManager(engine->timerManager.get()),
-      controls(engine->controls.get()),
-      guiManager(engine->guiManager.get()),
-      menuWindowManager(menuWindowManager)
+    : engine(engine), timerManager(engine->timerManager.get()), controls(engine->controls.get()),
+      guiManager(engine->guiManager.get()), menuWindowManager(menuWindowManager)
 {
     textWindow = guiManager->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), nullptr, parent);
 }
 
-GUIUpgradeWindow::~GUIUpgradeWindow() { guiManager->ReleaseWindow(textWindow); }
+GUIUpgradeWindow::~GUIUpgradeWindow()
+{
+    guiManager->ReleaseWindow(textWindow);
+}
 
 void GUIUpgradeWindow::Show()
 {
@@ -70,8 +70,8 @@ void GUIUpgradeWindow::Update()
             active = 0;
         }
     }
-    textWindow->AddTextByKey(1, 1, Vector2(0.0f, 12.0f), Color(1.0f, 1.0f, 1.0f, alpha),
-                             "HIT_MOUSE_BUTTON_TO_CONTINUE", -1, 0.0f, -1.0f);
+    textWindow->AddTextByKey(1, 1, Vector2(0.0f, 12.0f), Color(1.0f, 1.0f, 1.0f, alpha), "HIT_MOUSE_BUTTON_TO_CONTINUE",
+                             -1, 0.0f, -1.0f);
 }
 
 } // namespace Mirabel

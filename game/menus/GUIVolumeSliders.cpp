@@ -34,8 +34,8 @@ void GUIVolumeSliders::Place(GUIControl& sound, GUIControl& music, float soundVo
     music.scroll->SetPosition(ToPosition(musicVolume));
 }
 
-void GUIVolumeSliders::Follow(GameFramework::SoundController& sounds, const GUIControl& sound,
-                              const GUIControl& music, std::uint32_t testSound)
+void GUIVolumeSliders::Follow(GameFramework::SoundController& sounds, const GUIControl& sound, const GUIControl& music,
+                              std::uint32_t testSound)
 {
     const float soundVolume = ToVolume(sound);
     const float musicVolume = ToVolume(music);

@@ -9,8 +9,8 @@ namespace Mirabel
 
 using namespace OrvaneEngine;
 
-GUIWelcomeWindow::GUIWelcomeWindow(Engine* engine, GameFramework::SoundController* soundController,
-                                   GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
+GUIWelcomeWindow::GUIWelcomeWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
+                                   GameFramework::ProfileManagerBase* profileManager,
                                    GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIWelcomeWindowBase(profileManager),
       GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent),

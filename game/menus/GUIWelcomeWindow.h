@@ -17,8 +17,8 @@ class GUIWelcomeWindow : public GameFramework::GUIWelcomeWindowBase, public GUIM
 {
 public:
     GUIWelcomeWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-       GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
-       OrvaneEngine::GUIWindow* parent);
+                     GameFramework::ProfileManagerBase* profileManager, GUIMenuWindowManager* menuWindowManager,
+                     OrvaneEngine::GUIWindow* parent);
     ~GUIWelcomeWindow() override;
 
     void Show() override;

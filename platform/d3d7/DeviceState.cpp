@@ -51,8 +51,8 @@ D3DLIGHT7 DefaultLight()
 } // namespace
 
 DeviceState::DeviceState(const DeviceDescription& description, bool depthAttached)
-    : stageCount(std::min<std::uint32_t>(description.textureStages, MaxStages)), world(Identity()),
-      view(Identity()), projection(Identity())
+    : stageCount(std::min<std::uint32_t>(description.textureStages, MaxStages)), world(Identity()), view(Identity()),
+      projection(Identity())
 {
     states.zEnable = depthAttached ? D3DZB_TRUE : D3DZB_FALSE;
     for (std::uint32_t index = 0; index < MaxStages; ++index)
@@ -135,27 +135,48 @@ std::uint32_t* DeviceState::FindRenderState(std::uint32_t state)
 {
     switch (state)
     {
-    case D3DRENDERSTATE_ZENABLE: return &states.zEnable;
-    case D3DRENDERSTATE_ZWRITEENABLE: return &states.zWrite;
-    case D3DRENDERSTATE_SRCBLEND: return &states.sourceBlend;
-    case D3DRENDERSTATE_DESTBLEND: return &states.destinationBlend;
-    case D3DRENDERSTATE_CULLMODE: return &states.cullMode;
-    case D3DRENDERSTATE_ZFUNC: return &states.zFunc;
-    case D3DRENDERSTATE_ALPHABLENDENABLE: return &states.alphaBlend;
-    case D3DRENDERSTATE_STENCILENABLE: return &states.stencilEnable;
-    case D3DRENDERSTATE_STENCILFAIL: return &states.stencilFail;
-    case D3DRENDERSTATE_STENCILZFAIL: return &states.stencilZFail;
-    case D3DRENDERSTATE_STENCILPASS: return &states.stencilPass;
-    case D3DRENDERSTATE_STENCILFUNC: return &states.stencilFunc;
-    case D3DRENDERSTATE_STENCILREF: return &states.stencilRef;
-    case D3DRENDERSTATE_STENCILMASK: return &states.stencilMask;
-    case D3DRENDERSTATE_LIGHTING: return &states.lighting;
-    case D3DRENDERSTATE_AMBIENT: return &states.ambient;
-    case D3DRENDERSTATE_COLORVERTEX: return &states.colorVertex;
-    case D3DRENDERSTATE_NORMALIZENORMALS: return &states.normalizeNormals;
-    case D3DRENDERSTATE_DIFFUSEMATERIALSOURCE: return &states.diffuseSource;
-    case D3DRENDERSTATE_AMBIENTMATERIALSOURCE: return &states.ambientSource;
-    default: return nullptr;
+    case D3DRENDERSTATE_ZENABLE:
+        return &states.zEnable;
+    case D3DRENDERSTATE_ZWRITEENABLE:
+        return &states.zWrite;
+    case D3DRENDERSTATE_SRCBLEND:
+        return &states.sourceBlend;
+    case D3DRENDERSTATE_DESTBLEND:
+        return &states.destinationBlend;
+    case D3DRENDERSTATE_CULLMODE:
+        return &states.cullMode;
+    case D3DRENDERSTATE_ZFUNC:
+        return &states.zFunc;
+    case D3DRENDERSTATE_ALPHABLENDENABLE:
+        return &states.alphaBlend;
+    case D3DRENDERSTATE_STENCILENABLE:
+        return &states.stencilEnable;
+    case D3DRENDERSTATE_STENCILFAIL:
+        return &states.stencilFail;
+    case D3DRENDERSTATE_STENCILZFAIL:
+        return &states.stencilZFail;
+    case D3DRENDERSTATE_STENCILPASS:
+        return &states.stencilPass;
+    case D3DRENDERSTATE_STENCILFUNC:
+        return &states.stencilFunc;
+    case D3DRENDERSTATE_STENCILREF:
+        return &states.stencilRef;
+    case D3DRENDERSTATE_STENCILMASK:
+        return &states.stencilMask;
+    case D3DRENDERSTATE_LIGHTING:
+        return &states.lighting;
+    case D3DRENDERSTATE_AMBIENT:
+        return &states.ambient;
+    case D3DRENDERSTATE_COLORVERTEX:
+        return &states.colorVertex;
+    case D3DRENDERSTATE_NORMALIZENORMALS:
+        return &states.normalizeNormals;
+    case D3DRENDERSTATE_DIFFUSEMATERIALSOURCE:
+        return &states.diffuseSource;
+    case D3DRENDERSTATE_AMBIENTMATERIALSOURCE:
+        return &states.ambientSource;
+    default:
+        return nullptr;
     }
 }
 
@@ -167,25 +188,42 @@ HRESULT DeviceState::SetRenderState(std::uint32_t state, std::uint32_t value)
     bool valid = true;
     switch (state)
     {
-    case D3DRENDERSTATE_ZENABLE: valid = value <= D3DZB_TRUE; break;
-    case D3DRENDERSTATE_SRCBLEND: valid = InRange(value, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT); break;
+    case D3DRENDERSTATE_ZENABLE:
+        valid = value <= D3DZB_TRUE;
+        break;
+    case D3DRENDERSTATE_SRCBLEND:
+        valid = InRange(value, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT);
+        break;
     // GL saturates the source alpha only as a source factor.
-    case D3DRENDERSTATE_DESTBLEND: valid = InRange(value, D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR); break;
-    case D3DRENDERSTATE_CULLMODE: valid = InRange(value, D3DCULL_NONE, D3DCULL_CCW); break;
+    case D3DRENDERSTATE_DESTBLEND:
+        valid = InRange(value, D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR);
+        break;
+    case D3DRENDERSTATE_CULLMODE:
+        valid = InRange(value, D3DCULL_NONE, D3DCULL_CCW);
+        break;
     case D3DRENDERSTATE_ZFUNC:
-    case D3DRENDERSTATE_STENCILFUNC: valid = InRange(value, D3DCMP_NEVER, D3DCMP_ALWAYS); break;
+    case D3DRENDERSTATE_STENCILFUNC:
+        valid = InRange(value, D3DCMP_NEVER, D3DCMP_ALWAYS);
+        break;
     case D3DRENDERSTATE_STENCILFAIL:
     case D3DRENDERSTATE_STENCILZFAIL:
-    case D3DRENDERSTATE_STENCILPASS: valid = InRange(value, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR); break;
+    case D3DRENDERSTATE_STENCILPASS:
+        valid = InRange(value, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR);
+        break;
     case D3DRENDERSTATE_DIFFUSEMATERIALSOURCE:
-    case D3DRENDERSTATE_AMBIENTMATERIALSOURCE: valid = value <= D3DMCS_COLOR2; break;
+    case D3DRENDERSTATE_AMBIENTMATERIALSOURCE:
+        valid = value <= D3DMCS_COLOR2;
+        break;
     case D3DRENDERSTATE_ZWRITEENABLE:
     case D3DRENDERSTATE_ALPHABLENDENABLE:
     case D3DRENDERSTATE_STENCILENABLE:
     case D3DRENDERSTATE_LIGHTING:
     case D3DRENDERSTATE_COLORVERTEX:
-    case D3DRENDERSTATE_NORMALIZENORMALS: value = value != 0 ? 1 : 0; break;
-    default: break;
+    case D3DRENDERSTATE_NORMALIZENORMALS:
+        value = value != 0 ? 1 : 0;
+        break;
+    default:
+        break;
     }
     if (!valid)
         return DDERR_INVALIDPARAMS;
@@ -259,7 +297,8 @@ HRESULT DeviceState::SetTextureStageState(std::uint32_t stageIndex, std::uint32_
         field = &stage.transformFlags;
         valid = value == D3DTTFF_DISABLE || value == D3DTTFF_COUNT2;
         break;
-    default: return DDERR_INVALIDPARAMS;
+    default:
+        return DDERR_INVALIDPARAMS;
     }
     if (!valid)
         return DDERR_INVALIDPARAMS;
@@ -276,19 +315,44 @@ HRESULT DeviceState::GetTextureStageState(std::uint32_t stageIndex, std::uint32_
     const Stage& stage = stages[stageIndex];
     switch (state)
     {
-    case D3DTSS_COLOROP: *value = stage.colorOp; break;
-    case D3DTSS_ALPHAOP: *value = stage.alphaOp; break;
-    case D3DTSS_ALPHAARG1: *value = stage.alphaArg1; break;
-    case D3DTSS_ALPHAARG2: *value = stage.alphaArg2; break;
-    case D3DTSS_TEXCOORDINDEX: *value = stage.texCoordIndex; break;
-    case D3DTSS_ADDRESSU: *value = stage.addressU; break;
-    case D3DTSS_ADDRESSV: *value = stage.addressV; break;
-    case D3DTSS_MAGFILTER: *value = stage.magFilter; break;
-    case D3DTSS_MINFILTER: *value = stage.minFilter; break;
-    case D3DTSS_MIPFILTER: *value = stage.mipFilter; break;
-    case D3DTSS_MAXANISOTROPY: *value = stage.maxAnisotropy; break;
-    case D3DTSS_TEXTURETRANSFORMFLAGS: *value = stage.transformFlags; break;
-    default: return DDERR_INVALIDPARAMS;
+    case D3DTSS_COLOROP:
+        *value = stage.colorOp;
+        break;
+    case D3DTSS_ALPHAOP:
+        *value = stage.alphaOp;
+        break;
+    case D3DTSS_ALPHAARG1:
+        *value = stage.alphaArg1;
+        break;
+    case D3DTSS_ALPHAARG2:
+        *value = stage.alphaArg2;
+        break;
+    case D3DTSS_TEXCOORDINDEX:
+        *value = stage.texCoordIndex;
+        break;
+    case D3DTSS_ADDRESSU:
+        *value = stage.addressU;
+        break;
+    case D3DTSS_ADDRESSV:
+        *value = stage.addressV;
+        break;
+    case D3DTSS_MAGFILTER:
+        *value = stage.magFilter;
+        break;
+    case D3DTSS_MINFILTER:
+        *value = stage.minFilter;
+        break;
+    case D3DTSS_MIPFILTER:
+        *value = stage.mipFilter;
+        break;
+    case D3DTSS_MAXANISOTROPY:
+        *value = stage.maxAnisotropy;
+        break;
+    case D3DTSS_TEXTURETRANSFORMFLAGS:
+        *value = stage.transformFlags;
+        break;
+    default:
+        return DDERR_INVALIDPARAMS;
     }
     return D3D_OK;
 }

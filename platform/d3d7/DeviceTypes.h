@@ -237,5 +237,4 @@ inline constexpr std::uint32_t DDPF_FOURCC = 0x00000004u;
 inline constexpr std::uint32_t DDPF_LUMINANCE = 0x00020000u;
 inline constexpr std::uint32_t DDPF_BUMPDUDV = 0x00080000u;
 
-
 } // namespace d3d7

@@ -21,8 +21,8 @@ HRESULT DirectDrawEnumerateExA(EnumAdaptersCallback callback, void* context, std
     const MachineDescription machine = detail::GetMachine();
     for (const AdapterDescription& adapter : machine.adapters)
     {
-        if (!adapter.primary && !(flags & (DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES |
-                                           DDENUM_NONDISPLAYDEVICES)))
+        if (!adapter.primary &&
+            !(flags & (DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES)))
             continue;
         GUID guid = adapter.guid;
         if (!callback(adapter.primary ? nullptr : &guid, adapter.description.c_str(), adapter.driverName.c_str(),

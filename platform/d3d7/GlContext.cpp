@@ -1,7 +1,7 @@
 #include "platform/d3d7/GlContext.h"
 
-#include "platform/d3d7/GlDrawState.h"
 #include "platform/d3d7/Counters.h"
+#include "platform/d3d7/GlDrawState.h"
 #include "platform/d3d7/HookTable.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Video.h"

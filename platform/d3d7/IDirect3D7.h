@@ -10,8 +10,7 @@ class IDirectDraw7;
 class IDirectDrawSurface7;
 class IDirect3DDevice7;
 
-using EnumDevicesCallback = bool (*)(const char* description, const char* name, D3DDEVICEDESC7* desc,
-                                     void* context);
+using EnumDevicesCallback = bool (*)(const char* description, const char* name, D3DDEVICEDESC7* desc, void* context);
 using EnumZBufferFormatsCallback = bool (*)(DDPIXELFORMAT* format, void* context);
 
 // The drawing devices of one adapter, their depth formats and the factory of devices.

@@ -81,8 +81,8 @@ HRESULT IDirect3DDevice7::SetViewport(D3DVIEWPORT7* newViewport)
         return DDERR_INVALIDPARAMS;
     const DDSURFACEDESC2& desc = target->GetDesc();
     if (static_cast<std::uint64_t>(newViewport->x) + newViewport->width > desc.width ||
-        static_cast<std::uint64_t>(newViewport->y) + newViewport->height > desc.height ||
-        newViewport->minZ < 0.0f || newViewport->maxZ > 1.0f || newViewport->minZ > newViewport->maxZ)
+        static_cast<std::uint64_t>(newViewport->y) + newViewport->height > desc.height || newViewport->minZ < 0.0f ||
+        newViewport->maxZ > 1.0f || newViewport->minZ > newViewport->maxZ)
         return DDERR_INVALIDPARAMS;
     viewport = *newViewport;
     return DD_OK;
@@ -144,8 +144,8 @@ void IDirect3DDevice7::BeginDrawing(bool coversColour)
     detail::InvalidatePresented();
 }
 
-HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color,
-                                float z, std::uint32_t stencil)
+HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32_t flags, D3DCOLOR color, float z,
+                                std::uint32_t stencil)
 {
     HRESULT code;
     if (detail::TakeInjectedFailure("Clear", code))
@@ -179,8 +179,9 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
     if (flags & D3DCLEAR_TARGET)
     {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
+        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
+                     static_cast<float>(color >> 24) / 255.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_ZBUFFER)

@@ -300,8 +300,8 @@ HRESULT IDirectDraw7::CreateTexture(const DDSURFACEDESC2& request, IDirectDrawSu
             return DDERR_INVALIDCAPS;
     }
     // Memory only: the loading worker makes textures while the main thread draws.
-    auto chain = std::make_shared<detail::TextureChain>(request.pixelFormat, upload, request.width, request.height,
-                                                        levels);
+    auto chain =
+        std::make_shared<detail::TextureChain>(request.pixelFormat, upload, request.width, request.height, levels);
     DDSURFACEDESC2 desc = request;
     desc.surface = nullptr;
     auto* top = new IDirectDrawSurface7(this, chain, 0, desc);

@@ -142,8 +142,8 @@ HRESULT IDirectDrawSurface7::EnsureGl()
     gl.bindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     if (kind == Kind::Depth)
         gl.renderbufferStorage(GL_RENDERBUFFER,
-                               DepthStorage(desc.pixelFormat.zBufferBitDepth, desc.pixelFormat.stencilBitDepth),
-                               width, height);
+                               DepthStorage(desc.pixelFormat.zBufferBitDepth, desc.pixelFormat.stencilBitDepth), width,
+                               height);
     else
         gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);

@@ -1,11 +1,11 @@
 #include "platform/d3d7/Machine.h"
 
+#include "platform/d3d7/Counters.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/GlContext.h"
 #include "platform/d3d7/Guids.h"
-#include "platform/d3d7/TextureFormats.h"
-#include "platform/d3d7/Counters.h"
 #include "platform/d3d7/HookTable.h"
+#include "platform/d3d7/TextureFormats.h"
 
 #include <algorithm>
 #include <utility>

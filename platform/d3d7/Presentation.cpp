@@ -1,12 +1,12 @@
 #include "platform/d3d7/Presentation.h"
 
+#include "platform/d3d7/Counters.h"
 #include "platform/d3d7/GlContext.h"
 #include "platform/d3d7/GlErrors.h"
+#include "platform/d3d7/HookTable.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/PresentedPicture.h"
 #include "platform/d3d7/Results.h"
-#include "platform/d3d7/Counters.h"
-#include "platform/d3d7/HookTable.h"
 #include "platform/d3d7/WindowBuffers.h"
 #include "platform/win32/PictureRect.h"
 
@@ -52,8 +52,8 @@ HRESULT ReadRgba(IDirectDrawSurface7& source, std::vector<std::uint8_t>& rgba, G
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     WindowBuffers& buffers = WindowBuffers::Get();
     buffers.BindForReading(source, IsPresented(&source));
-    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), format,
-                 GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), format, GL_UNSIGNED_BYTE,
+                 rgba.data());
     buffers.EndReading();
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return TakeGlError();
@@ -133,8 +133,8 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     const auto drawableW = static_cast<GLint>(drawableWidth);
     const auto drawableH = static_cast<GLint>(drawableHeight);
     const GLint bottom = drawableH - rect.y - rect.height;
-    const bool sameSize = static_cast<std::uint32_t>(rect.width) == desc.width &&
-                          static_cast<std::uint32_t>(rect.height) == desc.height;
+    const bool sameSize =
+        static_cast<std::uint32_t>(rect.width) == desc.width && static_cast<std::uint32_t>(rect.height) == desc.height;
     gl.blitFramebuffer(0, 0, static_cast<GLint>(desc.width), static_cast<GLint>(desc.height), rect.x, bottom,
                        rect.x + rect.width, bottom + rect.height, GL_COLOR_BUFFER_BIT,
                        sameSize ? GL_NEAREST : GL_LINEAR);

@@ -73,8 +73,8 @@ class TextureChain
 {
 public:
     // Sizes halve from level to level, each side at least 1.
-    TextureChain(const DDPIXELFORMAT& format, const TextureUpload& upload, std::uint32_t width,
-                 std::uint32_t height, std::uint32_t levelCount);
+    TextureChain(const DDPIXELFORMAT& format, const TextureUpload& upload, std::uint32_t width, std::uint32_t height,
+                 std::uint32_t levelCount);
     ~TextureChain();
     TextureChain(const TextureChain&) = delete;
     TextureChain& operator=(const TextureChain&) = delete;

@@ -22,8 +22,7 @@ DDPIXELFORMAT Rgb(std::uint32_t bits, std::uint32_t red, std::uint32_t green, st
     return format;
 }
 
-bool Masks(const DDPIXELFORMAT& format, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
-           std::uint32_t alpha)
+bool Masks(const DDPIXELFORMAT& format, std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
 {
     const std::uint32_t givenAlpha = (format.flags & DDPF_ALPHAPIXELS) ? format.alphaMask : 0;
     return format.redMask == red && format.greenMask == green && format.blueMask == blue && givenAlpha == alpha;

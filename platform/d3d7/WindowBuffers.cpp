@@ -28,8 +28,7 @@ bool ReadColour(unsigned framebuffer, GLenum buffer, std::uint32_t width, std::u
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     if (framebuffer == 0)
         glReadBuffer(buffer);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE,
-                 rgb.data());
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return TakeGlError() == DD_OK;

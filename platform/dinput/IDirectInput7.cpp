@@ -1,7 +1,7 @@
 #include "platform/dinput/IDirectInput7.h"
 
-#include "platform/dinput/IDirectInputDevice7.h"
 #include "platform/dinput/HookTable.h"
+#include "platform/dinput/IDirectInputDevice7.h"
 
 namespace dinput
 {
@@ -32,8 +32,7 @@ HRESULT IDirectInput7::CreateDeviceEx(const GUID& device, const GUID& interfaceI
         return DIERR_DEVICENOTREG;
     if (detail::IsStepRefused(keyboard ? detail::Step::CreateKeyboard : detail::Step::CreateMouse))
         return DIERR_DEVICENOTREG;
-    *out = new IDirectInputDevice7(keyboard ? IDirectInputDevice7::Kind::Keyboard
-                                            : IDirectInputDevice7::Kind::Mouse);
+    *out = new IDirectInputDevice7(keyboard ? IDirectInputDevice7::Kind::Keyboard : IDirectInputDevice7::Kind::Mouse);
     return DI_OK;
 }
 

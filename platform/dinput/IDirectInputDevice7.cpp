@@ -1,7 +1,7 @@
 #include "platform/dinput/IDirectInputDevice7.h"
 
-#include "platform/dinput/ScancodeTable.h"
 #include "platform/dinput/HookTable.h"
+#include "platform/dinput/ScancodeTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,8 +62,7 @@ HRESULT IDirectInputDevice7::SetDataFormat(const DIDATAFORMAT* format)
 HRESULT IDirectInputDevice7::SetCooperativeLevel(win32::HWND window, std::uint32_t flags)
 {
     const bool keyboard = kind == Kind::Keyboard;
-    if (detail::IsStepRefused(keyboard ? detail::Step::KeyboardCooperativeLevel
-                                        : detail::Step::MouseCooperativeLevel))
+    if (detail::IsStepRefused(keyboard ? detail::Step::KeyboardCooperativeLevel : detail::Step::MouseCooperativeLevel))
         return DIERR_INVALIDPARAM;
     const std::uint32_t access = flags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
     const std::uint32_t place = flags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
@@ -79,7 +78,7 @@ HRESULT IDirectInputDevice7::SetProperty(DIPROP property, const DIPROPHEADER* he
     if (acquired)
         return DIERR_ACQUIRED;
     if (detail::IsStepRefused(kind == Kind::Keyboard ? detail::Step::KeyboardBufferSize
-                                                      : detail::Step::MouseBufferSize))
+                                                     : detail::Step::MouseBufferSize))
         return DIERR_INVALIDPARAM;
     if (property != DIPROP_BUFFERSIZE || header == nullptr || header->dwSize != sizeof(DIPROPDWORD) ||
         header->dwHeaderSize != sizeof(DIPROPHEADER) || header->dwHow != DIPH_DEVICE || header->dwObj != 0)
@@ -125,8 +124,8 @@ void IDirectInputDevice7::Lose()
     buffer.Clear();
 }
 
-HRESULT IDirectInputDevice7::GetDeviceData(std::uint32_t recordSize, DIDEVICEOBJECTDATA* records,
-                                           std::uint32_t* count, std::uint32_t)
+HRESULT IDirectInputDevice7::GetDeviceData(std::uint32_t recordSize, DIDEVICEOBJECTDATA* records, std::uint32_t* count,
+                                           std::uint32_t)
 {
     win32::PumpEvents();
     const detail::Device device = kind == Kind::Keyboard ? detail::Device::Keyboard : detail::Device::Mouse;

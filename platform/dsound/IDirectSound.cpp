@@ -1,10 +1,10 @@
 #include "platform/dsound/IDirectSound.h"
 
+#include "platform/dsound/HookTable.h"
 #include "platform/dsound/Mixer.h"
 #include "platform/dsound/PcmFormat.h"
 #include "platform/dsound/PrimaryBuffer.h"
 #include "platform/dsound/SecondaryBuffer.h"
-#include "platform/dsound/HookTable.h"
 
 #include <mutex>
 #include <new>

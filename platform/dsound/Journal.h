@@ -11,10 +11,10 @@ namespace dsound
 // The calls a buffer's journal records (see testing/DirectSoundHooks.h).
 enum class JournalCall
 {
-    Create,             // first: creation flags, second: size in bytes
-    Duplicate,          // as Create, for a buffer made by DuplicateSoundBuffer
-    Lock,               // first: offset, second: bytes
-    Play,               // first: play flags
+    Create,    // first: creation flags, second: size in bytes
+    Duplicate, // as Create, for a buffer made by DuplicateSoundBuffer
+    Lock,      // first: offset, second: bytes
+    Play,      // first: play flags
     Stop,
     SetCurrentPosition, // first: byte offset
     SetVolume,          // first: attenuation

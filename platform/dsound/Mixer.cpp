@@ -18,8 +18,7 @@ constexpr WAVEFORMATEX defaultOutput{WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0}
 
 bool SameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b)
 {
-    return a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-           a.wBitsPerSample == b.wBitsPerSample;
+    return a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec && a.wBitsPerSample == b.wBitsPerSample;
 }
 } // namespace
 

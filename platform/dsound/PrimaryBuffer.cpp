@@ -1,9 +1,9 @@
 #include "platform/dsound/PrimaryBuffer.h"
 
+#include "platform/dsound/HookTable.h"
 #include "platform/dsound/IDirectSound3DListener.h"
 #include "platform/dsound/Mixer.h"
 #include "platform/dsound/PcmFormat.h"
-#include "platform/dsound/HookTable.h"
 
 #include <mutex>
 
@@ -70,8 +70,7 @@ HRESULT PrimaryBuffer::SetCurrentPosition(std::uint32_t)
     return DSERR_INVALIDCALL;
 }
 
-HRESULT PrimaryBuffer::Lock(std::uint32_t, std::uint32_t, void**, std::uint32_t*, void**, std::uint32_t*,
-                            std::uint32_t)
+HRESULT PrimaryBuffer::Lock(std::uint32_t, std::uint32_t, void**, std::uint32_t*, void**, std::uint32_t*, std::uint32_t)
 {
     return DSERR_INVALIDCALL;
 }

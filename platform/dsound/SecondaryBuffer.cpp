@@ -1,8 +1,8 @@
 #include "platform/dsound/SecondaryBuffer.h"
 
+#include "platform/dsound/HookTable.h"
 #include "platform/dsound/IDirectSound3DBuffer.h"
 #include "platform/dsound/Mixer.h"
-#include "platform/dsound/HookTable.h"
 
 #include <algorithm>
 #include <cmath>

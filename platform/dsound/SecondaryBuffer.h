@@ -28,8 +28,8 @@ public:
     HRESULT Restore() override;
     HRESULT GetCurrentPosition(std::uint32_t* play, std::uint32_t* write) override;
     HRESULT SetCurrentPosition(std::uint32_t offset) override;
-    HRESULT Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes,
-                 void** second, std::uint32_t* secondBytes, std::uint32_t flags) override;
+    HRESULT Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes, void** second,
+                 std::uint32_t* secondBytes, std::uint32_t flags) override;
     HRESULT Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes) override;
     HRESULT SetVolume(std::int32_t volume) override;
     HRESULT GetVolume(std::int32_t* volume) override;

@@ -102,7 +102,7 @@ struct DSBUFFERDESC
     std::uint32_t dwFlags;       // DSBCAPS_*
     std::uint32_t dwBufferBytes; // 0 for the primary buffer
     std::uint32_t dwReserved;
-    WAVEFORMATEX* lpwfxFormat;   // null for the primary buffer
+    WAVEFORMATEX* lpwfxFormat; // null for the primary buffer
     GUID guid3DAlgorithm;
 };
 

@@ -90,8 +90,7 @@ void MixFrames(Voice& voice, std::int32_t* accumulator, std::uint32_t frames, st
                     std::int32_t right = left;
                     if constexpr (Channels == 2)
                         right = Sample<Bits>(at + sampleBytes);
-                    Accumulate<OutputChannels>(accumulator, i + k, (left * gainLeft) >> 16,
-                                               (right * gainRight) >> 16);
+                    Accumulate<OutputChannels>(accumulator, i + k, (left * gainLeft) >> 16, (right * gainRight) >> 16);
                 }
                 phase += static_cast<std::uint64_t>(run) << 32;
             }
@@ -100,8 +99,8 @@ void MixFrames(Voice& voice, std::int32_t* accumulator, std::uint32_t frames, st
                 for (std::uint32_t k = 0; k < run; ++k)
                 {
                     const std::uint8_t* at = data + static_cast<std::size_t>(phase >> 32) * frameBytes;
-                    MixOne<Channels, Bits, OutputChannels>(at, at + frameBytes, phase, gainLeft, gainRight,
-                                                           accumulator, i + k);
+                    MixOne<Channels, Bits, OutputChannels>(at, at + frameBytes, phase, gainLeft, gainRight, accumulator,
+                                                           i + k);
                     phase += step;
                 }
             }
@@ -179,8 +178,7 @@ void Voice::UpdateGains(const ListenerState& listener)
     gainRight = ToFixedGain(right);
 }
 
-void Voice::Mix(std::int32_t* accumulator, std::uint32_t frames, std::uint32_t outputChannels,
-                std::uint32_t outputRate)
+void Voice::Mix(std::int32_t* accumulator, std::uint32_t frames, std::uint32_t outputChannels, std::uint32_t outputRate)
 {
     if (!playing || frames == 0)
         return;

@@ -35,8 +35,7 @@ struct Voice
     // per output channel and frame, each share within -32768..32768) and
     // moves the cursor; a one-shot voice that reaches its end stops with its
     // cursor at 0. Never allocates.
-    void Mix(std::int32_t* accumulator, std::uint32_t frames, std::uint32_t outputChannels,
-             std::uint32_t outputRate);
+    void Mix(std::int32_t* accumulator, std::uint32_t frames, std::uint32_t outputChannels, std::uint32_t outputRate);
 
     IDirectSoundBuffer* const owner;
     const std::shared_ptr<SampleMemory> samples;

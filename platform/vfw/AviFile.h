@@ -40,8 +40,7 @@ public:
     HRESULT SetFormat(const void* format, std::int32_t size);
     // Appends one frame of exactly the format's image size at the stream's
     // end, unless the file would grow past the size cap.
-    HRESULT Write(std::int32_t start, std::int32_t samples, const void* buffer, std::int32_t size,
-                  std::uint32_t flags);
+    HRESULT Write(std::int32_t start, std::int32_t samples, const void* buffer, std::int32_t size, std::uint32_t flags);
 
 private:
     ~AviFile();

@@ -24,8 +24,7 @@ public:
     std::uint32_t Release();
 
     HRESULT SetFormat(const void* format, std::int32_t size);
-    HRESULT Write(std::int32_t start, std::int32_t samples, const void* buffer, std::int32_t size,
-                  std::uint32_t flags);
+    HRESULT Write(std::int32_t start, std::int32_t samples, const void* buffer, std::int32_t size, std::uint32_t flags);
 
 private:
     ~AviStream();

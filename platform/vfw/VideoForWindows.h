@@ -28,8 +28,8 @@ HRESULT AVIFileOpenA(PAVIFILE* file, const char* path, std::uint32_t mode, const
 HRESULT AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMINFOA* info);
 // Answers "full frames, uncompressed" for each stream (TRUE), or FALSE when
 // the choice was cancelled.
-win32::BOOL AVISaveOptions(win32::HWND window, std::uint32_t flags, std::int32_t streamCount,
-                           PAVISTREAM* streams, AVICOMPRESSOPTIONS** options);
+win32::BOOL AVISaveOptions(win32::HWND window, std::uint32_t flags, std::int32_t streamCount, PAVISTREAM* streams,
+                           AVICOMPRESSOPTIONS** options);
 // A stream that stores what it is given in the source stream; only the
 // uncompressed handler (or none) is known.
 HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const AVICOMPRESSOPTIONS* options,

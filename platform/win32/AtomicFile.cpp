@@ -19,8 +19,7 @@ constexpr const char* TemporarySuffix = ".tmp";
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& targetPath)
-    : target(targetPath), temporary(TemporaryName(targetPath))
+AtomicFile::AtomicFile(const std::string& targetPath) : target(targetPath), temporary(TemporaryName(targetPath))
 {
     stream = win32::fopen(temporary, "wb");
     if (!stream)

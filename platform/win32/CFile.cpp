@@ -1,6 +1,6 @@
 #include "platform/win32/CFile.h"
-#include "platform/win32/PathResolution.h"
 #include "platform/win32/HookTable.h"
+#include "platform/win32/PathResolution.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

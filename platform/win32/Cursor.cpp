@@ -2,9 +2,9 @@
 
 #include "platform/win32/CursorTable.h"
 #include "platform/win32/EventPump.h"
-#include "platform/win32/RawInput.h"
 #include "platform/win32/InputState.h"
 #include "platform/win32/PictureRect.h"
+#include "platform/win32/RawInput.h"
 #include "platform/win32/ResourcePictures.h"
 #include "platform/win32/Video.h"
 #include "platform/win32/WindowClass.h"

@@ -159,7 +159,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         PostMessageA(handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         SDL_RestoreWindow(record->sdlWindow);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    {
         const HWND previous = detail::GetFocusedHandle();
         detail::SetFocusedHandle(handle);
         PostMessageA(handle, WM_SETFOCUS, previous, 0);

@@ -1,6 +1,6 @@
 #include "platform/win32/FileSearch.h"
-#include "platform/win32/TextCase.h"
 #include "platform/win32/PathResolution.h"
+#include "platform/win32/TextCase.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

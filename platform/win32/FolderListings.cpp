@@ -19,7 +19,7 @@ constexpr std::size_t MostListings = 1024;
 // to be trusted. The kernel stamps times from a clock that lags the one read
 // here by up to a scheduler tick, and a file system keeps them at its own
 // granularity: folders stamped in whole seconds (FAT keeps two) wait longer.
-constexpr std::int64_t FineMargin = 100'000'000;    // ns
+constexpr std::int64_t FineMargin = 100'000'000;     // ns
 constexpr std::int64_t CoarseMargin = 3'000'000'000; // ns
 
 std::int64_t Nanoseconds(const timespec& time)

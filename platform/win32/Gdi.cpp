@@ -1,9 +1,9 @@
 #include "platform/win32/Gdi.h"
 
+#include "platform/win32/HookTable.h"
 #include "platform/win32/PictureSource.h"
 #include "platform/win32/WindowCalls.h"
 #include "platform/win32/WindowTable.h"
-#include "platform/win32/HookTable.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -93,8 +93,8 @@ BitmapObject* FindBitmap(HGDIOBJ object)
 // Copies a rectangle between two bottom-up 32-bit pictures, given in
 // top-left coordinates and clipped to both.
 void CopyRectangle(const std::uint8_t* from, std::int64_t fromWidth, std::int64_t fromHeight, std::int64_t fromX,
-                   std::int64_t fromY, std::uint8_t* to, std::int64_t toWidth, std::int64_t toHeight,
-                   std::int64_t toX, std::int64_t toY, std::int64_t width, std::int64_t height)
+                   std::int64_t fromY, std::uint8_t* to, std::int64_t toWidth, std::int64_t toHeight, std::int64_t toX,
+                   std::int64_t toY, std::int64_t width, std::int64_t height)
 {
     const std::int64_t firstColumn = std::max<std::int64_t>({0, -fromX, -toX});
     const std::int64_t lastColumn = std::min({width, fromWidth - fromX, toWidth - toX});
@@ -193,8 +193,8 @@ BOOL BitBlt(HDC target, std::int32_t x, std::int32_t y, std::int32_t width, std:
     if (TakeGdiFailure(GdiCall::BitBlt))
         return FALSE;
     MemoryContext* memory = FindMemoryContext(target);
-    if (memory == nullptr || memory->selected == &Tables().stock || operation != SRCCOPY || width <= 0 ||
-        height <= 0 || !IsWindowContext(source))
+    if (memory == nullptr || memory->selected == &Tables().stock || operation != SRCCOPY || width <= 0 || height <= 0 ||
+        !IsWindowContext(source))
         return FALSE;
     PictureSource* pictures = GetPictureSource(source);
     RECT client{};

@@ -100,7 +100,8 @@ struct HookTable
     // there is one); a call made to fail with an error code; a key opened
     // (true) or closed (false); a value asked for.
     bool (*registryMachineRoot)(std::string& folder);
-    bool (*registryInjectedValue)(std::uint32_t root, const std::string& keyPath, const std::string& name, RegistryValue& value);
+    bool (*registryInjectedValue)(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                                  RegistryValue& value);
     bool (*registryKeyInjected)(std::uint32_t root, const std::string& keyPath);
     bool (*registryCallFails)(RegistryCall call, std::int32_t& error);
     void (*registryKeyOpened)(bool opened);

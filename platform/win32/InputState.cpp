@@ -17,8 +17,7 @@ std::array<bool, 5> buttons{};
 POINT cursor{0, 0};
 
 // Button index -> its virtual-key code.
-constexpr std::array<std::int32_t, 5> ButtonKeys = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1,
-                                                     VK_XBUTTON2};
+constexpr std::array<std::int32_t, 5> ButtonKeys = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2};
 
 bool IsExactKeyDown(std::int32_t virtualKey)
 {

@@ -25,9 +25,9 @@ HKL GetKeyboardLayout(std::uint32_t /*threadId*/)
 HKL ActivateKeyboardLayout(HKL layout, std::uint32_t flags)
 {
     HKL previous = 0;
-    if (const detail::HookTable* hooks = detail::Hooks();
-        hooks != nullptr && hooks->activateKeyboardLayout != nullptr &&
-        hooks->activateKeyboardLayout(layout, flags, previous))
+    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr &&
+                                                          hooks->activateKeyboardLayout != nullptr &&
+                                                          hooks->activateKeyboardLayout(layout, flags, previous))
         return previous;
     return 0;
 }

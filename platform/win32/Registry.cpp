@@ -164,8 +164,8 @@ std::int32_t RegOpenKeyA(HKEY root, const char* subKey, HKEY* result)
     return ERROR_SUCCESS;
 }
 
-std::int32_t RegQueryValueExA(HKEY key, const char* valueName, std::uint32_t*, std::uint32_t* type,
-                              std::uint8_t* data, std::uint32_t* size)
+std::int32_t RegQueryValueExA(HKEY key, const char* valueName, std::uint32_t*, std::uint32_t* type, std::uint8_t* data,
+                              std::uint32_t* size)
 {
     const std::string name = valueName != nullptr ? valueName : "";
     const detail::HookTable* hooks = detail::Hooks();

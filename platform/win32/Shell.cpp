@@ -1,8 +1,8 @@
 #include "platform/win32/Shell.h"
-#include "platform/win32/TextCase.h"
-#include "platform/win32/PathResolution.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/PathResolution.h"
+#include "platform/win32/TextCase.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

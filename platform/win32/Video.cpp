@@ -50,8 +50,8 @@ void KeepGraphicsLibrariesLoaded()
             const char* name = info->dlpi_name;
             if (name == nullptr || *name == '\0')
                 return 0;
-            static const char* const GraphicsParts[] = {"libEGL", "libGL", "_dri.so", "libglapi", "libgallium",
-                                                         "libLLVM"};
+            static const char* const GraphicsParts[] = {"libEGL",   "libGL",      "_dri.so",
+                                                        "libglapi", "libgallium", "libLLVM"};
             for (const char* part : GraphicsParts)
             {
                 if (std::strstr(name, part) != nullptr)

@@ -2,14 +2,14 @@
 
 #include "platform/win32/ClassTable.h"
 #include "platform/win32/Desktop.h"
+#include "platform/win32/HookTable.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/RawInput.h"
 #include "platform/win32/ResourcePictures.h"
 #include "platform/win32/Utf8.h"
 #include "platform/win32/Video.h"
 #include "platform/win32/WindowTable.h"
-#include "platform/win32/HookTable.h"
-#include "platform/win32/LastError.h"
 
 #include <SDL.h>
 
@@ -71,8 +71,8 @@ void Raise(const detail::NativeWindow& record)
 } // namespace
 
 HWND CreateWindowExA(std::uint32_t exStyle, const char* className, const char* windowName, std::uint32_t style,
-                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, HWND parent,
-                     const void*, HINSTANCE, const void*)
+                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, HWND parent, const void*,
+                     HINSTANCE, const void*)
 {
     if (detail::IsRefused(detail::WindowCall::CreateWindow) || className == nullptr)
         return 0;

@@ -1,9 +1,9 @@
 #include "platform/win32/WindowClass.h"
 
 #include "platform/win32/ClassTable.h"
+#include "platform/win32/HookTable.h"
 #include "platform/win32/Video.h"
 #include "platform/win32/WindowTable.h"
-#include "platform/win32/HookTable.h"
 
 #include <map>
 #include <memory>

@@ -56,8 +56,8 @@ NativeWindow& AddWindowRecord(std::unique_ptr<NativeWindow> record)
 std::unique_ptr<NativeWindow> RemoveWindowRecord(HWND handle)
 {
     auto& records = Records();
-    const auto it = std::find_if(records.begin(), records.end(),
-                                 [handle](const auto& record) { return record->handle == handle; });
+    const auto it =
+        std::find_if(records.begin(), records.end(), [handle](const auto& record) { return record->handle == handle; });
     if (it == records.end())
         return nullptr;
     std::unique_ptr<NativeWindow> record = std::move(*it);

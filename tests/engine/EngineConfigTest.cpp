@@ -1,5 +1,5 @@
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "tests/support/FileBytes.h"
@@ -154,9 +154,8 @@ TEST_F(EngineConfigTest, FilesComeFromTheRootAndItsPacksFolder)
     const int count = engine.messageManager->GetMessageCount();
     bool announced = false;
     for (int i = 0; i < count; ++i)
-        announced = announced ||
-                    engine.messageManager->GetMessage(static_cast<std::uint32_t>(i)).text ==
-                        "Initialization of File Manager...\n";
+        announced = announced || engine.messageManager->GetMessage(static_cast<std::uint32_t>(i)).text ==
+                                     "Initialization of File Manager...\n";
     // Update empties the list each frame, so the line is there only before it.
     EXPECT_TRUE(announced);
 }

@@ -1,5 +1,5 @@
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
 #include "engine/render/Image.h"

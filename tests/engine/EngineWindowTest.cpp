@@ -1,6 +1,6 @@
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WindowCalls.h"

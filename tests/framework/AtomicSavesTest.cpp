@@ -1,7 +1,7 @@
 #include "content/formats/HighScoresWriter.h"
 #include "content/formats/ProfileListWriter.h"
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
 #include "platform/win32/AtomicFile.h"
@@ -59,9 +59,9 @@ protected:
              [this] { profile->Rename(u"Anna Smith"); }, [this] { return profile->name == u"Anna Smith"; },
              [this] {
                  TestProfile loaded(engine.get(), profile->GetFileName(), User());
-                 return loaded.name == u"Anna Smith" ? ReadFileText(ProfilesFolder() + "/" + profile->GetFileName())
-                                                           .value_or("")
-                                                     : std::string("<old name>");
+                 return loaded.name == u"Anna Smith"
+                            ? ReadFileText(ProfilesFolder() + "/" + profile->GetFileName()).value_or("")
+                            : std::string("<old name>");
              },
              [this] { profile->Save(); }, [this] { profile.reset(); }},
             {"profile list",
@@ -122,8 +122,10 @@ TEST_F(AtomicSavesTest, AFailedSaveLeavesTheOldFileAndMemoryAndTheNextSaveWorks)
         FileCall call;
         const char* name;
     };
-    const std::vector<Failure> failures = {{FileCall::Write, "write"}, {FileCall::Flush, "flush"},
-                                           {FileCall::Sync, "sync"},   {FileCall::Close, "close"},
+    const std::vector<Failure> failures = {{FileCall::Write, "write"},
+                                           {FileCall::Flush, "flush"},
+                                           {FileCall::Sync, "sync"},
+                                           {FileCall::Close, "close"},
                                            {FileCall::Rename, "rename"}};
     for (const Subject& subject : Subjects())
     {

@@ -1,24 +1,24 @@
+#include "framework/DataKeeper.h"
+#include "content/formats/ImageFiles.h"
 #include "content/formats/ModelFileWriter.h"
 #include "content/formats/ModelMeshes.h"
-#include "content/formats/ImageFiles.h"
 #include "content/formats/ResourceListWriter.h"
 #include "content/formats/ShaderFileWriter.h"
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
+#include "engine/render/AnimationControl.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
-#include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "engine/render/VertexBuffer.h"
-#include "framework/DataKeeper.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/FileBytes.h"
@@ -88,7 +88,8 @@ protected:
 
     std::string PutListText(const std::string& name, const std::string& text)
     {
-        EXPECT_TRUE(ResourceListWriter::WriteTextTo(folder.Join("data/lists/" + name), text, ResourceListEncoding::Utf8));
+        EXPECT_TRUE(
+            ResourceListWriter::WriteTextTo(folder.Join("data/lists/" + name), text, ResourceListEncoding::Utf8));
         return "data\\lists\\" + name;
     }
 
@@ -164,11 +165,11 @@ TEST_F(DataKeeperTest, ContainersPrefixNamesAndOtherLanguagesAreSkipped)
     list.children.push_back({"model", {{"name", "sign"}, {"language", "ru"}}, "", {}});
     list.children.push_back({"model", {{"name", "title"}, {"language", "en"}}, "", {}});
     list.children.push_back({"sound", {{"name", "ignored"}}, "", {{"model", {{"name", "inner"}}, "", {}}}});
-    list.children.push_back({"model",
-                             {{"name", "lamp"}, {"file_name", "lamp.mlf"}, {"color_verticies", "1"},
-                              {"animation_speed", "12.5"}},
-                             "",
-                             {}});
+    list.children.push_back(
+        {"model",
+         {{"name", "lamp"}, {"file_name", "lamp.mlf"}, {"color_verticies", "1"}, {"animation_speed", "12.5"}},
+         "",
+         {}});
     // Two top-level elements: the list's root is nameless.
     ResourceElement document{"", {}, "", {list, {"model", {{"name", "top"}}, "", {}}}};
 
@@ -186,7 +187,8 @@ TEST_F(DataKeeperTest, ContainersPrefixNamesAndOtherLanguagesAreSkipped)
 TEST_F(DataKeeperTest, ShadersGetTheirDescriptorFromTheAttributes)
 {
     ResourceElement list{"resources", {}, "", {}};
-    list.children.push_back({"shader", {{"name", "plain"}, {"diffuse_file_name", "a_%i%.jpg"}, {"opacity_file_name", "32bit"}}, "", {}});
+    list.children.push_back(
+        {"shader", {{"name", "plain"}, {"diffuse_file_name", "a_%i%.jpg"}, {"opacity_file_name", "32bit"}}, "", {}});
     list.children.push_back({"shader",
                              {{"name", "net"},
                               {"diffuse_file_name", "b.jpg"},
@@ -242,7 +244,8 @@ TEST_F(DataKeeperTest, DuplicatesAreLoggedOnceAndTheFirstStays)
     ResourceElement list{"resources", {}, "", {}};
     for (int copy = 0; copy < 2; ++copy)
     {
-        list.children.push_back({"model", {{"name", "x"}, {"file_name", copy == 0 ? "first.mlf" : "second.mlf"}}, "", {}});
+        list.children.push_back(
+            {"model", {{"name", "x"}, {"file_name", copy == 0 ? "first.mlf" : "second.mlf"}}, "", {}});
         list.children.push_back({"shader", {{"name", "s"}, {"diffuse_file_name", "d.jpg"}}, "", {}});
     }
     ListKeeper keeper(engine.get(), {PutList("twice.xml", list)});
@@ -348,8 +351,8 @@ TEST_F(DataKeeperTest, LoadingOnAWorkerMakesNoDrawingCallAndTheMainThreadDrawsWh
     std::string pixels;
     for (int pixel = 0; pixel < 16; ++pixel)
         pixels += std::string{'\0', '\0', '\xFF'};
-    ASSERT_TRUE(corvellan::test::WriteFileBytes(folder.Join("data/lists/tree.tga"),
-                                                corvellan::content::Tga(4, 4, {}, pixels)));
+    ASSERT_TRUE(
+        corvellan::test::WriteFileBytes(folder.Join("data/lists/tree.tga"), corvellan::content::Tga(4, 4, {}, pixels)));
     corvellan::content::ShaderFileRecord shader;
     corvellan::content::ShaderFileStage stage;
     stage.diffuseName = "lists\\tree.tga";

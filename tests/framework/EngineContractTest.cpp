@@ -1,7 +1,7 @@
 #include "content/formats/PackWriter.h"
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/FileBytes.h"
@@ -99,8 +99,7 @@ TEST_F(EngineContractTest, IniCommandRunsAtRegistrationAndIsNotSavedBack)
         engine.Frame(0);
 
         std::uint32_t value = 0;
-        engine.config->RegisterVariable("d_late_command", ConfigVariable::TypeCommand, false, true, nullptr, "",
-                                        false);
+        engine.config->RegisterVariable("d_late_command", ConfigVariable::TypeCommand, false, true, nullptr, "", false);
         engine.config->RegisterVariable("g_late_value", ConfigVariable::TypeUInt, false, true, &value, "1", false);
         EXPECT_FALSE(engine.config->GetCommandFlag("d_late_command")) << "requested by the ini line";
         EXPECT_EQ(value, 7u);

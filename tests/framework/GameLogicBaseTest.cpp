@@ -1,7 +1,7 @@
+#include "framework/GameLogicBase.h"
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
-#include "framework/GameLogicBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/StageRecord.h"

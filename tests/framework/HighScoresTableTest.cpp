@@ -1,5 +1,5 @@
-#include "content/formats/HighScoresWriter.h"
 #include "framework/HighScoresTable.h"
+#include "content/formats/HighScoresWriter.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"
 

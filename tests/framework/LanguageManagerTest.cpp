@@ -64,8 +64,8 @@ protected:
                 EXPECT_TRUE(FontsListWriter::WriteTo(data.Join("data/ui/fonts/" + code + ".ini"), 0, {}));
             if (language)
             {
-                EXPECT_TRUE(
-                    WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"), "Language=" + *language + "\n"));
+                EXPECT_TRUE(WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"),
+                                           "Language=" + *language + "\n"));
             }
             files = std::make_unique<OrvaneEngine::FileManager>(nullptr, data.Path(), "");
         }
@@ -170,19 +170,35 @@ TEST_F(LanguageManagerTest, TheLayoutIsActivatedOrLoadedAndTheLoadedOneUnloaded)
         std::vector<KeyboardLayoutCall> callsAfter;
     };
     const Case cases[] = {
-        {"loaded", 0x04090409, "ru", false, 0x04190419,
+        {"loaded",
+         0x04090409,
+         "ru",
+         false,
+         0x04190419,
          {{Kind::Activate, 0x419, "", 0}, {Kind::Load, 0, "00000419", flags}},
          {{Kind::Unload, 0x04190419, "", 0}}},
         {"activated", 0x04090409, "ru", true, 0x04190419, {{Kind::Activate, 0x419, "", 0}}, {}},
-        {"another layout loaded", 0x04090409, "ru", false, 0x04090409,
+        {"another layout loaded",
+         0x04090409,
+         "ru",
+         false,
+         0x04090409,
          {{Kind::Activate, 0x419, "", 0}, {Kind::Load, 0, "00000419", flags}},
          {}},
-        {"both fail", 0x04090409, "ru", false, 0,
+        {"both fail",
+         0x04090409,
+         "ru",
+         false,
+         0,
          {{Kind::Activate, 0x419, "", 0}, {Kind::Load, 0, "00000419", flags}},
          {}},
         {"already current", 0x04190419, "ru", false, 0x04190419, {}, {}},
         {"only the high half counts", 0x04190409, "ru", false, 0x04190419, {}, {}},
-        {"french in hex upper case", 0x04090409, "fr", false, 0x040C040C,
+        {"french in hex upper case",
+         0x04090409,
+         "fr",
+         false,
+         0x040C040C,
          {{Kind::Activate, 0x40c, "", 0}, {Kind::Load, 0, "0000040C", flags}},
          {{Kind::Unload, 0x040C040C, "", 0}}},
     };
@@ -215,9 +231,13 @@ TEST_F(LanguageManagerTest, TheLocaleFollowsTheLanguageButNumbersStayEnglish)
         std::string bytes;
     } cases[] = {
         {"ru", "russian", u"Анна", "\xC0\xED\xED\xE0"},
-        {"cz", "czech", u"Řeka", "\xD8" "eka"},
+        {"cz", "czech", u"Řeka",
+         "\xD8"
+         "eka"},
         {"en", "english", u"Øre", "\xD8re"},
-        {"ge", "german", u"Über", "\xDC" "ber"},
+        {"ge", "german", u"Über",
+         "\xDC"
+         "ber"},
     };
     for (const auto& c : cases)
     {

@@ -1,11 +1,11 @@
+#include "framework/LevelManagerBase.h"
 #include "content/formats/LevelListWriter.h"
 #include "engine/core/Error.h"
-#include "framework/LevelManagerBase.h"
+#include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestLevelManager.h"
 #include "tests/support/TestLevelRecord.h"
 #include "tests/support/TestStageRecord.h"
-#include "tests/framework/UserFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +105,9 @@ TEST_F(LevelManagerBaseTest, BadListsAreFatalWithATextNamingTheFile)
         {"no stages", [](auto&, LevelListOptions& options) { options.stageCount = 0; }, "stages_info.ini", nullptr},
         {"a count of -1", [](auto&, LevelListOptions& options) { options.stageCount = -1; }, "stages_info.ini",
          nullptr},
-        {"101 stages", [](auto&, LevelListOptions& options) { options.stageCount = 101; }, "stages_info.ini",
-         nullptr},
+        {"101 stages", [](auto&, LevelListOptions& options) { options.stageCount = 101; }, "stages_info.ini", nullptr},
         {"a stage of no levels", [](auto& stages, auto&) { stages[1].levels.clear(); }, "stage1.ini", nullptr},
-        {"4,000,000,000 levels", [](auto& stages, auto&) { stages[0].levelCount = 4000000000; }, "stage0.ini",
-         nullptr},
+        {"4,000,000,000 levels", [](auto& stages, auto&) { stages[0].levelCount = 4000000000; }, "stage0.ini", nullptr},
         {"two stages but one grid size", [](auto&, LevelListOptions& options) { options.gridSizesLeftOut = 1; },
          "stages_info.ini", nullptr},
         {"more levels than listed", [](auto& stages, auto&) { stages[1].levelCount = 5; }, "stage1.ini", nullptr},

@@ -1,7 +1,7 @@
+#include "framework/ProfileBase.h"
 #include "content/formats/ProfileFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
-#include "framework/ProfileBase.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestProfile.h"
@@ -269,7 +269,7 @@ TEST_F(ProfileBaseTest, ReachedLevelOnlyMovesForward)
         bool saved;
     };
     const std::vector<Case> cases = {
-        {1, 3, false, 1, 3, false, true}, {2, 0, false, 2, 0, false, true}, {1, 2, true, 1, 2, true, true},
+        {1, 3, false, 1, 3, false, true},  {2, 0, false, 2, 0, false, true}, {1, 2, true, 1, 2, true, true},
         {1, 2, false, 1, 2, false, false}, {0, 9, true, 1, 2, false, false}, {1, 1, true, 1, 2, false, false},
     };
     for (const Case& c : cases)

@@ -45,8 +45,8 @@ protected:
 TEST_F(RegistryReadTest, RootIndicesMapToTheFiveRoots)
 {
     const std::pair<std::uint32_t, win32::HKEY> cases[] = {
-        {0, win32::HKEY_CLASSES_ROOT}, {1, win32::HKEY_CURRENT_CONFIG}, {2, win32::HKEY_CURRENT_USER},
-        {3, win32::HKEY_LOCAL_MACHINE}, {4, win32::HKEY_USERS},         {5, win32::HKEY_CURRENT_USER},
+        {0, win32::HKEY_CLASSES_ROOT},           {1, win32::HKEY_CURRENT_CONFIG}, {2, win32::HKEY_CURRENT_USER},
+        {3, win32::HKEY_LOCAL_MACHINE},          {4, win32::HKEY_USERS},          {5, win32::HKEY_CURRENT_USER},
         {0xFFFFFFFFu, win32::HKEY_CURRENT_USER},
     };
     for (const auto& [index, root] : cases)
@@ -61,12 +61,14 @@ TEST_F(RegistryReadTest, ReadsOnlyTextValuesThatFitAndClosesEveryKeyItOpened)
     zeroInside[10] = '\0';
     win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Dword", win32::REG_DWORD,
                                         std::string("\x01\x00\x00\x00", 4));
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Full", win32::REG_SZ, std::string(4096, 'x'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Full", win32::REG_SZ,
+                                        std::string(4096, 'x'));
     win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "ZeroInside", win32::REG_SZ, zeroInside);
     win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "TwoTexts", win32::REG_SZ,
                                         std::string("ab\0cd\0", 6));
     win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Short", win32::REG_SZ, "abc");
-    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Long", win32::REG_SZ, std::string(5000, 'y'));
+    win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Long", win32::REG_SZ,
+                                        std::string(5000, 'y'));
     win32::testing::InjectRegistryValue(win32::HKEY_CURRENT_USER, RegistryKey, "Binary", win32::REG_BINARY, "abc");
 
     struct Case

@@ -1,10 +1,10 @@
+#include "framework/VersionedFile.h"
 #include "content/formats/VersionedFileWriter.h"
 #include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "framework/VersionedFile.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/FileBytes.h"
@@ -26,16 +26,15 @@ namespace
 
 using corvellan::content::VersionedFileDamage;
 using corvellan::content::VersionedFileWriter;
+using corvellan::test::FileErrorText;
 using corvellan::test::ReadFileText;
 using corvellan::test::TempFolder;
-using corvellan::test::FileErrorText;
 using corvellan::test::WriteFileBytes;
 using OrvaneEngine::FileError;
 using win32::testing::FileCall;
 
 constexpr const char* Magic = "MBPRF";
 constexpr std::uint32_t Version = 104;
-
 
 std::string LittleEndian(std::uint32_t value)
 {
@@ -122,7 +121,8 @@ TEST_F(VersionedFileTest, ReadingRejectsDamagedHeadersWithTheirOwnTexts)
     }
 
     VersionedFile file(&files, Magic, Version);
-    EXPECT_THAT(FileErrorText([&] { file.Open("missing.prf", 0, 0, nullptr); }), ::testing::StartsWith("Failed to open"));
+    EXPECT_THAT(FileErrorText([&] { file.Open("missing.prf", 0, 0, nullptr); }),
+                ::testing::StartsWith("Failed to open"));
 }
 
 TEST_F(VersionedFileTest, AnyVersionIsAcceptedWhenAskedAndReported)

@@ -1,9 +1,10 @@
 // The game's application object built for real over a small data set: the
 // engine settings, console variables and volumes it starts with, the texts and
 // sounds it registers, and where each sound file is looked for.
-#include "engine/core/Config.h"
+#include "game/Game.h"
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
+#include "engine/core/Config.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundManager.h"
@@ -13,7 +14,6 @@
 #include "engine/render/TextureManager.h"
 #include "engine/sound/Sound.h"
 #include "framework/SoundController.h"
-#include "game/Game.h"
 #include "game/GameLoader.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/FileBytes.h"
@@ -74,7 +74,8 @@ TEST_F(GameTest, StartsInTheGamesModeWithItsIconCaptionVariablesAndVolumes)
         EXPECT_EQ(engine.settings->logName, "Corvellan");
         EXPECT_EQ(engine.settings->packFolder, "Data");
 
-        EXPECT_EQ(wt::GetWindowTitle(engine.window->handle), "Corvellan \xC3\x89" "dition");
+        EXPECT_EQ(wt::GetWindowTitle(engine.window->handle), "Corvellan \xC3\x89"
+                                                             "dition");
         EXPECT_EQ(engine.config->GetValueText("g_camera_type"), "1");
         EXPECT_EQ(engine.config->GetValueText("g_camera_value"), "1.000000");
         EXPECT_EQ(game.GetCameraType(), 1u);
@@ -125,11 +126,34 @@ TEST_F(GameTest, EveryMissingScreenTextIsLoggedInOrderAndTheStartGoesOn)
     }
     const std::string log = folders.LogText();
     const char* names[] = {
-        "continue_game_logic", "delete_profile", "exit", "game_complete", "game_logic", "game_logic_exit",
-        "game_logic_menu", "game_logic_pause", "game_logic_restart", "game_over", "help", "high_scores",
-        "introduction", "level_complete", "loading", "main_menu", "mini_game", "new_profile", "options",
-        "profile_name_conflict", "profiles", "relax", "rename_profile", "stage_complete", "start_game",
-        "statistics", "tutorial", "welcome",
+        "continue_game_logic",
+        "delete_profile",
+        "exit",
+        "game_complete",
+        "game_logic",
+        "game_logic_exit",
+        "game_logic_menu",
+        "game_logic_pause",
+        "game_logic_restart",
+        "game_over",
+        "help",
+        "high_scores",
+        "introduction",
+        "level_complete",
+        "loading",
+        "main_menu",
+        "mini_game",
+        "new_profile",
+        "options",
+        "profile_name_conflict",
+        "profiles",
+        "relax",
+        "rename_profile",
+        "stage_complete",
+        "start_game",
+        "statistics",
+        "tutorial",
+        "welcome",
     };
     std::size_t from = 0;
     for (const char* name : names)
@@ -185,14 +209,14 @@ TEST_F(GameTest, RegistersTheGuiSoundsMusicAndEffectsOfTheTable)
         expectedOrder.push_back(id);
     EXPECT_EQ(order, expectedOrder);
     const std::map<std::uint32_t, std::string> someFiles{
-        {0, "audio\\menu\\volume_slider.ogg"},   {2, "audio\\menu\\window_appear.ogg"},
-        {5, "audio\\game\\level_begin.ogg"},     {14, "audio\\game\\element_put_bad.ogg"},
+        {0, "audio\\menu\\volume_slider.ogg"},         {2, "audio\\menu\\window_appear.ogg"},
+        {5, "audio\\game\\level_begin.ogg"},           {14, "audio\\game\\element_put_bad.ogg"},
         {21, "audio\\game\\bonus_rollback_apply.ogg"}, {29, "audio\\game\\totem_complete.ogg"},
     };
     for (const auto& entry : effects)
     {
-        const bool loops = entry->id == 0 || entry->id == 4 || entry->id == 22 || entry->id == 24 ||
-                           entry->id == 25 || entry->id == 27;
+        const bool loops = entry->id == 0 || entry->id == 4 || entry->id == 22 || entry->id == 24 || entry->id == 25 ||
+                           entry->id == 27;
         EXPECT_EQ(entry->looping, loops) << entry->id;
         if (const auto file = someFiles.find(entry->id); file != someFiles.end())
         {
@@ -218,7 +242,6 @@ TEST_F(GameTest, ASoundIsTheWavWhereverItIsElseTheOgg)
     };
     for (const Case& c : cases)
         EXPECT_EQ(game.SoundFile(c.group, c.name), c.file) << c.name;
-
 }
 
 // Played, it is silence: the reader's one line at the start, no more.

@@ -13,8 +13,7 @@ namespace
 class Cursor
 {
 public:
-    Cursor(const std::vector<std::uint8_t>& data, std::uint64_t from, std::uint64_t to)
-        : bytes(data), at(from), end(to)
+    Cursor(const std::vector<std::uint8_t>& data, std::uint64_t from, std::uint64_t to) : bytes(data), at(from), end(to)
     {
     }
 
@@ -101,8 +100,7 @@ AviContents ReadAvi(const std::vector<std::uint8_t>& bytes)
         return avi;
     }
 
-    const auto visit = [&](const std::string& parent, const std::string& id, std::uint64_t body,
-                           std::uint32_t size) {
+    const auto visit = [&](const std::string& parent, const std::string& id, std::uint64_t body, std::uint32_t size) {
         Cursor at(bytes, body, body + size);
         if (id.rfind("LIST:", 0) == 0)
         {
@@ -158,8 +156,9 @@ AviContents ReadAvi(const std::vector<std::uint8_t>& bytes)
         }
         else if (parent == "movi")
         {
-            avi.frames.push_back({body - 8, id, std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(body),
-                                                                          bytes.begin() + static_cast<long>(body + size))});
+            avi.frames.push_back({body - 8, id,
+                                  std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(body),
+                                                            bytes.begin() + static_cast<long>(body + size))});
         }
         else if (id == "idx1" && parent == "AVI ")
         {

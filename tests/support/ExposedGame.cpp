@@ -22,8 +22,8 @@ void ExposedGame::UpdateWindows()
 }
 
 std::unique_ptr<GameFramework::GameLogicBase> ExposedGame::CreateGameLogic(GameFramework::StageRecord* stageRecord,
-                                                                         GameFramework::LevelRecord* levelRecord,
-                                                                         std::uint32_t gameCounter)
+                                                                           GameFramework::LevelRecord* levelRecord,
+                                                                           std::uint32_t gameCounter)
 {
     ++levelsMade;
     return Game::CreateGameLogic(stageRecord, levelRecord, gameCounter);

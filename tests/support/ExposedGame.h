@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/GUIGameCursorBase.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIExitWindowBase.h"
 #include "framework/screens/GUIGameCompleteWindowBase.h"
-#include "framework/GUIGameCursorBase.h"
 #include "framework/screens/GUIGameLogicGameExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuWindowBase.h"
@@ -27,12 +27,12 @@
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
 #include "game/Game.h"
+#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIIntroductionWindow.h"
-#include "game/menus/GUIBackgroundWindow.h"
+#include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIRelaxWindow.h"
 #include "game/menus/GUITutorialWindow.h"
-#include "game/menus/GUIMenuWindow.h"
 
 #include <functional>
 #include <memory>
@@ -95,7 +95,8 @@ public:
 
     // A menu screen of the game, found from its framework half; null when
     // the screen is not made (yet) or is no menu window.
-    template <class Base> static Mirabel::GUIMenuWindow* Menu(const std::unique_ptr<Base>& screen)
+    template <class Base>
+    static Mirabel::GUIMenuWindow* Menu(const std::unique_ptr<Base>& screen)
     {
         return dynamic_cast<Mirabel::GUIMenuWindow*>(screen.get());
     }
@@ -103,13 +104,18 @@ public:
     std::string OpenScreens() const;
 
     // A screen of the game as its own class.
-    template <class Screen, class Base> static Screen& As(const std::unique_ptr<Base>& screen)
+    template <class Screen, class Base>
+    static Screen& As(const std::unique_ptr<Base>& screen)
     {
         return dynamic_cast<Screen&>(*screen);
     }
     // Open, faded in and every control settled: a player may use it.
     static bool IsSettled(const Mirabel::GUIMenuWindow* menu);
-    template <class Base> static bool IsSettled(const std::unique_ptr<Base>& screen) { return IsSettled(Menu(screen)); }
+    template <class Base>
+    static bool IsSettled(const std::unique_ptr<Base>& screen)
+    {
+        return IsSettled(Menu(screen));
+    }
 };
 
 } // namespace corvellan::test

@@ -56,19 +56,20 @@ bool GameDataSet::Write(const std::string& root)
     bool written = WriteFile(root, "data/levels/stages_info.ini", "2\r\n3\r\n4\r\n") &&
                    WriteFile(root, "data/levels/stage0.ini", "1\r\nmy_pic 60 90\r\n") &&
                    WriteFile(root, "data/levels/stage1.ini", "1\r\nb 50 80\r\n");
-    written = written && WriteFile(root, "data/ui/menus/background/background.ini",
-                                   BackgroundLayersWriter::Build({{"sky", "_none_", true, 0},
-                                                                  {"hills", "_NONE_", false, 0},
-                                                                  {"castle", "sparkles", false, 2}}));
+    written =
+        written &&
+        WriteFile(root, "data/ui/menus/background/background.ini",
+                  BackgroundLayersWriter::Build(
+                      {{"sky", "_none_", true, 0}, {"hills", "_NONE_", false, 0}, {"castle", "sparkles", false, 2}}));
     written = written && WriteFile(root, "data/ui/menus/background/models/hills.mlf", Box()) &&
               WriteFile(root, "data/ui/menus/background/models/castle.mlf", Box()) &&
               WriteFile(root, "data/ui/menus/background/particles/sparkles.psf", Effect());
     for (unsigned i = 0; i < 6 && written; ++i)
     {
         const float x = PathCentreX(i);
-        written = WriteFile(root, "data/game_objects/depository/path_00" + std::to_string(i) + ".mlf",
-                            ModelFileWriter::Build(MakeQuadMesh(x - 1.0f, PathCentreY - 1.0f, x + 1.0f,
-                                                                PathCentreY + 1.0f)));
+        written =
+            WriteFile(root, "data/game_objects/depository/path_00" + std::to_string(i) + ".mlf",
+                      ModelFileWriter::Build(MakeQuadMesh(x - 1.0f, PathCentreY - 1.0f, x + 1.0f, PathCentreY + 1.0f)));
     }
     // The menu background's one title, its start-up and the menu frames, and
     // the stage map of the two stages.

@@ -26,8 +26,8 @@ void ResetHooks()
 GuiServices::GuiServices()
 {
     ResetHooks();
-    window = std::make_unique<OrvaneEngine::Window>(&log, &config, "Test 1.03", 0, 101, true, ScreenWidth,
-                                                    ScreenHeight, false, true, 0, 0);
+    window = std::make_unique<OrvaneEngine::Window>(&log, &config, "Test 1.03", 0, 101, true, ScreenWidth, ScreenHeight,
+                                                    false, true, 0, 0);
     controls = std::make_unique<OrvaneEngine::Controls_DI7>(&log, &timers, &config, window.get(), true);
     gui = std::make_unique<OrvaneEngine::GUIManager>(&log, &files, window.get(), &timers, &cameras, &shaders, &models,
                                                      controls.get(), nullptr);

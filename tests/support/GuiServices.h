@@ -5,8 +5,8 @@
 // the data folder on request.
 
 #include "content/fixtures/BoxFont.h"
-#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/core/Window.h"
+#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/gui/GUIManager.h"
 #include "tests/support/ModelServices.h"
 

@@ -23,14 +23,29 @@ using OrvaneEngine::Vector2;
 
 // The level sounds of the game's table, each as a short tone.
 const LevelData::Sound LevelSounds[] = {
-    {5, "level_begin", false},          {6, "level_complete", false},      {7, "level_failed", false},
-    {8, "element_get", false},          {9, "element_put_0", false},       {10, "element_put_1", false},
-    {11, "element_put_2", false},       {12, "element_put_3", false},      {13, "element_put_4", false},
-    {14, "element_put_bad", false},     {15, "element_cancel", false},     {16, "bonus_tip", false},
-    {17, "bonus_magnet", false},        {18, "bonus_tip_apply", false},    {19, "bonus_magnet_apply", false},
-    {20, "bonus_pause_apply", false},   {21, "bonus_rollback_apply", false}, {22, "path_introduction", true},
-    {23, "path_introduction_end", false}, {24, "path_begin", true},        {25, "path_end", true},
-    {26, "path_warning", false},        {27, "charge_path_score", true},
+    {5, "level_begin", false},
+    {6, "level_complete", false},
+    {7, "level_failed", false},
+    {8, "element_get", false},
+    {9, "element_put_0", false},
+    {10, "element_put_1", false},
+    {11, "element_put_2", false},
+    {12, "element_put_3", false},
+    {13, "element_put_4", false},
+    {14, "element_put_bad", false},
+    {15, "element_cancel", false},
+    {16, "bonus_tip", false},
+    {17, "bonus_magnet", false},
+    {18, "bonus_tip_apply", false},
+    {19, "bonus_magnet_apply", false},
+    {20, "bonus_pause_apply", false},
+    {21, "bonus_rollback_apply", false},
+    {22, "path_introduction", true},
+    {23, "path_introduction_end", false},
+    {24, "path_begin", true},
+    {25, "path_end", true},
+    {26, "path_warning", false},
+    {27, "charge_path_score", true},
 };
 
 void Check(bool written, const std::string& path)
@@ -48,7 +63,8 @@ void WriteModel(const std::string& data, const std::string& relative, const cont
 
 void WriteQuad(const std::string& data, const std::string& relative, Vector2 centre, float half)
 {
-    WriteModel(data, relative, content::MakeQuadMesh(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
+    WriteModel(data, relative,
+               content::MakeQuadMesh(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
 }
 
 void WriteEffect(const std::string& data, const std::string& relative, std::uint32_t emitterKind)
@@ -107,7 +123,7 @@ content::ModelFileRecord CompletionModel(const LevelDataOptions& options)
 
 std::vector<Vector2> LevelData::TrackPoints()
 {
-    return {Vector2(260, 80), Vector2(480, 80), Vector2(700, 80),
+    return {Vector2(260, 80),  Vector2(480, 80),  Vector2(700, 80),
             Vector2(700, 300), Vector2(480, 300), Vector2(260, 300)};
 }
 

@@ -8,12 +8,11 @@
 #include "framework/ProfileBase.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/ProfileManager.h"
+#include "game/level/GameLogic.h"
 #include "game/menus/GUIGameCursor.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-
 
 namespace corvellan::test
 {
@@ -26,12 +25,9 @@ const struct
     const char* key;
     const char16_t* text;
 } LevelTexts[] = {
-    {"GAME_LOGIC_COMBO", u"Combo x%COMBO%"},
-    {"GAME_LOGIC_BLOCKED_ELEMENT", u"Blocked"},
-    {"GAME_LOGIC_BONUS_MAGNET", u"Magnet"},
-    {"GAME_LOGIC_BONUS_PAUSE", u"Pause"},
-    {"GAME_LOGIC_BONUS_ROLL_BACK", u"Roll back"},
-    {"GAME_LOGIC_BONUS_TIP", u"Tip"},
+    {"GAME_LOGIC_COMBO", u"Combo x%COMBO%"},      {"GAME_LOGIC_BLOCKED_ELEMENT", u"Blocked"},
+    {"GAME_LOGIC_BONUS_MAGNET", u"Magnet"},       {"GAME_LOGIC_BONUS_PAUSE", u"Pause"},
+    {"GAME_LOGIC_BONUS_ROLL_BACK", u"Roll back"}, {"GAME_LOGIC_BONUS_TIP", u"Tip"},
 };
 
 } // namespace
@@ -91,13 +87,14 @@ void LevelHarness::MakeLogic()
     logic.reset();
     OrvaneEngine::SeedRandom(options.seed);
     logic = std::make_unique<Mirabel::GameLogic>(fixture.engine.get(), cursor.get(), profileManager.get(),
-                                                 soundController.get(), gameData.get(), levelData.get(),
-                                                 &stageRecord, &levelRecord, 0);
+                                                 soundController.get(), gameData.get(), levelData.get(), &stageRecord,
+                                                 &levelRecord, 0);
 }
 
 LevelScripts LevelHarness::Scripts(float limitSeconds)
 {
-    return LevelScripts(*logic, *fixture.engine, [this](std::uint32_t ms) { Frame(ms); }, limitSeconds);
+    return LevelScripts(
+        *logic, *fixture.engine, [this](std::uint32_t ms) { Frame(ms); }, limitSeconds);
 }
 
 void LevelHarness::DeleteLogic()

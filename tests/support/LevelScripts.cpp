@@ -5,13 +5,13 @@
 #include "engine/gui/GUIManager.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
+#include "game/level/GUIGameLogicText.h"
+#include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "game/level/GUIGameLogicText.h"
-#include "game/level/GUIGameLogicTextManager.h"
 #include "platform/win32/testing/EventPush.h"
 
 #include <algorithm>

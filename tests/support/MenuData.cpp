@@ -21,7 +21,10 @@ using namespace corvellan::content;
 namespace
 {
 
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
+float Mix(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 ModelFileRecord Mesh(const MenuBox& b, bool box)
 {
@@ -76,7 +79,9 @@ const std::map<std::uint32_t, std::string>& MenuData::Sounds()
     return sounds;
 }
 
-MenuData::MenuData(std::string root) : root(std::move(root)) {}
+MenuData::MenuData(std::string root) : root(std::move(root))
+{
+}
 
 std::string MenuData::DataPath(const std::string& path) const
 {
@@ -227,8 +232,7 @@ bool MenuData::WriteDefault() const
                      {"HIT_MOUSE_BUTTON_TO_CONTINUE", u"Click to continue"}}) &&
               Background({{"backdrop", "_none_", true, 0}, {"hill", "_none_", false, 0}}) &&
               TexturedModel("ui\\menus\\background\\models\\backdrop.mlf", Backdrop, {255, 0, 0}) &&
-              TexturedModel("ui\\menus\\background\\models\\hill.mlf", Hill, {0, 255, 0}) && Titles(2) &&
-              Frames();
+              TexturedModel("ui\\menus\\background\\models\\hill.mlf", Hill, {0, 255, 0}) && Titles(2) && Frames();
     // The thumb, 20 wide, centred on the origin as the data set draws it;
     // its lowest place at x 100, the highest place ends at x 300.
     ok = ok && Model(controls + "scroll_h.mlf", 1, {80.0f, 200.0f, 340.0f, 220.0f}) &&

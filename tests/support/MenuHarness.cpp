@@ -9,8 +9,8 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelManager.h"
@@ -26,9 +26,14 @@ namespace corvellan::test
 
 using namespace OrvaneEngine;
 
-MenuHarness::MenuHarness() : fixture(EngineFixture::Options{true}), data(fixture.folder.Path()) {}
+MenuHarness::MenuHarness() : fixture(EngineFixture::Options{true}), data(fixture.folder.Path())
+{
+}
 
-MenuHarness::~MenuHarness() { Stop(); }
+MenuHarness::~MenuHarness()
+{
+    Stop();
+}
 
 void MenuHarness::Stop()
 {
@@ -94,8 +99,7 @@ bool MenuHarness::RunStartUp(std::uint32_t milliseconds)
 bool MenuHarness::StartMenus(std::uint32_t milliseconds)
 {
     Start();
-    return RunStartUp(milliseconds) &&
-           StepUntil([this] { return background->GetState() == 6; }, milliseconds, 10);
+    return RunStartUp(milliseconds) && StepUntil([this] { return background->GetState() == 6; }, milliseconds, 10);
 }
 
 Mirabel::Profile& MenuHarness::MakeCurrentProfile(const std::u16string& name)
@@ -121,7 +125,10 @@ void MenuHarness::Update(std::uint32_t milliseconds)
     sounds->Update();
 }
 
-void MenuHarness::Render() { engine->Frame(0); }
+void MenuHarness::Render()
+{
+    engine->Frame(0);
+}
 
 void MenuHarness::Step(std::uint32_t milliseconds)
 {
@@ -129,8 +136,7 @@ void MenuHarness::Step(std::uint32_t milliseconds)
     Render();
 }
 
-bool MenuHarness::StepUntil(const std::function<bool()>& condition, std::uint32_t milliseconds,
-                            std::uint32_t frames)
+bool MenuHarness::StepUntil(const std::function<bool()>& condition, std::uint32_t milliseconds, std::uint32_t frames)
 {
     for (std::uint32_t frame = 0; frame < frames; ++frame)
     {
@@ -160,9 +166,15 @@ BackBuffer MenuHarness::Grab()
     return buffer;
 }
 
-void MenuHarness::MoveTo(std::int32_t x, std::int32_t y) { mouse->MoveTo(x, y); }
+void MenuHarness::MoveTo(std::int32_t x, std::int32_t y)
+{
+    mouse->MoveTo(x, y);
+}
 
-void MenuHarness::Press(bool down) { mouse->Button(down); }
+void MenuHarness::Press(bool down)
+{
+    mouse->Button(down);
+}
 
 void MenuHarness::Click(std::int32_t x, std::int32_t y)
 {
@@ -176,9 +188,15 @@ void MenuHarness::Key(const std::string& scancodeName, bool down)
     win32::testing::PushKey(engine->window->handle, scancodeName, down);
 }
 
-void MenuHarness::Type(const std::string& utf8) { win32::testing::PushText(engine->window->handle, utf8); }
+void MenuHarness::Type(const std::string& utf8)
+{
+    win32::testing::PushText(engine->window->handle, utf8);
+}
 
-std::uint32_t MenuHarness::SoundState(std::uint32_t id) const { return sounds->GetSoundState(id); }
+std::uint32_t MenuHarness::SoundState(std::uint32_t id) const
+{
+    return sounds->GetSoundState(id);
+}
 
 float MenuHarness::SoundLastStart(std::uint32_t id) const
 {

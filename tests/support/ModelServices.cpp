@@ -15,10 +15,11 @@ bool Prepare(const TempFolder& folder, const std::function<void(const TempFolder
 
 } // namespace
 
-ModelServices::ModelServices() : ModelServices(std::function<void(const TempFolder&)>()) {}
+ModelServices::ModelServices() : ModelServices(std::function<void(const TempFolder&)>())
+{
+}
 
-ModelServices::ModelServices(const std::function<void(const TempFolder&)>& prepare)
-    : prepared(Prepare(folder, prepare))
+ModelServices::ModelServices(const std::function<void(const TempFolder&)>& prepare) : prepared(Prepare(folder, prepare))
 {
     static_cast<void>(prepared);
     renderSystem.ready = true;
@@ -66,12 +67,12 @@ std::unique_ptr<OrvaneEngine::Model> ModelServices::Load(const std::string& name
                                                  name, nullptr, flags);
 }
 
-std::unique_ptr<OrvaneEngine::Model> ModelServices::Box(const OrvaneEngine::Vector3& a,
-                                                        const OrvaneEngine::Vector3& b, std::uint32_t flags,
+std::unique_ptr<OrvaneEngine::Model> ModelServices::Box(const OrvaneEngine::Vector3& a, const OrvaneEngine::Vector3& b,
+                                                        std::uint32_t flags,
                                                         const OrvaneEngine::ShaderDescriptor* descriptor)
 {
-    return std::make_unique<OrvaneEngine::Model>(&log, &files, &timers, &renderSystem, &cameras, &lights, &shaders,
-                                                 a, b, descriptor, nullptr, flags);
+    return std::make_unique<OrvaneEngine::Model>(&log, &files, &timers, &renderSystem, &cameras, &lights, &shaders, a,
+                                                 b, descriptor, nullptr, flags);
 }
 
 std::unique_ptr<OrvaneEngine::Model> ModelServices::Procedural(std::uint32_t flags, std::uint32_t vertices,

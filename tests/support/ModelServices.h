@@ -55,8 +55,8 @@ public:
     std::unique_ptr<OrvaneEngine::Model> Box(const OrvaneEngine::Vector3& a, const OrvaneEngine::Vector3& b,
                                              std::uint32_t flags = 0,
                                              const OrvaneEngine::ShaderDescriptor* descriptor = nullptr);
-    std::unique_ptr<OrvaneEngine::Model> Procedural(std::uint32_t flags, std::uint32_t vertices,
-                                                    std::uint32_t indices, std::uint32_t frames = 1);
+    std::unique_ptr<OrvaneEngine::Model> Procedural(std::uint32_t flags, std::uint32_t vertices, std::uint32_t indices,
+                                                    std::uint32_t frames = 1);
 
     // The texts of the log's entries of one level (2: errors).
     std::vector<std::string> Entries(std::uint32_t level) const;

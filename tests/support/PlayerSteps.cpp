@@ -1,10 +1,10 @@
 #include "tests/support/PlayerSteps.h"
 
 #include "framework/GameLogicBase.h"
+#include "game/controls/GUIControl.h"
 #include "game/level/GameLogic.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIGameLogicWindow.h"
 #include "game/menus/GUIIntroductionWindow.h"
 #include "game/menus/GUILevelCompleteWindow.h"
@@ -57,59 +57,64 @@ void PlayerSteps::FirstStart(const std::string& name, std::function<void()> atMa
 {
     // The typed characters reach the field one a frame; ENTER counts only
     // once the field holds a name.
-    run.Then("welcome screen open", [this] { return ExposedGame::IsSettled(Game().welcomeWindow); },
-             [this, name] { run.Type(name); })
-        .Then("name typed",
-              [this, name] {
-                  const auto& welcome = ExposedGame::As<Mirabel::GUIWelcomeWindow>(Game().welcomeWindow);
-                  return welcome.entry.Name() == std::u16string(name.begin(), name.end());
-              },
-              [this] { run.Key("Return"); })
-        .Then("main menu open", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); },
-              std::move(atMainMenu));
+    run.Then(
+           "welcome screen open", [this] { return ExposedGame::IsSettled(Game().welcomeWindow); },
+           [this, name] { run.Type(name); })
+        .Then(
+            "name typed",
+            [this, name] {
+                const auto& welcome = ExposedGame::As<Mirabel::GUIWelcomeWindow>(Game().welcomeWindow);
+                return welcome.entry.Name() == std::u16string(name.begin(), name.end());
+            },
+            [this] { run.Key("Return"); })
+        .Then(
+            "main menu open", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); }, std::move(atMainMenu));
 }
 
 void PlayerSteps::StartFromMainMenu()
 {
-    run.Then("main menu open for START", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); },
-             [this] { PressMainMenu(Mirabel::GUIMainMenuWindow::Start); })
+    run.Then(
+           "main menu open for START", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); },
+           [this] { PressMainMenu(Mirabel::GUIMainMenuWindow::Start); })
         // The introduction comes on the first start only, a page a press.
-        .Repeat("introduction passed or map open",
-                [this] { return ExposedGame::IsSettled(Game().startGameLogicWindow); },
-                [this] {
-                    if (!ExposedGame::IsSettled(Game().introductionWindow))
-                        return;
-                    introductionSeen = true;
-                    Click(*Game().introductionWindow->continueControl);
-                });
+        .Repeat(
+            "introduction passed or map open", [this] { return ExposedGame::IsSettled(Game().startGameLogicWindow); },
+            [this] {
+                if (!ExposedGame::IsSettled(Game().introductionWindow))
+                    return;
+                introductionSeen = true;
+                Click(*Game().introductionWindow->continueControl);
+            });
     StartOnMap("map open for its start");
 }
 
 void PlayerSteps::StartOnMap(const std::string& name)
 {
-    run.Then(name,
-             [this] { return MapWaits(); },
-             [this] { Click(*Map().startControl); });
+    run.Then(
+        name, [this] { return MapWaits(); }, [this] { Click(*Map().startControl); });
 }
 
 void PlayerSteps::PlayFromMap(const std::string& name, const std::u16string& title, std::uint32_t made,
                               std::function<void()> atLevel)
 {
-    run.Repeat(name, [this, title, made] { return Game().levelsMade >= made && LevelShown(title); },
-               [this] {
-                   if (ExposedGame::IsSettled(Game().tutorialWindow))
-                       Click(*Game().tutorialWindow->continueControl);
-                   else if (MapWaits())
-                       Click(*Map().startControl);
-               });
+    run.Repeat(
+        name, [this, title, made] { return Game().levelsMade >= made && LevelShown(title); },
+        [this] {
+            if (ExposedGame::IsSettled(Game().tutorialWindow))
+                Click(*Game().tutorialWindow->continueControl);
+            else if (MapWaits())
+                Click(*Map().startControl);
+        });
     if (atLevel)
-        run.Then(name + ", then acted on", [] { return true; }, std::move(atLevel));
+        run.Then(
+            name + ", then acted on", [] { return true; }, std::move(atLevel));
 }
 
 void PlayerSteps::PassTutorial()
 {
-    run.Then("tutorial open", [this] { return ExposedGame::IsSettled(Game().tutorialWindow); },
-             [this] { Click(*Game().tutorialWindow->continueControl); });
+    run.Then(
+        "tutorial open", [this] { return ExposedGame::IsSettled(Game().tutorialWindow); },
+        [this] { Click(*Game().tutorialWindow->continueControl); });
 }
 
 bool PlayerSteps::LevelShown(const std::u16string& title) const
@@ -121,30 +126,33 @@ bool PlayerSteps::LevelShown(const std::u16string& title) const
 
 void PlayerSteps::WaitForLevel(const std::u16string& title, std::function<void()> act)
 {
-    run.Then("level shown", [this, title] { return LevelShown(title); }, std::move(act));
+    run.Then(
+        "level shown", [this, title] { return LevelShown(title); }, std::move(act));
 }
 
 void PlayerSteps::WinLevel(LevelRun& seen)
 {
-    run.Then("level won", [] { return true; },
-             [this, &seen] {
-                 LevelScripts scripts(Level(), run.Engine(), [this](std::uint32_t ms) { run.Frame(ms); },
-                                      LevelTimeLimit);
-                 seen = scripts.Win();
-                 if (!seen.reached)
-                     throw std::runtime_error("the level script did not win the level");
-             });
+    run.Then(
+        "level won", [] { return true; },
+        [this, &seen] {
+            LevelScripts scripts(
+                Level(), run.Engine(), [this](std::uint32_t ms) { run.Frame(ms); }, LevelTimeLimit);
+            seen = scripts.Win();
+            if (!seen.reached)
+                throw std::runtime_error("the level script did not win the level");
+        });
 }
 
 void PlayerSteps::ContinueAfterLevel(std::function<void()> atScreen)
 {
-    run.Then("level complete open", [this] { return ExposedGame::IsSettled(Game().levelCompleteWindow); },
-             [this, atScreen] {
-                 if (atScreen)
-                     atScreen();
-                 const auto& screen = dynamic_cast<const Mirabel::GUILevelCompleteWindow&>(*Game().levelCompleteWindow);
-                 Click(*screen.continueControl);
-             });
+    run.Then(
+        "level complete open", [this] { return ExposedGame::IsSettled(Game().levelCompleteWindow); },
+        [this, atScreen] {
+            if (atScreen)
+                atScreen();
+            const auto& screen = dynamic_cast<const Mirabel::GUILevelCompleteWindow&>(*Game().levelCompleteWindow);
+            Click(*screen.continueControl);
+        });
 }
 
 void PlayerSteps::SolveTotem()

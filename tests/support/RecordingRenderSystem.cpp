@@ -1,9 +1,9 @@
 #include "tests/support/RecordingRenderSystem.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/d3d7/IndexBuffer_D3D7.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/d3d7/IndexBuffer_D3D7.h"
 #include "engine/render/d3d7/VertexBuffer_D3D7.h"
 
 #include <algorithm>
@@ -85,9 +85,8 @@ std::unique_ptr<IndexBuffer> RecordingRenderSystem::CloneIndexBuffer(const Index
     return std::make_unique<IndexBuffer_D3D7>(this, *source);
 }
 
-std::unique_ptr<Texture2D> RecordingRenderSystem::CreateTexture(TextureManager* textureManager,
-                                                                const std::string& key, Image*, Image*,
-                                                                bool mipMapped)
+std::unique_ptr<Texture2D> RecordingRenderSystem::CreateTexture(TextureManager* textureManager, const std::string& key,
+                                                                Image*, Image*, bool mipMapped)
 {
     return std::make_unique<Texture2D>(log, config, textureManager, key, mipMapped);
 }

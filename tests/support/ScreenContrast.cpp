@@ -17,7 +17,8 @@ double Linear(int channel)
 }
 
 // The buffer's pixels under the area, row by row.
-template <class Visit> void ForEachPixel(const BackBuffer& buffer, const ScreenArea& area, Visit visit)
+template <class Visit>
+void ForEachPixel(const BackBuffer& buffer, const ScreenArea& area, Visit visit)
 {
     const auto column = [&](float x) {
         return static_cast<std::uint32_t>(std::clamp(x / 800.0 * buffer.Width(), 0.0, buffer.Width() - 1.0));
@@ -63,7 +64,8 @@ double TextContrast(const BackBuffer& with, const BackBuffer& without, const Scr
         return 0.0;
     std::sort(changed.begin(), changed.end(), [](const Changed& a, const Changed& b) { return a.change > b.change; });
     changed.resize(std::max<std::size_t>(1, changed.size() / 10));
-    std::sort(changed.begin(), changed.end(), [](const Changed& a, const Changed& b) { return a.contrast < b.contrast; });
+    std::sort(changed.begin(), changed.end(),
+              [](const Changed& a, const Changed& b) { return a.contrast < b.contrast; });
     return changed[changed.size() / 2].contrast;
 }
 

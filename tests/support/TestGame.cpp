@@ -146,7 +146,7 @@ std::unique_ptr<LevelManagerBase> TestGame::CreateLevelManager()
 {
     BeforeMake("level manager");
     return std::make_unique<Journaled<TestLevelManager>>(journal, "level manager", engine.get(),
-                                                        options.loadLevelLists);
+                                                         options.loadLevelLists);
 }
 
 std::unique_ptr<ProfileManagerBase> TestGame::CreateProfileManager()
@@ -267,13 +267,15 @@ std::unique_ptr<GUINewProfileWindowBase> TestGame::CreateNewProfileWindow()
 std::unique_ptr<GUIRenameProfileWindowBase> TestGame::CreateRenameProfileWindow()
 {
     BeforeMake("RenameProfile");
-    return MakeScreen<TestGameScreen<GUIRenameProfileWindowBase, bool, const std::u16string&>>("RenameProfile", profileManager.get());
+    return MakeScreen<TestGameScreen<GUIRenameProfileWindowBase, bool, const std::u16string&>>("RenameProfile",
+                                                                                               profileManager.get());
 }
 
 std::unique_ptr<GUIDeleteProfileWindowBase> TestGame::CreateDeleteProfileWindow()
 {
     BeforeMake("DeleteProfile");
-    return MakeScreen<TestGameScreen<GUIDeleteProfileWindowBase, const std::u16string&>>("DeleteProfile", profileManager.get());
+    return MakeScreen<TestGameScreen<GUIDeleteProfileWindowBase, const std::u16string&>>("DeleteProfile",
+                                                                                         profileManager.get());
 }
 
 std::unique_ptr<GUIProfileNameConflictWindowBase> TestGame::CreateProfileNameConflictWindow()
@@ -297,13 +299,15 @@ std::unique_ptr<GUIContinueGameLogicWindowBase> TestGame::CreateContinueGameLogi
 std::unique_ptr<GUIHighScoresWindowBase> TestGame::CreateHighScoresWindow()
 {
     BeforeMake("HighScores");
-    return MakeScreen<TestGameScreen<GUIHighScoresWindowBase, std::uint32_t, const HighScoresTable::Row*>>("HighScores", highScoresTable.get());
+    return MakeScreen<TestGameScreen<GUIHighScoresWindowBase, std::uint32_t, const HighScoresTable::Row*>>(
+        "HighScores", highScoresTable.get());
 }
 
 std::unique_ptr<GUIOptionsWindowBase> TestGame::CreateOptionsWindow()
 {
     BeforeMake("Options");
-    return MakeScreen<TestGameScreen<GUIOptionsWindowBase>>("Options", engine.get(), soundController.get(), profileManager.get());
+    return MakeScreen<TestGameScreen<GUIOptionsWindowBase>>("Options", engine.get(), soundController.get(),
+                                                            profileManager.get());
 }
 
 std::unique_ptr<GUIHelpWindowBase> TestGame::CreateHelpWindow()
@@ -315,7 +319,8 @@ std::unique_ptr<GUIHelpWindowBase> TestGame::CreateHelpWindow()
 std::unique_ptr<GUIGameLogicWindowBase> TestGame::CreateGameLogicWindow()
 {
     BeforeMake("GameLogic");
-    return MakeScreen<TestGameScreen<GUIGameLogicWindowBase, GameLogicBase*>>("GameLogic", engine.get(), profileManager.get());
+    return MakeScreen<TestGameScreen<GUIGameLogicWindowBase, GameLogicBase*>>("GameLogic", engine.get(),
+                                                                              profileManager.get());
 }
 
 std::unique_ptr<GUIGameLogicPauseWindowBase> TestGame::CreateGameLogicPauseWindow()
@@ -327,7 +332,8 @@ std::unique_ptr<GUIGameLogicPauseWindowBase> TestGame::CreateGameLogicPauseWindo
 std::unique_ptr<GUIGameLogicMenuWindowBase> TestGame::CreateGameLogicMenuWindow()
 {
     BeforeMake("GameLogicMenu");
-    return MakeScreen<TestGameScreen<GUIGameLogicMenuWindowBase>>("GameLogicMenu", engine.get(), soundController.get(), profileManager.get());
+    return MakeScreen<TestGameScreen<GUIGameLogicMenuWindowBase>>("GameLogicMenu", engine.get(), soundController.get(),
+                                                                  profileManager.get());
 }
 
 std::unique_ptr<GUIGameLogicMenuExitWindowBase> TestGame::CreateGameLogicMenuExitWindow()
@@ -351,13 +357,15 @@ std::unique_ptr<GUIGameLogicGameExitWindowBase> TestGame::CreateGameLogicGameExi
 std::unique_ptr<GUILevelCompleteWindowBase> TestGame::CreateLevelCompleteWindow()
 {
     BeforeMake("LevelComplete");
-    return MakeScreen<TestGameScreen<GUILevelCompleteWindowBase, LevelRecord*, float>>("LevelComplete", engine.get(), levelManager.get());
+    return MakeScreen<TestGameScreen<GUILevelCompleteWindowBase, LevelRecord*, float>>("LevelComplete", engine.get(),
+                                                                                       levelManager.get());
 }
 
 std::unique_ptr<GUIStageCompleteWindowBase> TestGame::CreateStageCompleteWindow()
 {
     BeforeMake("StageComplete");
-    return MakeScreen<TestGameScreen<GUIStageCompleteWindowBase, LevelRecord*>>("StageComplete", engine.get(), levelManager.get());
+    return MakeScreen<TestGameScreen<GUIStageCompleteWindowBase, LevelRecord*>>("StageComplete", engine.get(),
+                                                                                levelManager.get());
 }
 
 std::unique_ptr<GUIGameCompleteWindowBase> TestGame::CreateGameCompleteWindow()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/app/GameBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/StageRecord.h"
+#include "framework/app/GameBase.h"
 #include "tests/support/TestGameJournal.h"
 
 #include <cstdint>

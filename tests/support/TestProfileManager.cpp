@@ -6,8 +6,7 @@ namespace corvellan::test
 {
 
 TestProfileManager::TestProfileManager(OrvaneEngine::Engine* engineIn,
-                                       GameFramework::SoundController* soundControllerIn,
-                                       const std::string& folderIn)
+                                       GameFramework::SoundController* soundControllerIn, const std::string& folderIn)
     : ProfileManagerBase(engineIn, soundControllerIn, folderIn, Magic, Version)
 {
     LoadProfiles();

@@ -5,7 +5,9 @@
 namespace corvellan::test
 {
 
-VirtualMouse::VirtualMouse(win32::HWND window, std::int32_t rows) : window(window), rows(rows) {}
+VirtualMouse::VirtualMouse(win32::HWND window, std::int32_t rows) : window(window), rows(rows)
+{
+}
 
 bool VirtualMouse::MoveTo(std::int32_t x, std::int32_t y)
 {

@@ -1,3 +1,4 @@
+#include "tools/GUIDoubleClickDetecter.h"
 #include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
@@ -5,7 +6,6 @@
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/VirtualMouse.h"
 #include "tests/support/gtest/EngineTestFixture.h"
-#include "tools/GUIDoubleClickDetecter.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +136,7 @@ TEST_F(GUIDoubleClickDetecterTest, Sequences)
         int clickFrame;
     } cases[] = {
         {"press, release, press, release on W", {A::Idle, A::PressW, A::Release, A::PressW, A::Release, A::Idle}, 4},
-        {"the whole double click within 0.5 s",
-         {A::PressW, A::Idle, A::Release, A::Idle, A::PressW, A::Release},
-         5},
+        {"the whole double click within 0.5 s", {A::PressW, A::Idle, A::Release, A::Idle, A::PressW, A::Release}, 5},
         {"the second press at 0.7 s",
          {A::PressW, A::Release, A::Idle, A::Idle, A::Idle, A::Idle, A::Idle, A::PressW, A::Release, A::Idle},
          -1},

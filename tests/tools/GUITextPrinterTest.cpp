@@ -1,3 +1,4 @@
+#include "tools/GUITextPrinter.h"
 #include "content/fixtures/BoxFont.h"
 #include "content/formats/LanguageTextWriter.h"
 #include "engine/Engine.h"
@@ -7,7 +8,6 @@
 #include "engine/gui/GUIWindow.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/gtest/EngineTestFixture.h"
-#include "tools/GUITextPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +37,16 @@ protected:
     void SetUp() override
     {
         win32::testing::SetFakeMilliseconds(1000);
-        ASSERT_TRUE(corvellan::content::BoxFont::Write(folder.Join("data"), "box.fnt", "",
-                                                       {{u'a', 0.5f}, {u'b', 0.5f}, {u'c', 0.5f}, {u'x', 1.0f},
-                                                        {u'y', 1.0f}, {u'H', 1.0f}, {u'i', 0.25f}}));
+        ASSERT_TRUE(corvellan::content::BoxFont::Write(
+            folder.Join("data"), "box.fnt", "",
+            {{u'a', 0.5f}, {u'b', 0.5f}, {u'c', 0.5f}, {u'x', 1.0f}, {u'y', 1.0f}, {u'H', 1.0f}, {u'i', 0.25f}}));
         ASSERT_TRUE(corvellan::content::LanguageTextWriter::WriteTo(
-            folder.Join("data/texts.ini"), corvellan::content::LanguageTextWriter::Lines({{u"GREETING", u"Hi"}}),
-            {}));
+            folder.Join("data/texts.ini"), corvellan::content::LanguageTextWriter::Lines({{u"GREETING", u"Hi"}}), {}));
         Start();
         engine->guiManager->GetFontManager()->CreateFont(fontId, nullptr, "box.fnt");
         engine->guiManager->GetTextManager()->LoadTexts("texts.ini");
-        window = engine->guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(100, 100), Vector2(300, 40),
-                                                  nullptr, nullptr);
+        window = engine->guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(100, 100), Vector2(300, 40), nullptr,
+                                                  nullptr);
     }
 
     void TearDown() override

@@ -1,5 +1,5 @@
-#include "engine/core/Random.h"
 #include "tools/RandomSelecter.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "tools/XMLParser.h"
 #include "content/formats/ResourceListWriter.h"
 #include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
@@ -6,7 +7,6 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,7 @@ class XMLParserTest : public ::testing::Test
 protected:
     // Parses text (UTF-8) written in the encoding; with passRoot the parser
     // gets a fresh nameless node, as the data keeper gives it.
-    Outcome Parse(const std::string& text, bool passRoot,
-                  ResourceListEncoding encoding = ResourceListEncoding::Utf8)
+    Outcome Parse(const std::string& text, bool passRoot, ResourceListEncoding encoding = ResourceListEncoding::Utf8)
     {
         EXPECT_TRUE(ResourceListWriter::WriteTextTo(folder.Join("list.xml"), text, encoding));
         return ParseFile("list.xml", passRoot);
@@ -236,8 +235,7 @@ TEST_F(XMLParserTest, SeedListsParseAlikeAndEveryErrorSeedFails)
         if (name.rfind("error_", 0) != 0)
             continue;
         ++errors;
-        EXPECT_EQ(ParseFile("seeds\\xml_resource_list\\" + name, false).error.rfind("XML format error", 0), 0u)
-            << name;
+        EXPECT_EQ(ParseFile("seeds\\xml_resource_list\\" + name, false).error.rfind("XML format error", 0), 0u) << name;
     }
     EXPECT_EQ(errors, 15);
 }

@@ -11,9 +11,9 @@
 #include "content/formats/SeedFile.h"
 
 #include <cmath>
-#include <numbers>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 
 namespace corvellan::content
@@ -214,7 +214,8 @@ void StageUnicorn(DataStaging& staging)
     const M::Picture still =
         M::StageJpeg(staging, LayerFolder + "textures\\unicorn", DataBackgroundArt::Unicorn(0.0f), true);
     const ModelFileRecord layer = M::Morph(
-        4, 1.0f, [](float t) { return M::Moved(UnicornPlace, 0.0f, 1.5f * std::sin(2.0f * std::numbers::pi_v<float> * t)); },
+        4, 1.0f,
+        [](float t) { return M::Moved(UnicornPlace, 0.0f, 1.5f * std::sin(2.0f * std::numbers::pi_v<float> * t)); },
         [](float) { return DataArtFiles::WholeTexture; });
     M::StageModel(staging, LayerFolder + "models\\unicorn.mlf", layer, M::BlendedShader(still));
 

@@ -74,30 +74,16 @@ void StageForeground(DataStaging& staging, const std::string& fontFolder)
              return DataArtFiles::Scaled(M::Screen, s, s);
          },
          frame, DataRect{0.0f, 0.0f, 400.0f / 512.0f, 300.0f / 512.0f}},
-        {"logo_brackwell",
-         30,
-         [](float t) { return M::Moved(MakerLogoPlace, -280.0f * M::Settle(t), 0.0f); },
-         maker,
+        {"logo_brackwell", 30, [](float t) { return M::Moved(MakerLogoPlace, -280.0f * M::Settle(t), 0.0f); }, maker,
          DataArtFiles::WholeTexture},
-        {"mount_title",
-         20,
-         [](float t) {
-             return DataArtFiles::Scaled(MountTitlePlace, 1.0f, 0.05f + 0.95f * (1.0f - M::Settle(t)));
-         },
-         wood,
+        {"mount_title", 20,
+         [](float t) { return DataArtFiles::Scaled(MountTitlePlace, 1.0f, 0.05f + 0.95f * (1.0f - M::Settle(t))); },
+         wood, DataArtFiles::WholeTexture},
+        {"mount_text", 20, [](float t) { return M::Moved(MountTextPlace, 0.0f, 70.0f * M::Settle(t)); }, wood,
          DataArtFiles::WholeTexture},
-        {"mount_text",
-         20,
-         [](float t) { return M::Moved(MountTextPlace, 0.0f, 70.0f * M::Settle(t)); },
-         wood,
-         DataArtFiles::WholeTexture},
-        {"text_appear",
-         20,
-         [](float t) {
-             return DataArtFiles::Scaled(TextPanelPlace, 0.04f + 0.96f * (1.0f - M::Settle(t)), 1.0f);
-         },
-         panel,
-         DataArtFiles::WholeTexture},
+        {"text_appear", 20,
+         [](float t) { return DataArtFiles::Scaled(TextPanelPlace, 0.04f + 0.96f * (1.0f - M::Settle(t)), 1.0f); },
+         panel, DataArtFiles::WholeTexture},
     };
     for (const Part& part : parts)
     {

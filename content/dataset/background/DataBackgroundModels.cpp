@@ -29,14 +29,20 @@ DataRect DataBackgroundModels::Moved(const DataRect& r, float dx, float dy)
     return {r.left + dx, r.bottom + dy, r.right + dx, r.top + dy};
 }
 
-float DataBackgroundModels::Settle(float t) { return (1.0f - t) * (1.0f - t); }
+float DataBackgroundModels::Settle(float t)
+{
+    return (1.0f - t) * (1.0f - t);
+}
 
 ShaderFileRecord DataBackgroundModels::BlendedShader(const Picture& picture)
 {
     return DataArtFiles::BlendedShader(picture.diffuse, picture.opacity);
 }
 
-std::string DataBackgroundModels::DataName(const std::string& name) { return "data\\" + name; }
+std::string DataBackgroundModels::DataName(const std::string& name)
+{
+    return "data\\" + name;
+}
 
 DataBackgroundModels::Picture DataBackgroundModels::StageJpeg(DataStaging& staging, const std::string& base,
                                                               const DataCanvas& canvas, bool alpha)

@@ -63,7 +63,10 @@ float DataArtFiles::Progress(std::uint32_t frame, std::uint32_t frames)
     return frames > 1 ? static_cast<float>(frame) / static_cast<float>(frames - 1) : 1.0f;
 }
 
-std::string DataArtFiles::Stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+std::string DataArtFiles::Stem(const std::string& name)
+{
+    return name.substr(0, name.rfind('.'));
+}
 
 std::string DataArtFiles::Leaf(const std::string& name)
 {
@@ -87,8 +90,7 @@ ShaderFileRecord DataArtFiles::BlendedShader(const std::string& diffuse, const s
     return shader;
 }
 
-void DataArtFiles::StageJpeg(DataStaging& staging, const std::string& base, const DataCanvas& canvas,
-                             bool withOpacity)
+void DataArtFiles::StageJpeg(DataStaging& staging, const std::string& base, const DataCanvas& canvas, bool withOpacity)
 {
     staging.Write(base + ".jpg", canvas.Jpeg());
     if (withOpacity)

@@ -41,9 +41,15 @@ PointBox Bounds(const std::vector<Point2>& points)
     return box;
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-std::uint32_t Lattice(float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) + 65536); }
+std::uint32_t Lattice(float v)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) + 65536);
+}
 
 } // namespace
 
@@ -113,8 +119,7 @@ void DataCanvas::FillDistance(float x0, float y0, float x1, float y1,
     {
         for (std::int64_t x = left; x < right; ++x)
         {
-            const float coverage =
-                Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            const float coverage = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             if (coverage > 0.0f)
                 Blend(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), colour, coverage);
         }
@@ -126,24 +131,25 @@ void DataCanvas::FillPolygon(const std::vector<Point2>& points, const Rgba& colo
     if (points.size() < 3)
         return;
     const auto [x0, y0, x1, y1] = Bounds(points);
-    FillDistance(x0, y0, x1, y1,
-                 [&points](float x, float y) {
-                     int winding = 0;
-                     float nearest = 1e30f;
-                     for (std::size_t i = 0; i < points.size(); ++i)
-                     {
-                         const Point2& a = points[i];
-                         const Point2& b = points[(i + 1) % points.size()];
-                         nearest = std::min(nearest, SegmentDistance(x, y, a, b));
-                         const float side = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
-                         if (a.y <= y && b.y > y && side > 0)
-                             ++winding;
-                         else if (a.y > y && b.y <= y && side < 0)
-                             --winding;
-                     }
-                     return winding != 0 ? -nearest : nearest;
-                 },
-                 colour);
+    FillDistance(
+        x0, y0, x1, y1,
+        [&points](float x, float y) {
+            int winding = 0;
+            float nearest = 1e30f;
+            for (std::size_t i = 0; i < points.size(); ++i)
+            {
+                const Point2& a = points[i];
+                const Point2& b = points[(i + 1) % points.size()];
+                nearest = std::min(nearest, SegmentDistance(x, y, a, b));
+                const float side = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
+                if (a.y <= y && b.y > y && side > 0)
+                    ++winding;
+                else if (a.y > y && b.y <= y && side < 0)
+                    --winding;
+            }
+            return winding != 0 ? -nearest : nearest;
+        },
+        colour);
 }
 
 void DataCanvas::FillCircle(Point2 centre, float radius, const Rgba& colour)
@@ -156,15 +162,16 @@ void DataCanvas::FillEllipse(Point2 centre, float radiusX, float radiusY, const 
     if (radiusX <= 0.0f || radiusY <= 0.0f)
         return;
     const float smaller = std::min(radiusX, radiusY);
-    FillDistance(centre.x - radiusX, centre.y - radiusY, centre.x + radiusX, centre.y + radiusY,
-                 [=](float x, float y) {
-                     // The normalised radius, scaled back to pixels by the
-                     // smaller semi-axis: exact for circles, close enough for
-                     // the edge of an ellipse.
-                     const float r = std::hypot((x - centre.x) / radiusX, (y - centre.y) / radiusY);
-                     return (r - 1.0f) * smaller;
-                 },
-                 colour);
+    FillDistance(
+        centre.x - radiusX, centre.y - radiusY, centre.x + radiusX, centre.y + radiusY,
+        [=](float x, float y) {
+            // The normalised radius, scaled back to pixels by the
+            // smaller semi-axis: exact for circles, close enough for
+            // the edge of an ellipse.
+            const float r = std::hypot((x - centre.x) / radiusX, (y - centre.y) / radiusY);
+            return (r - 1.0f) * smaller;
+        },
+        colour);
 }
 
 void DataCanvas::FillRoundedBox(float x0, float y0, float x1, float y1, float radius, const Rgba& colour)
@@ -174,24 +181,24 @@ void DataCanvas::FillRoundedBox(float x0, float y0, float x1, float y1, float ra
     const float hx = std::abs(x1 - x0) / 2;
     const float hy = std::abs(y1 - y0) / 2;
     radius = std::clamp(radius, 0.0f, std::min(hx, hy));
-    FillDistance(cx - hx, cy - hy, cx + hx, cy + hy,
-                 [=](float x, float y) {
-                     const float qx = std::abs(x - cx) - (hx - radius);
-                     const float qy = std::abs(y - cy) - (hy - radius);
-                     const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-                     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-                 },
-                 colour);
+    FillDistance(
+        cx - hx, cy - hy, cx + hx, cy + hy,
+        [=](float x, float y) {
+            const float qx = std::abs(x - cx) - (hx - radius);
+            const float qy = std::abs(y - cy) - (hy - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        },
+        colour);
 }
 
 void DataCanvas::StrokeCircle(Point2 centre, float radius, float strokeWidth, const Rgba& colour)
 {
     const float outer = radius + strokeWidth / 2;
-    FillDistance(centre.x - outer, centre.y - outer, centre.x + outer, centre.y + outer,
-                 [=](float x, float y) {
-                     return std::abs(std::hypot(x - centre.x, y - centre.y) - radius) - strokeWidth / 2;
-                 },
-                 colour);
+    FillDistance(
+        centre.x - outer, centre.y - outer, centre.x + outer, centre.y + outer,
+        [=](float x, float y) { return std::abs(std::hypot(x - centre.x, y - centre.y) - radius) - strokeWidth / 2; },
+        colour);
 }
 
 void DataCanvas::StrokePolyline(const std::vector<Point2>& points, float strokeWidth, const Rgba& colour)
@@ -200,14 +207,15 @@ void DataCanvas::StrokePolyline(const std::vector<Point2>& points, float strokeW
         return;
     const float half = strokeWidth / 2;
     const auto [x0, y0, x1, y1] = Bounds(points);
-    FillDistance(x0 - half, y0 - half, x1 + half, y1 + half,
-                 [&points, half](float x, float y) {
-                     float nearest = std::hypot(x - points[0].x, y - points[0].y);
-                     for (std::size_t i = 1; i < points.size(); ++i)
-                         nearest = std::min(nearest, SegmentDistance(x, y, points[i - 1], points[i]));
-                     return nearest - half;
-                 },
-                 colour);
+    FillDistance(
+        x0 - half, y0 - half, x1 + half, y1 + half,
+        [&points, half](float x, float y) {
+            float nearest = std::hypot(x - points[0].x, y - points[0].y);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                nearest = std::min(nearest, SegmentDistance(x, y, points[i - 1], points[i]));
+            return nearest - half;
+        },
+        colour);
 }
 
 void DataCanvas::StrokeBezier(Point2 p0, Point2 p1, Point2 p2, Point2 p3, float strokeWidth, const Rgba& colour)
@@ -260,9 +268,11 @@ void DataCanvas::FillRadialGradient(Point2 centre, float radius, const Rgba& inn
     {
         for (std::int64_t x = left; x < right; ++x)
         {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
             if (d <= radius)
-                Blend(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), MixColour(inner, outer, d / radius));
+                Blend(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                      MixColour(inner, outer, d / radius));
         }
     }
 }
@@ -343,7 +353,10 @@ std::uint32_t DataCanvas::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s
     return h ^ (h >> 16);
 }
 
-float DataCanvas::Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
+float DataCanvas::Coverage(float signedDistance)
+{
+    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
 
 float DataCanvas::Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
 {

@@ -96,9 +96,9 @@ public:
 
     struct Cell
     {
-        float nearest;      // distance to the nearest site
-        float second;       // distance to the second nearest
-        std::uint32_t id;   // a number that names the nearest site
+        float nearest;    // distance to the nearest site
+        float second;     // distance to the second nearest
+        std::uint32_t id; // a number that names the nearest site
     };
     // Voronoi cells of about `size` pixels.
     static Cell Voronoi(float x, float y, float size, std::uint32_t seed);

@@ -38,7 +38,8 @@ DataFoldedPicture::DataFoldedPicture(const DataCanvas& whole, const Box& art, st
         for (std::uint32_t s = 0; s * stripWidth < artWidth; ++s)
         {
             const std::uint32_t x0 = art.x0 + s * stripWidth;
-            pieces.push_back({{x0, art.y0, std::min(x0 + stripWidth, art.x1), art.y0 + rest}, freeLeft + borderX,
+            pieces.push_back({{x0, art.y0, std::min(x0 + stripWidth, art.x1), art.y0 + rest},
+                              freeLeft + borderX,
                               s * (rest + 2 * borderY) + borderY});
         }
     }

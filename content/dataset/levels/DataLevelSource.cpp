@@ -52,8 +52,8 @@ public:
         if (!statedStages)
             Fail(0, "no \"stages\" line states the number of stages");
         if (stages.size() < *statedStages)
-            Fail(stagesLine, "states " + std::to_string(*statedStages) + " stages but holds " +
-                                 std::to_string(stages.size()));
+            Fail(stagesLine,
+                 "states " + std::to_string(*statedStages) + " stages but holds " + std::to_string(stages.size()));
         return std::move(stages);
     }
 
@@ -71,7 +71,8 @@ private:
         return text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
     }
 
-    std::uint32_t Number(const std::string& text, std::uint32_t least, std::uint32_t most, const std::string& what) const
+    std::uint32_t Number(const std::string& text, std::uint32_t least, std::uint32_t most,
+                         const std::string& what) const
     {
         // Nine digits cannot overflow, and no table value needs more.
         if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -159,8 +160,7 @@ private:
         level.columns = Number(parts[1].substr(0, by), 1, DataLevels::MostPieces, "the columns");
         level.rows = Number(parts[1].substr(by + 1), 1, DataLevels::MostPieces, "the rows");
         if (level.Pieces() > DataLevels::MostPieces)
-            Fail(line, std::to_string(level.Pieces()) + " pieces, more than " +
-                           std::to_string(DataLevels::MostPieces));
+            Fail(line, std::to_string(level.Pieces()) + " pieces, more than " + std::to_string(DataLevels::MostPieces));
         std::optional<PictureFamily> family;
         for (const auto& [name, named] : FamilyNames)
         {
@@ -183,8 +183,9 @@ private:
     {
         if (!current)
             return;
-        for (const auto& [slot, key] : {std::make_pair(current->grid, "grid"), std::make_pair(current->blocked, "blocked"),
-                                        std::make_pair(current->levels, "levels")})
+        for (const auto& [slot, key] :
+             {std::make_pair(current->grid, "grid"), std::make_pair(current->blocked, "blocked"),
+              std::make_pair(current->levels, "levels")})
         {
             if (!slot)
                 Fail(current->header, "the stage has no \"" + std::string(key) + "\" line");

@@ -126,15 +126,18 @@ std::string DataLevels::CheckPuzzle(const PuzzleFileRecord& record, std::uint32_
     return {};
 }
 
-std::string DataLevels::LevelListName(const std::string& name) { return "data\\levels\\" + name; }
+std::string DataLevels::LevelListName(const std::string& name)
+{
+    return "data\\levels\\" + name;
+}
 
 std::string DataLevels::PuzzleDataName(const std::string& folder, const std::string& name)
 {
     return "data\\puzzles\\" + folder + "\\" + name;
 }
 
-std::vector<std::pair<std::string, std::string>> DataLevels::MakePuzzle(const DataStage& stage,
-                                                                        const DataLevel& level, std::uint32_t seed)
+std::vector<std::pair<std::string, std::string>> DataLevels::MakePuzzle(const DataStage& stage, const DataLevel& level,
+                                                                        std::uint32_t seed)
 {
     const PuzzleCutOptions options = CutOptions(stage, level, seed);
     const std::string pzf = PuzzleDataName(level.folder, "puzzle.pzf");

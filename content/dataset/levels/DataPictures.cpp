@@ -33,7 +33,10 @@ Rgb Mix(const Rgb& a, const Rgb& b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Scaled(const Rgb& a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+Rgb Scaled(const Rgb& a, float k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
 
 constexpr auto Coverage = DataCanvas::Coverage;
 constexpr auto Hash = DataCanvas::Hash;
@@ -78,8 +81,9 @@ Rgb Landscape(const Canvas& c, float x, float y)
     for (int layer = 0; layer < 4; ++layer)
     {
         const float base = c.height * (0.62f - 0.14f * static_cast<float>(layer));
-        const float ridge = base + c.height * 0.12f * Fractal(x / 90.0f + static_cast<float>(layer) * 7, 0.5f,
-                                                              c.seed + static_cast<std::uint32_t>(layer));
+        const float ridge = base + c.height * 0.12f *
+                                       Fractal(x / 90.0f + static_cast<float>(layer) * 7, 0.5f,
+                                               c.seed + static_cast<std::uint32_t>(layer));
         const Rgb tone = Mix(c.colours[2], c.colours[0], static_cast<float>(layer) / 3.0f);
         pixel = Mix(pixel, tone, Coverage(y - ridge));
     }
@@ -162,7 +166,8 @@ Rgb Skyline(const Canvas& c, float x, float y)
         const float wx = std::fmod(x - left, 8.0f);
         const float wy = std::fmod(y, 11.0f);
         if (wx > 2 && wx < 6 && wy > 3 && wy < 8 &&
-            Unit(static_cast<std::uint32_t>((x - left) / 8), static_cast<std::uint32_t>(y / 11) + index, c.seed) > 0.45f)
+            Unit(static_cast<std::uint32_t>((x - left) / 8), static_cast<std::uint32_t>(y / 11) + index, c.seed) >
+                0.45f)
             building = c.colours[3];
         pixel = Mix(pixel, building, Coverage(inside));
     }
@@ -214,7 +219,10 @@ Rgb StarField(const Canvas& c, float x, float y)
     return Mix(pixel, c.colours[4], Coverage(std::hypot(x - sx, y - sy) - size));
 }
 
-std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0l, 255l)); }
+std::uint8_t Channel(float value)
+{
+    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0l, 255l));
+}
 
 } // namespace
 

@@ -22,21 +22,25 @@ const Rgba Ivory = ColourOf(0xF6EFD8);
 // How each look of a push button differs from the normal one.
 struct LookTone
 {
-    float light;   // brightened
-    float shade;   // mixed towards ink
-    float grey;    // mixed towards grey
+    float light; // brightened
+    float shade; // mixed towards ink
+    float grey;  // mixed towards grey
     float alpha;
-    float sink;    // pixels the face moves down when pressed
+    float sink; // pixels the face moves down when pressed
 };
 
 LookTone ToneOf(std::uint32_t look)
 {
     switch (look)
     {
-    case 1: return {0.25f, 0.0f, 0.0f, 1.0f, 0.0f};
-    case 2: return {0.0f, 0.3f, 0.0f, 1.0f, 1.5f};
-    case 3: return {0.0f, 0.0f, 0.75f, 0.6f, 0.0f};
-    default: return {0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    case 1:
+        return {0.25f, 0.0f, 0.0f, 1.0f, 0.0f};
+    case 2:
+        return {0.0f, 0.3f, 0.0f, 1.0f, 1.5f};
+    case 3:
+        return {0.0f, 0.0f, 0.75f, 0.6f, 0.0f};
+    default:
+        return {0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
     }
 }
 
@@ -147,8 +151,8 @@ void DataMenuArt::ButtonLook(DataCanvas& canvas, std::uint32_t look, float x0, f
     Face(canvas, x0, y0, x1, y1, (y1 - y0) * 0.4f, ToneOf(look));
 }
 
-void DataMenuArt::SymbolLook(DataCanvas& canvas, std::uint32_t look, std::uint32_t symbol, float x0, float y0,
-                             float x1, float y1)
+void DataMenuArt::SymbolLook(DataCanvas& canvas, std::uint32_t look, std::uint32_t symbol, float x0, float y0, float x1,
+                             float y1)
 {
     const LookTone tone = ToneOf(look);
     Face(canvas, x0, y0, x1, y1, (y1 - y0) * 0.25f, tone);
@@ -162,9 +166,12 @@ void DataMenuArt::SymbolLook(DataCanvas& canvas, std::uint32_t look, std::uint32
     case 0:
     case 1:
     case 2:
-    case 3: canvas.FillPolygon(Arrow(cx, cy, size, symbol), mark); break;
-    case 4: canvas.StrokePolyline({{cx - size * 0.45f, cy + size * 0.3f}, {cx + size * 0.45f, cy + size * 0.3f}}, line,
-                                  mark);
+    case 3:
+        canvas.FillPolygon(Arrow(cx, cy, size, symbol), mark);
+        break;
+    case 4:
+        canvas.StrokePolyline({{cx - size * 0.45f, cy + size * 0.3f}, {cx + size * 0.45f, cy + size * 0.3f}}, line,
+                              mark);
         break;
     case 5:
         canvas.StrokePolyline({{cx - size * 0.4f, cy - size * 0.4f}, {cx + size * 0.4f, cy + size * 0.4f}}, line, mark);

@@ -18,8 +18,8 @@ public:
     // What a look of a net is drawn into: the canvas and the cell's corners.
     using LookPainter = std::function<void(DataCanvas&, std::uint32_t look, float x0, float y0, float x1, float y1)>;
 
-    static DataCanvas Net(std::uint32_t columns, std::uint32_t rows, std::uint32_t cellWidth,
-                          std::uint32_t cellHeight, std::uint32_t looks, const LookPainter& paint);
+    static DataCanvas Net(std::uint32_t columns, std::uint32_t rows, std::uint32_t cellWidth, std::uint32_t cellHeight,
+                          std::uint32_t looks, const LookPainter& paint);
 
     // A menu frame: a rounded panel with a gilded rim, darker at the foot.
     static DataCanvas Panel(std::uint32_t width, std::uint32_t height, std::uint32_t seed);

@@ -103,11 +103,10 @@ struct Scroll
 
 void StageScrolls(DataStaging& staging)
 {
-    const std::vector<Scroll> scrolls = {
-        {"scroll_h", Places::ScrollH, Places::ScrollHThumbMin, Places::ScrollHThumbMax, Places::ScrollHIncrease,
-         Places::ScrollHDecrease, 128, 32},
-        {"scroll_v", Places::ScrollV, Places::ScrollVThumbMin, Places::ScrollVThumbMax, Places::ScrollVIncrease,
-         Places::ScrollVDecrease, 32, 128}};
+    const std::vector<Scroll> scrolls = {{"scroll_h", Places::ScrollH, Places::ScrollHThumbMin, Places::ScrollHThumbMax,
+                                          Places::ScrollHIncrease, Places::ScrollHDecrease, 128, 32},
+                                         {"scroll_v", Places::ScrollV, Places::ScrollVThumbMin, Places::ScrollVThumbMax,
+                                          Places::ScrollVIncrease, Places::ScrollVDecrease, 32, 128}};
     for (const Scroll& scroll : scrolls)
     {
         const std::string name = Parts::Controls + scroll.name;
@@ -119,7 +118,8 @@ void StageScrolls(DataStaging& staging)
         // ends' boxes, and moves it from there.
         const float halfWidth = scroll.thumbMin.Width() * 0.5f;
         const float halfHeight = (scroll.thumbMin.top - scroll.thumbMin.bottom) * 0.5f;
-        Parts::PutPicture(staging, name + "_toddler", DataArtFiles::Quad({-halfWidth, -halfHeight, halfWidth, halfHeight}),
+        Parts::PutPicture(staging, name + "_toddler",
+                          DataArtFiles::Quad({-halfWidth, -halfHeight, halfWidth, halfHeight}),
                           DataMenuArt::Net(2, 2, 32, 32, 4, DataMenuArt::ThumbLook), 2, 2, 4);
         Parts::PutBox(staging, name + "_toddler_min", scroll.thumbMin);
         Parts::PutBox(staging, name + "_toddler_max", scroll.thumbMax);
@@ -152,7 +152,8 @@ void StageTotem(DataStaging& staging)
         frames.push_back(frame);
     }
     ModelFileRecord totem = MakeMorphModel(frames, 0.0f);
-    Parts::PutPicture(staging, Parts::Controls + "totem", totem, DataMenuArt::Net(Columns, Columns, 64, 64, Looks, paint));
+    Parts::PutPicture(staging, Parts::Controls + "totem", totem,
+                      DataMenuArt::Net(Columns, Columns, 64, 64, Looks, paint));
 }
 
 // How an effect's particles are made and move; the same at every key.
@@ -199,9 +200,12 @@ void StageParticles(DataStaging& staging)
 
     // A smooth trail behind the pointer.
     ParticleFileRecord trail = Flat({48, 1.0f, 40.0f, 0.5f, 0.15f, {0.0f, -12.0f, 0.0f}, {8.0f, 8.0f, 0.0f}});
-    trail.colorKeys = {std::array<float, 4>{1.0f, 0.95f, 0.8f, 0.9f}, {1.0f, 0.9f, 0.6f, 0.8f},
-                       {0.95f, 0.8f, 0.45f, 0.6f}, {0.9f, 0.7f, 0.35f, 0.4f},
-                       {0.85f, 0.6f, 0.3f, 0.2f}, {0.8f, 0.5f, 0.25f, 0.0f}};
+    trail.colorKeys = {std::array<float, 4>{1.0f, 0.95f, 0.8f, 0.9f},
+                       {1.0f, 0.9f, 0.6f, 0.8f},
+                       {0.95f, 0.8f, 0.45f, 0.6f},
+                       {0.9f, 0.7f, 0.35f, 0.4f},
+                       {0.85f, 0.6f, 0.3f, 0.2f},
+                       {0.8f, 0.5f, 0.25f, 0.0f}};
     trail.sizeKeys = {9.0f, 8.0f, 7.0f, 5.5f, 4.0f, 2.5f};
     PutParticles(staging, folder + "cursor_train", trail);
 
@@ -209,17 +213,23 @@ void StageParticles(DataStaging& staging)
     ParticleFileRecord click = Flat({24, 0.5f, 0.0f, 0.45f, 0.1f, {0.0f, 0.0f, 0.0f}, {70.0f, 70.0f, 0.0f}});
     click.smoothEmission = 0;
     click.rateKeys[0] = 18.0f;
-    click.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 0.9f, 1.0f}, {1.0f, 0.95f, 0.7f, 0.9f},
-                       {1.0f, 0.85f, 0.5f, 0.7f}, {0.95f, 0.75f, 0.4f, 0.5f},
-                       {0.9f, 0.65f, 0.3f, 0.25f}, {0.85f, 0.55f, 0.25f, 0.0f}};
+    click.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 0.9f, 1.0f},
+                       {1.0f, 0.95f, 0.7f, 0.9f},
+                       {1.0f, 0.85f, 0.5f, 0.7f},
+                       {0.95f, 0.75f, 0.4f, 0.5f},
+                       {0.9f, 0.65f, 0.3f, 0.25f},
+                       {0.85f, 0.55f, 0.25f, 0.0f}};
     click.sizeKeys = {7.0f, 6.5f, 5.5f, 4.5f, 3.0f, 2.0f};
     PutParticles(staging, folder + "cursor_click", click);
 
     // Sparkles rising over a wide box.
     ParticleFileRecord upgrade = Flat({80, 2.0f, 30.0f, 1.2f, 0.4f, {0.0f, 18.0f, 0.0f}, {10.0f, 10.0f, 0.0f}});
-    upgrade.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 0.95f, 0.75f, 1.0f},
-                         {0.9f, 0.95f, 1.0f, 0.6f}, {1.0f, 0.9f, 0.6f, 1.0f},
-                         {0.95f, 0.85f, 1.0f, 0.5f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+    upgrade.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.0f},
+                         {1.0f, 0.95f, 0.75f, 1.0f},
+                         {0.9f, 0.95f, 1.0f, 0.6f},
+                         {1.0f, 0.9f, 0.6f, 1.0f},
+                         {0.95f, 0.85f, 1.0f, 0.5f},
+                         {1.0f, 1.0f, 1.0f, 0.0f}};
     upgrade.sizeKeys = {3.0f, 6.0f, 4.0f, 7.0f, 4.0f, 2.0f};
     upgrade.emitterKind = 1;
     upgrade.boxMin = {-200.0f, -60.0f, 0.0f};

@@ -44,7 +44,10 @@ const std::vector<MenuWindow>& MenuWindows()
     return windows;
 }
 
-ModelFileRecord FrameModel(const DataWindow& layout) { return Parts::Unfold(layout.frame, WindowFrames); }
+ModelFileRecord FrameModel(const DataWindow& layout)
+{
+    return Parts::Unfold(layout.frame, WindowFrames);
+}
 
 void StageWindows(DataStaging& staging)
 {
@@ -56,7 +59,7 @@ void StageWindows(DataStaging& staging)
         const ModelFileRecord frame = FrameModel(layout);
         Parts::CheckFrameModel(folder + "window.mlf", frame);
         Parts::PutPhoto(staging, folder + "window", frame,
-                          DataMenuArt::Panel(window.pictureWidth, window.pictureHeight, seed++));
+                        DataMenuArt::Panel(window.pictureWidth, window.pictureHeight, seed++));
         Parts::PutBox(staging, folder + "window_area", layout.textArea);
     }
 }
@@ -87,8 +90,8 @@ void StageMainMenuButtons(DataStaging& staging)
         std::vector<DataRect> frames;
         for (std::uint32_t f = 0; f < MainMenuButtonFrames; ++f)
         {
-            const float t = f <= start ? 0.0f
-                                       : std::min(1.0f, static_cast<float>(f - start) / static_cast<float>(Slide));
+            const float t =
+                f <= start ? 0.0f : std::min(1.0f, static_cast<float>(f - start) / static_cast<float>(Slide));
             const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
             frames.push_back(Shifted(place, -Away * (1.0f - eased), 0.0f));
         }
@@ -107,8 +110,8 @@ void StageWindowButtons(DataStaging& staging)
     for (std::uint32_t i = 0; i < 2; ++i)
         PutAppear(staging, Parts::Models + "small_window\\button_" + std::to_string(i),
                   Parts::PopIn(Places::SmallWindowButtons[i], PopInFrames), big, ButtonNet, ButtonNet, ButtonLooks);
-    PutAppear(staging, Parts::Models + "large_window\\button_0", Parts::PopIn(Places::LargeWindowButtons[0], PopInFrames),
-              small, ButtonNet, ButtonNet, ButtonLooks);
+    PutAppear(staging, Parts::Models + "large_window\\button_0",
+              Parts::PopIn(Places::LargeWindowButtons[0], PopInFrames), small, ButtonNet, ButtonNet, ButtonLooks);
     // The stage map's own controls play no appear animation.
     Parts::PutBox(staging, Parts::Models + "large_window\\button_1", Places::LargeWindowButtons[1]);
     Parts::PutPicture(staging, Parts::Models + "small_window\\edit", DataArtFiles::Quad(Places::NameEdit),

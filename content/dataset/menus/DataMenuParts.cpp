@@ -20,7 +20,10 @@ constexpr std::uint32_t OpaqueFrame = 15;
 
 constexpr std::uint32_t NetAnimation = 1;
 
-float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float EaseOut(float t)
+{
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 
 } // namespace
 
@@ -55,8 +58,7 @@ ModelFileRecord DataMenuParts::Unfold(const DataRect& rect, std::uint32_t frames
     for (std::uint32_t f = 0; f < frames; ++f)
     {
         const float t = EaseOut(DataArtFiles::Progress(f, frames));
-        steps.push_back(f + 1 == frames ? rect
-                                        : DataArtFiles::Scaled(rect, 0.75f + 0.25f * t, 0.04f + 0.96f * t));
+        steps.push_back(f + 1 == frames ? rect : DataArtFiles::Scaled(rect, 0.75f + 0.25f * t, 0.04f + 0.96f * t));
     }
     return Morph(steps);
 }

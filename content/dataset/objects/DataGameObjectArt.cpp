@@ -72,8 +72,8 @@ void DataGameObjectArt::DrawTotem(DataCanvas& canvas, float x, float y, float si
     canvas.FillPolygon({box.At(0.32f, 0.2f), box.At(0.03f, 0.1f), box.At(0.1f, 0.33f), box.At(0.32f, 0.34f)}, band);
     canvas.FillPolygon({box.At(0.68f, 0.2f), box.At(0.97f, 0.1f), box.At(0.9f, 0.33f), box.At(0.68f, 0.34f)}, band);
     // Pedestal and pole.
-    canvas.FillRoundedBox(box.At(0.18f, 0.88f).x, box.At(0.18f, 0.88f).y, box.At(0.82f, 1.0f).x,
-                          box.At(0.82f, 1.0f).y, box.Len(0.03f), dark);
+    canvas.FillRoundedBox(box.At(0.18f, 0.88f).x, box.At(0.18f, 0.88f).y, box.At(0.82f, 1.0f).x, box.At(0.82f, 1.0f).y,
+                          box.Len(0.03f), dark);
     canvas.FillRoundedBox(box.At(0.28f, 0.1f).x, box.At(0.28f, 0.1f).y, box.At(0.72f, 0.9f).x, box.At(0.72f, 0.9f).y,
                           box.Len(0.05f), wood);
     // The crest.
@@ -111,11 +111,9 @@ DataCanvas DataGameObjectArt::Blank()
 DataCanvas DataGameObjectArt::Arrow()
 {
     DataCanvas canvas = Square(64);
-    const std::vector<Point2> arrow = {{32, 4},  {60, 32}, {43, 32}, {43, 60},
-                                       {21, 60}, {21, 32}, {4, 32}};
+    const std::vector<Point2> arrow = {{32, 4}, {60, 32}, {43, 32}, {43, 60}, {21, 60}, {21, 32}, {4, 32}};
     canvas.FillPolygon(arrow, ColourOf(0x2B1C10));
-    const std::vector<Point2> inner = {{32, 11}, {51, 29}, {39, 29}, {39, 56},
-                                       {25, 56}, {25, 29}, {13, 29}};
+    const std::vector<Point2> inner = {{32, 11}, {51, 29}, {39, 29}, {39, 56}, {25, 56}, {25, 29}, {13, 29}};
     canvas.FillPolygon(inner, ColourOf(0xF4C542));
     return canvas;
 }

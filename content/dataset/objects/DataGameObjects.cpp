@@ -192,8 +192,7 @@ void StageBoard(DataStaging& staging)
     if (!fault.empty())
         throw std::runtime_error(BoardFolder + "level_complete.mlf: " + fault);
     DataGameObjectFiles::StageModel(staging, BoardFolder + "level_complete.mlf", completion, placeholder);
-    const std::string spark =
-        DataGameObjectFiles::StageTexture(staging, Shared + "spark", DataGameObjectArt::Spark());
+    const std::string spark = DataGameObjectFiles::StageTexture(staging, Shared + "spark", DataGameObjectArt::Spark());
     DataGameObjectFiles::StageParticles(staging, BoardFolder + "level_complete_effect.psf", CompletionBurst(), spark);
     DataGameObjectFiles::StageParticles(staging, BoardFolder + "tip_effect.psf", TipSparks(), spark);
 }
@@ -284,8 +283,8 @@ void DataGameObjects::Stage(DataStaging& staging)
     const std::string blank = DataGameObjectFiles::StageTexture(staging, Shared + "blank", DataGameObjectArt::Blank());
     StageMiniGame(staging, blank);
     StageTrack(staging, blank);
-    const std::string carriage = DataGameObjectFiles::StageTexture(staging, "data\\game_objects\\carriage\\textures\\carriage",
-                                                                   DataGameObjectArt::Carriage());
+    const std::string carriage = DataGameObjectFiles::StageTexture(
+        staging, "data\\game_objects\\carriage\\textures\\carriage", DataGameObjectArt::Carriage());
     DataGameObjectFiles::StageModel(staging, "data\\game_objects\\carriage\\carriage.mlf",
                                     MakeQuadMesh(-22.0f, -20.0f, 22.0f, 20.0f), carriage);
     for (const char* name : {"magnet", "pause", "rollback", "tip"})

@@ -30,7 +30,7 @@ struct Marker
 const std::vector<Marker>& Markers()
 {
     static const std::vector<Marker> markers = {
-        {"start", ColourOf(0x3FAE4A)}, {"finish", ColourOf(0xD8413A)}, {"check_point", ColourOf(0x3C7BD9)},
+        {"start", ColourOf(0x3FAE4A)}, {"finish", ColourOf(0xD8413A)},           {"check_point", ColourOf(0x3C7BD9)},
         {"path", ColourOf(0xE9D9A6)},  {"path_check_point", ColourOf(0x5FA0F0)},
     };
     return markers;
@@ -40,8 +40,7 @@ constexpr std::uint32_t Cell = 64;
 constexpr std::uint32_t AtlasColumns = 4;
 constexpr std::uint32_t AtlasRows = 2;
 
-void DrawMarkerShape(DataCanvas& canvas, const std::string& name, Point2 c, float r, const Rgba& fill,
-                     const Rgba& line)
+void DrawMarkerShape(DataCanvas& canvas, const std::string& name, Point2 c, float r, const Rgba& fill, const Rgba& line)
 {
     if (name == "check_point" || name == "path_check_point")
     {

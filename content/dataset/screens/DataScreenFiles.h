@@ -33,8 +33,7 @@ public:
                            const std::string& texture = "", bool withOpacity = false);
     // The canvas as "<name>.jpg", and its alpha as "<name>_alpha.jpg" when
     // withOpacity; name without extension, such as "tutorial\pieces".
-    static void StageTexture(DataStaging& staging, const std::string& name, const DataCanvas& canvas,
-                             bool withOpacity);
+    static void StageTexture(DataStaging& staging, const std::string& name, const DataCanvas& canvas, bool withOpacity);
     // A model that is only a box: one untextured quad over the rectangle.
     static void StageArea(DataStaging& staging, const std::string& name, const DataRect& rect);
     // One quad over the rectangle showing the whole canvas, staged beside

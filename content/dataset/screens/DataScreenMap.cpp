@@ -147,8 +147,8 @@ ModelFileRecord Effect(std::uint32_t effect)
                 const float angle = 2.0f * pi * static_cast<float>(k) / 12.0f + t * pi;
                 const float radius = 30.0f + 300.0f * t;
                 const float size = 70.0f - 30.0f * t;
-                quads.push_back({Around({centre.x + radius * std::cos(angle), centre.y + radius * 0.7f * std::sin(angle)},
-                                        size, size)});
+                quads.push_back({Around(
+                    {centre.x + radius * std::cos(angle), centre.y + radius * 0.7f * std::sin(angle)}, size, size)});
             }
         }
         else if (effect == 1)
@@ -156,7 +156,8 @@ ModelFileRecord Effect(std::uint32_t effect)
             for (int k = 0; k < 20; ++k)
             {
                 const float phase = DataCanvas::Unit(static_cast<std::uint32_t>(k), 5, 1501);
-                const float x = 80.0f + 640.0f * static_cast<float>(k) / 19.0f + 30.0f * std::sin(6.0f * t + phase * 6.0f);
+                const float x =
+                    80.0f + 640.0f * static_cast<float>(k) / 19.0f + 30.0f * std::sin(6.0f * t + phase * 6.0f);
                 const float y = 40.0f + 560.0f * std::fmod(t + phase, 1.0f);
                 const float size = 24.0f + 20.0f * phase;
                 quads.push_back({Around({x, y}, size, size)});
@@ -232,9 +233,9 @@ std::vector<DataRect> DataScreenMap::TotemBoxes(const std::vector<Point2>& stage
             {
                 const float angle = std::numbers::pi_v<float> / 2.0f +
                                     static_cast<float>((turn + 1) / 2) * step * (turn % 2 == 1 ? 1.0f : -1.0f);
-                const DataRect place = Around(
-                    {stageStarts[s].x + rise * std::cos(angle), stageStarts[s].y + rise * std::sin(angle)}, TotemSize,
-                    TotemSize);
+                const DataRect place =
+                    Around({stageStarts[s].x + rise * std::cos(angle), stageStarts[s].y + rise * std::sin(angle)},
+                           TotemSize, TotemSize);
                 found = fits(place);
                 if (found)
                     box = place;

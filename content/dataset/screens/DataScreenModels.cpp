@@ -62,20 +62,19 @@ std::string DataScreenModels::CheckTotems(const std::vector<DataRect>& boxes, st
         return TotemName(0) + ": " + std::to_string(boxes.size()) + " totem places, the stage map keeps " +
                std::to_string(DataScreenMap::TotemPlaces);
     if (stageCount > DataScreenMap::TotemPlaces)
-        return TotemName(DataScreenMap::TotemPlaces - 1) + ": " + std::to_string(stageCount) +
-               " stages, but only " + std::to_string(DataScreenMap::TotemPlaces) + " have a totem";
+        return TotemName(DataScreenMap::TotemPlaces - 1) + ": " + std::to_string(stageCount) + " stages, but only " +
+               std::to_string(DataScreenMap::TotemPlaces) + " have a totem";
     for (std::uint32_t s = 0; s < boxes.size(); ++s)
     {
         const DataRect& box = boxes[s];
         const float width = box.right - box.left;
         const float height = box.top - box.bottom;
         if (!(width > 0.0f) || std::fabs(width - height) > 0.01f)
-            return TotemName(s) + ": the totem's place is " + Number(width) + " x " + Number(height) +
-                   ", not a square";
-        const bool inside = box.left >= 0.0f && box.bottom >= 0.0f && box.right <= ScreenWidth &&
-                            box.top <= ScreenHeight;
-        const bool outside = box.right <= 0.0f || box.top <= 0.0f || box.left >= ScreenWidth ||
-                             box.bottom >= ScreenHeight;
+            return TotemName(s) + ": the totem's place is " + Number(width) + " x " + Number(height) + ", not a square";
+        const bool inside =
+            box.left >= 0.0f && box.bottom >= 0.0f && box.right <= ScreenWidth && box.top <= ScreenHeight;
+        const bool outside =
+            box.right <= 0.0f || box.top <= 0.0f || box.left >= ScreenWidth || box.bottom >= ScreenHeight;
         if (s < stageCount && !inside)
             return TotemName(s) + ": stage " + std::to_string(s) + " is played, but its totem is not on the screen";
         if (s >= stageCount && !outside)

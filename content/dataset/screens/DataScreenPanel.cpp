@@ -42,7 +42,10 @@ float TrackDistance(float x, float y)
     return best;
 }
 
-float Inside(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
+float Inside(float signedDistance)
+{
+    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
 
 // Carved stone with mossy veins, lit from the top left.
 Rgba Stone(float x, float y)
@@ -136,8 +139,8 @@ void DataScreenPanel::Stage(DataStaging& staging)
                                   SceneCanvas / 2);
     DataScreenFiles::StageTexture(staging, folder + "background", scene.Picture(), true);
     DataScreenFiles::StageModel(staging, folder + "background.mlf",
-                                DataArtFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})),
-                                "background", true);
+                                DataArtFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})), "background",
+                                true);
 
     DataScreenFiles::StagePicture(staging, folder + "main_panel.mlf", DataLayout::PanelStrip, MainPanel(), false);
 
@@ -157,9 +160,9 @@ void DataScreenPanel::Stage(DataStaging& staging)
     const DataRect& strip = DataLayout::PanelStrip;
     const float middle = (strip.bottom + strip.top) * 0.5f;
     const float left = strip.left + 5.0f;
-    DataScreenFiles::StageArea(staging, folder + "menu_button.mlf",
-                               {left, middle - MenuButtonHeight * 0.5f, left + MenuButtonWidth,
-                                middle + MenuButtonHeight * 0.5f});
+    DataScreenFiles::StageArea(
+        staging, folder + "menu_button.mlf",
+        {left, middle - MenuButtonHeight * 0.5f, left + MenuButtonWidth, middle + MenuButtonHeight * 0.5f});
     const auto windowButton = [&](std::uint32_t fromRight) {
         const float right = strip.right - 3.0f - static_cast<float>(fromRight) * (WindowButtonSize + 3.0f);
         return DataRect{right - WindowButtonSize, middle - WindowButtonSize * 0.5f, right,

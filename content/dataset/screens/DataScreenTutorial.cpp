@@ -38,18 +38,19 @@ constexpr std::size_t Blocked = 3;
 const std::vector<MouseKey>& MouseKeys()
 {
     static const std::vector<MouseKey> keys = {
-        {0, Rest},
-        {4, TrackSpot[0]}, {6, TrackSpot[0]}, {19, Place[0]}, {21, Place[0]},
-        {24, TrackSpot[1]}, {26, TrackSpot[1]}, {34, Place[1]}, {36, Place[1]},
-        {39, TrackSpot[2]}, {41, TrackSpot[2]}, {52, Midway}, {54, Midway},  // the right button drops it back
-        {59, TrackSpot[2]}, {61, TrackSpot[2]}, {74, Place[2]}, {76, Place[2]},
-        {79, TrackSpot[3]}, {81, TrackSpot[3]}, {89, Place[3]}, {91, Place[3]},
-        {95, Rest},
+        {0, Rest},          {4, TrackSpot[0]},  {6, TrackSpot[0]}, {19, Place[0]}, {21, Place[0]},
+        {24, TrackSpot[1]}, {26, TrackSpot[1]}, {34, Place[1]},    {36, Place[1]}, {39, TrackSpot[2]},
+        {41, TrackSpot[2]}, {52, Midway},       {54, Midway}, // the right button drops it back
+        {59, TrackSpot[2]}, {61, TrackSpot[2]}, {74, Place[2]},    {76, Place[2]}, {79, TrackSpot[3]},
+        {81, TrackSpot[3]}, {89, Place[3]},     {91, Place[3]},    {95, Rest},
     };
     return keys;
 }
 
-Point2 Lerp(const Point2& a, const Point2& b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point2 Lerp(const Point2& a, const Point2& b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 Point2 MouseAt(float frame)
 {
@@ -84,20 +85,30 @@ Point2 PieceAt(std::size_t piece, float frame)
     return Place[piece];
 }
 
-DataRect SquareAround(const Point2& centre, float size) { return DataScreenFiles::Around(centre, size, size); }
+DataRect SquareAround(const Point2& centre, float size)
+{
+    return DataScreenFiles::Around(centre, size, size);
+}
 
 // The demo's picture: a sun over hills, cut into four.
 void PaintPicture(DataCanvas& canvas, float x0, float y0, float size, float alpha)
 {
     const float s = size / 256.0f;
-    canvas.FillLinearGradient(x0, y0, x0 + size, y0 + size, {x0, y0}, {x0, y0 + size},
-                              ColourOf(0x6FB7E8, alpha), ColourOf(0xF4D9A0, alpha));
+    canvas.FillLinearGradient(x0, y0, x0 + size, y0 + size, {x0, y0}, {x0, y0 + size}, ColourOf(0x6FB7E8, alpha),
+                              ColourOf(0xF4D9A0, alpha));
     canvas.FillCircle({x0 + 170.0f * s, y0 + 80.0f * s}, 38.0f * s, ColourOf(0xFFC94A, alpha));
-    canvas.FillPolygon({{x0, y0 + 170 * s}, {x0 + 90 * s, y0 + 120 * s}, {x0 + 190 * s, y0 + 175 * s},
-                        {x0 + size, y0 + 140 * s}, {x0 + size, y0 + size}, {x0, y0 + size}},
+    canvas.FillPolygon({{x0, y0 + 170 * s},
+                        {x0 + 90 * s, y0 + 120 * s},
+                        {x0 + 190 * s, y0 + 175 * s},
+                        {x0 + size, y0 + 140 * s},
+                        {x0 + size, y0 + size},
+                        {x0, y0 + size}},
                        ColourOf(0x4E8F3A, alpha));
-    canvas.FillPolygon({{x0, y0 + 215 * s}, {x0 + 120 * s, y0 + 185 * s}, {x0 + size, y0 + 220 * s},
-                        {x0 + size, y0 + size}, {x0, y0 + size}},
+    canvas.FillPolygon({{x0, y0 + 215 * s},
+                        {x0 + 120 * s, y0 + 185 * s},
+                        {x0 + size, y0 + 220 * s},
+                        {x0 + size, y0 + size},
+                        {x0, y0 + size}},
                        ColourOf(0x2F6B2A, alpha));
 }
 
@@ -111,9 +122,9 @@ DataCanvas Pieces()
         {
             canvas.FillPolygon({{x, y}, {x + 128, y}, {x + 128, y + 4}, {x + 4, y + 4}, {x + 4, y + 128}, {x, y + 128}},
                                ColourOf(0xFFFFFF, 0.55f));
-            canvas.FillPolygon({{x + 128, y}, {x + 128, y + 128}, {x, y + 128}, {x, y + 124}, {x + 124, y + 124},
-                                {x + 124, y}},
-                               ColourOf(0x000000, 0.45f));
+            canvas.FillPolygon(
+                {{x + 128, y}, {x + 128, y + 128}, {x, y + 128}, {x, y + 124}, {x + 124, y + 124}, {x + 124, y}},
+                ColourOf(0x000000, 0.45f));
         }
     return canvas;
 }
@@ -149,11 +160,15 @@ DataCanvas Background()
                            static_cast<std::uint32_t>(y * 256.0f / static_cast<float>(board.Height())));
     });
     canvas.Draw(board, static_cast<std::int32_t>(b0.x), static_cast<std::int32_t>(b0.y));
-    canvas.FillPolygon({{b0.x, (b0.y + b1.y) * 0.5f - 1}, {b1.x, (b0.y + b1.y) * 0.5f - 1},
-                        {b1.x, (b0.y + b1.y) * 0.5f + 1}, {b0.x, (b0.y + b1.y) * 0.5f + 1}},
+    canvas.FillPolygon({{b0.x, (b0.y + b1.y) * 0.5f - 1},
+                        {b1.x, (b0.y + b1.y) * 0.5f - 1},
+                        {b1.x, (b0.y + b1.y) * 0.5f + 1},
+                        {b0.x, (b0.y + b1.y) * 0.5f + 1}},
                        ColourOf(0x000000, 0.4f));
-    canvas.FillPolygon({{(b0.x + b1.x) * 0.5f - 1, b0.y}, {(b0.x + b1.x) * 0.5f + 1, b0.y},
-                        {(b0.x + b1.x) * 0.5f + 1, b1.y}, {(b0.x + b1.x) * 0.5f - 1, b1.y}},
+    canvas.FillPolygon({{(b0.x + b1.x) * 0.5f - 1, b0.y},
+                        {(b0.x + b1.x) * 0.5f + 1, b0.y},
+                        {(b0.x + b1.x) * 0.5f + 1, b1.y},
+                        {(b0.x + b1.x) * 0.5f - 1, b1.y}},
                        ColourOf(0x000000, 0.4f));
     // The track the pieces wait on, and its pit.
     const Point2 t0 = at(TrackSpot[0].x, BackgroundRect.top);
@@ -200,12 +215,12 @@ DataCanvas MouseLooks()
     {
         const float x = 80.0f * static_cast<float>(look);
         // The pointer's tip is the picture's top-left corner.
-        canvas.FillPolygon({{x + 1, 1}, {x + 1, 46}, {x + 12, 36}, {x + 20, 54}, {x + 27, 51}, {x + 19, 33},
-                            {x + 33, 33}},
-                           ColourOf(0x101010));
-        canvas.FillPolygon({{x + 4, 8}, {x + 4, 39}, {x + 12, 31}, {x + 21, 48}, {x + 23, 47}, {x + 15, 29},
-                            {x + 25, 29}},
-                           ColourOf(0xFFFFFF));
+        canvas.FillPolygon(
+            {{x + 1, 1}, {x + 1, 46}, {x + 12, 36}, {x + 20, 54}, {x + 27, 51}, {x + 19, 33}, {x + 33, 33}},
+            ColourOf(0x101010));
+        canvas.FillPolygon(
+            {{x + 4, 8}, {x + 4, 39}, {x + 12, 31}, {x + 21, 48}, {x + 23, 47}, {x + 15, 29}, {x + 25, 29}},
+            ColourOf(0xFFFFFF));
         // The mouse itself, below and right of the pointer.
         canvas.FillRoundedBox(x + 30, 50, x + 78, 110, 20.0f, ColourOf(0xE6E6E6));
         canvas.StrokePolyline({{x + 54, 50}, {x + 54, 76}}, 2.0f, ColourOf(0x707070));
@@ -235,7 +250,8 @@ void DataScreenTutorial::Stage(DataStaging& staging)
         const DataRect uv = DataScreenFiles::UvOf(pieces, x, y, x + 128.0f, y + 128.0f);
         std::vector<ModelFileRecord> frames;
         for (std::uint32_t f = 0; f < Frames; ++f)
-            frames.push_back(DataArtFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
+            frames.push_back(
+                DataArtFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
         DataScreenFiles::StageModel(staging, Folder + "element_" + std::to_string(piece) + ".mlf",
                                     MakeMorphModel(frames, Speed), "pieces");
     }
@@ -247,7 +263,8 @@ void DataScreenTutorial::Stage(DataStaging& staging)
     for (std::uint32_t f = 0; f < Frames; ++f)
     {
         const Point2 point = MouseAt(static_cast<float>(f));
-        path.push_back(DataArtFiles::Quads({{{point.x, point.y - MouseHeight, point.x + 4.0f, point.y - MouseHeight + 4.0f}}}));
+        path.push_back(
+            DataArtFiles::Quads({{{point.x, point.y - MouseHeight, point.x + 4.0f, point.y - MouseHeight + 4.0f}}}));
     }
     DataScreenFiles::StageModel(staging, Folder + "mouse.mlf", MakeMorphModel(path, Speed));
 
@@ -260,8 +277,8 @@ void DataScreenTutorial::Stage(DataStaging& staging)
         control.push_back(DataArtFiles::Quads(
             {{{0.0f, 0.0f, MouseWidth, MouseHeight}, DataScreenFiles::UvOf(looks, x, 0.0f, x + 80.0f, 112.0f)}}));
     }
-    DataScreenFiles::StageModel(staging, Folder + "mouse_control.mlf", MakeMorphModel(control, 0.0f),
-                                "mouse_control", true);
+    DataScreenFiles::StageModel(staging, Folder + "mouse_control.mlf", MakeMorphModel(control, 0.0f), "mouse_control",
+                                true);
 }
 
 } // namespace corvellan::content

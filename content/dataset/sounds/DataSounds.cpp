@@ -160,7 +160,10 @@ std::vector<double> Loop(double seconds, const std::vector<std::pair<double, dou
     return buffer;
 }
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 std::vector<Note> Arpeggio(const std::vector<double>& notes, double step, double length, Wave wave, double start = 0.0)
 {
@@ -274,8 +277,7 @@ std::vector<double> Music(std::uint32_t seed, double tempo, double key, bool min
     const std::vector<int> minorScale = {0, 2, 3, 5, 7, 8, 10};
     const std::vector<int>& scale = minor ? minorScale : major;
     const std::vector<std::vector<int>> progressions = {{0, 4, 5, 3}, {0, 5, 3, 4}, {5, 3, 0, 4}, {0, 3, 4, 4}};
-    const std::vector<int>& progression =
-        progressions[static_cast<std::size_t>((choice.Next() + 1.0) * 0.5 * 3.999)];
+    const std::vector<int>& progression = progressions[static_cast<std::size_t>((choice.Next() + 1.0) * 0.5 * 3.999)];
     const auto degree = [&](int step) {
         const int octave = step >= 0 ? step / 7 : -((-step + 6) / 7);
         const int index = step - octave * 7;
@@ -290,8 +292,8 @@ std::vector<double> Music(std::uint32_t seed, double tempo, double key, bool min
         for (const int third : {0, 2, 4})
         {
             const double pitch = Midi(degree(root + third));
-            AddNote(buffer, 2, {barStart, 4 * beat * 0.98, pitch, pitch, Wave::Triangle, 0.12, 0.3}, 0.3 * (third - 2) / 2,
-                    noise);
+            AddNote(buffer, 2, {barStart, 4 * beat * 0.98, pitch, pitch, Wave::Triangle, 0.12, 0.3},
+                    0.3 * (third - 2) / 2, noise);
         }
         // The bass on beats one and three.
         for (const int at : {0, 2})
@@ -318,8 +320,7 @@ std::vector<double> Music(std::uint32_t seed, double tempo, double key, bool min
         {
             if (at % 2 == 0)
                 AddNote(buffer, 2, {barStart + at * beat, 0.18, 110, 45, Wave::Sine, 0.4, 0.002}, 0.0, noise);
-            AddNote(buffer, 2, {barStart + (at + 0.5) * beat, 0.05, 7000, 5000, Wave::Noise, 0.08, 0.001}, 0.35,
-                    noise);
+            AddNote(buffer, 2, {barStart + (at + 0.5) * beat, 0.05, 7000, 5000, Wave::Noise, 0.08, 0.001}, 0.35, noise);
         }
     }
     return buffer;
@@ -348,24 +349,42 @@ const std::map<std::string, Track>& Tracks()
 const std::vector<DataSound>& DataSounds::Sounds()
 {
     static const std::vector<DataSound> sounds = {
-        {"menu", "button_select_0", false, false},  {"menu", "button_select_1", false, false},
-        {"menu", "button_click", false, false},     {"menu", "edit_box_print", false, false},
-        {"music", "menu", true, true},              {"music", "game0", true, true},
-        {"music", "game1", true, true},             {"menu", "volume_slider", true, false},
-        {"menu", "upgrade", false, true},           {"menu", "window_appear", false, false},
-        {"menu", "window_disappear", false, false}, {"menu", "charge_score", true, false},
-        {"game", "level_begin", false, false},      {"game", "level_complete", false, false},
-        {"game", "level_failed", false, false},     {"game", "element_get", false, false},
-        {"game", "element_put_0", false, false},    {"game", "element_put_1", false, false},
-        {"game", "element_put_2", false, false},    {"game", "element_put_3", false, false},
-        {"game", "element_put_4", false, false},    {"game", "element_put_bad", false, false},
-        {"game", "element_cancel", false, false},   {"game", "bonus_tip", false, false},
-        {"game", "bonus_magnet", false, false},     {"game", "bonus_tip_apply", false, false},
-        {"game", "bonus_magnet_apply", false, false}, {"game", "bonus_pause_apply", false, false},
-        {"game", "bonus_rollback_apply", false, false}, {"game", "path_introduction", true, false},
-        {"game", "path_introduction_end", false, false}, {"game", "path_begin", true, false},
-        {"game", "path_end", true, false},          {"game", "path_warning", false, false},
-        {"game", "charge_path_score", true, false}, {"game", "totem_flip", false, false},
+        {"menu", "button_select_0", false, false},
+        {"menu", "button_select_1", false, false},
+        {"menu", "button_click", false, false},
+        {"menu", "edit_box_print", false, false},
+        {"music", "menu", true, true},
+        {"music", "game0", true, true},
+        {"music", "game1", true, true},
+        {"menu", "volume_slider", true, false},
+        {"menu", "upgrade", false, true},
+        {"menu", "window_appear", false, false},
+        {"menu", "window_disappear", false, false},
+        {"menu", "charge_score", true, false},
+        {"game", "level_begin", false, false},
+        {"game", "level_complete", false, false},
+        {"game", "level_failed", false, false},
+        {"game", "element_get", false, false},
+        {"game", "element_put_0", false, false},
+        {"game", "element_put_1", false, false},
+        {"game", "element_put_2", false, false},
+        {"game", "element_put_3", false, false},
+        {"game", "element_put_4", false, false},
+        {"game", "element_put_bad", false, false},
+        {"game", "element_cancel", false, false},
+        {"game", "bonus_tip", false, false},
+        {"game", "bonus_magnet", false, false},
+        {"game", "bonus_tip_apply", false, false},
+        {"game", "bonus_magnet_apply", false, false},
+        {"game", "bonus_pause_apply", false, false},
+        {"game", "bonus_rollback_apply", false, false},
+        {"game", "path_introduction", true, false},
+        {"game", "path_introduction_end", false, false},
+        {"game", "path_begin", true, false},
+        {"game", "path_end", true, false},
+        {"game", "path_warning", false, false},
+        {"game", "charge_path_score", true, false},
+        {"game", "totem_flip", false, false},
         {"game", "totem_complete", false, false},
     };
     return sounds;

@@ -72,17 +72,17 @@ const std::vector<DataFontTint>& DataFonts::Tints()
 const std::vector<DataFontUse>& DataFonts::Uses()
 {
     static const std::vector<DataFontUse> uses = {
-        {"mono", "mono", 13.0f, true},                       // 0: statistics, the console
-        {"sans_bold", "sans_bold", 19.0f, false},            // 1: button labels, headings
-        {"sans", "sans", 17.0f, false},                      // 2: body lines, labels
-        {"sans_bold", "sans_bold", 16.0f, false},            // 3: sub-headings, table rows
-        {"sans_bold", "sans_bold_gold", 17.0f, false},       // 4: values, highlighted row
-        {"sans_bold", "sans_bold_sky", 16.0f, false},        // 5: hovered profile name
-        {"sans", "sans", 19.0f, false},                      // 6: name box, mode text, panel values
-        {"serif_bold", "serif_bold", 24.0f, false},          // 7: main menu
-        {"serif_bold", "serif_bold_gold", 24.0f, false},     // 8: main menu, hovered
-        {"serif_bold", "serif_bold_ember", 24.0f, false},    // 9: main menu, pressed
-        {"sans_bold", "sans_bold_gold", 22.0f, false},       // 10: floating texts
+        {"mono", "mono", 13.0f, true},                    // 0: statistics, the console
+        {"sans_bold", "sans_bold", 19.0f, false},         // 1: button labels, headings
+        {"sans", "sans", 17.0f, false},                   // 2: body lines, labels
+        {"sans_bold", "sans_bold", 16.0f, false},         // 3: sub-headings, table rows
+        {"sans_bold", "sans_bold_gold", 17.0f, false},    // 4: values, highlighted row
+        {"sans_bold", "sans_bold_sky", 16.0f, false},     // 5: hovered profile name
+        {"sans", "sans", 19.0f, false},                   // 6: name box, mode text, panel values
+        {"serif_bold", "serif_bold", 24.0f, false},       // 7: main menu
+        {"serif_bold", "serif_bold_gold", 24.0f, false},  // 8: main menu, hovered
+        {"serif_bold", "serif_bold_ember", 24.0f, false}, // 9: main menu, pressed
+        {"sans_bold", "sans_bold_gold", 22.0f, false},    // 10: floating texts
     };
     return uses;
 }

@@ -15,8 +15,8 @@ namespace corvellan::content
 // A TrueType face made into one glyph file and its white atlas.
 struct DataFontFace
 {
-    const char* name;  // ui\fonts\<name>.fnt and .tga
-    const char* ttf;   // the DejaVu file
+    const char* name; // ui\fonts\<name>.fnt and .tga
+    const char* ttf;  // the DejaVu file
     // The em in pixels. A DejaVu cell (ascender to descender) is about 1.16
     // em, chosen about twice the face's largest height of use, so the atlas
     // is shrunk rather than stretched when printed.
@@ -43,7 +43,6 @@ struct DataFontUse
     float height;
     bool fixedPitch;
 };
-
 
 // The game's fonts: the faces, their tinted atlases and the fonts list that
 // every language shares.

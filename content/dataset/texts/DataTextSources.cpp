@@ -51,7 +51,10 @@ std::u16string Decode(const std::string& line, const std::string& where)
     return result;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\u00A0';
+}
 
 std::u16string Trimmed(const std::u16string& text)
 {
@@ -78,7 +81,10 @@ bool IsKeyName(const std::u16string& key)
     });
 }
 
-std::string Narrow(const std::u16string& ascii) { return std::string(ascii.begin(), ascii.end()); }
+std::string Narrow(const std::u16string& ascii)
+{
+    return std::string(ascii.begin(), ascii.end());
+}
 
 void CheckText(const std::u16string& text, const std::string& where)
 {
@@ -146,12 +152,12 @@ void CheckSizes(const DataTextFile& file)
         const int count = digits ? std::stoi(Narrow(value)) : 0;
         if (count < 1)
             Fail(file.path, key + " must be a line count of at least 1, not \"" + Narrow(Trimmed(value)) + "\"");
-        const std::string prefix = key.substr(0, key.size() - 4);  // "..._TEXT_"
+        const std::string prefix = key.substr(0, key.size() - 4); // "..._TEXT_"
         for (int line = 0; line < count; ++line)
         {
             if (keys.count(prefix + std::to_string(line)) == 0)
-                Fail(file.path, key + " is " + std::to_string(count) + " but " + prefix + std::to_string(line) +
-                                    " is missing");
+                Fail(file.path,
+                     key + " is " + std::to_string(count) + " but " + prefix + std::to_string(line) + " is missing");
         }
         if (keys.count(prefix + std::to_string(count)) != 0)
             Fail(file.path, key + " is " + std::to_string(count) + " but the file holds " + prefix +
@@ -274,24 +280,22 @@ void DataTextSources::Check(const std::vector<DataLanguage>& languages)
             const auto file = std::find_if(language.files.begin(), language.files.end(),
                                            [&](const DataTextFile& f) { return f.name == masterFile.name; });
             if (file == language.files.end())
-                Fail(masterFile.path, "has no " + language.code + " translation (" + language.code + "/" +
-                                          masterFile.name + ".txt)");
+                Fail(masterFile.path,
+                     "has no " + language.code + " translation (" + language.code + "/" + masterFile.name + ".txt)");
             for (const LanguageText& text : masterFile.texts)
             {
-                const auto translated =
-                    std::find_if(file->texts.begin(), file->texts.end(),
-                                 [&](const LanguageText& t) { return t.first == text.first; });
+                const auto translated = std::find_if(file->texts.begin(), file->texts.end(),
+                                                     [&](const LanguageText& t) { return t.first == text.first; });
                 if (translated == file->texts.end())
                     Fail(file->path, "key " + Narrow(text.first) + " of " + masterFile.path + " is missing");
                 if (Placeholders(translated->second) != Placeholders(text.second))
-                    Fail(file->path, "key " + Narrow(text.first) + " does not keep the placeholders of " +
-                                         masterFile.path);
+                    Fail(file->path,
+                         "key " + Narrow(text.first) + " does not keep the placeholders of " + masterFile.path);
             }
             for (const LanguageText& text : file->texts)
             {
-                const bool inMaster =
-                    std::any_of(masterFile.texts.begin(), masterFile.texts.end(),
-                                [&](const LanguageText& t) { return t.first == text.first; });
+                const bool inMaster = std::any_of(masterFile.texts.begin(), masterFile.texts.end(),
+                                                  [&](const LanguageText& t) { return t.first == text.first; });
                 if (!inMaster)
                     Fail(file->path, "key " + Narrow(text.first) + " is not in " + masterFile.path);
             }

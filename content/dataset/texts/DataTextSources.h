@@ -11,15 +11,15 @@ namespace corvellan::content
 // One hand-written text source: content/texts/<code>/<name>.txt.
 struct DataTextFile
 {
-    std::string name;  // the file name without ".txt"
-    std::string path;  // where it was read, for messages
+    std::string name; // the file name without ".txt"
+    std::string path; // where it was read, for messages
     std::vector<LanguageText> texts;
 };
 
 struct DataLanguage
 {
     std::string code;
-    std::vector<DataTextFile> files;  // by name
+    std::vector<DataTextFile> files; // by name
 };
 
 // Reads and checks the language text sources. Sources are UTF-8 without a

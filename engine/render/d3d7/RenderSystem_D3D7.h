@@ -30,8 +30,7 @@ struct ModeInfo;
 class RenderSystem_D3D7 : public RenderSystem
 {
 public:
-    RenderSystem_D3D7(MessageManager* log, Config* config, Window* window, bool stencilBuffer,
-                      bool allowLargeWindow);
+    RenderSystem_D3D7(MessageManager* log, Config* config, Window* window, bool stencilBuffer, bool allowLargeWindow);
     ~RenderSystem_D3D7() override;
 
     void BuildDeviceList();

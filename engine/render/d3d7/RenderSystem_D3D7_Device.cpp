@@ -188,8 +188,8 @@ void RenderSystem_D3D7::CreateZBuffer()
     const auto* device = static_cast<DeviceInfo_D3D7*>(adapter->device);
     if (device->desc.triCaps.rasterCaps & d3d7::D3DPRASTERCAPS_ZBUFFERLESSHSR)
         return;
-    const bool hardware = device->guid == d3d7::IID_IDirect3DHALDevice ||
-                          device->guid == d3d7::IID_IDirect3DTnLHalDevice;
+    const bool hardware =
+        device->guid == d3d7::IID_IDirect3DHALDevice || device->guid == d3d7::IID_IDirect3DTnLHalDevice;
     d3d7::DDSURFACEDESC2 zDesc = backBufferDesc;
     zDesc.flags = d3d7::DDSD_CAPS | d3d7::DDSD_WIDTH | d3d7::DDSD_HEIGHT | d3d7::DDSD_PIXELFORMAT;
     zDesc.caps.caps = d3d7::DDSCAPS_ZBUFFER | (hardware ? d3d7::DDSCAPS_VIDEOMEMORY : d3d7::DDSCAPS_SYSTEMMEMORY);

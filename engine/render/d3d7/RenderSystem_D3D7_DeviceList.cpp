@@ -237,8 +237,8 @@ void RenderSystem_D3D7::SelectVideoMode()
             if (found)
             {
                 shrunk = true;
-                videoSettings->videoMode = UIntToString(found->width, 0) + "x" + UIntToString(found->height, 0) +
-                                           "x" + UIntToString(depth, 0);
+                videoSettings->videoMode =
+                    UIntToString(found->width, 0) + "x" + UIntToString(found->height, 0) + "x" + UIntToString(depth, 0);
             }
         }
         if (!shrunk)

@@ -49,16 +49,14 @@ void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffe
         return;
     vertexBuffer->Apply();
     indexBuffer->Apply();
-    const std::uint64_t indexCount =
-        strip ? std::uint64_t{primitiveCount} + 2 : std::uint64_t{primitiveCount} * 3;
+    const std::uint64_t indexCount = strip ? std::uint64_t{primitiveCount} + 2 : std::uint64_t{primitiveCount} * 3;
     const std::uint32_t format =
         vertexBuffer->IsColored() ? (d3d7::D3DFVF_XYZ | d3d7::D3DFVF_NORMAL | d3d7::D3DFVF_DIFFUSE | d3d7::D3DFVF_TEX1)
                                   : (d3d7::D3DFVF_XYZ | d3d7::D3DFVF_NORMAL | d3d7::D3DFVF_TEX1);
     const std::uint64_t vertexCount = std::uint64_t{indexBuffer->GetMinIndex()} + indexBuffer->GetIndexRange();
     // Indices from a file may point past the vertices, and a primitive count
     // past the used indices: GL would read beyond either array.
-    if (vertexCount == 0 || vertexCount > vertexBuffer->GetVertexCount() ||
-        indexCount > indexBuffer->GetIndexCount())
+    if (vertexCount == 0 || vertexCount > vertexBuffer->GetVertexCount() || indexCount > indexBuffer->GetIndexCount())
     {
         if (indexBuffer->TakeDrawRefusalReport())
             log->Error("RenderSystem_D3D7::DrawIndexedPrimitive: skipped a draw of " + UIntToString(primitiveCount, 0) +

@@ -16,17 +16,28 @@ std::uint32_t DeviceBlend(std::uint32_t factor)
 {
     switch (factor)
     {
-    case BlendOne: return d3d7::D3DBLEND_ONE;
-    case BlendDestColor: return d3d7::D3DBLEND_DESTCOLOR;
-    case BlendInvDestColor: return d3d7::D3DBLEND_INVDESTCOLOR;
-    case BlendSrcAlpha: return d3d7::D3DBLEND_SRCALPHA;
-    case BlendInvSrcAlpha: return d3d7::D3DBLEND_INVSRCALPHA;
-    case BlendDestAlpha: return d3d7::D3DBLEND_DESTALPHA;
-    case BlendInvDestAlpha: return d3d7::D3DBLEND_INVDESTALPHA;
-    case BlendSrcAlphaSat: return d3d7::D3DBLEND_SRCALPHASAT;
-    case BlendSrcColor: return d3d7::D3DBLEND_SRCCOLOR;
-    case BlendInvSrcColor: return d3d7::D3DBLEND_INVSRCCOLOR;
-    default: return d3d7::D3DBLEND_ZERO;
+    case BlendOne:
+        return d3d7::D3DBLEND_ONE;
+    case BlendDestColor:
+        return d3d7::D3DBLEND_DESTCOLOR;
+    case BlendInvDestColor:
+        return d3d7::D3DBLEND_INVDESTCOLOR;
+    case BlendSrcAlpha:
+        return d3d7::D3DBLEND_SRCALPHA;
+    case BlendInvSrcAlpha:
+        return d3d7::D3DBLEND_INVSRCALPHA;
+    case BlendDestAlpha:
+        return d3d7::D3DBLEND_DESTALPHA;
+    case BlendInvDestAlpha:
+        return d3d7::D3DBLEND_INVDESTALPHA;
+    case BlendSrcAlphaSat:
+        return d3d7::D3DBLEND_SRCALPHASAT;
+    case BlendSrcColor:
+        return d3d7::D3DBLEND_SRCCOLOR;
+    case BlendInvSrcColor:
+        return d3d7::D3DBLEND_INVSRCCOLOR;
+    default:
+        return d3d7::D3DBLEND_ZERO;
     }
 }
 
@@ -52,15 +63,15 @@ void RenderSystem_D3D7::SetDefaultStates()
     const char* context = "RenderSystem_D3D7::SetDefaultStates";
     for (std::uint32_t stage = 0; stage < textureStageCount; ++stage)
     {
-        CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_TEXTURETRANSFORMFLAGS,
-                                                             d3d7::D3DTTFF_COUNT2));
+        CheckResult(context,
+                    d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_TEXTURETRANSFORMFLAGS, d3d7::D3DTTFF_COUNT2));
         CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_TEXCOORDINDEX, 0));
         CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_COLOROP, d3d7::D3DTOP_MODULATE));
         CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_ALPHAARG1, d3d7::D3DTA_TEXTURE));
         CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_ALPHAARG2, d3d7::D3DTA_DIFFUSE));
-        CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_ALPHAOP,
-                                                             stage == 0 ? d3d7::D3DTOP_MODULATE
-                                                                        : d3d7::D3DTOP_DISABLE));
+        CheckResult(context,
+                    d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_ALPHAOP,
+                                                    stage == 0 ? d3d7::D3DTOP_MODULATE : d3d7::D3DTOP_DISABLE));
     }
     CheckResult(context, d3dDevice->SetRenderState(d3d7::D3DRENDERSTATE_COLORVERTEX, 1));
     CheckResult(context, d3dDevice->SetRenderState(d3d7::D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, d3d7::D3DMCS_COLOR1));
@@ -198,7 +209,8 @@ void RenderSystem_D3D7::UpdateTextureFilter(std::uint32_t stage)
         minify = d3d7::D3DTFN_POINT;
         mip = d3d7::D3DTFP_NONE;
         break;
-    default: return;
+    default:
+        return;
     }
     const char* context = "RenderSystem_D3D7::UpdateTextureFilter";
     CheckResult(context, d3dDevice->SetTextureStageState(stage, d3d7::D3DTSS_MAGFILTER, magnify));

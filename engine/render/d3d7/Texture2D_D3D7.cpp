@@ -5,11 +5,11 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/AdapterInfo.h"
-#include "engine/render/d3d7/DeviceInfo_D3D7.h"
 #include "engine/render/Image.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/TexturePixels.h"
+#include "engine/render/d3d7/DeviceInfo_D3D7.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
@@ -198,8 +198,9 @@ void FillRows(const Staging& staging, const Image& diffuse, const Image* opacity
     const std::uint32_t opacityBytes = opacity ? opacity->GetBitsPerPixel() / 8 : 0;
     const std::uint32_t rows = std::min(diffuse.GetHeight(), staging.locked.height);
     const std::uint32_t columns = std::min(diffuse.GetWidth(), staging.locked.width);
-    const TexturePixels::BgraRowFill bgraRow =
-        wide && IsByteOrderedBgra(red, green, blue, alpha) ? TexturePixels::ChooseBgraRowFill(diffuseBytes, opacityBytes) : nullptr;
+    const TexturePixels::BgraRowFill bgraRow = wide && IsByteOrderedBgra(red, green, blue, alpha)
+                                                   ? TexturePixels::ChooseBgraRowFill(diffuseBytes, opacityBytes)
+                                                   : nullptr;
     for (std::uint32_t row = 0; bgraRow && row < rows; ++row)
     {
         bgraRow(staging.Row(row),
@@ -211,7 +212,8 @@ void FillRows(const Staging& staging, const Image& diffuse, const Image* opacity
     for (std::uint32_t row = 0; !bgraRow && row < rows; ++row)
     {
         auto* out = staging.Row(row);
-        const std::uint8_t* in = diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes;
+        const std::uint8_t* in =
+            diffuse.GetPixels() + static_cast<std::size_t>(row) * diffuse.GetWidth() * diffuseBytes;
         const std::uint8_t* mask =
             opacity ? opacity->GetPixels() + static_cast<std::size_t>(row) * opacity->GetWidth() * opacityBytes
                     : nullptr;

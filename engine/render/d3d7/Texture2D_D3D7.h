@@ -23,9 +23,8 @@ class RenderSystem_D3D7;
 class Texture2D_D3D7 : public Texture2D
 {
 public:
-    Texture2D_D3D7(MessageManager* log, Config* config, TextureManager* textureManager,
-                   RenderSystem_D3D7* renderSystem, const std::string& key, Image* diffuse, Image* opacity,
-                   bool mipMapped);
+    Texture2D_D3D7(MessageManager* log, Config* config, TextureManager* textureManager, RenderSystem_D3D7* renderSystem,
+                   const std::string& key, Image* diffuse, Image* opacity, bool mipMapped);
     ~Texture2D_D3D7() override;
 
     // Builds and fills the surface for the picture, unless one exists. The

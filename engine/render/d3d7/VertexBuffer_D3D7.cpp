@@ -70,8 +70,7 @@ Color VertexBuffer_D3D7::UnpackColor(std::uint32_t packed) const
 {
     return Color(static_cast<float>((packed >> 16) & 0xFF) * ByteToChannel,
                  static_cast<float>((packed >> 8) & 0xFF) * ByteToChannel,
-                 static_cast<float>(packed & 0xFF) * ByteToChannel,
-                 static_cast<float>(packed >> 24) * ByteToChannel);
+                 static_cast<float>(packed & 0xFF) * ByteToChannel, static_cast<float>(packed >> 24) * ByteToChannel);
 }
 
 std::uint32_t VertexBuffer_D3D7::PackColor(const Color& color) const

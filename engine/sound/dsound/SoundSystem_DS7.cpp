@@ -49,7 +49,8 @@ constexpr ResultEntry resultTexts[] = {
     {dsound::DSERR_UNSUPPORTED, "The function called is not supported at this time."},
 };
 
-template <typename Interface> void ReleaseOnce(Interface*& object)
+template <typename Interface>
+void ReleaseOnce(Interface*& object)
 {
     if (object)
         object->Release();
@@ -77,8 +78,8 @@ SoundSystem_DS7::SoundSystem_DS7(MessageManager* messages, FileManager* files, T
     messageManager->Message("...Create primary buffer...");
     dsound::DSBUFFERDESC description{};
     description.dwSize = sizeof(description);
-    description.dwFlags = dsound::DSBCAPS_PRIMARYBUFFER | dsound::DSBCAPS_CTRLVOLUME |
-                          (use3D ? dsound::DSBCAPS_CTRL3D : 0u);
+    description.dwFlags =
+        dsound::DSBCAPS_PRIMARYBUFFER | dsound::DSBCAPS_CTRLVOLUME | (use3D ? dsound::DSBCAPS_CTRL3D : 0u);
     if (dsound::FAILED(device->CreateSoundBuffer(&description, &primaryBuffer, nullptr)))
     {
         primaryBuffer = nullptr;

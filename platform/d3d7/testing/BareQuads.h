@@ -23,8 +23,8 @@ public:
     // vertices: coloured 36-byte vertices; indices: 16-bit; texture: width x
     // height RGBA bytes. Main thread, with the GL context of the target.
     BareQuads(IDirectDrawSurface7* target, const void* vertices, std::uint32_t vertexCount,
-              const std::uint16_t* indices, std::uint32_t indexCount, const std::uint8_t* texture,
-              std::uint32_t width, std::uint32_t height);
+              const std::uint16_t* indices, std::uint32_t indexCount, const std::uint8_t* texture, std::uint32_t width,
+              std::uint32_t height);
     ~BareQuads();
     BareQuads(const BareQuads&) = delete;
     BareQuads& operator=(const BareQuads&) = delete;

@@ -254,8 +254,8 @@ std::uint64_t GetGlCallCount()
 DrawRecord GetLastDraw()
 {
     const State& state = GetState();
-    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2], state.lastDraw[3], state.lastDraw[4],
-                      state.draws};
+    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2],
+                      state.lastDraw[3], state.lastDraw[4], state.draws};
 }
 
 void ResetAll()

@@ -64,7 +64,7 @@ bool PushMouseMotion(HWND window, std::int32_t x, std::int32_t y, std::int32_t d
 bool PushMouseButton(HWND window, std::uint32_t button, bool down, std::int32_t x, std::int32_t y)
 {
     static constexpr Uint8 Buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
-                                         SDL_BUTTON_X2};
+                                        SDL_BUTTON_X2};
     if (button >= std::size(Buttons))
         return false;
     SDL_Event event{};

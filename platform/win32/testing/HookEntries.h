@@ -37,7 +37,8 @@ bool ActivateKeyboardLayout(std::uint32_t layout, std::uint32_t flags, std::uint
 bool LoadKeyboardLayout(const std::string& layoutId, std::uint32_t flags, std::uint32_t& loaded);
 void UnloadKeyboardLayout(std::uint32_t layout);
 bool RegistryMachineRoot(std::string& folder);
-bool RegistryInjectedValue(std::uint32_t root, const std::string& keyPath, const std::string& name, RegistryValue& value);
+bool RegistryInjectedValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                           RegistryValue& value);
 bool RegistryKeyInjected(std::uint32_t root, const std::string& keyPath);
 bool RegistryCallFails(RegistryCall call, std::int32_t& error);
 void RegistryKeyOpened(bool opened);

@@ -30,8 +30,7 @@ bool IsWindowShown(HWND window);
 // The platform window's title (UTF-8) and its place; empty or false for an
 // unknown window.
 std::string GetWindowTitle(HWND window);
-bool GetPlatformWindowRect(HWND window, std::int32_t& x, std::int32_t& y, std::int32_t& width,
-                           std::int32_t& height);
+bool GetPlatformWindowRect(HWND window, std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height);
 // The platform library's number for the window; 0 for an unknown one.
 std::uint32_t GetPlatformWindowId(HWND window);
 std::size_t GetWindowCount();

@@ -67,7 +67,8 @@ TEST(DataLevelsCheckTest, RefusesEveryPuzzleTheGameCouldNotPlayWhole)
              r.pieces[1].neighbours.clear();
          },
          "piece 1: overlaps another piece"},
-        {"a pixel left uncovered", [](PuzzleFileRecord& r) { std::fill(r.pieces[3].mask.begin(), r.pieces[3].mask.end(), 0); },
+        {"a pixel left uncovered",
+         [](PuzzleFileRecord& r) { std::fill(r.pieces[3].mask.begin(), r.pieces[3].mask.end(), 0); },
          "a pixel no piece covers"},
         {"no pieces", [](PuzzleFileRecord& r) { r.pieces.clear(); }, "0 pieces"},
     };

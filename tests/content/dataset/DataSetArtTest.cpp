@@ -54,9 +54,15 @@ std::vector<std::string> WithEnding(const std::vector<std::string>& names, const
 }
 
 // As the game names its files: below the data folder.
-std::string GameName(const std::string& entry) { return entry.substr(5); }
+std::string GameName(const std::string& entry)
+{
+    return entry.substr(5);
+}
 
-bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(std::uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 struct Extent
 {

@@ -5,26 +5,26 @@
 #include "content/dataset/background/DataBackground.h"
 #include "content/dataset/common/DataLayout.h"
 #include "content/formats/ModelMeshes.h"
+#include "engine/Engine.h"
 #include "engine/core/FileTextual.h"
+#include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/SpriteGroupManager.h"
-#include "engine/Engine.h"
-#include "engine/gui/GUIFontManager.h"
-#include "engine/gui/GUIManager.h"
-#include "engine/gui/GUITextManager.h"
-#include "engine/gui/GUIWindow.h"
-#include "framework/app/GameBase.h"
 #include "framework/SoundController.h"
+#include "framework/app/GameBase.h"
+#include "game/data/BackgroundLayerList.h"
 #include "game/data/LevelManager.h"
 #include "game/data/ProfileManager.h"
-#include "game/data/BackgroundLayerList.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "tests/content/dataset/DataSetExpectations.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
+#include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +221,8 @@ TEST(DataSetBackgroundTest, TheEndingsUnicornStandsClearOfTheGameCompleteBox)
     const Box place = BoxOf(unicorn->boundingVolume);
     const Box open = LastBox(*box);
     EXPECT_TRUE(place.x1 <= open.x0 || place.x0 >= open.x1 || place.y1 <= open.y0 || place.y0 >= open.y1)
-        << "unicorn (" << place.x0 << ", " << place.y0 << ") to (" << place.x1 << ", " << place.y1
-        << "), window (" << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", " << open.y1 << ")";
+        << "unicorn (" << place.x0 << ", " << place.y0 << ") to (" << place.x1 << ", " << place.y1 << "), window ("
+        << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", " << open.y1 << ")";
     EXPECT_GE(place.x0, 0.0f);
     EXPECT_GE(place.y0, 0.0f);
     EXPECT_LE(place.x1, 800.0f);
@@ -252,8 +252,8 @@ TEST(DataSetBackgroundTest, TheCornerLogosStandClearOfEveryMenuWindow)
         {
             EXPECT_TRUE(place.x1 <= open.x0 || place.x0 >= open.x1 || place.y1 <= open.y0 || place.y0 >= open.y1)
                 << name << " (" << place.x0 << ", " << place.y0 << ") to (" << place.x1 << ", " << place.y1
-                << ") under " << window << " (" << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", "
-                << open.y1 << ")";
+                << ") under " << window << " (" << open.x0 << ", " << open.y0 << ") to (" << open.x1 << ", " << open.y1
+                << ")";
         }
     }
     ExpectClean(services);

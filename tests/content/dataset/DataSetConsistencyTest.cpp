@@ -19,9 +19,15 @@ using namespace corvellan::test;
 using corvellan::content::DataLayout;
 using corvellan::content::DataTextPlace;
 
-std::string Narrow(const std::u16string& ascii) { return std::string(ascii.begin(), ascii.end()); }
+std::string Narrow(const std::u16string& ascii)
+{
+    return std::string(ascii.begin(), ascii.end());
+}
 
-bool Holds(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
+bool Holds(const std::u16string& text, const std::u16string& part)
+{
+    return text.find(part) != std::u16string::npos;
+}
 
 // Lower case for the letters the number words begin with.
 std::u16string Lower(std::u16string text)

@@ -74,14 +74,30 @@ const std::vector<ExpectedSound>& ExpectedSounds()
         list.push_back({"menu", "window_disappear", false, "wav"});
         list.push_back({"menu", "charge_score", true, "wav"});
         const std::vector<std::pair<const char*, bool>> game = {
-            {"level_begin", false},        {"level_complete", false},       {"level_failed", false},
-            {"element_get", false},        {"element_put_0", false},        {"element_put_1", false},
-            {"element_put_2", false},      {"element_put_3", false},        {"element_put_4", false},
-            {"element_put_bad", false},    {"element_cancel", false},       {"bonus_tip", false},
-            {"bonus_magnet", false},       {"bonus_tip_apply", false},      {"bonus_magnet_apply", false},
-            {"bonus_pause_apply", false},  {"bonus_rollback_apply", false}, {"path_introduction", true},
-            {"path_introduction_end", false}, {"path_begin", true},         {"path_end", true},
-            {"path_warning", false},       {"charge_path_score", true},     {"totem_flip", false},
+            {"level_begin", false},
+            {"level_complete", false},
+            {"level_failed", false},
+            {"element_get", false},
+            {"element_put_0", false},
+            {"element_put_1", false},
+            {"element_put_2", false},
+            {"element_put_3", false},
+            {"element_put_4", false},
+            {"element_put_bad", false},
+            {"element_cancel", false},
+            {"bonus_tip", false},
+            {"bonus_magnet", false},
+            {"bonus_tip_apply", false},
+            {"bonus_magnet_apply", false},
+            {"bonus_pause_apply", false},
+            {"bonus_rollback_apply", false},
+            {"path_introduction", true},
+            {"path_introduction_end", false},
+            {"path_begin", true},
+            {"path_end", true},
+            {"path_warning", false},
+            {"charge_path_score", true},
+            {"totem_flip", false},
             {"totem_complete", false},
         };
         for (const auto& [name, looping] : game)
@@ -124,8 +140,7 @@ const std::vector<ExpectedTextFile>& ExpectedTextFiles()
          Join({"GAME_COMPLETE_TITLE", "GAME_COMPLETE_TEXT_SIZE"}, Numbered("GAME_COMPLETE_TEXT_", 10))},
         {"game_logic",
          {"GAME_LOGIC_MENU", "GAME_LOGIC_LEVEL", "GAME_LOGIC_SCORE", "GAME_LOGIC_COMBO", "GAME_LOGIC_BLOCKED_ELEMENT",
-          "GAME_LOGIC_BONUS_MAGNET", "GAME_LOGIC_BONUS_PAUSE", "GAME_LOGIC_BONUS_ROLL_BACK",
-          "GAME_LOGIC_BONUS_TIP"}},
+          "GAME_LOGIC_BONUS_MAGNET", "GAME_LOGIC_BONUS_PAUSE", "GAME_LOGIC_BONUS_ROLL_BACK", "GAME_LOGIC_BONUS_TIP"}},
         {"game_logic_exit",
          Join(Join({"GAME_LOGIC_EXIT_TITLE"}, Numbered("GAME_LOGIC_EXIT_TEXT_", 3)), {"GAME_LOGIC_EXIT_OK"})},
         {"game_logic_menu",
@@ -137,8 +152,7 @@ const std::vector<ExpectedTextFile>& ExpectedTextFiles()
         {"high_scores",
          {"HIGH_SCORES_TITLE", "HIGH_SCORES_ARCADE_MODE_TITLE", "HIGH_SCORES_RELAX_MODE_TITLE",
           "HIGH_SCORES_NO_RECORDS", "HIGH_SCORES_ARCADE_MODE_BUTTON", "HIGH_SCORES_RELAX_MODE_BUTTON"}},
-        {"introduction",
-         Join({"INTRODUCTION_TITLE", "INTRODUCTION_TEXT_SIZE"}, Numbered("INTRODUCTION_TEXT_", 24))},
+        {"introduction", Join({"INTRODUCTION_TITLE", "INTRODUCTION_TEXT_SIZE"}, Numbered("INTRODUCTION_TEXT_", 24))},
         {"level_complete",
          {"LEVEL_COMPLETE_TITLE", "LEVEL_COMPLETE_YOUR_TIME", "LEVEL_COMPLETE_ACE_TIME", "LEVEL_COMPLETE_TIME_BONUS",
           "LEVEL_COMPLETE_NO_TIME_BONUS", "LEVEL_COMPLETE_BEST_TIME", "LEVEL_COMPLETE_BEST_TIME_NAME"}},
@@ -146,15 +160,13 @@ const std::vector<ExpectedTextFile>& ExpectedTextFiles()
         {"main_menu",
          {"MAIN_MENU_WELCOME", "MAIN_MENU_START", "MAIN_MENU_HIGH_SCORES", "MAIN_MENU_OPTIONS",
           "MAIN_MENU_CHANGE_PROFILE", "MAIN_MENU_SHOW_PLACE", "MAIN_MENU_CREDITS", "MAIN_MENU_EXIT"}},
-        {"mini_game",
-         Join(Join({"MINI_GAME_TITLE"}, Numbered("MINI_GAME_STAGE_COMPLETE_TEXT_", 3)),
-              Numbered("MINI_GAME_GAME_COMPLETE_TEXT_", 3))},
+        {"mini_game", Join(Join({"MINI_GAME_TITLE"}, Numbered("MINI_GAME_STAGE_COMPLETE_TEXT_", 3)),
+                           Numbered("MINI_GAME_GAME_COMPLETE_TEXT_", 3))},
         {"new_profile", {"NEW_PROFILE_TITLE"}},
         {"options",
          {"OPTIONS_TITLE", "OPTIONS_MUSIC_VOLUME", "OPTIONS_SOUND_VOLUME", "OPTIONS_RESOLUTION", "OPTIONS_FULLSCREEN",
           "OPTIONS_APPLY", "OPTIONS_DEFAULTS"}},
-        {"profile_name_conflict",
-         Join({"PROFILE_NAME_CONFLICT_TITLE"}, Numbered("PROFILE_NAME_CONFLICT_TEXT_", 2))},
+        {"profile_name_conflict", Join({"PROFILE_NAME_CONFLICT_TITLE"}, Numbered("PROFILE_NAME_CONFLICT_TEXT_", 2))},
         {"profiles", {"PROFILES_TITLE", "PROFILES_NEW", "PROFILES_RENAME", "PROFILES_DELETE", "PROFILES_DONE"}},
         {"relax", Join({"RELAX_TITLE", "RELAX_TEXT_SIZE"}, Numbered("RELAX_TEXT_", 6))},
         {"rename_profile", {"RENAME_PROFILE_TITLE"}},
@@ -204,8 +216,8 @@ std::vector<std::string> ExpectedPackEntries(const std::vector<std::string>& cod
                 names.push_back("data\\puzzles\\" + level.folder + "\\" + file);
         }
     }
-    for (auto group : {ExpectedGameObjectEntries, ExpectedMenuModelEntries, ExpectedScreenModelEntries,
-                       ExpectedBackgroundEntries})
+    for (auto group :
+         {ExpectedGameObjectEntries, ExpectedMenuModelEntries, ExpectedScreenModelEntries, ExpectedBackgroundEntries})
     {
         const std::vector<std::string> entries = group();
         names.insert(names.end(), entries.begin(), entries.end());
@@ -227,7 +239,10 @@ std::u16string ExpectedCharacters()
     return set;
 }
 
-std::string BuiltPackPath() { return CORVELLAN_DATA_PACK; }
+std::string BuiltPackPath()
+{
+    return CORVELLAN_DATA_PACK;
+}
 
 void CopyPackInto(const TempFolder& root)
 {

@@ -1,8 +1,8 @@
 // The game's resources loaded from the built pack as the start-up loading
 // screen loads them, on a headless engine: every model and particle system
 // of every group is read whole, so the log holds no error and no warning.
-#include "engine/core/BoundingVolume.h"
 #include "engine/Engine.h"
+#include "engine/core/BoundingVolume.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/render/Model.h"

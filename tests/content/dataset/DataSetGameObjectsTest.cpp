@@ -3,25 +3,25 @@
 // whole, the track makes a course the train can run, the completion model
 // plays, and the map's markers stand for the level lists. Then the checks
 // mkdata runs, each refusing the data that would break the game.
-#include "content/dataset/objects/DataGameObjects.h"
 #include "content/dataset/levels/DataLevels.h"
+#include "content/dataset/objects/DataGameObjects.h"
 #include "content/dataset/objects/DataStageMap.h"
 #include "content/formats/ModelMeshes.h"
 #include "engine/core/BoundingVolume.h"
 #include "engine/render/AnimationControl.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ParticleSystemManager.h"
-#include "engine/render/SpriteGroupManager.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureManager.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/VertexBuffer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderStageFunctions.h"
-#include "game/level/TrackGeometry.h"
+#include "engine/render/SpriteGroupManager.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureManager.h"
+#include "engine/render/VertexBuffer.h"
 #include "game/data/MapFile.h"
+#include "game/level/TrackGeometry.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +85,16 @@ std::vector<ModelCase> ModelCases()
     };
     const float points[6][2] = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
     for (int i = 0; i < 6; ++i)
-        cases.push_back({depository + "path_00" + std::to_string(i) + ".mlf", 0, 1,
+        cases.push_back({depository + "path_00" + std::to_string(i) + ".mlf",
+                         0,
+                         1,
                          {points[i][0] - 2, points[i][1] - 2, points[i][0] + 2, points[i][1] + 2}});
     for (const char* bonus : {"magnet", "pause", "rollback", "tip"})
-        cases.push_back({std::string("game_objects\\bonuses\\") + bonus + ".mlf", ObjectsColoured, 1, {-18, -18, 18, 18}});
+        cases.push_back(
+            {std::string("game_objects\\bonuses\\") + bonus + ".mlf", ObjectsColoured, 1, {-18, -18, 18, 18}});
     for (const char* marker : {"start", "finish", "check_point", "path", "path_check_point"})
-        cases.push_back({std::string("ui\\menus\\map\\models\\") + marker + ".mlf", ObjectsColoured, 6, {-14, -14, 14, 14}});
+        cases.push_back(
+            {std::string("ui\\menus\\map\\models\\") + marker + ".mlf", ObjectsColoured, 6, {-14, -14, 14, 14}});
     return cases;
 }
 
@@ -469,7 +473,8 @@ TEST(DataSetGameObjectsTest, TheTotemPicturesFillTheirCornerWithTheSilhouetteAsA
                 const std::size_t at = (static_cast<std::size_t>(v) * 512 + u) * (opacity->GetBitsPerPixel() / 8);
                 const bool opaque = opacity->GetPixels()[at] > 128;
                 (u < 300 && v < 300 ? inside : outside) += opaque ? 1 : 0;
-                const std::uint8_t* colour = diffuse->GetPixels() + (static_cast<std::size_t>(v) * 512 + u) * colourBytes;
+                const std::uint8_t* colour =
+                    diffuse->GetPixels() + (static_cast<std::size_t>(v) * 512 + u) * colourBytes;
                 if (u < 300 && v < 300 && opacity->GetPixels()[at] < 8 && colour[0] + colour[1] + colour[2] < 3 * 24)
                     ++clearDark;
             }
@@ -494,11 +499,23 @@ TEST(DataSetGameObjectsTest, MkdataRefusesATrackTheTrainCannotRun)
         {"the game's track", [](std::vector<Point2>&) {}, ""},
         {"five points", [](std::vector<Point2>& p) { p.pop_back(); }, "5 track points"},
         {"two points the same", [](std::vector<Point2>& p) { p[3] = p[1]; }, "points 1 and 3 are the same"},
-        {"a segment of 59", [](std::vector<Point2>& p) { p[1] = {p[0].x, p[0].y + 59.0f}; }, "segment 0 is"},
+        {"a segment of 59",
+         [](std::vector<Point2>& p) {
+             p[1] = {p[0].x, p[0].y + 59.0f};
+         },
+         "segment 0 is"},
         {"clockwise: the board on the right", [](std::vector<Point2>& p) { std::reverse(p.begin(), p.end()); },
          "the board lies right of segment 0"},
-        {"a point on the board", [](std::vector<Point2>& p) { p[2] = {560.0f, 300.0f}; }, "point 2 lies on the board"},
-        {"a point on the panel", [](std::vector<Point2>& p) { p[0] = {600.0f, 30.0f}; }, "point 0 lies on the board or the panel"},
+        {"a point on the board",
+         [](std::vector<Point2>& p) {
+             p[2] = {560.0f, 300.0f};
+         },
+         "point 2 lies on the board"},
+        {"a point on the panel",
+         [](std::vector<Point2>& p) {
+             p[0] = {600.0f, 30.0f};
+         },
+         "point 0 lies on the board or the panel"},
     };
     for (const Case& c : cases)
     {
@@ -548,7 +565,8 @@ TEST(DataSetGameObjectsTest, MkdataRefusesAMapOutOfStepWithTheLevelLists)
         SCOPED_TRACE(c.name);
         std::vector<MapFileElement> elements = DataStageMap::Elements(c.mapLevels);
         c.breakIt(elements);
-        const std::string fault = DataStageMap::Check(elements, c.name == std::string("nine stages") ? c.mapLevels : levels);
+        const std::string fault =
+            DataStageMap::Check(elements, c.name == std::string("nine stages") ? c.mapLevels : levels);
         if (std::string(c.fault).empty())
             EXPECT_EQ(fault, "");
         else

@@ -4,9 +4,9 @@
 // for the rules that keep each board whole and winnable.
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/MessageManager.h"
 #include "framework/StageRecord.h"
 #include "framework/VersionedFile.h"
-#include "engine/core/MessageManager.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/GameStageRecord.h"

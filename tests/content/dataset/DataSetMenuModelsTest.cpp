@@ -11,8 +11,8 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Image.h"
-#include "engine/render/VertexBuffer.h"
 #include "engine/render/ParticleSystemFile.h"
+#include "engine/render/VertexBuffer.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +40,28 @@ const std::string Controls = "ui\\menus\\models\\controls\\";
 const std::set<std::string>& ColouredModels()
 {
     static const std::set<std::string> names = {
-        Menus + "main_menu\\window.mlf",      Menus + "small_window\\window.mlf",
-        Menus + "big_window\\window.mlf",     Menus + "large_window\\window.mlf",
-        Menus + "small_window\\edit.mlf",     Menus + "options\\resolution_text.mlf",
-        Menus + "profiles\\text.mlf",         Controls + "button_arrow_up.mlf",
-        Controls + "button_arrow_down.mlf",   Controls + "button_arrow_left.mlf",
-        Controls + "button_arrow_right.mlf",  Controls + "button_big.mlf",
-        Controls + "button_small.mlf",        Controls + "button_game_logic_minimize.mlf",
-        Controls + "button_game_logic_maximize.mlf", Controls + "button_game_logic_close.mlf",
-        Controls + "totem.mlf",               Controls + "check_box.mlf",
-        Controls + "scroll_h.mlf",            Controls + "scroll_h_toddler.mlf",
-        Controls + "scroll_v.mlf",            Controls + "scroll_v_toddler.mlf",
+        Menus + "main_menu\\window.mlf",
+        Menus + "small_window\\window.mlf",
+        Menus + "big_window\\window.mlf",
+        Menus + "large_window\\window.mlf",
+        Menus + "small_window\\edit.mlf",
+        Menus + "options\\resolution_text.mlf",
+        Menus + "profiles\\text.mlf",
+        Controls + "button_arrow_up.mlf",
+        Controls + "button_arrow_down.mlf",
+        Controls + "button_arrow_left.mlf",
+        Controls + "button_arrow_right.mlf",
+        Controls + "button_big.mlf",
+        Controls + "button_small.mlf",
+        Controls + "button_game_logic_minimize.mlf",
+        Controls + "button_game_logic_maximize.mlf",
+        Controls + "button_game_logic_close.mlf",
+        Controls + "totem.mlf",
+        Controls + "check_box.mlf",
+        Controls + "scroll_h.mlf",
+        Controls + "scroll_h_toddler.mlf",
+        Controls + "scroll_v.mlf",
+        Controls + "scroll_v_toddler.mlf",
     };
     return names;
 }
@@ -117,13 +128,19 @@ void ExpectNear(const MenuBox& actual, const DataRect& expected, const std::stri
 
 bool Inside(const MenuBox& inner, const MenuBox& outer)
 {
-    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f && inner.bottom >= outer.bottom - 0.5f &&
-           inner.top <= outer.top + 0.5f;
+    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
+           inner.bottom >= outer.bottom - 0.5f && inner.top <= outer.top + 0.5f;
 }
 
-MenuBox FromRect(const DataRect& rect) { return {rect.left, rect.bottom, rect.right, rect.top}; }
+MenuBox FromRect(const DataRect& rect)
+{
+    return {rect.left, rect.bottom, rect.right, rect.top};
+}
 
-std::string Numbered(const std::string& stem, std::uint32_t i) { return stem + std::to_string(i) + ".mlf"; }
+std::string Numbered(const std::string& stem, std::uint32_t i)
+{
+    return stem + std::to_string(i) + ".mlf";
+}
 
 TEST_F(DataSetMenuModelsTest, EveryModelAndParticleSystemLoadsWithItsShaderAndTextures)
 {
@@ -256,9 +273,11 @@ TEST_F(DataSetMenuModelsTest, FramesAndTextAreasStandAtTheLayoutsPlaces)
     }
 
     // The widths the fit check measured each button's labels against.
-    const std::vector<std::pair<std::string, std::string>> labels = {
-        {"button_big", "OK"}, {"button_big", "OPTIONS_DEFAULTS"}, {"button_small", "BACK"},
-        {"button_small", "PROFILES_RENAME"}, {"button_main_menu", "MAIN_MENU_START"}};
+    const std::vector<std::pair<std::string, std::string>> labels = {{"button_big", "OK"},
+                                                                     {"button_big", "OPTIONS_DEFAULTS"},
+                                                                     {"button_small", "BACK"},
+                                                                     {"button_small", "PROFILES_RENAME"},
+                                                                     {"button_main_menu", "MAIN_MENU_START"}};
     std::map<std::string, float> widest;
     for (const auto& [widget, key] : labels)
     {
@@ -320,8 +339,8 @@ TEST_F(DataSetMenuModelsTest, ScrollBarPartsAndTheProfileListFitTogether)
         EXPECT_NEAR(thumb.left + thumb.right, 0.0f, 0.01f);
         EXPECT_NEAR(thumb.bottom + thumb.top, 0.0f, 0.01f);
         const float start = scroll.horizontal ? low.left - thumb.left : low.bottom - thumb.bottom;
-        const float end = scroll.horizontal ? high.right - thumb.left - thumb.Width()
-                                            : high.top - thumb.bottom - thumb.Height();
+        const float end =
+            scroll.horizontal ? high.right - thumb.left - thumb.Width() : high.top - thumb.bottom - thumb.Height();
         const auto positionAt = [&](float cursor) {
             return std::clamp((cursor - start - 0.5f) / std::max(end - start, 1.0f), 0.0f, 1.0f);
         };
@@ -374,11 +393,14 @@ TEST_F(DataSetMenuModelsTest, ProfileNameRowsLieOnThePlainInsideOfTheList)
     ASSERT_EQ(picture.GetBitsPerPixel(), 32u);
     // Rows counted from the picture's bottom, as the quad shows it (v up).
     const auto pixel = [&](float x, float y) {
-        const auto column = static_cast<std::uint32_t>((x - names.left) / names.Width() * static_cast<float>(picture.GetWidth()));
-        const auto row = static_cast<std::uint32_t>((y - names.bottom) / names.Height() * static_cast<float>(picture.GetHeight()));
-        const std::uint8_t* p = picture.GetPixels() +
-                                4 * (static_cast<std::size_t>(std::min(row, picture.GetHeight() - 1)) * picture.GetWidth() +
-                                     std::min(column, picture.GetWidth() - 1));
+        const auto column =
+            static_cast<std::uint32_t>((x - names.left) / names.Width() * static_cast<float>(picture.GetWidth()));
+        const auto row =
+            static_cast<std::uint32_t>((y - names.bottom) / names.Height() * static_cast<float>(picture.GetHeight()));
+        const std::uint8_t* p =
+            picture.GetPixels() +
+            4 * (static_cast<std::size_t>(std::min(row, picture.GetHeight() - 1)) * picture.GetWidth() +
+                 std::min(column, picture.GetWidth() - 1));
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};
     };
     const float middleX = (names.left + names.right) / 2.0f;

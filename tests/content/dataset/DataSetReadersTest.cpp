@@ -5,11 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/PackFile.h"
+#include "engine/core/Window.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "engine/core/Window.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
@@ -43,7 +43,7 @@ std::string Utf8(const std::u16string& text)
     corvellan::content::TextEncoding utf8;
     utf8.form = corvellan::content::TextEncoding::Form::Utf8;
     const std::string bytes = corvellan::content::LanguageTextWriter::Encode({text}, utf8);
-    return bytes.substr(3, bytes.size() - 5);  // without the byte-order mark and the line end
+    return bytes.substr(3, bytes.size() - 5); // without the byte-order mark and the line end
 }
 
 TEST(DataSetReadersTest, ThePackHoldsExactlyTheManifest)
@@ -58,7 +58,8 @@ TEST(DataSetReadersTest, ThePackHoldsExactlyTheManifest)
     // Nothing outside "data\" either: the directory's count is the manifest's.
     const std::vector<std::uint8_t> bytes = ReadFileBytes(BuiltPackPath()).value();
     ASSERT_GE(bytes.size(), 17u);
-    const std::uint32_t count = bytes[13] | bytes[14] << 8 | bytes[15] << 16 | static_cast<std::uint32_t>(bytes[16]) << 24;
+    const std::uint32_t count =
+        bytes[13] | bytes[14] << 8 | bytes[15] << 16 | static_cast<std::uint32_t>(bytes[16]) << 24;
     EXPECT_EQ(count, names.size());
 }
 
@@ -69,8 +70,8 @@ TEST(DataSetReadersTest, TextFilesCarryTheirByteOrderMarkAndCrLfLineEnds)
     OrvaneEngine::PackFile pack(&log, BuiltPackPath());
     for (const std::string& code : PresentLanguageCodes())
     {
-        const std::string start = code == "ru" ? std::string("\xFF\xFE[\0O\0K\0]\0\r\0\n\0", 14)
-                                               : std::string("\xEF\xBB\xBF[OK]\r\n");
+        const std::string start =
+            code == "ru" ? std::string("\xFF\xFE[\0O\0K\0]\0\r\0\n\0", 14) : std::string("\xEF\xBB\xBF[OK]\r\n");
         std::uint32_t size = 0;
         const auto bytes = pack.ReadEntry("data\\ui\\texts\\" + code + "\\common.ini", size);
         ASSERT_NE(bytes, nullptr) << code;
@@ -98,10 +99,17 @@ TEST(DataSetReadersTest, TheFontsListMakesElevenFontsWithTheWholeCharacterSet)
         const char* atlas;
     };
     const std::vector<Use> uses = {
-        {13, true, "mono"},        {19, false, "sans_bold"},      {17, false, "sans"},
-        {16, false, "sans_bold"},  {17, false, "sans_bold_gold"}, {16, false, "sans_bold_sky"},
-        {19, false, "sans"},       {24, false, "serif_bold"},     {24, false, "serif_bold_gold"},
-        {24, false, "serif_bold_ember"}, {22, false, "sans_bold_gold"},
+        {13, true, "mono"},
+        {19, false, "sans_bold"},
+        {17, false, "sans"},
+        {16, false, "sans_bold"},
+        {17, false, "sans_bold_gold"},
+        {16, false, "sans_bold_sky"},
+        {19, false, "sans"},
+        {24, false, "serif_bold"},
+        {24, false, "serif_bold_gold"},
+        {24, false, "serif_bold_ember"},
+        {22, false, "sans_bold_gold"},
     };
     const std::u16string characters = ExpectedCharacters();
     {
@@ -230,7 +238,8 @@ TEST_P(DataSetStartUpTest, TheGameStartsOnThePackBesideTheProgram)
             TestGameFolders folders(false);
             wt::SetModuleFileName(program);
             // The pack beside the program wins over an install path elsewhere.
-            ASSERT_TRUE(folders.WriteUserRegistry("Language=" + code + "\nInstallPath=" + folders.program.Path() + "\n"));
+            ASSERT_TRUE(
+                folders.WriteUserRegistry("Language=" + code + "\nInstallPath=" + folders.program.Path() + "\n"));
             TestGameJournal journal;
             TestGame game(journal, TestGame::Options{});
             OrvaneEngine::Engine& engine = *game.GetEngine();

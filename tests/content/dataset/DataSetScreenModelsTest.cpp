@@ -92,10 +92,9 @@ struct ScreenModel
 std::vector<ScreenModel> ScreenModels()
 {
     std::vector<ScreenModel> models;
-    for (const char* name :
-         {"background", "main_panel", "menu_button", "level_name_text_area", "level_name", "level_name_title_text_area",
-          "score_text_area", "score", "score_title_text_area", "minimize_button", "maximize_window_button",
-          "maximize_fullscreen_button", "close_button"})
+    for (const char* name : {"background", "main_panel", "menu_button", "level_name_text_area", "level_name",
+                             "level_name_title_text_area", "score_text_area", "score", "score_title_text_area",
+                             "minimize_button", "maximize_window_button", "maximize_fullscreen_button", "close_button"})
         models.push_back({std::string("game_logic\\") + name, 1, false});
     models.push_back({"start_game\\map", 1, true});
     models.push_back({"start_game\\relax_check_box", 1, false});
@@ -368,11 +367,16 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     // The track P0..P5 of the level layout; the groove is 50 wide.
     const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
     std::vector<Point> points = {
-        {"the board's middle", 319, 255, 0.0f},     {"the board's lower left", 70, 70, 0.0f},
-        {"the board's upper right", 568, 440, 0.0f}, {"beside the statistics", 250, 500, 1.0f},
-        {"between the board and the track", 630, 250, 1.0f}, {"the right edge", 780, 300, 1.0f},
-        {"the left edge", 30, 250, 1.0f},           {"above the track", 400, 597, 1.0f},
-        {"under the board", 300, 40, 1.0f},         {"between the board and the statistics", 115, 462, 1.0f},
+        {"the board's middle", 319, 255, 0.0f},
+        {"the board's lower left", 70, 70, 0.0f},
+        {"the board's upper right", 568, 440, 0.0f},
+        {"beside the statistics", 250, 500, 1.0f},
+        {"between the board and the track", 630, 250, 1.0f},
+        {"the right edge", 780, 300, 1.0f},
+        {"the left edge", 30, 250, 1.0f},
+        {"above the track", 400, 597, 1.0f},
+        {"under the board", 300, 40, 1.0f},
+        {"between the board and the statistics", 115, 462, 1.0f},
     };
     // Nothing is drawn behind the groove: it is opaque all along, and
     // neither dark nor light, so that the pieces riding it show whatever
@@ -396,7 +400,8 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         for (float x = 8.0f; x <= 8.0f + 26.0f * 13.0f * 0.6f; x += 6.0f)
             points.push_back({"the statistics lines", x, y, 0.0f});
     for (const Point& point : points)
-        EXPECT_NEAR(alpha(point.x, point.y), point.alpha, 0.08f) << point.where << " (" << point.x << ", " << point.y << ")";
+        EXPECT_NEAR(alpha(point.x, point.y), point.alpha, 0.08f)
+            << point.where << " (" << point.x << ", " << point.y << ")";
 
     ASSERT_NE(pictures.diffuse, nullptr);
     const OrvaneEngine::Image& diffuse = *pictures.diffuse;
@@ -405,7 +410,8 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     for (const Point& point : groove)
     {
         const std::size_t at = texel(diffuse, point.x, point.y);
-        const int brightness = (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
+        const int brightness =
+            (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
         EXPECT_GT(brightness, 100) << point.where << " (" << point.x << ", " << point.y << ")";
         EXPECT_LT(brightness, 190) << point.where << " (" << point.x << ", " << point.y << ")";
     }
@@ -420,7 +426,7 @@ TEST_F(DataSetScreenModelsTest, TheLevelCompletePlaqueIsClearWhereItsLinesStand)
     // window's child, drawn in front of them.
     const corvellan::content::DataWindow& big = DataLayout::Window("big");
     const ScreenBox lines{big.textArea.left + 67.0f, big.textArea.bottom + 53.0f, 249.0f + 243.0f,
-                    big.textArea.bottom + 131.0f + 19.0f};
+                          big.textArea.bottom + 131.0f + 19.0f};
     const OrvaneEngine::Model* frame = Load("level_complete\\frame", ScreenColoured);
     ASSERT_NE(frame, nullptr);
     const ScreenBox box = FrameBox(*frame, 0);
@@ -432,8 +438,10 @@ TEST_F(DataSetScreenModelsTest, TheLevelCompletePlaqueIsClearWhereItsLinesStand)
     const OrvaneEngine::Image& opacity = *pictures.opacity;
     const std::uint32_t bytes = opacity.GetBitsPerPixel() / 8;
     const auto alpha = [&](float x, float y) {
-        const auto column = static_cast<std::size_t>((x - box.x0) / box.Width() * static_cast<float>(opacity.GetWidth()));
-        const auto row = static_cast<std::size_t>((y - box.y0) / box.Height() * static_cast<float>(opacity.GetHeight()));
+        const auto column =
+            static_cast<std::size_t>((x - box.x0) / box.Width() * static_cast<float>(opacity.GetWidth()));
+        const auto row =
+            static_cast<std::size_t>((y - box.y0) / box.Height() * static_cast<float>(opacity.GetHeight()));
         return static_cast<float>(opacity.GetPixels()[(row * opacity.GetWidth() + column) * bytes]) / 255.0f;
     };
     for (float y = lines.y0; y <= lines.y1; y += 4.0f)
@@ -484,7 +492,8 @@ TEST_F(DataSetScreenModelsTest, TheCheckBoxStandsBesideItsLabelClearOfTheButtons
         for (const char* key : {"START_GAME_RELAX_MODE", "TUTORIAL_DO_NOT_SHOW"})
         {
             ASSERT_EQ(texts.count(key), 1u) << key;
-            const ScreenBox label{labelX, labelY, labelX + font->MeasureText(texts.at(key), 0.0f, 19.0f).x, labelY + 19.0f};
+            const ScreenBox label{labelX, labelY, labelX + font->MeasureText(texts.at(key), 0.0f, 19.0f).x,
+                                  labelY + 19.0f};
             for (const ScreenBox& button : buttons)
                 EXPECT_FALSE(overlap(label, button)) << key;
         }
@@ -532,7 +541,7 @@ TEST_F(DataSetScreenModelsTest, TheTutorialMousePressesWherePiecesAreAndCarriesT
 
     // The presses the game shows (intervals include both ends): each left
     // press takes a piece or puts the one it carries, in turn.
-    const std::uint32_t left[9][2] = {{4, 6}, {19, 21}, {24, 26}, {34, 36}, {39, 41},
+    const std::uint32_t left[9][2] = {{4, 6},   {19, 21}, {24, 26}, {34, 36}, {39, 41},
                                       {59, 61}, {74, 76}, {79, 81}, {89, 91}};
     for (const auto& press : left)
         for (std::uint32_t f = press[0]; f <= press[1]; ++f)
@@ -732,15 +741,18 @@ TEST(DataScreenModelsCheckTest, RefusesTotemPlacesThatDoNotSuitTheStages)
         const char* name;
         std::function<void(std::vector<DataRect>&)> change;
         std::uint32_t stages;
-        const char* fault;  // a part of the message; empty when accepted
+        const char* fault; // a part of the message; empty when accepted
     };
     const std::vector<Case> cases = {
         {"four stages, four places", [](std::vector<DataRect>&) {}, 4, ""},
         {"eight stages, eight places", [&](std::vector<DataRect>& b) { b = places(8); }, 8, ""},
         {"an unplayed stage's totem on screen", [&](std::vector<DataRect>& b) { b[5] = onScreen(5); }, 4,
          "totem_5.mlf: no stage 5 is played"},
-        {"one half off the left edge", [&](std::vector<DataRect>& b) { b[6] = {-24.0f, 100.0f, 24.0f, 148.0f}; }, 4,
-         "totem_6.mlf: no stage 6"},
+        {"one half off the left edge",
+         [&](std::vector<DataRect>& b) {
+             b[6] = {-24.0f, 100.0f, 24.0f, 148.0f};
+         },
+         4, "totem_6.mlf: no stage 6"},
         {"a played stage's totem off screen", [&](std::vector<DataRect>& b) { b[2] = away; }, 4,
          "totem_2.mlf: stage 2 is played"},
         {"a place that is not square", [](std::vector<DataRect>& b) { b[1].top += 10.0f; }, 4,

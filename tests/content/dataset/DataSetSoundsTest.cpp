@@ -4,9 +4,9 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/SoundFileReaderWAV.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/gtest/SoundDevice.h"
 

@@ -31,8 +31,8 @@ std::vector<std::string> ExpectedGameObjectEntries()
     std::vector<std::string> names;
     const std::string objects = "data\\game_objects\\";
     const std::string miniGame = objects + "mini_game\\";
-    for (const char* name : {"cell_top", "cell_bottom", "cell_border", "arrow_up", "arrow_right", "arrow_down",
-                             "arrow_left"})
+    for (const char* name :
+         {"cell_top", "cell_bottom", "cell_border", "arrow_up", "arrow_right", "arrow_down", "arrow_left"})
         Model(names, miniGame + name);
     for (const char* name : {"cell_border", "arrow"})
         Texture(names, miniGame + "textures\\" + name);

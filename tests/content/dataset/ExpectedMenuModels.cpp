@@ -60,8 +60,8 @@ std::vector<std::string> ExpectedMenuModelEntries()
         Add(names, controls + button + "_selection_area", false);
         Add(names, controls + button + "_text_area", false);
     }
-    for (const char* name : {"button_arrow_up", "button_arrow_down", "button_arrow_left", "button_arrow_right",
-                             "check_box", "totem"})
+    for (const char* name :
+         {"button_arrow_up", "button_arrow_down", "button_arrow_left", "button_arrow_right", "check_box", "totem"})
         Add(names, controls + name, true);
     for (const char* scroll : {"scroll_h", "scroll_v"})
     {

@@ -52,8 +52,8 @@ std::vector<std::string> ExpectedScreenModelEntries()
     AddPicture(names, "level_complete\\frame", true);
     AddModel(names, "level_complete\\totem");
 
-    for (const char* model : {"background", "closed_element", "element_0", "element_1", "element_2", "element_3",
-                              "mouse", "mouse_control"})
+    for (const char* model :
+         {"background", "closed_element", "element_0", "element_1", "element_2", "element_3", "mouse", "mouse_control"})
         AddModel(names, std::string("tutorial\\") + model);
     AddPicture(names, "tutorial\\background", true);
     AddPicture(names, "tutorial\\closed_element", true);

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
-#include <sys/wait.h>
 
 namespace
 {
@@ -114,8 +114,8 @@ TEST(MkdataTest, BrokenSourcesStopTheBuildNamingTheFile)
     {
         const char* name;
         std::function<void(const std::string& sources)> breakIt;
-        const char* file;    // the file the message must name
-        const char* reason;  // and a part of its reason
+        const char* file;   // the file the message must name
+        const char* reason; // and a part of its reason
     };
     const std::vector<Case> cases = {
         {"a missing key in cz",
@@ -168,8 +168,7 @@ TEST(MkdataTest, BrokenSourcesStopTheBuildNamingTheFile)
              EditText(sources + "/texts/en/loading.txt", "LOADING", "Loading \xF0\x9F\x98\x80");
          },
          "en/loading.txt", "U+1F600"},
-        {"CR LF line ends",
-         [](const std::string& sources) { Edit(sources + "/texts/en/loading.txt", "]\n", "]\r\n"); },
+        {"CR LF line ends", [](const std::string& sources) { Edit(sources + "/texts/en/loading.txt", "]\n", "]\r\n"); },
          "en/loading.txt", "CR"},
         {"a byte-order mark",
          [](const std::string& sources) {
@@ -244,9 +243,8 @@ TEST(MkdataTest, SeedCorporaComeFromTheRealData)
     const std::string seeds = work.Join("seeds");
     const MkdataRun run = Mkdata(work, "--seed-corpus '" + seeds + "'");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* target :
-         {"pack_file", "text_file", "fonts_list", "font_file", "image_tga", "level_lists", "puzzle_file", "image_jpeg",
-          "sound_wav", "sound_ogg"})
+    for (const char* target : {"pack_file", "text_file", "fonts_list", "font_file", "image_tga", "level_lists",
+                               "puzzle_file", "image_jpeg", "sound_wav", "sound_ogg"})
     {
         SCOPED_TRACE(target);
         ASSERT_TRUE(fs::is_directory(seeds + "/" + target));

@@ -1,5 +1,5 @@
-#include "content/fixtures/BoxFont.h"
 #include "content/formats/FontFileWriter.h"
+#include "content/fixtures/BoxFont.h"
 #include "content/seeds/FuzzSeeds.h"
 #include "engine/core/FileManager.h"
 #include "engine/gui/GUIFont.h"

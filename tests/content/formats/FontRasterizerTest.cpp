@@ -27,7 +27,10 @@ using corvellan::test::ReadFileText;
 using corvellan::test::TempFolder;
 using corvellan::test::WriteFileBytes;
 
-bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(std::uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 FontRasterOptions Options(std::u16string characters, std::uint32_t pixelHeight = 32)
 {
@@ -224,15 +227,38 @@ TEST(FontRasterizerTest, BadInputIsRefusedWithItsReason)
         FontRasterOptions options;
         const char* reason;
     } cases[] = {
-        {"missing face", [] { auto o = Options(u"A"); o.ttfPath = "/nonexistent/face.ttf"; return o; }(),
+        {"missing face",
+         [] {
+             auto o = Options(u"A");
+             o.ttfPath = "/nonexistent/face.ttf";
+             return o;
+         }(),
          "cannot read a font face"},
-        {"not a face", [] { auto o = Options(u"A"); o.ttfPath = "/dev/null"; return o; }(), "cannot read a font face"},
+        {"not a face",
+         [] {
+             auto o = Options(u"A");
+             o.ttfPath = "/dev/null";
+             return o;
+         }(),
+         "cannot read a font face"},
         {"height 0", Options(u"A", 0), "pixel height"},
         {"height too large", Options(u"A", 5000), "pixel height"},
         {"no characters", Options(u""), "no character"},
-        {"atlas not a power of two", [] { auto o = Options(u"A"); o.atlasWidth = 1000; o.atlasHeight = 512; return o; }(),
+        {"atlas not a power of two",
+         [] {
+             auto o = Options(u"A");
+             o.atlasWidth = 1000;
+             o.atlasHeight = 512;
+             return o;
+         }(),
          "powers of two"},
-        {"set does not fit", [] { auto o = Options(u"ABCDEFGH"); o.atlasWidth = 32; o.atlasHeight = 32; return o; }(),
+        {"set does not fit",
+         [] {
+             auto o = Options(u"ABCDEFGH");
+             o.atlasWidth = 32;
+             o.atlasHeight = 32;
+             return o;
+         }(),
          "do not fit"},
     };
     for (const auto& c : cases)
@@ -257,8 +283,9 @@ TEST(FontRasterizerTest, TheProgramWritesTheFontItIsAskedFor)
     const std::string tga = folder.Join("font.tga");
     const std::string fnt = folder.Join("font.fnt");
     const std::string out = folder.Join("out.txt");
-    const std::string command = std::string("'") + CORVELLAN_MKFONT + "' --rle --atlas 1024x512 --no-space --chars 'Ž W' '" +
-                                CORVELLAN_DEJAVU_SANS + "' 20 '" + tga + "' '" + fnt + "' >'" + out + "' 2>&1";
+    const std::string command = std::string("'") + CORVELLAN_MKFONT +
+                                "' --rle --atlas 1024x512 --no-space --chars 'Ž W' '" + CORVELLAN_DEJAVU_SANS +
+                                "' 20 '" + tga + "' '" + fnt + "' >'" + out + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileText(out).value_or("");
 
     const std::string font = ReadFileText(fnt).value_or("");
@@ -267,7 +294,8 @@ TEST(FontRasterizerTest, TheProgramWritesTheFontItIsAskedFor)
     ASSERT_EQ(font.size(), 17u + 2 * 22);
     const auto character = [&](std::size_t index) {
         const std::size_t at = 17 + index * 22;
-        return static_cast<char16_t>(static_cast<std::uint8_t>(font[at]) | (static_cast<std::uint8_t>(font[at + 1]) << 8));
+        return static_cast<char16_t>(static_cast<std::uint8_t>(font[at]) |
+                                     (static_cast<std::uint8_t>(font[at + 1]) << 8));
     };
     EXPECT_EQ(character(0), u'W');
     EXPECT_EQ(character(1), u'Ž');
@@ -298,8 +326,8 @@ TEST(FontRasterizerTest, TheProgramWritesTheFontItIsAskedFor)
         const std::size_t face = arguments.find("FACE");
         if (face != std::string::npos)
             arguments.replace(face, 4, CORVELLAN_DEJAVU_SANS);
-        const std::string run = "cd '" + folder.Path() + "' && '" + CORVELLAN_MKFONT + "' " + arguments + " >'" + out +
-                                "' 2>&1";
+        const std::string run =
+            "cd '" + folder.Path() + "' && '" + CORVELLAN_MKFONT + "' " + arguments + " >'" + out + "' 2>&1";
         EXPECT_NE(std::system(run.c_str()), 0) << c.arguments;
         EXPECT_NE(ReadFileText(out).value_or("").find(c.message), std::string::npos)
             << c.arguments << ": " << ReadFileText(out).value_or("");

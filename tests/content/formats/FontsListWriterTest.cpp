@@ -22,8 +22,8 @@ TEST(FontsListWriterTest, ReadsBackThroughTheTextReader)
 {
     const std::vector<FontsListEntry> fonts = {
         {"ui\\fonts\\body.fnt", "ui\\fonts\\body.tga", "32BIT", 28.5f, 0.3125f, 1.0f, true, false},
-        {"ui\\fonts\\digits.fnt", "ui\\fonts\\digits.tga", "ui\\fonts\\digits_alpha.tga", 17.0f, 1.0f / 3.0f,
-         1.15f, false, true},
+        {"ui\\fonts\\digits.fnt", "ui\\fonts\\digits.tga", "ui\\fonts\\digits_alpha.tga", 17.0f, 1.0f / 3.0f, 1.15f,
+         false, true},
         {"ui\\fonts\\title.fnt", "ui\\fonts\\title.tga", "Title_32Bit", 0.001f, 1e-7f, 2.0f, true, true},
     };
     TempFolder folder;

@@ -35,10 +35,10 @@ TEST_F(LanguageTextWriterTest, EncodesEachForm)
         TextEncoding encoding;
         std::string bytes;
     } cases[] = {
-        {"UTF-16LE", {Form::Utf16LittleEndian, 0},
+        {"UTF-16LE",
+         {Form::Utf16LittleEndian, 0},
          std::string("\xFF\xFE[\0K\0]\0\r\0\n\0\x7D\x01\xAC\x20\r\0\n\0", 20)},
-        {"UTF-16BE", {Form::Utf16BigEndian, 0},
-         std::string("\xFE\xFF\0[\0K\0]\0\r\0\n\x01\x7D\x20\xAC\0\r\0\n", 20)},
+        {"UTF-16BE", {Form::Utf16BigEndian, 0}, std::string("\xFE\xFF\0[\0K\0]\0\r\0\n\x01\x7D\x20\xAC\0\r\0\n", 20)},
         {"UTF-8", {Form::Utf8, 0}, "\xEF\xBB\xBF[K]\r\n\xC5\xBD\xE2\x82\xAC\r\n"},
         {"1250", {Form::Ansi, 1250}, "[K]\r\n\x8E\x80\r\n"},
         {"1252", {Form::Ansi, 1252}, "[K]\r\n\x8E\x80\r\n"},

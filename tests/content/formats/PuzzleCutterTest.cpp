@@ -1,5 +1,5 @@
-#include "content/formats/ImageFiles.h"
 #include "content/formats/PuzzleCutter.h"
+#include "content/formats/ImageFiles.h"
 #include "content/formats/PuzzleFileWriter.h"
 #include "engine/render/Image.h"
 #include "game/data/PuzzleFile.h"
@@ -41,11 +41,13 @@ PuzzleCutOptions Options(std::uint32_t columns, std::uint32_t rows, std::uint32_
 
 const std::vector<Shape>& Shapes()
 {
-    static const std::vector<Shape> shapes{
-        {160, 100, Options(3, 2, 1, 1)},       {160, 100, Options(3, 2, 2, 2, 1)},
-        {300, 150, Options(10, 5, 3, 12, 2)},  {300, 150, Options(10, 5, 4, 10, 0, true)},
-        {64, 32, Options(1, 1, 5)},            {97, 61, Options(7, 3, 6, 4, 3)},
-        {1024, 512, Options(20, 10, 7, 30, 1)}};
+    static const std::vector<Shape> shapes{{160, 100, Options(3, 2, 1, 1)},
+                                           {160, 100, Options(3, 2, 2, 2, 1)},
+                                           {300, 150, Options(10, 5, 3, 12, 2)},
+                                           {300, 150, Options(10, 5, 4, 10, 0, true)},
+                                           {64, 32, Options(1, 1, 5)},
+                                           {97, 61, Options(7, 3, 6, 4, 3)},
+                                           {1024, 512, Options(20, 10, 7, 30, 1)}};
     return shapes;
 }
 
@@ -309,8 +311,8 @@ TEST(PuzzleCutterTest, TheProgramWritesThePuzzleFolderItIsAskedFor)
     ASSERT_TRUE(test::WriteFileBytes(folder.Join("picture.tga"), EngineImageFile(picture, "tga")));
     const std::string out = folder.Join("out.txt");
     const auto run = [&](const std::string& arguments) {
-        const std::string command = "cd '" + folder.Path() + "' && '" + CORVELLAN_MKPUZZLE + "' " + arguments +
-                                    " >'" + out + "' 2>&1";
+        const std::string command =
+            "cd '" + folder.Path() + "' && '" + CORVELLAN_MKPUZZLE + "' " + arguments + " >'" + out + "' 2>&1";
         return std::system(command.c_str());
     };
     ASSERT_EQ(run("--seed 9 --blocked 2 --apart --ramp 1 --colors 1 2 3 4 5 6 7 8 9 picture.tga 4 3 made"), 0)

@@ -123,10 +123,11 @@ TEST_F(ConfigTest, TextFormsByType)
         const char* name;
         const char* printed;
     } cases[] = {
-        {"g_u -1", "g_u", "-1"},          {"g_u 42abc", "g_u", "42"},   {"g_u abc", "g_u", "0"},
-        {"g_f 2", "g_f", "2.000000"},     {"g_f 0.95", "g_f", "0.950000"}, {"g_f x", "g_f", "0.000000"},
-        {"g_b yes", "g_b", "0"},          {"g_b -3", "g_b", "1"},       {"g_b true", "g_b", "0"},
-        {"g_s two words", "g_s", "two words"},
+        {"g_u -1", "g_u", "-1"},         {"g_u 42abc", "g_u", "42"},
+        {"g_u abc", "g_u", "0"},         {"g_f 2", "g_f", "2.000000"},
+        {"g_f 0.95", "g_f", "0.950000"}, {"g_f x", "g_f", "0.000000"},
+        {"g_b yes", "g_b", "0"},         {"g_b -3", "g_b", "1"},
+        {"g_b true", "g_b", "0"},        {"g_s two words", "g_s", "two words"},
     };
     for (const auto& c : cases)
     {
@@ -292,17 +293,28 @@ TEST_F(ConfigTest, EngineVariablesAndTheirDefaults)
     std::vector<std::string> names;
     config->GetNames(names);
     const std::vector<std::string> expected = {
-        "c_invert_mouse",         "exit",
-        "r_show_faces_edges",     "r_show_faces_normals",
-        "r_show_mip_maps",        "r_show_octree_nodes",
-        "r_texture_anisotropy",   "r_use_mip_mapping",
-        "reset_config",           "sc_start_movie_record",
-        "sc_stop_movie_record",   "sc_take_screenshot",
-        "sc_take_screenshot_format", "sc_take_screenshot_jpg",
-        "sc_take_screenshot_tga", "v_brightness",
-        "v_contrast",             "v_fullscreen",
-        "v_gamma",                "v_mode",
-        "v_vsync",                "v_window_change_mode",
+        "c_invert_mouse",
+        "exit",
+        "r_show_faces_edges",
+        "r_show_faces_normals",
+        "r_show_mip_maps",
+        "r_show_octree_nodes",
+        "r_texture_anisotropy",
+        "r_use_mip_mapping",
+        "reset_config",
+        "sc_start_movie_record",
+        "sc_stop_movie_record",
+        "sc_take_screenshot",
+        "sc_take_screenshot_format",
+        "sc_take_screenshot_jpg",
+        "sc_take_screenshot_tga",
+        "v_brightness",
+        "v_contrast",
+        "v_fullscreen",
+        "v_gamma",
+        "v_mode",
+        "v_vsync",
+        "v_window_change_mode",
     };
     EXPECT_EQ(names, expected);
     EXPECT_EQ(config->videoMode, "800x600x32");
@@ -312,8 +324,8 @@ TEST_F(ConfigTest, EngineVariablesAndTheirDefaults)
     EXPECT_FLOAT_EQ(config->contrast, 1.0f);
     EXPECT_FLOAT_EQ(config->gamma, 1.0f);
     EXPECT_TRUE(config->useMipMapping);
-    EXPECT_FALSE(config->showOctreeNodes || config->showFacesEdges || config->showFacesNormals ||
-                 config->showMipMaps || config->invertMouse);
+    EXPECT_FALSE(config->showOctreeNodes || config->showFacesEdges || config->showFacesNormals || config->showMipMaps ||
+                 config->invertMouse);
     EXPECT_EQ(config->textureAnisotropy, 1u);
     EXPECT_EQ(config->screenshotFormat, 0u);
     for (const char* command : {"reset_config", "v_window_change_mode", "sc_take_screenshot", "sc_take_screenshot_tga",
@@ -463,8 +475,12 @@ TEST_F(ConfigTest, ParseVideoMode)
         const char* text;
         std::uint32_t width, height, bits;
     } cases[] = {
-        {"1024x768x32", 1024, 768, 32}, {"1024X768X32", 1024, 768, 32}, {"800x600", 640, 480, 16},
-        {"", 640, 480, 16},             {"axbxc", 0, 0, 0},            {"1280x1024x", 1280, 1024, 0},
+        {"1024x768x32", 1024, 768, 32},
+        {"1024X768X32", 1024, 768, 32},
+        {"800x600", 640, 480, 16},
+        {"", 640, 480, 16},
+        {"axbxc", 0, 0, 0},
+        {"1280x1024x", 1280, 1024, 0},
         {"x600x16", 0, 600, 16},
     };
     for (const auto& c : cases)

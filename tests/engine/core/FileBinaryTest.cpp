@@ -1,5 +1,5 @@
-#include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/Error.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileErrorText.h"
@@ -18,12 +18,11 @@ namespace OrvaneEngine
 namespace
 {
 
+using corvellan::test::FileErrorText;
 using corvellan::test::ReadFileText;
 using corvellan::test::TempFolder;
-using corvellan::test::FileErrorText;
 using corvellan::test::WriteFileBytes;
 using win32::testing::FileCall;
-
 
 class FileBinaryTest : public ::testing::Test
 {
@@ -107,9 +106,8 @@ TEST_F(FileBinaryTest, SeekClampsToTheLastByte)
         std::uint32_t position;
         bool inside;
     } cases[] = {
-        {1, 1, 99, true},   {1, 0, 99, false},  {1, 200, 0, false}, {0, 150, 99, false},
-        {0, 99, 99, true},  {0, -1, 99, false}, {2, -10, 89, true}, {2, 20, 99, false},
-        {7, 5, 99, true},
+        {1, 1, 99, true},   {1, 0, 99, false},  {1, 200, 0, false}, {0, 150, 99, false}, {0, 99, 99, true},
+        {0, -1, 99, false}, {2, -10, 89, true}, {2, 20, 99, false}, {7, 5, 99, true},
     };
     for (const auto& c : cases)
     {
@@ -134,8 +132,13 @@ TEST_F(FileBinaryTest, StringsInBothEncodings)
         std::string bytes;
         std::string text;
     } narrow[] = {
-        {std::string("\x04" "ab\0z", 5), "ab"},
-        {"\x02" "ab", "ab"},
+        {std::string("\x04"
+                     "ab\0z",
+                     5),
+         "ab"},
+        {"\x02"
+         "ab",
+         "ab"},
         {std::string("\0", 1), ""},
     };
     for (const auto& c : narrow)
@@ -145,7 +148,10 @@ TEST_F(FileBinaryTest, StringsInBothEncodings)
         EXPECT_EQ(text, c.text);
     }
     std::string cut;
-    EXPECT_THROW(Open("\x05" "ab")->ReadString(cut), FileError);
+    EXPECT_THROW(Open("\x05"
+                      "ab")
+                     ->ReadString(cut),
+                 FileError);
 
     const std::string path = folder.Join("wide.bin");
     {
@@ -153,7 +159,10 @@ TEST_F(FileBinaryTest, StringsInBothEncodings)
         file.WriteWideString(u"ab");
         file.WriteWideString(u"");
     }
-    EXPECT_EQ(ReadFileText(path), std::string("\x03" "a\0b\0\0\0" "\x01\0\0", 10));
+    EXPECT_EQ(ReadFileText(path), std::string("\x03"
+                                              "a\0b\0\0\0"
+                                              "\x01\0\0",
+                                              10));
     FileBinary file(path, false);
     std::u16string text;
     file.ReadWideString(text);
@@ -309,7 +318,8 @@ TEST_F(FileBinarySaveTest, AFailureAtAnyStepThrowsAndKeepsTheOldFile)
     {
         FileBinary file(target, true);
         file.Write("new ", 4);
-        EXPECT_EQ(FileErrorText([&] { file.Write("contents", 8); }), "Failed to write 8 bytes from \"" + target + "\" file");
+        EXPECT_EQ(FileErrorText([&] { file.Write("contents", 8); }),
+                  "Failed to write 8 bytes from \"" + target + "\" file");
         EXPECT_EQ(FileErrorText([&] { file.Close(); }), "Failed to write 6 bytes from \"" + target + "\" file");
     }
     ExpectOldTargetOnly("short write");

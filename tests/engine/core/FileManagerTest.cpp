@@ -1,7 +1,7 @@
+#include "engine/core/FileManager.h"
 #include "content/formats/PackWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathFunctions.h"
@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -395,8 +395,8 @@ TEST_F(FileManagerTest, PackLookupsFoldCaseAndDoubledBackslashesOnly)
         std::string name;
         bool found;
     } cases[] = {
-        {"data\\ui\\x.ini", true},      {"DATA\\UI\\X.INI", true},    {"data\\\\ui\\\\x.ini", true},
-        {"data\\\\\\ui\\x.ini", false}, {"data/ui/x.ini", false},     {"data\\ui\\y.ini", false},
+        {"data\\ui\\x.ini", true},      {"DATA\\UI\\X.INI", true}, {"data\\\\ui\\\\x.ini", true},
+        {"data\\\\\\ui\\x.ini", false}, {"data/ui/x.ini", false},  {"data\\ui\\y.ini", false},
     };
     for (const auto& c : cases)
     {
@@ -476,9 +476,9 @@ TEST_F(FileManagerTest, DamagedPacksAreLeftOutAndTheRestWork)
     const auto texts = Messages();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Error: Incorrect pack file format!\n"), 1);
     // The folder whose name matches the mask is searched as well.
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "...Pack file " + root.Path() + "\\Data\\sub.pak\\inner.pak found...\n"),
-              texts.end());
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), "...Pack file " + root.Path() + "\\Data\\sub.pak\\inner.pak found...\n"),
+        texts.end());
 }
 
 TEST_F(FileManagerTest, EntriesPastTheEndOfThePackFailBeforeTheyAreAllocated)
@@ -662,10 +662,9 @@ TEST(DeletePathTest, NeverTakesTheSystemOrTheProgramWithIt)
     // Recorded instead of deleted, so a broken guard costs nothing here.
     win32::testing::SetDeleteRecording(true);
     const std::string program = GetExecutableFolder();
-    for (const std::string& path : {std::string(), std::string("/"), std::string("\\"), std::string("/."),
-                                    std::string("/tmp/.."), program, program + "\\", program + "\\.",
-                                    program + "\\..", std::string(".."), std::string("."),
-                                    std::string("\\\\")})
+    for (const std::string& path :
+         {std::string(), std::string("/"), std::string("\\"), std::string("/."), std::string("/tmp/.."), program,
+          program + "\\", program + "\\.", program + "\\..", std::string(".."), std::string("."), std::string("\\\\")})
         FileManager::DeletePath(path);
     EXPECT_EQ(win32::testing::GetRecordedDeletes(), std::vector<std::string>{});
 

@@ -1,6 +1,6 @@
+#include "engine/core/FileTextual.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileTextual.h"
 #include "platform/win32/Locale.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/LocaleHooks.h"
@@ -96,11 +96,20 @@ TEST(FileTextualTest, ByteOrderMarkSelectsTheEncoding)
         std::uint32_t encoding;
         std::string firstWord;
     } cases[] = {
-        {std::string("\xFF\xFE" "a\0b\0 \0", 8), FileTextual::EncodingUtf16LittleEndian, "ab"},
+        {std::string("\xFF\xFE"
+                     "a\0b\0 \0",
+                     8),
+         FileTextual::EncodingUtf16LittleEndian, "ab"},
         {std::string("\xFE\xFF\0a\0b\0 ", 8), FileTextual::EncodingUtf16BigEndian, "ab"},
-        {"\xEF\xBB\xBF" "ab ", FileTextual::EncodingUtf8, "ab"},
+        {"\xEF\xBB\xBF"
+         "ab ",
+         FileTextual::EncodingUtf8, "ab"},
         // Not quite a mark: the bytes read for the test are text again.
-        {"\xEF\xBB" "A b", FileTextual::EncodingAnsi, "\xEF\xBB" "A"},
+        {"\xEF\xBB"
+         "A b",
+         FileTextual::EncodingAnsi,
+         "\xEF\xBB"
+         "A"},
         {"\xEF\xBB", FileTextual::EncodingAnsi, "\xEF\xBB"},
         {"\xFF", FileTextual::EncodingAnsi, "\xFF"},
         {"x", FileTextual::EncodingAnsi, "x"},
@@ -158,14 +167,8 @@ TEST(FileTextualTest, LineEnds)
         std::string bytes;
         Strings lines;
     } cases[] = {
-        {"a\rb", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\n\rb", {"a", "", "b"}},
-        {"a\r\n", {"a", ""}},
-        {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a", {"a"}},
-        {"", {""}},
+        {"a\rb", {"a", "b"}}, {"a\nb", {"a", "b"}},           {"a\r\nb", {"a", "b"}}, {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n", {"a", ""}}, {"a\r\n\r\nb", {"a", "", "b"}}, {"a", {"a"}},           {"", {""}},
         {"\n", {"", ""}},
     };
     for (const auto& c : cases)
@@ -230,7 +233,9 @@ TEST(FileTextualTest, Utf16BothByteOrders)
         EXPECT_EQ(text->GetLength(), 8u);
     }
     // The odd last byte of a little-endian file is no character.
-    little = Reader(std::string("\xFF\xFE" "a\0b", 5));
+    little = Reader(std::string("\xFF\xFE"
+                                "a\0b",
+                                5));
     std::u16string wide;
     ASSERT_TRUE(little->ReadWideString(wide, false, false));
     EXPECT_EQ(wide, u"a");
@@ -238,7 +243,9 @@ TEST(FileTextualTest, Utf16BothByteOrders)
 
 TEST(FileTextualTest, RewindReadsTheMarkAgainAsText)
 {
-    auto text = Reader(std::string("\xFF\xFE" "a\0", 4));
+    auto text = Reader(std::string("\xFF\xFE"
+                                   "a\0",
+                                   4));
     std::u16string wide;
     ASSERT_TRUE(text->ReadWideString(wide, false, true));
     EXPECT_EQ(wide, u"a");
@@ -575,8 +582,11 @@ TEST_F(FileTextualWriteTest, EncodingsAreByteExact)
     } cases[] = {
         {FileTextual::EncodingAnsi, "a\x80\xE9\r\n"},
         {FileTextual::EncodingUtf16BigEndian, std::string("\xFE\xFF\0a\x20\xAC\0\xE9\0\r\0\n", 12)},
-        {FileTextual::EncodingUtf16LittleEndian, std::string("\xFF\xFE" "a\0\xAC\x20\xE9\0\r\0\n\0", 12)},
-        {FileTextual::EncodingUtf8, "\xEF\xBB\xBF" "a\xE2\x82\xAC\xC3\xA9\r\n"},
+        {FileTextual::EncodingUtf16LittleEndian, std::string("\xFF\xFE"
+                                                             "a\0\xAC\x20\xE9\0\r\0\n\0",
+                                                             12)},
+        {FileTextual::EncodingUtf8, "\xEF\xBB\xBF"
+                                    "a\xE2\x82\xAC\xC3\xA9\r\n"},
     };
     for (const auto& c : cases)
     {
@@ -628,7 +638,8 @@ TEST_F(FileTextualWriteTest, FailedCloseKeepsTheOldFile)
 {
     ASSERT_TRUE(corvellan::test::WriteFileBytes(path, "old"));
     const win32::testing::FileCall calls[] = {win32::testing::FileCall::Write, win32::testing::FileCall::Flush,
-                                              win32::testing::FileCall::Sync, win32::testing::FileCall::Close, win32::testing::FileCall::Rename};
+                                              win32::testing::FileCall::Sync, win32::testing::FileCall::Close,
+                                              win32::testing::FileCall::Rename};
     for (const auto call : calls)
     {
         win32::testing::FailFileCall(call, 1, "out.txt");

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/Config.h"
-#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
+#include "engine/core/dinput/Controls_DI7.h"
 #include "platform/dinput/testing/DirectInputHooks.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/DesktopHooks.h"

@@ -18,10 +18,11 @@ struct LowerCase
 // Capitals of every block covered, its edges and its exceptions, and units
 // that must stay as they are.
 constexpr LowerCase Cases[] = {
-    {u'A', u'a'},        {u'Z', u'z'},        {u'a', u'a'},        {u'@', u'@'},        {u'[', u'['},
-    {u'0', u'0'},        {u'\u00C0', u'\u00E0'}, {u'\u00D6', u'\u00F6'}, {u'\u00D7', u'\u00D7'}, // ×
+    {u'A', u'a'},           {u'Z', u'z'},           {u'a', u'a'},           {u'@', u'@'},
+    {u'[', u'['},           {u'0', u'0'},           {u'\u00C0', u'\u00E0'}, {u'\u00D6', u'\u00F6'},
+    {u'\u00D7', u'\u00D7'}, // ×
     {u'\u00D8', u'\u00F8'}, {u'\u00DE', u'\u00FE'}, {u'\u00DF', u'\u00DF'}, {u'\u00FF', u'\u00FF'},
-    {u'\u0178', u'\u00FF'}, // Ÿ
+    {u'\u0178', u'\u00FF'},                                                 // Ÿ
     {u'\u0100', u'\u0101'}, {u'\u0101', u'\u0101'}, {u'\u010C', u'\u010D'}, // Č
     {u'\u010E', u'\u010F'}, {u'\u011A', u'\u011B'}, {u'\u0130', u'i'},      {u'\u0131', u'\u0131'},
     {u'\u0138', u'\u0138'}, {u'\u0139', u'\u013A'}, {u'\u013D', u'\u013E'}, {u'\u0147', u'\u0148'},

@@ -63,8 +63,14 @@ Matrix4 Inverse(Matrix4 m)
     return m;
 }
 
-std::vector<float> Of(const Vector3& v) { return {v.x, v.y, v.z}; }
-std::vector<float> Of(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+std::vector<float> Of(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+std::vector<float> Of(const Vector4& v)
+{
+    return {v.x, v.y, v.z, v.w};
+}
 
 std::string Text(const Matrix4& m)
 {

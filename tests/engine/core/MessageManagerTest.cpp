@@ -1,5 +1,5 @@
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Error.h"
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/testing/LocalTimeHooks.h"
 #include "tests/support/FileBytes.h"
@@ -47,16 +47,21 @@ const std::string date = "Wed Jan 02 02:03:55 1980";
 
 std::string Head(const std::string& title)
 {
-    return "<HTML><HEAD><TITLE>" + title + " Log</TITLE></HEAD><BODY bgcolor=\"#000000\">"
+    return "<HTML><HEAD><TITLE>" + title +
+           " Log</TITLE></HEAD><BODY bgcolor=\"#000000\">"
            "<FONT color=\"#FFFFFF\"><FONT color=\"#FFFFFF\">======== </FONT>"
-           "<FONT color=\"#00FF00\">" + title + " Log: " + date + "</FONT>"
+           "<FONT color=\"#00FF00\">" +
+           title + " Log: " + date +
+           "</FONT>"
            "<FONT color=\"#FFFFFF\"> ========<BR><BR></FONT>";
 }
 
 std::string Footer(const std::string& title)
 {
     return "<FONT color=\"#FFFFFF\"><BR>======== </FONT>"
-           "<FONT color=\"#00FF00\">" + title + " Log end: " + date + "</FONT>"
+           "<FONT color=\"#00FF00\">" +
+           title + " Log end: " + date +
+           "</FONT>"
            "<FONT color=\"#FFFFFF\"> ========<BR></FONT></FONT></BODY></HTML>";
 }
 
@@ -184,9 +189,12 @@ TEST_F(MessageManagerTest, ColorsAreChannelsTimes255TruncatedInUpperCaseHex)
         Color color;
         const char* html;
     } cases[] = {
-        {Color(1.0f, 1.0f, 1.0f, 1.0f), "#FFFFFF"}, {Color(0.5f, 0.5f, 0.5f, 1.0f), "#7F7F7F"},
-        {Color(1.0f, 0.0f, 0.0f, 1.0f), "#FF0000"}, {Color(0.0f, 1.0f, 0.0f, 0.0f), "#00FF00"},
-        {Color(0.0f, 0.0f, 0.0f, 1.0f), "#000000"}, {Color(0.2f, 0.4f, 0.6f, 0.5f), "#336699"},
+        {Color(1.0f, 1.0f, 1.0f, 1.0f), "#FFFFFF"},
+        {Color(0.5f, 0.5f, 0.5f, 1.0f), "#7F7F7F"},
+        {Color(1.0f, 0.0f, 0.0f, 1.0f), "#FF0000"},
+        {Color(0.0f, 1.0f, 0.0f, 0.0f), "#00FF00"},
+        {Color(0.0f, 0.0f, 0.0f, 1.0f), "#000000"},
+        {Color(0.2f, 0.4f, 0.6f, 0.5f), "#336699"},
         // Out of range: clamped, still two digits a channel.
         {Color(1.5f, -0.5f, 0.5f, 1.0f), "#FF007F"},
     };
@@ -377,24 +385,21 @@ TEST_F(MessageManagerTest, TwoThreadsLogWithoutLosingOrMixingEntries)
     const std::string pagePath = folder.Join("T.html");
     {
         MessageManager log("T", true, false, folder.Path(), "");
-        auto writer = [&log](char thread)
-        {
+        auto writer = [&log](char thread) {
             for (int i = 0; i < perThread; ++i)
                 log.Message(std::string(1, thread) + std::to_string(i));
         };
         std::atomic<bool> done{false};
-        std::thread reader(
-            [&]
+        std::thread reader([&] {
+            while (!done)
             {
-                while (!done)
+                const std::int32_t count = log.GetMessageCount();
+                if (count > 0)
                 {
-                    const std::int32_t count = log.GetMessageCount();
-                    if (count > 0)
-                    {
-                        EXPECT_EQ(log.GetMessage(static_cast<std::uint32_t>(count - 1)).text.back(), '\n');
-                    }
+                    EXPECT_EQ(log.GetMessage(static_cast<std::uint32_t>(count - 1)).text.back(), '\n');
                 }
-            });
+            }
+        });
         std::thread first(writer, 'A');
         std::thread second(writer, 'B');
         first.join();

@@ -1,7 +1,7 @@
+#include "engine/core/PackFile.h"
 #include "content/formats/PackWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/PackFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 

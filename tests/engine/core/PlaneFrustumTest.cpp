@@ -65,7 +65,7 @@ TEST(PlaneTest, IntersectRayTable)
         std::string name;
         Ray ray;
         bool hit;
-        float t;   // the sentinel when t must stay unwritten
+        float t; // the sentinel when t must stay unwritten
     };
     constexpr float Sentinel = 1234.0f;
     const std::vector<Case> cases = {
@@ -145,7 +145,7 @@ TEST(FrustumTest, PlanesComeInTheirOrder)
 {
     Frustum frustum;
     frustum.Update(IdentityMatrix(), IdentityMatrix());
-    const std::vector<Vector3> normals = {Vector3(-1, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
+    const std::vector<Vector3> normals = {Vector3(-1, 0, 0), Vector3(1, 0, 0),  Vector3(0, 1, 0),
                                           Vector3(0, -1, 0), Vector3(0, 0, -1), Vector3(0, 0, 1)};
     for (int i = 0; i < 6; ++i)
     {
@@ -164,7 +164,7 @@ TEST(FrustumTest, ViewInRowVectorLayoutMovesThePlanes)
 
     Frustum frustum;
     frustum.Update(IdentityMatrix(), view);
-    EXPECT_FALSE(frustum.Contains(Sphere(Vector3(0, 0, 0.5f), 0.1f)));   // now past the far side
+    EXPECT_FALSE(frustum.Contains(Sphere(Vector3(0, 0, 0.5f), 0.1f))); // now past the far side
     EXPECT_TRUE(frustum.Contains(Sphere(Vector3(0, 0, -0.5f), 0.1f)));
 
     // Left in column layout, the same translation builds other planes, under

@@ -69,8 +69,7 @@ TEST(RandomTest, DerivedValuesFollowTheRawSequence)
             ASSERT_EQ(RandomFloatRange(2.0f, 4.0f), static_cast<float>(raw / 32768.0) * 2.0f + 2.0f) << i;
             break;
         default:
-            ASSERT_EQ(RandomSpread(5.0f, 0.5f), (static_cast<float>(raw / 32768.0) * 2.0f - 1.0f) * 0.5f + 5.0f)
-                << i;
+            ASSERT_EQ(RandomSpread(5.0f, 0.5f), (static_cast<float>(raw / 32768.0) * 2.0f - 1.0f) * 0.5f + 5.0f) << i;
             break;
         }
     }
@@ -110,7 +109,7 @@ TEST(RandomTest, BadRangesGiveTheLowEndAndStillStep)
     {
         std::string name;
         int (*draw)();
-        int expected;   // INT_MIN marks "INT_MIN + the raw value"
+        int expected; // INT_MIN marks "INT_MIN + the raw value"
     };
     const std::vector<Case> cases = {
         {"RandomIndex(0)", [] { return static_cast<int>(RandomIndex(0)); }, 0},

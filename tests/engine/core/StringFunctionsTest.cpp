@@ -90,8 +90,17 @@ TEST_F(StringFunctionsTest, NumberToTextMatchesPrintfAtAnyDigitCount)
     const std::uint32_t counts[] = {0, 1, 2, 3, 9, 10, 11, 63, 64, 100, 149, 150, 300};
     const std::uint32_t unsignedValues[] = {0, 1, 9, 10, 255, 65535, 2147483648u, 4294967295u};
     const std::int32_t signedValues[] = {0, -1, 42, -2147483647 - 1, 2147483647};
-    const float floats[] = {0.0f,    -0.0f,  0.95f, 1.0f / 3.0f, -123.456f, 1e10f, 0.5f, 2.5f,
-                            1e-30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.95f,
+                            1.0f / 3.0f,
+                            -123.456f,
+                            1e10f,
+                            0.5f,
+                            2.5f,
+                            1e-30f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min()};
     for (const std::uint32_t count : counts)
     {
         const int precision = static_cast<int>(count);
@@ -147,11 +156,15 @@ TEST_F(StringFunctionsTest, IntegerTextFollowsThe32BitRuntime)
         {"10", 37, 0},
         {"10", -1, 0},
         {"101", 2, 5},
-        {"12\0" "34"s, 10, 12},
+        {"12\0"
+         "34"s,
+         10, 12},
         {"", 10, 0},
         {"-", 10, 0},
         {"+-1", 10, 0},
-        {"\xA0" "5", 10, 0}, // a non-breaking space is not narrow white space
+        {"\xA0"
+         "5",
+         10, 0}, // a non-breaking space is not narrow white space
         {std::string(5000, '9'), 10, 2147483647},
         {"-" + std::string(5000, '0') + "12", 10, -12},
     };
@@ -174,9 +187,15 @@ TEST_F(StringFunctionsTest, UnsignedTextSaturatesAndNegatesModulo32Bits)
         int base;
         std::uint32_t expected;
     } cases[] = {
-        {"-1", 10, 4294967295u},         {"4294967296", 10, 4294967295u}, {"4294967295", 10, 4294967295u},
-        {"-4294967295", 10, 1u},         {"-4294967296", 10, 4294967295u}, {"FFFFFFFF", 16, 4294967295u},
-        {"0x100000000", 16, 4294967295u}, {"  +12abc", 10, 12u},          {"x", 10, 0u},
+        {"-1", 10, 4294967295u},
+        {"4294967296", 10, 4294967295u},
+        {"4294967295", 10, 4294967295u},
+        {"-4294967295", 10, 1u},
+        {"-4294967296", 10, 4294967295u},
+        {"FFFFFFFF", 16, 4294967295u},
+        {"0x100000000", 16, 4294967295u},
+        {"  +12abc", 10, 12u},
+        {"x", 10, 0u},
         {"0777", 0, 511u},
     };
     for (const auto& c : cases)
@@ -189,7 +208,10 @@ TEST_F(StringFunctionsTest, WideIntegerTextReadsAsciiDigitsOnly)
     EXPECT_EQ(StringToIntW(u"\u3000\u00A0-12", 10), -12); // wide white space
     EXPECT_EQ(StringToIntW(u"1\uFF12", 10), 1);           // a full-width digit ends the number
     EXPECT_EQ(StringToIntW(u"\u0661", 10), 0);
-    EXPECT_EQ(StringToIntW(u"7\u0000" u"8", 10), 7);
+    EXPECT_EQ(StringToIntW(u"7\u0000"
+                           u"8",
+                           10),
+              7);
     EXPECT_EQ(StringToIntW(u"ff", 16), 255);
     EXPECT_EQ(StringToIntW(u"\u0130", 36), 0); // no letter but ASCII is a digit
 }
@@ -203,13 +225,27 @@ TEST_F(StringFunctionsTest, FloatTextReadsWithAPointInEveryLocale)
         const char* text;
         float expected;
     } cases[] = {
-        {"0.25", 0.25f},        {" -1.5e2", -150.0f},         {"1,5", 1.0f},
-        {"abc", 0.0f},          {".5", 0.5f},                 {"5.", 5.0f},
-        {"+.5e1x", 5.0f},       {"1e", 1.0f},                 {"--1", 0.0f},
-        {"1e39", FloatInfinity},    {"1e400", FloatInfinity},         {"-1e400", -FloatInfinity},
-        {"1e-400", 0.0f},       {"0x1.8p1", 3.0f},            {"0x", 0.0f},
-        {"0xg", 0.0f},          {"-0x.8", -0.5f},             {"inf", FloatInfinity},
-        {"-Infinity", -FloatInfinity}, {"3.4028235e38", Largest}, {"3.4028236e38", FloatInfinity},
+        {"0.25", 0.25f},
+        {" -1.5e2", -150.0f},
+        {"1,5", 1.0f},
+        {"abc", 0.0f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"+.5e1x", 5.0f},
+        {"1e", 1.0f},
+        {"--1", 0.0f},
+        {"1e39", FloatInfinity},
+        {"1e400", FloatInfinity},
+        {"-1e400", -FloatInfinity},
+        {"1e-400", 0.0f},
+        {"0x1.8p1", 3.0f},
+        {"0x", 0.0f},
+        {"0xg", 0.0f},
+        {"-0x.8", -0.5f},
+        {"inf", FloatInfinity},
+        {"-Infinity", -FloatInfinity},
+        {"3.4028235e38", Largest},
+        {"3.4028236e38", FloatInfinity},
         {"0.1", 0.1f},
     };
     for (const auto& c : cases)
@@ -221,7 +257,9 @@ TEST_F(StringFunctionsTest, FloatTextReadsWithAPointInEveryLocale)
     EXPECT_TRUE(std::isnan(StringToFloat("nan")));
     EXPECT_TRUE(std::signbit(StringToFloat("-0")));
     EXPECT_EQ(StringToFloatW(u"0.25"), 0.25f);
-    EXPECT_EQ(StringToFloatW(u"\u3000" u"2.5\u00B2"), 2.5f);
+    EXPECT_EQ(StringToFloatW(u"\u3000"
+                             u"2.5\u00B2"),
+              2.5f);
     // A very long mantissa is still read exactly.
     EXPECT_EQ(StringToFloat("1" + std::string(400, '0') + "e-400"), 1.0f);
     EXPECT_EQ(StringToFloat("0." + std::string(400, '0') + "1e402"), 10.0f);
@@ -258,9 +296,15 @@ TEST_F(StringFunctionsTest, StartupCaseMappingChangesAsciiLettersOnly)
 
 TEST_F(StringFunctionsTest, CaseMappingFollowsTheLocaleOnceSet)
 {
-    EXPECT_EQ(ToLower("\xC0" "B"), "\xC0" "b");
+    EXPECT_EQ(ToLower("\xC0"
+                      "B"),
+              "\xC0"
+              "b");
     ASSERT_NE(win32::setlocale_ctype("english"), nullptr);
-    EXPECT_EQ(ToLower("\xC0" "B"), "\xE0" "b");
+    EXPECT_EQ(ToLower("\xC0"
+                      "B"),
+              "\xE0"
+              "b");
     EXPECT_EQ(ToUpper("\xFF\x9A\xDF\xD7"), "\x9F\x8A\xDF\xD7"); // sharp s and the sign stay
     std::string inPlace = "\xC9T\xC9";
     StringToLower(inPlace);
@@ -288,10 +332,7 @@ TEST_F(StringFunctionsTest, TrimmingRemovesWhiteSpaceOnly)
         std::string left;
         std::string right;
     } cases[] = {
-        {"  a b \t", "a b \t", "  a b"},
-        {"   ", "", ""},
-        {"", "", ""},
-        {"\v\f\r\na\n", "a\n", "\v\f\r\na"},
+        {"  a b \t", "a b \t", "  a b"},         {"   ", "", ""}, {"", "", ""}, {"\v\f\r\na\n", "a\n", "\v\f\r\na"},
         {"\xA0x\xA0", "\xA0x\xA0", "\xA0x\xA0"},
     };
     for (const auto& c : cases)
@@ -406,7 +447,9 @@ TEST_F(StringFunctionsTest, ConversionUsesTheLocaleCodePage)
     EXPECT_EQ(NarrowToWide("\x80"), u"\u20AC");
     EXPECT_EQ(WideToNarrow(u"\u20AC"), "\x80");
     EXPECT_EQ(WideToNarrow(u"A\u0410B"), "AB"); // no byte in 1252: skipped
-    EXPECT_EQ(WideToNarrow(u"\xD800" u"x"), "x");
+    EXPECT_EQ(WideToNarrow(u"\xD800"
+                           u"x"),
+              "x");
     EXPECT_EQ(NarrowToWide("\x81"), u"\u0081"); // undefined: the C1 control
     ASSERT_NE(win32::setlocale_ctype("russian"), nullptr);
     EXPECT_EQ(NarrowToWide("\xC0"), u"\u0410");

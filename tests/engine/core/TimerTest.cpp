@@ -132,8 +132,9 @@ TEST_P(TimerClockTest, FourFramesOfAQuarterSecondCountFourFramesPerSecond)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothClocks, TimerClockTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& clock)
-                         { return clock.param ? "PerformanceCounter" : "Milliseconds"; });
+                         [](const ::testing::TestParamInfo<bool>& clock) {
+                             return clock.param ? "PerformanceCounter" : "Milliseconds";
+                         });
 
 TEST_F(TimerTest, MillisecondReadingsAreRightAcrossTheClocksWrapAround)
 {
@@ -217,11 +218,8 @@ TEST_F(TimerTest, FrameTimeIsClampedWhileTheSecondCountsRealTime)
         std::uint32_t fps;
     };
     const std::vector<Step> steps = {
-        {500000000, 0.1f, 0.8f, 0},
-        {200000, 0.001f, 0.8002f, 0},
-        {0, 0.001f, 0.8002f, 0},
-        {50000000, 0.05f, 0.8502f, 0},
-        {250000000, 0.1f, 0.1002f, 6},
+        {500000000, 0.1f, 0.8f, 0},    {200000, 0.001f, 0.8002f, 0},  {0, 0.001f, 0.8002f, 0},
+        {50000000, 0.05f, 0.8502f, 0}, {250000000, 0.1f, 0.1002f, 6},
     };
     for (const Step& step : steps)
     {

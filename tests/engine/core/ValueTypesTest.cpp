@@ -23,8 +23,8 @@ using namespace OrvaneEngine;
 // Vertex buffers, files and the device take these types as raw floats.
 template <typename T, std::size_t floats>
 constexpr bool IsPlainFloats =
-    sizeof(T) == floats * sizeof(float) && std::is_standard_layout_v<T> &&
-    std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>;
+    sizeof(T) == floats * sizeof(float) &&
+    std::is_standard_layout_v<T>&& std::is_trivially_copyable_v<T>&& std::is_trivially_default_constructible_v<T>;
 
 static_assert(IsPlainFloats<Vector2, 2> && offsetof(Vector2, y) == 4);
 static_assert(IsPlainFloats<Vector3, 3> && offsetof(Vector3, z) == 8);
@@ -36,11 +36,26 @@ static_assert(IsPlainFloats<Matrix4, 16>);
 
 constexpr float HalfSqrt2 = 0.70710678f;
 
-std::vector<float> Of(const Vector2& v) { return {v.x, v.y}; }
-std::vector<float> Of(const Vector3& v) { return {v.x, v.y, v.z}; }
-std::vector<float> Of(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-std::vector<float> Of(const Matrix4& m) { return std::vector<float>(m.m, m.m + 16); }
-std::vector<float> Of(bool b) { return {b ? 1.0f : 0.0f}; }
+std::vector<float> Of(const Vector2& v)
+{
+    return {v.x, v.y};
+}
+std::vector<float> Of(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+std::vector<float> Of(const Quaternion& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+std::vector<float> Of(const Matrix4& m)
+{
+    return std::vector<float>(m.m, m.m + 16);
+}
+std::vector<float> Of(bool b)
+{
+    return {b ? 1.0f : 0.0f};
+}
 
 // Where the matrix sends the unit vector of the given axis: that column.
 std::vector<float> ImageOfAxis(const Matrix4& m, int axis)
@@ -79,10 +94,10 @@ struct Case
 std::vector<Case> Cases()
 {
     const Quaternion identity(0, 0, 0, 1);
-    const Quaternion aboutX(HalfSqrt2, 0, 0, HalfSqrt2);   // 90 degrees about x
-    const Quaternion aboutY(0, HalfSqrt2, 0, HalfSqrt2);   // 90 degrees about y
-    const Quaternion aboutZ(0, 0, HalfSqrt2, HalfSqrt2);   // 90 degrees about z
-    const Quaternion q(0.5f, -0.5f, 0.5f, 0.5f);   // 120 degrees about (1,-1,1)
+    const Quaternion aboutX(HalfSqrt2, 0, 0, HalfSqrt2); // 90 degrees about x
+    const Quaternion aboutY(0, HalfSqrt2, 0, HalfSqrt2); // 90 degrees about y
+    const Quaternion aboutZ(0, 0, HalfSqrt2, HalfSqrt2); // 90 degrees about z
+    const Quaternion q(0.5f, -0.5f, 0.5f, 0.5f);         // 120 degrees about (1,-1,1)
     const Quaternion negated(-q.x, -q.y, -q.z, -q.w);
     // Close to aboutZ but on the far side of the sphere: the shorter arc flips it.
     const Quaternion farAboutZ(0, 0, -HalfSqrt2, -HalfSqrt2);
@@ -93,10 +108,12 @@ std::vector<Case> Cases()
     return {
         {"Normalized (3,4,0)", Of(Vector3(3, 4, 0).Normalized()), {0.6f, 0.8f, 0}},
         {"SetLength(10) of (3,4,0)", Of(SetLengthOf(Vector3(3, 4, 0), 10)), {6, 8, 0}},
-        {"Normalized keeps a vector shorter than the tolerance", Of(Vector3(0.00005f, 0, 0).Normalized()),
+        {"Normalized keeps a vector shorter than the tolerance",
+         Of(Vector3(0.00005f, 0, 0).Normalized()),
          {0.00005f, 0, 0}},
         {"Normalized zero is zero", Of(Vector3(0, 0, 0).Normalized()), {0, 0, 0}},
-        {"SetLength(100) keeps a vector shorter than 0.01", Of(SetLengthOf(Vector3(0, 0.005f, 0), 100)),
+        {"SetLength(100) keeps a vector shorter than 0.01",
+         Of(SetLengthOf(Vector3(0, 0.005f, 0), 100)),
          {0, 0.005f, 0}},
         {"SetLength(100) scales a vector of 0.02", Of(SetLengthOf(Vector3(0, 0.02f, 0), 100)), {0, 100, 0}},
         {"Vector2 SetLength(10) of (3,4)", Of(SetLengthOf(Vector2(3, 4), 10)), {6, 8}},

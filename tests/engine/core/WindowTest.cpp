@@ -33,8 +33,7 @@ TEST_F(WindowTest, CloseRequestsExitAndKeepsTheWindow)
     } cases[] = {
         {"close box", [](win32::HWND w) { return wt::PushWindowEvent(w, wt::WindowEvent::Close); }},
         {"quit", [](win32::HWND) { return wt::PushQuit(); }},
-        {"Alt+F4",
-         [](win32::HWND w) { return wt::PushKey(w, "Left Alt", true) && wt::PushKey(w, "F4", true); }},
+        {"Alt+F4", [](win32::HWND w) { return wt::PushKey(w, "Left Alt", true) && wt::PushKey(w, "F4", true); }},
     };
     for (const auto& c : cases)
     {
@@ -115,9 +114,12 @@ TEST_F(WindowTest, MessagesTheSystemNeverSendsHere)
         win32::WPARAM wParam;
         win32::LRESULT result;
     } cases[] = {
-        {win32::WM_SYSCOMMAND, win32::SC_TASKLIST, 0},  {win32::WM_SYSCOMMAND, win32::SC_SCREENSAVE, 0},
-        {win32::WM_SYSCOMMAND, win32::SC_HOTKEY, 0},    {win32::WM_SYSCOMMAND, win32::SC_MONITORPOWER + 2, 0},
-        {win32::WM_SYSCHAR, 'x', 0},                    {win32::WM_SETCURSOR, 0, 1},
+        {win32::WM_SYSCOMMAND, win32::SC_TASKLIST, 0},
+        {win32::WM_SYSCOMMAND, win32::SC_SCREENSAVE, 0},
+        {win32::WM_SYSCOMMAND, win32::SC_HOTKEY, 0},
+        {win32::WM_SYSCOMMAND, win32::SC_MONITORPOWER + 2, 0},
+        {win32::WM_SYSCHAR, 'x', 0},
+        {win32::WM_SETCURSOR, 0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Window::HandleMessage(window.get(), window->handle, c.message, c.wParam, 0), c.result)
@@ -335,8 +337,8 @@ TEST_F(WindowTest, ChildFollowsItsHost)
     hostClass.lpfnWndProc = &win32::DefWindowProcA;
     hostClass.lpszClassName = "Host class";
     ASSERT_NE(win32::RegisterClassA(&hostClass), 0);
-    const win32::HWND host = win32::CreateWindowExA(0, "Host class", "Host", win32::WS_CAPTION, 50, 60, 320, 200,
-                                                    0, nullptr, win32::GetModuleHandleA(nullptr), nullptr);
+    const win32::HWND host = win32::CreateWindowExA(0, "Host class", "Host", win32::WS_CAPTION, 50, 60, 320, 200, 0,
+                                                    nullptr, win32::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(host, 0u);
 
     WindowOptions options;

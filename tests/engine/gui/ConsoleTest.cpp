@@ -2,10 +2,10 @@
 // wrapping, the log colours, scrolling, the toggle key, a missing font and
 // its end; on the device-free GUI stack with a box font whose characters
 // are 10 units wide on an 800 x 600 screen.
-#include "engine/core/Config.h"
-#include "engine/core/ConfigVariable.h"
 #include "engine/gui/Console.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
+#include "engine/core/ConfigVariable.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
@@ -44,7 +44,10 @@ const Color Red(1.0f, 0.0f, 0.0f, 1.0f);
 const Color Green(0.0f, 1.0f, 0.0f, 1.0f);
 const Color Blue(0.0f, 0.0f, 1.0f, 1.0f);
 
-bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Same(const Color& a, const Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 struct Piece
 {
@@ -71,8 +74,8 @@ public:
                   float size = 308.0f, float speed = 1000.0f)
     {
         console = std::make_unique<Console>(&services.log, &services.timers, &services.config, services.controls.get(),
-                                             &services.shaders, services.gui.get(), caption, nullptr, fontId, u'_',
-                                             u']', u'^', "~", alpha, size, speed);
+                                            &services.shaders, services.gui.get(), caption, nullptr, fontId, u'_', u']',
+                                            u'^', "~", alpha, size, speed);
         services.timers.frameTime = 0.1f;
         return *console;
     }
@@ -164,10 +167,10 @@ TEST_F(ConsoleTest, BuiltClosedWithItsVariablesAndRows)
     EXPECT_EQ(services.gui->GetEditBoxes().GetCount(), 1u);
 
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{{"ui_console_alpha", "0.9500"},
-                                                                                      {"ui_console_size", "308.0000"},
-                                                                                      {"ui_console_speed", "1000.0000"},
-                                                                                      {"ui_console_key", "~"},
-                                                                                      {"say", ""}})
+                                                                                     {"ui_console_size", "308.0000"},
+                                                                                     {"ui_console_speed", "1000.0000"},
+                                                                                     {"ui_console_key", "~"},
+                                                                                     {"say", ""}})
         EXPECT_EQ(services.config.GetDefaultText(name), text) << name;
 
     // The caption ends at the right edge; the marker row fills the width.
@@ -268,12 +271,27 @@ TEST_F(ConsoleTest, OutOfRangeSettingsFallBack)
     };
     const std::vector<Step> steps = {
         {{}, 0.5f, 200.0f, 500.0f, 550.0f, 400.0f, 0.5f},
-        {{"ui_console_size 0", "ui_console_speed -5", "ui_console_alpha 2"}, 0.0f, 700.0f, -1.0f, 500.0f, 292.0f,
+        {{"ui_console_size 0", "ui_console_speed -5", "ui_console_alpha 2"},
+         0.0f,
+         700.0f,
+         -1.0f,
+         500.0f,
+         292.0f,
          0.95f},
-        {{"ui_console_size 0", "ui_console_speed -5", "ui_console_alpha 0"}, 0.25f, 100.0f, 200.0f, 580.0f, 500.0f,
+        {{"ui_console_size 0", "ui_console_speed -5", "ui_console_alpha 0"},
+         0.25f,
+         100.0f,
+         200.0f,
+         580.0f,
+         500.0f,
          0.25f},
-        {{"ui_console_size 250", "ui_console_speed 100", "ui_console_alpha 1"}, 0.25f, 100.0f, 200.0f, 590.0f,
-         350.0f, 1.0f},
+        {{"ui_console_size 250", "ui_console_speed 100", "ui_console_alpha 1"},
+         0.25f,
+         100.0f,
+         200.0f,
+         590.0f,
+         350.0f,
+         1.0f},
     };
     for (const Step& step : steps)
     {
@@ -304,8 +322,7 @@ TEST_F(ConsoleTest, EnterShowsTheResult)
     const std::string value = services.config.GetValueText("v_gamma");
     const std::string fallback = services.config.GetDefaultText("v_gamma");
     const std::u16string gammaRow = u"\"v_gamma\" is \"" + std::u16string(value.begin(), value.end()) +
-                                    u"\", default is \"" + std::u16string(fallback.begin(), fallback.end()) +
-                                    u"\"\n";
+                                    u"\", default is \"" + std::u16string(fallback.begin(), fallback.end()) + u"\"\n";
     const std::vector<Row> rows = {
         {u"v_gamma", {{u"]\\v_gamma\n", Blue}, {gammaRow, White}}},
         {u"V_Gamma 2", {{u"]\\V_Gamma 2\n", Blue}}},
@@ -331,9 +348,8 @@ TEST_F(ConsoleTest, EnterShowsTheResult)
     }
     EXPECT_FLOAT_EQ(services.config.gamma, 2.0f);
     EXPECT_EQ(console->GetEditBox()->text, u"\\") << "a lone backslash is left as it is";
-    EXPECT_EQ(console->GetHistory(),
-              (std::vector<std::u16string>{u"\\v_gamma", u"\\V_Gamma 2", u"\\say hello", u"\\say", u"\\t_locked 3",
-                                           u"\\foo"}));
+    EXPECT_EQ(console->GetHistory(), (std::vector<std::u16string>{u"\\v_gamma", u"\\V_Gamma 2", u"\\say hello",
+                                                                  u"\\say", u"\\t_locked 3", u"\\foo"}));
 }
 
 TEST_F(ConsoleTest, HistoryAndEscape)
@@ -350,9 +366,8 @@ TEST_F(ConsoleTest, HistoryAndEscape)
         std::uint16_t key;
         std::u16string text;
     };
-    const std::vector<Step> steps = {{Up, u"\\v_vsync"}, {Up, u"\\v_gamma"}, {Up, u"\\v_gamma"},
-                                     {Down, u"\\v_vsync"}, {Down, u""},       {Down, u""},
-                                     {Up, u"\\v_vsync"},  {Escape, u""}};
+    const std::vector<Step> steps = {{Up, u"\\v_vsync"}, {Up, u"\\v_gamma"}, {Up, u"\\v_gamma"}, {Down, u"\\v_vsync"},
+                                     {Down, u""},        {Down, u""},        {Up, u"\\v_vsync"}, {Escape, u""}};
     for (const Step& step : steps)
     {
         Key(step.key);
@@ -378,7 +393,7 @@ TEST_F(ConsoleTest, TabCompletes)
     ASSERT_EQ(listed.size(), 8u);
     EXPECT_EQ(listed[0].text, u"\\v_\n");
     EXPECT_TRUE(Same(listed[0].color, Blue));
-    const std::vector<std::u16string> names = {u"brightness", u"contrast", u"fullscreen",         u"gamma",
+    const std::vector<std::u16string> names = {u"brightness", u"contrast", u"fullscreen",        u"gamma",
                                                u"mode",       u"vsync",    u"window_change_mode"};
     for (std::size_t i = 0; i < names.size(); ++i)
     {

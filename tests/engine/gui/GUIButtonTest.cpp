@@ -1,10 +1,10 @@
 // Buttons, check boxes and radio buttons: the press-and-release click, the
 // states and their looks, and the sound events of hover and press.
 #include "engine/gui/GUIButton.h"
+#include "engine/core/Vector3.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIRadioButton.h"
 #include "engine/gui/GUIRadioGroupManager.h"
-#include "engine/core/Vector3.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ShaderUser.h"
 #include "platform/win32/testing/EventPush.h"
@@ -48,13 +48,11 @@ class GUIButtonTest : public WidgetFixture
 protected:
     std::unique_ptr<GUIButton> MakeButton(std::uint32_t flags = 1)
     {
-        return Make<GUIButton>(flags, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr),
-                               nullptr);
+        return Make<GUIButton>(flags, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr), nullptr);
     }
     std::unique_ptr<GUICheckBox> MakeCheckBox()
     {
-        return Make<GUICheckBox>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr),
-                                 nullptr);
+        return Make<GUICheckBox>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr), nullptr);
     }
 
     Shown Step(GUIButton& button, const Input& input)
@@ -175,8 +173,7 @@ TEST_F(GUIButtonTest, ShowingAButtonAgainForgetsAPressButNotTheDisabledState)
 
     // A child button comes back with its parent.
     GUIWindow* parent = services.gui->CreateWindow(1, Vector2(0, 0), Vector2(800, 600), nullptr, nullptr);
-    auto child = Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr),
-                                 parent);
+    auto child = Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(nullptr), parent);
     Step(*child, {true, true, true});
     parent->ClearFlags(GUIWindow::FlagShown);
     parent->SetFlags(GUIWindow::FlagShown);
@@ -191,8 +188,8 @@ TEST_F(GUIButtonTest, TheLookPicksATextureFrameElseAModelFrameElseNothing)
     auto textured = Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), &grid, nullptr, Vector2(1, 1));
     auto animated = Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), std::string("morph.mlf"), nullptr);
     std::unique_ptr<Model> quad = services.Box(Vector3(0, 0, 0), Vector3(1, 1, 0));
-    auto plain = Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(quad.get()),
-                                 nullptr);
+    auto plain =
+        Make<GUIButton>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(quad.get()), nullptr);
 
     ShaderUser* user = textured->GetShaderUser();
     ASSERT_NE(user, nullptr);
@@ -246,8 +243,8 @@ TEST_F(GUIButtonTest, TheLookPicksATextureFrameElseAModelFrameElseNothing)
     EXPECT_EQ(user->animationTime[0], 3.0f);
 
     // A check box's eight looks go through the same slot.
-    auto box = Make<GUICheckBox>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(textured->model),
-                                 nullptr);
+    auto box =
+        Make<GUICheckBox>(1u, Vector2(100, 100), Vector2(100, 50), static_cast<const Model*>(textured->model), nullptr);
     ShaderUser* boxUser = box->GetShaderUser();
     ASSERT_NE(boxUser, nullptr);
     ASSERT_EQ(boxUser->stages[0].frameCount, 4u);
@@ -260,10 +257,10 @@ TEST_F(GUIButtonTest, TheLookPicksATextureFrameElseAModelFrameElseNothing)
 TEST_F(GUIButtonTest, ARadioButtonSelectsItselfOnAClickAndShowsItInItsFrames)
 {
     GUIManager& gui = *services.gui;
-    auto radio = std::make_unique<GUIRadioButton>(
-        &services.log, &services.shaders, &services.models, gui.GetFontManager(), gui.GetTextManager(), &sounds,
-        gui.GetRadioGroupManager(), gui.GetCamera(), 1u, Vector2(100, 100), Vector2(100, 50), nullptr, "sizes",
-        nullptr);
+    auto radio =
+        std::make_unique<GUIRadioButton>(&services.log, &services.shaders, &services.models, gui.GetFontManager(),
+                                         gui.GetTextManager(), &sounds, gui.GetRadioGroupManager(), gui.GetCamera(), 1u,
+                                         Vector2(100, 100), Vector2(100, 50), nullptr, "sizes", nullptr);
     EXPECT_EQ(radio->GetGroupName(), "sizes");
     EXPECT_EQ(radio->hoverEvent, 4u);
     EXPECT_EQ(radio->pressEvent, 5u);
@@ -303,6 +300,6 @@ TEST_F(GUIButtonTest, ARadioButtonSelectsItselfOnAClickAndShowsItInItsFrames)
     EXPECT_TRUE(members.empty());
 }
 
-}
+} // namespace
 
 } // namespace corvellan::test

@@ -135,8 +135,8 @@ TEST_F(GUICursorTest, ACopiedModelIsDrawnAsGuiWithItsOwnMatrixAsBase)
         ASSERT_NE(model, nullptr);
         ASSERT_NE(model, source);
         EXPECT_EQ(services.models.GetModelCount(), before + 1);
-        EXPECT_EQ(model->GetFlags(), Model::FlagStatic | Model::FlagColored | Model::FlagBlended |
-                                         Model::FlagFixedDepth);
+        EXPECT_EQ(model->GetFlags(),
+                  Model::FlagStatic | Model::FlagColored | Model::FlagBlended | Model::FlagFixedDepth);
         EXPECT_EQ(model->GetCamera(), guiCamera);
         EXPECT_FLOAT_EQ(model->depth, -30.1f);
         EXPECT_EQ(model->baseMatrix, source->worldMatrix);
@@ -210,8 +210,8 @@ TEST_F(GUICursorTest, MapsMousePixelsToTheVirtualScreen)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.windowWidth << "x" << c.windowHeight << " mouse " << c.mouseX << ", "
-                                          << c.mouseY);
+        SCOPED_TRACE(::testing::Message()
+                     << c.windowWidth << "x" << c.windowHeight << " mouse " << c.mouseX << ", " << c.mouseY);
         MakeWindowOf(c.windowWidth, c.windowHeight, c.fullscreen);
         ASSERT_EQ(window->width, c.windowWidth);
         ASSERT_EQ(window->height, c.windowHeight);

@@ -1,7 +1,7 @@
 // The edit box: key sequences over a box font, the limits, the view's
 // jumps, the blinking caret, the cut text and the text's alpha.
-#include "engine/core/Timer.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/core/Timer.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundManager.h"
@@ -46,10 +46,19 @@ struct Key
     bool character;
 };
 
-Key Char(char16_t c) { return {static_cast<std::uint16_t>(c), true}; }
-Key Code(std::uint16_t c) { return {c, false}; }
+Key Char(char16_t c)
+{
+    return {static_cast<std::uint16_t>(c), true};
+}
+Key Code(std::uint16_t c)
+{
+    return {c, false};
+}
 
-std::vector<Key> Repeat(Key key, int count) { return std::vector<Key>(static_cast<std::size_t>(count), key); }
+std::vector<Key> Repeat(Key key, int count)
+{
+    return std::vector<Key>(static_cast<std::size_t>(count), key);
+}
 
 std::vector<Key> Join(std::initializer_list<std::vector<Key>> parts)
 {
@@ -96,14 +105,14 @@ public:
         glyphs.push_back({u'_', setup.caretRatio});
         // A font id is loaded once: every box gets a font of its own.
         fontId = nextFontId++;
-        font = services->AddBoxFont(static_cast<std::uint32_t>(fontId), "box" + std::to_string(fontId) + ".fnt",
-                                    glyphs, 20.0f);
+        font = services->AddBoxFont(static_cast<std::uint32_t>(fontId), "box" + std::to_string(fontId) + ".fnt", glyphs,
+                                    20.0f);
         GUIManager& gui = *services->gui;
         box = std::make_unique<GUIEditBox>(
             &services->log, &services->shaders, &services->models, gui.GetFontManager(), gui.GetTextManager(),
             &services->timers, sounds.get(), services->controls.get(), gui.GetCamera(), flags, Vector2(10.0f, 10.0f),
-            Vector2(200.0f, 30.0f), model, setup.missingFont ? 999 : fontId, Color(0.0f, 0.0f, 1.0f, 0.8f), Vector2(2.0f, 3.0f),
-            setup.maxLength, setup.maxWidth, setup.visibleWidth, u'_', nullptr);
+            Vector2(200.0f, 30.0f), model, setup.missingFont ? 999 : fontId, Color(0.0f, 0.0f, 1.0f, 0.8f),
+            Vector2(2.0f, 3.0f), setup.maxLength, setup.maxWidth, setup.visibleWidth, u'_', nullptr);
         box->UpdateVisibility();
         return *box;
     }
@@ -172,39 +181,86 @@ TEST_F(GUIEditBoxTest, KeySequences)
     const std::vector<Key> type30 = Repeat(Char(u'a'), 30);
     const std::vector<Row> rows = {
         {"max 20: 21 'a'", {20}, Repeat(Char(u'a'), 21), a20, 19, 10, 20},
-        {"max 20: 21 'a', Backspace", {20}, Join({Repeat(Char(u'a'), 21), {Code(Backspace)}}), a20.substr(1), 19, 10,
+        {"max 20: 21 'a', Backspace",
+         {20},
+         Join({Repeat(Char(u'a'), 21), {Code(Backspace)}}),
+         a20.substr(1),
+         19,
+         10,
          21},
         {"max width 50: 6 'a'", {40, 50.0f}, Repeat(Char(u'a'), 6), u"aaaaa", 5, 0, 5},
-        {"overwrite, Home, wide 'W'", {40, 50.0f, 100.0f, 0.5f, 1.0f},
-         Join({Repeat(Char(u'a'), 5), {Code(Insert), Code(Home), Char(u'W')}}), u"Waaaa", 1, 0, 6},
-        {"overwrite at the end keeps the width test", {40, 50.0f, 100.0f, 0.5f, 1.0f},
-         Join({Repeat(Char(u'a'), 4), {Code(Insert), Char(u'W'), Char(u'b')}}), u"aaaab", 5, 0, 5},
+        {"overwrite, Home, wide 'W'",
+         {40, 50.0f, 100.0f, 0.5f, 1.0f},
+         Join({Repeat(Char(u'a'), 5), {Code(Insert), Code(Home), Char(u'W')}}),
+         u"Waaaa",
+         1,
+         0,
+         6},
+        {"overwrite at the end keeps the width test",
+         {40, 50.0f, 100.0f, 0.5f, 1.0f},
+         Join({Repeat(Char(u'a'), 4), {Code(Insert), Char(u'W'), Char(u'b')}}),
+         u"aaaab",
+         5,
+         0,
+         5},
         {"a character without glyph", {}, {Char(u'a'), Char(u'\u00e9'), Char(u'b')}, u"ab", 2, 0, 2},
         {"the space without glyph", {}, {Char(u'a'), Char(u' '), Char(u'b')}, u"a b", 3, 0, 3},
         {"30, Home, Right x9", {}, Join({type30, {Code(Home)}, Repeat(Code(Right), 9)}), a30, 9, 5, 30},
         {"30, Home, Right x14", {}, Join({type30, {Code(Home)}, Repeat(Code(Right), 14)}), a30, 14, 10, 30},
-        {"then Left to the view's start", {},
-         Join({type30, {Code(Home)}, Repeat(Code(Right), 14), Repeat(Code(Left), 4)}), a30, 10, 5, 30},
-        {"and once more Left", {}, Join({type30, {Code(Home)}, Repeat(Code(Right), 14), Repeat(Code(Left), 5)}), a30,
-         9, 5, 30},
+        {"then Left to the view's start",
+         {},
+         Join({type30, {Code(Home)}, Repeat(Code(Right), 14), Repeat(Code(Left), 4)}),
+         a30,
+         10,
+         5,
+         30},
+        {"and once more Left",
+         {},
+         Join({type30, {Code(Home)}, Repeat(Code(Right), 14), Repeat(Code(Left), 5)}),
+         a30,
+         9,
+         5,
+         30},
         {"Home", {}, Join({type30, {Code(Home)}}), a30, 0, 0, 30},
         {"Home, End", {}, Join({type30, {Code(Home), Code(End)}}), a30, 30, 21, 30},
         {"End at the length limit", {20}, Join({Repeat(Char(u'a'), 20), {Code(Home), Code(End)}}), a20, 19, 10, 20},
-        {"Insert, arrows, Home, End change nothing", {},
-         Join({{Char(u'a'), Char(u'b')}, {Code(Insert), Code(Left), Code(Right), Code(Home), Code(End)}}), u"ab", 2, 0,
+        {"Insert, arrows, Home, End change nothing",
+         {},
+         Join({{Char(u'a'), Char(u'b')}, {Code(Insert), Code(Left), Code(Right), Code(Home), Code(End)}}),
+         u"ab",
+         2,
+         0,
          2},
-        {"Delete at the caret; at the end nothing", {},
-         Join({{Char(u'a'), Char(u'b'), Char(u'c'), Code(Home), Code(Delete), Code(End), Code(Delete)}}), u"bc", 2, 0,
+        {"Delete at the caret; at the end nothing",
+         {},
+         Join({{Char(u'a'), Char(u'b'), Char(u'c'), Code(Home), Code(Delete), Code(End), Code(Delete)}}),
+         u"bc",
+         2,
+         0,
          3 + 1},
-        {"Backspace one before the end takes the last one", {},
-         {Char(u'a'), Char(u'b'), Char(u'c'), Code(Left), Code(Backspace)}, u"ab", 2, 0, 4},
-        {"Backspace in the middle", {}, {Char(u'a'), Char(u'b'), Char(u'c'), Code(Home), Code(Right),
-                                         Code(Backspace)},
-         u"bc", 0, 0, 4},
+        {"Backspace one before the end takes the last one",
+         {},
+         {Char(u'a'), Char(u'b'), Char(u'c'), Code(Left), Code(Backspace)},
+         u"ab",
+         2,
+         0,
+         4},
+        {"Backspace in the middle",
+         {},
+         {Char(u'a'), Char(u'b'), Char(u'c'), Code(Home), Code(Right), Code(Backspace)},
+         u"bc",
+         0,
+         0,
+         4},
         {"Backspace at the start", {}, {Char(u'a'), Code(Home), Code(Backspace)}, u"a", 0, 0, 1},
         {"insert in the middle", {}, {Char(u'a'), Char(u'c'), Code(Left), Char(u'b')}, u"abc", 2, 0, 3},
-        {"caret glyph 120 wide", {40, 1000.0f, 100.0f, 6.0f}, Join({Repeat(Char(u'a'), 3), {Code(Home), Code(End)}}),
-         u"aaa", 3, 3, 3},
+        {"caret glyph 120 wide",
+         {40, 1000.0f, 100.0f, 6.0f},
+         Join({Repeat(Char(u'a'), 3), {Code(Home), Code(End)}}),
+         u"aaa",
+         3,
+         3,
+         3},
         {"max length 0", {0}, Repeat(Char(u'a'), 2), u"a", 0, 0, 1},
         {"max length -3", {-3}, {Char(u'b')}, u"b", 0, 0, 1},
     };
@@ -229,8 +285,12 @@ TEST_F(GUIEditBoxTest, CaretInsideTheViewAfterEveryKey)
     // Typing, walking and deleting over a long text: the caret never leaves
     // the shown part, and the view never passes the caret.
     Make();
-    std::vector<Key> keys = Join({Repeat(Char(u'a'), 35), Repeat(Code(Left), 33), Repeat(Code(Right), 20),
-                                  Repeat(Code(Backspace), 12), {Code(End)}, Repeat(Code(Backspace), 10)});
+    std::vector<Key> keys = Join({Repeat(Char(u'a'), 35),
+                                  Repeat(Code(Left), 33),
+                                  Repeat(Code(Right), 20),
+                                  Repeat(Code(Backspace), 12),
+                                  {Code(End)},
+                                  Repeat(Code(Backspace), 10)});
     for (const Key& key : keys)
     {
         Frame(&key);
@@ -269,8 +329,8 @@ TEST_F(GUIEditBoxTest, CaretBlinksOnTheFrameTimer)
         float time;
         bool caret;
     };
-    const std::vector<Row> rows = {{0.0f, true},  {0.2f, true},  {0.39f, true}, {0.4f, false}, {0.6f, false},
-                                   {0.79f, false}, {0.8f, true}, {1.25f, false}};
+    const std::vector<Row> rows = {{0.0f, true},  {0.2f, true},   {0.39f, true}, {0.4f, false},
+                                   {0.6f, false}, {0.79f, false}, {0.8f, true},  {1.25f, false}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.time);
@@ -347,9 +407,8 @@ TEST_F(GUIEditBoxTest, CaretWiderThanTheView)
 
 TEST_F(GUIEditBoxTest, TextFadesWithTheBox)
 {
-    GUIWindow* source =
-        services->gui->CreateTexturedWindow(3, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), nullptr, nullptr,
-                                            Vector2(1.0f, 1.0f));
+    GUIWindow* source = services->gui->CreateTexturedWindow(3, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), nullptr,
+                                                            nullptr, Vector2(1.0f, 1.0f));
     Make({}, source->model, 3);
     box->SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
     Type({Char(u'a')});

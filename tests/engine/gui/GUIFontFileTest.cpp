@@ -72,8 +72,7 @@ TEST_F(GUIFontFileTest, ReadsGoodFilesAndLogsDamagedOnes)
         {"cut inside the header", sound.substr(0, 10), format, u"", 0.0f},
         {"no count", headerOnly, format, u"", 0.0f},
         // The records run out: the glyphs read before are kept.
-        {"every count in a short file", damaged([](auto& d) { d.count = 0xFFFFFFFFu; }, box), format, u"abc",
-         0.75f},
+        {"every count in a short file", damaged([](auto& d) { d.count = 0xFFFFFFFFu; }, box), format, u"abc", 0.75f},
         {"count one record over", damaged([](auto& d) { d.count = 4; }, box), format, u"abc", 0.75f},
         {"cut inside the third record", cutRecord, format, u"ab", 0.75f},
         {"count one record under", damaged([](auto& d) { d.count = 2; }, box), "", u"ab", 0.75f},

@@ -1,7 +1,7 @@
 // The font manager: fonts by id, one batch instance per font and depth,
 // text alignment, and the windows' texts printed through it.
-#include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ColoredVertex.h"
@@ -118,13 +118,16 @@ TEST_F(GUIFontManagerTest, AlignmentTable)
     };
     // Window base (100, 50) size (200, 100); text area base (110, 70) size (50, 40).
     const std::vector<Row> rows = {
-        {0, false, 107.0f, 59.0f},  {1, false, 187.5f, 59.0f},  {4, false, 100.0f, 59.0f},
-        {8, false, 275.0f, 59.0f},  {2, false, 107.0f, 90.0f},  {16, false, 107.0f, 130.0f},
-        {32, false, 100.0f + 7.0f, 50.0f}, {1 | 4 | 8, false, 187.5f, 59.0f}, {4 | 8, false, 100.0f, 59.0f},
-        {2 | 16 | 32, false, 107.0f, 90.0f}, {16 | 32, false, 107.0f, 130.0f}, {3, false, 187.5f, 90.0f},
-        {0, true, 117.0f, 79.0f},   {1, true, 122.5f, 79.0f},   {4, true, 110.0f, 79.0f},
-        {8, true, 135.0f, 79.0f},   {2, true, 117.0f, 80.0f},   {16, true, 117.0f, 90.0f},
-        {32, true, 117.0f, 70.0f},  {3, true, 122.5f, 80.0f},
+        {0, false, 107.0f, 59.0f},         {1, false, 187.5f, 59.0f},
+        {4, false, 100.0f, 59.0f},         {8, false, 275.0f, 59.0f},
+        {2, false, 107.0f, 90.0f},         {16, false, 107.0f, 130.0f},
+        {32, false, 100.0f + 7.0f, 50.0f}, {1 | 4 | 8, false, 187.5f, 59.0f},
+        {4 | 8, false, 100.0f, 59.0f},     {2 | 16 | 32, false, 107.0f, 90.0f},
+        {16 | 32, false, 107.0f, 130.0f},  {3, false, 187.5f, 90.0f},
+        {0, true, 117.0f, 79.0f},          {1, true, 122.5f, 79.0f},
+        {4, true, 110.0f, 79.0f},          {8, true, 135.0f, 79.0f},
+        {2, true, 117.0f, 80.0f},          {16, true, 117.0f, 90.0f},
+        {32, true, 117.0f, 70.0f},         {3, true, 122.5f, 80.0f},
     };
     for (const Row& row : rows)
     {
@@ -180,8 +183,7 @@ TEST_F(GUIFontManagerTest, ScaleOverridesTheHeightForOneEntry)
 
 TEST_F(GUIFontManagerTest, TextsPrintOnlyFromVisibleWindowsAndKeysFallBack)
 {
-    services.AddBoxFont(1, "box.fnt", {{u'U', 1.0f}, {u'N', 1.0f}, {u'K', 1.0f}, {u'O', 1.0f}, {u'W', 1.0f}},
-                        10.0f);
+    services.AddBoxFont(1, "box.fnt", {{u'U', 1.0f}, {u'N', 1.0f}, {u'K', 1.0f}, {u'O', 1.0f}, {u'W', 1.0f}}, 10.0f);
     GUIWindow* window = Window({0, 0}, {100, 100});
     window->AddTextByKey(0, 1, {0, 0}, Color(1, 1, 1, 1), "NO_SUCH_KEY");
     services.gui->Render();

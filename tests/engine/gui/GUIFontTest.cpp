@@ -17,9 +17,8 @@ const Color White(1.0f, 1.0f, 1.0f, 1.0f);
 // a, b and c are boxes of ratio 0.5, 0.75 and 1 (the widest); the space is
 // defined narrower than the space ratio; newline, no-break space and em space
 // have glyphs too, which white space must not draw.
-const std::vector<BoxGlyph> Glyphs = {{u'a', 0.5f},      {u'b', 0.75f},     {u'c', 1.0f},
-                                      {u' ', 0.3f},      {u'\n', 0.5f},     {u'\u00A0', 0.5f},
-                                      {u'\u2003', 0.5f}};
+const std::vector<BoxGlyph> Glyphs = {{u'a', 0.5f},  {u'b', 0.75f},     {u'c', 1.0f},     {u' ', 0.3f},
+                                      {u'\n', 0.5f}, {u'\u00A0', 0.5f}, {u'\u2003', 0.5f}};
 
 class GUIFontTest : public corvellan::test::GUIFontFixture
 {
@@ -94,10 +93,9 @@ TEST_F(GUIFontTest, WritesRotatedQuadsWithTheirTextureCorners)
     ASSERT_EQ(font->GetGlyphsThisFrame(), 2u);
     const ColoredVertex* v = Vertices(*font);
     // a: 10 × 20, turned a quarter; b starts 10 up the rotated baseline.
-    const float corners[8][2] = {{80, 50}, {100, 50}, {80, 60}, {100, 60},
-                                 {80, 60}, {100, 60}, {80, 75}, {100, 75}};
+    const float corners[8][2] = {{80, 50}, {100, 50}, {80, 60}, {100, 60}, {80, 60}, {100, 60}, {80, 75}, {100, 75}};
     const float third = 1.0f / 7.0f;
-    const float textures[8][2] = {{0, 1}, {0, 0}, {third, 1}, {third, 0},
+    const float textures[8][2] = {{0, 1},     {0, 0},     {third, 1},     {third, 0},
                                   {third, 1}, {third, 0}, {2 * third, 1}, {2 * third, 0}};
     for (int i = 0; i < 8; ++i)
     {
@@ -258,10 +256,9 @@ TEST_F(GUIFontTest, LowerCaseGlyphsCopyTheirCapitals)
     caps->AddLowerCaseGlyphs();
     const auto& glyphs = caps->GetGlyphs();
     EXPECT_EQ(glyphs.size(), 10u + 7u);
-    const std::pair<char16_t, char16_t> copies[] = {{u'A', u'a'},           {u'\u010C', u'\u010D'},
-                                                    {u'\u0158', u'\u0159'}, {u'\u0178', u'\u00FF'},
-                                                    {u'\u0401', u'\u0451'}, {u'\u0416', u'\u0436'},
-                                                    {u'\u03A3', u'\u03C3'}};
+    const std::pair<char16_t, char16_t> copies[] = {
+        {u'A', u'a'},           {u'\u010C', u'\u010D'}, {u'\u0158', u'\u0159'}, {u'\u0178', u'\u00FF'},
+        {u'\u0401', u'\u0451'}, {u'\u0416', u'\u0436'}, {u'\u03A3', u'\u03C3'}};
     for (const auto& [capital, small] : copies)
     {
         SCOPED_TRACE(static_cast<int>(small));

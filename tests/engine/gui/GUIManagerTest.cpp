@@ -1,30 +1,30 @@
 // The GUI manager: its camera and services, the registries' slot order that
 // decides the update and render order, and what goes first at destruction.
+#include "engine/gui/GUIManager.h"
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/WavWriter.h"
-#include "engine/core/Config.h"
-#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
+#include "engine/core/dinput/Controls_DI7.h"
 #include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/gui/GUIFont.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraManager.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/Model.h"
-#include "engine/render/VertexBuffer.h"
-#include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
-#include "engine/render/ShaderManager.h"
+#include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/VertexBuffer.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/EngineFixture.h"
@@ -146,7 +146,8 @@ TEST(GUIManagerTest, RegistryOrderIsSlotOrder)
         const auto* quads = reinterpret_cast<const ColoredVertex*>(batch.GetVertexBuffer()->GetData());
         std::string printed;
         for (std::uint32_t q = 0; q < batch.GetIndexBuffer()->GetIndexCount() / 6; ++q)
-            printed += letters.at(static_cast<std::size_t>(std::lround(quads[4 * q + 1].u * static_cast<float>(letters.size()))));
+            printed += letters.at(
+                static_cast<std::size_t>(std::lround(quads[4 * q + 1].u * static_cast<float>(letters.size()))));
         std::string live = row.slots;
         live.erase(std::remove(live.begin(), live.end(), '.'), live.end());
         EXPECT_EQ(printed, live) << row.slots;
@@ -221,8 +222,8 @@ TEST(GUIManagerTest, TheCameraGoesAfterEveryWidgetModel)
     Window window(&log, &config, "Test 1.03", 0, 101, true, 800, 600, false, true, 0, 0);
     Controls_DI7 controls(&log, &timers, &config, &window, true);
 
-    auto gui = std::make_unique<GUIManager>(&log, &files, &window, &timers, &cameras, &shaders, &models, &controls,
-                                            nullptr);
+    auto gui =
+        std::make_unique<GUIManager>(&log, &files, &window, &timers, &cameras, &shaders, &models, &controls, nullptr);
     GUIWindow* root = gui->CreateTexturedWindow(1, Vector2(0, 0), Vector2(10, 10), nullptr, nullptr, Vector2(1, 1));
     gui->CreateTexturedWindow(3, Vector2(0, 0), Vector2(10, 10), nullptr, root, Vector2(1, 1));
     gui->CreateCursor(nullptr, 32.0f);
@@ -248,8 +249,8 @@ TEST(GUIManagerTest, WithoutAnAudioDeviceTheEngineStillHasItsGui)
     gui.SetScreenSize(800.0f, 600.0f);
     gui.GetSoundManager()->AddSound(0, "missing.wav");
     gui.GetSoundManager()->Play(0);
-    GUIWindow* window = gui.CreateTexturedWindow(1, Vector2(100, 100), Vector2(200, 100), nullptr, nullptr,
-                                                 Vector2(1, 1));
+    GUIWindow* window =
+        gui.CreateTexturedWindow(1, Vector2(100, 100), Vector2(200, 100), nullptr, nullptr, Vector2(1, 1));
     window->AddWideText(3, 0, Vector2(0, 0), Color(1, 1, 1, 1), u"no font");
     engine.Frame(0);
     engine.Frame(0);

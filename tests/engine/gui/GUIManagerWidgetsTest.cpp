@@ -8,8 +8,8 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIRadioButton.h"
-#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIScroll.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/IndexBuffer.h"
@@ -91,8 +91,7 @@ TEST(GUIManagerWidgetsTest, KindsAreRenderedWindowsButtonsCheckBoxesThenScrollBa
 
     // Made in the opposite order.
     std::vector<std::pair<char, GUIWindow*>> made = {
-        {'S', gui.CreateScroll(1, Vector2(0, 0), Vector2(1, 1), nullptr, 0, Vector2(0, 0), Vector2(1, 0), 2,
-                               nullptr)},
+        {'S', gui.CreateScroll(1, Vector2(0, 0), Vector2(1, 1), nullptr, 0, Vector2(0, 0), Vector2(1, 0), 2, nullptr)},
         {'C', gui.CreateCheckBox(1, Vector2(0, 0), Vector2(1, 1), nullptr, nullptr)},
         {'B', gui.CreateButton(1, Vector2(0, 0), Vector2(1, 1), nullptr, nullptr)},
         {'W', gui.CreateWindow(1, Vector2(0, 0), Vector2(1, 1), nullptr, nullptr)},
@@ -106,8 +105,8 @@ TEST(GUIManagerWidgetsTest, KindsAreRenderedWindowsButtonsCheckBoxesThenScrollBa
     const auto* quads = reinterpret_cast<const ColoredVertex*>(batch.GetVertexBuffer()->GetData());
     std::string printed;
     for (std::uint32_t q = 0; q < batch.GetIndexBuffer()->GetIndexCount() / 6; ++q)
-        printed += letters.at(
-            static_cast<std::size_t>(std::lround(quads[4 * q + 1].u * static_cast<float>(letters.size()))));
+        printed +=
+            letters.at(static_cast<std::size_t>(std::lround(quads[4 * q + 1].u * static_cast<float>(letters.size()))));
     EXPECT_EQ(printed, "WBCS");
 }
 
@@ -162,25 +161,24 @@ TEST(GUIManagerWidgetsTest, KindsAreUpdatedWindowsButtonsCheckBoxesRadioButtonsE
     for (int round = 0; round < 2; ++round)
     {
         add(gui.GetScrolls(), new UpdateNoting<GUIScroll>(updated, 'S', log, shaders, models, fonts, texts, sounds,
-                                                         &services.timers, camera, 1u, at, Vector2(100, 10), none,
-                                                         0u, Vector2(0, 0), Vector2(90, 0), 5u, noParent));
-        add(gui.GetSliders(), new UpdateNoting<GUISlider>(updated, 'L', log, shaders, models, fonts, texts, sounds,
-                                                         camera, 1u, at, Vector2(100, 10), none, 0u, Vector2(0, 0),
-                                                         Vector2(90, 0), 5u, noParent));
+                                                          &services.timers, camera, 1u, at, Vector2(100, 10), none, 0u,
+                                                          Vector2(0, 0), Vector2(90, 0), 5u, noParent));
+        add(gui.GetSliders(),
+            new UpdateNoting<GUISlider>(updated, 'L', log, shaders, models, fonts, texts, sounds, camera, 1u, at,
+                                        Vector2(100, 10), none, 0u, Vector2(0, 0), Vector2(90, 0), 5u, noParent));
         add(gui.GetEditBoxes(),
             new UpdateNoting<GUIEditBox>(updated, 'E', log, shaders, models, fonts, texts, &services.timers, sounds,
-                                         services.controls.get(), camera, 1u, at, size, none, -1,
-                                         Color(1, 1, 1, 1), Vector2(0, 0), 20, 100.0f, 90.0f, u'_', noParent));
-        add(gui.GetRadioButtons(),
-            new UpdateNoting<GUIRadioButton>(updated, 'R', log, shaders, models, fonts, texts, sounds,
-                                             gui.GetRadioGroupManager(), camera, 1u, at, size, none,
-                                             std::string("group"), noParent));
-        add(gui.GetCheckBoxes(), new UpdateNoting<GUICheckBox>(updated, 'C', log, shaders, models, fonts, texts,
-                                                               sounds, camera, 1u, at, size, none, noParent));
+                                         services.controls.get(), camera, 1u, at, size, none, -1, Color(1, 1, 1, 1),
+                                         Vector2(0, 0), 20, 100.0f, 90.0f, u'_', noParent));
+        add(gui.GetRadioButtons(), new UpdateNoting<GUIRadioButton>(updated, 'R', log, shaders, models, fonts, texts,
+                                                                    sounds, gui.GetRadioGroupManager(), camera, 1u, at,
+                                                                    size, none, std::string("group"), noParent));
+        add(gui.GetCheckBoxes(), new UpdateNoting<GUICheckBox>(updated, 'C', log, shaders, models, fonts, texts, sounds,
+                                                               camera, 1u, at, size, none, noParent));
         add(gui.GetButtons(), new UpdateNoting<GUIButton>(updated, 'B', log, shaders, models, fonts, texts, sounds,
                                                           camera, 1u, at, size, none, noParent));
-        add(gui.GetWindows(), new UpdateNoting<GUIWindow>(updated, 'W', log, shaders, models, fonts, texts, camera,
-                                                          1u, at, size, none, noParent));
+        add(gui.GetWindows(), new UpdateNoting<GUIWindow>(updated, 'W', log, shaders, models, fonts, texts, camera, 1u,
+                                                          at, size, none, noParent));
     }
     gui.Update();
     EXPECT_EQ(updated, "WWBBCCRREELLSS");

@@ -1,11 +1,11 @@
 // Scroll bars: the step buttons with their repeat while held and hovered,
 // the children they own, and what reaches those children.
+#include "engine/gui/GUIScroll.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/GUIScroll.h"
 #include "tests/support/GuiServices.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,8 @@ TEST_F(GUIScrollTest, ItsChildrenAreItsOwnAndNotTheManagers)
     }
     // Left to the manager's end: freed once, with the bar.
     MakeScroll(3, quad.get());
-    GUIWindow* label = gui.CreateWindow(1, Vector2(5, 5), Vector2(10, 10), quad.get(), gui.GetScrolls().GetObjects()[0]);
+    GUIWindow* label =
+        gui.CreateWindow(1, Vector2(5, 5), Vector2(10, 10), quad.get(), gui.GetScrolls().GetObjects()[0]);
     services.gui.reset();
     EXPECT_EQ(services.models.GetModelCount(), modelsBefore);
     (void)label;
@@ -158,8 +159,8 @@ TEST_F(GUIScrollTest, EnablingAndColourReachEveryChild)
     services.timers.frameTime = 1.0f / 60.0f;
     const Color red(1.0f, 0.0f, 0.0f, 0.5f);
     scroll->SetColor(red);
-    for (GUIWindow* window : std::vector<GUIWindow*>{scroll, scroll->GetThumb(), scroll->GetIncreaseButton(),
-                                                     scroll->GetDecreaseButton()})
+    for (GUIWindow* window :
+         std::vector<GUIWindow*>{scroll, scroll->GetThumb(), scroll->GetIncreaseButton(), scroll->GetDecreaseButton()})
     {
         const Color color = window->GetColor();
         // Stored in 8 bits a channel.

@@ -1,10 +1,10 @@
 // Sliders: the thumb they make, dragging with snapping to the nearest
 // position (in f32, halves up), reversed and vertical tracks, the counts,
 // and where the thumb is drawn.
+#include "engine/gui/GUISlider.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIButton.h"
-#include "engine/gui/GUISlider.h"
 #include "engine/render/ShaderUser.h"
 #include "tests/engine/gui/WidgetFixture.h"
 
@@ -28,9 +28,8 @@ const Vector2 SliderCorner(200.0f, 100.0f);
 class GUISliderTest : public WidgetFixture
 {
 protected:
-    std::unique_ptr<GUISlider> MakeSlider(std::uint32_t orientation, const Vector2& trackStart,
-                                          const Vector2& trackEnd, std::uint32_t count, std::uint32_t flags = 1,
-                                          const Model* model = nullptr)
+    std::unique_ptr<GUISlider> MakeSlider(std::uint32_t orientation, const Vector2& trackStart, const Vector2& trackEnd,
+                                          std::uint32_t count, std::uint32_t flags = 1, const Model* model = nullptr)
     {
         return Make<GUISlider>(flags, SliderCorner, Vector2(300, 300), model, orientation, trackStart, trackEnd, count,
                                nullptr);
@@ -221,8 +220,8 @@ TEST_F(GUISliderTest, DisabledItShowsFrameTwoAndIgnoresTheMouse)
 {
     WriteGridTexture();
     const ShaderDescriptor grid = GridDescriptor();
-    GUIWindow* look = services.gui->CreateTexturedWindow(0, Vector2(0, 0), Vector2(1, 1), &grid, nullptr,
-                                                        Vector2(1, 1));
+    GUIWindow* look =
+        services.gui->CreateTexturedWindow(0, Vector2(0, 0), Vector2(1, 1), &grid, nullptr, Vector2(1, 1));
     std::unique_ptr<GUISlider> slider = MakeSlider(0, Vector2(10, 0), Vector2(110, 0), 11, 1, look->model);
     slider->SetThumb(Vector2(20, 20), nullptr);
     ShaderUser* user = slider->GetShaderUser();

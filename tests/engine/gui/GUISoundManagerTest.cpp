@@ -1,8 +1,8 @@
 // GUI sound events over a real sound manager on a paused device, with the
 // frame timer driven by the fake millisecond clock.
+#include "engine/gui/GUISoundManager.h"
 #include "content/formats/WavWriter.h"
 #include "engine/core/Timer.h"
-#include "engine/gui/GUISoundManager.h"
 #include "engine/sound/Sound.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/gtest/SoundDevice.h"

@@ -1,10 +1,10 @@
+#include "engine/gui/GUITextManager.h"
 #include "content/formats/LanguageTextWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathFunctions.h"
-#include "engine/gui/GUITextManager.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "tests/support/FileErrorText.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +46,10 @@ struct EncodingCase
     std::u16string national;
 };
 
-void PrintTo(const EncodingCase& encoding, std::ostream* out) { *out << encoding.name; }
+void PrintTo(const EncodingCase& encoding, std::ostream* out)
+{
+    *out << encoding.name;
+}
 
 std::vector<EncodingCase> Encodings()
 {

@@ -1,10 +1,10 @@
 // Windows: the flag and depth rules, the parent tree, visibility, the hover
 // test, the three model sources, auto-fit, colours and the queued texts.
+#include "engine/gui/GUIWindow.h"
 #include "content/formats/ModelMeshes.h"
 #include "engine/core/Matrix4.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/GUIWindow.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
@@ -213,13 +213,13 @@ TEST_F(GUIWindowTest, HoverIsStrictOnEveryEdge)
     };
     const float in = 0.001f;
     const std::vector<Row> rows = {
-        {window, {100.0f, 100.0f}, false},       {window, {300.0f, 100.0f}, false},
-        {window, {200.0f, 50.0f}, false},        {window, {200.0f, 150.0f}, false},
-        {window, {100.0f, 50.0f}, false},        {window, {300.0f, 150.0f}, false},
-        {window, {100.0f, 150.0f}, false},       {window, {300.0f, 50.0f}, false},
+        {window, {100.0f, 100.0f}, false},         {window, {300.0f, 100.0f}, false},
+        {window, {200.0f, 50.0f}, false},          {window, {200.0f, 150.0f}, false},
+        {window, {100.0f, 50.0f}, false},          {window, {300.0f, 150.0f}, false},
+        {window, {100.0f, 150.0f}, false},         {window, {300.0f, 50.0f}, false},
         {window, {100.0f + in, 50.0f + in}, true}, {window, {300.0f - in, 150.0f - in}, true},
-        {window, {200.0f, 100.0f}, true},        {custom, {200.0f, 100.0f}, false},
-        {custom, {110.0f, 70.0f}, false},        {custom, {140.0f, 110.0f}, false},
+        {window, {200.0f, 100.0f}, true},          {custom, {200.0f, 100.0f}, false},
+        {custom, {110.0f, 70.0f}, false},          {custom, {140.0f, 110.0f}, false},
         {custom, {110.0f + in, 70.0f + in}, true}, {custom, {140.0f - in, 110.0f - in}, true},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -290,8 +290,8 @@ TEST_F(GUIWindowTest, AutoFitPlacesTheModelOnTheWindowsRectangle)
 
     Matrix4 translation;
     Matrix4::Translation(translation, Vector3(120.0f, 80.0f, 0.0f));
-    const Matrix4 expected = translation.Multiply(Matrix4::MakeScaling(Vector3(200.0f, 100.0f, 1.0f)))
-                                 .Multiply(window->model->baseMatrix);
+    const Matrix4 expected =
+        translation.Multiply(Matrix4::MakeScaling(Vector3(200.0f, 100.0f, 1.0f))).Multiply(window->model->baseMatrix);
     EXPECT_TRUE(window->model->worldMatrix == expected);
     const Vector3 corner = window->model->worldMatrix.TransformPoint(Vector3(1.0f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(corner.x, 320.0f);
@@ -329,8 +329,8 @@ TEST_F(GUIWindowTest, LoadedAndCopiedModelsJoinTheBlendedGroupHidden)
         std::uint32_t modelFlags;
     };
     const std::vector<Row> rows = {
-        {0, true, expected},          {2, true, expected | 0x20u},  {1, true, expected | Visible},
-        {0, false, expected},         {2, false, expected | 0x20u}, {3, false, expected | 0x20u | Visible},
+        {0, true, expected},  {2, true, expected | 0x20u},  {1, true, expected | Visible},
+        {0, false, expected}, {2, false, expected | 0x20u}, {3, false, expected | 0x20u | Visible},
     };
     const std::unique_ptr<Model> source = services.Load("panel.mlf", Visible | 0xC0u);
     for (const Row& row : rows)
@@ -374,8 +374,8 @@ TEST_F(GUIWindowTest, ColorNeedsTheColoredFlag)
     EXPECT_EQ(colored->GetShaderUser(), colored->model->GetShaderUser());
     EXPECT_NE(colored->GetShaderUser(), nullptr);
 
-    GUIWindow* empty = gui().CreateWindow(3, Vector2(0, 0), Vector2(1, 1), services.Procedural(0x20, 0, 0).get(),
-                                          nullptr);
+    GUIWindow* empty =
+        gui().CreateWindow(3, Vector2(0, 0), Vector2(1, 1), services.Procedural(0x20, 0, 0).get(), nullptr);
     EXPECT_EQ(empty->GetColor().a, 1.0f) << "a model without vertices reads white";
 }
 

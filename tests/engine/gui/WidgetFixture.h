@@ -83,8 +83,7 @@ protected:
     {
         OrvaneEngine::GUIManager& gui = *services.gui;
         return std::make_unique<Widget>(&services.log, &services.shaders, &services.models, gui.GetFontManager(),
-                                        gui.GetTextManager(), &sounds, gui.GetCamera(),
-                                        std::forward<Rest>(rest)...);
+                                        gui.GetTextManager(), &sounds, gui.GetCamera(), std::forward<Rest>(rest)...);
     }
 
     // data\grid.tga: four cells side by side, each its own colour.
@@ -106,9 +105,9 @@ protected:
     // data\morph.mlf: two frames of a unit quad.
     void WriteTwoFrameModel()
     {
-        services.WriteModel("morph.mlf", content::MakeMorphModel({content::MakeQuadMesh(0, 0, 1, 1),
-                                                                  content::MakeQuadMesh(0, 0, 1, 2)},
-                                                                 10.0f));
+        services.WriteModel(
+            "morph.mlf",
+            content::MakeMorphModel({content::MakeQuadMesh(0, 0, 1, 1), content::MakeQuadMesh(0, 0, 1, 2)}, 10.0f));
     }
 
     GuiServices services;

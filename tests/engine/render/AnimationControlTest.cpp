@@ -1,6 +1,6 @@
+#include "engine/render/AnimationControl.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimerManager.h"
-#include "engine/render/AnimationControl.h"
 
 #include <gtest/gtest.h>
 

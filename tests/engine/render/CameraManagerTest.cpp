@@ -1,5 +1,5 @@
-#include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ namespace
 class NotingCamera : public Camera
 {
 public:
-    NotingCamera(std::uint32_t type_, std::vector<std::string>& notes_, int id_)
-        : Camera(type_), notes(notes_), id(id_)
+    NotingCamera(std::uint32_t type_, std::vector<std::string>& notes_, int id_) : Camera(type_), notes(notes_), id(id_)
     {
     }
     ~NotingCamera() override { notes.push_back("delete " + std::to_string(id)); }
@@ -123,8 +122,8 @@ TEST_F(CameraManagerTest, SetCameraAppliesOnlyWhenTheCameraOrItsBiasChanges)
     manager.SetCamera(nullptr, false);
     manager.Update();
     manager.SetCamera(manager.defaultCamera, true);
-    EXPECT_EQ(devices.notes, (std::vector<std::string>{"apply 1", "biased 1", "biased 0", "update 0", "update 1",
-                                                       "biased 0"}));
+    EXPECT_EQ(devices.notes,
+              (std::vector<std::string>{"apply 1", "biased 1", "biased 0", "update 0", "update 1", "biased 0"}));
 }
 
 } // namespace

@@ -47,8 +47,7 @@ protected:
     }
 
     // The stand-in's own machine on a desktop of this size.
-    static d3d7::MachineDescription MachineOnDesktop(std::uint32_t width, std::uint32_t height,
-                                                     std::uint32_t bits = 32)
+    static d3d7::MachineDescription MachineOnDesktop(std::uint32_t width, std::uint32_t height, std::uint32_t bits = 32)
     {
         d3d7::MachineDescription machine = d3d7::testing::GetDefaultMachine();
         machine.adapters.at(0).desktop = win32::DesktopMode{width, height, bits, 60};
@@ -74,8 +73,8 @@ protected:
         if (!window)
             OpenWindow(fullscreen);
         log.ClearMessages();
-        renderSystem = std::make_unique<OrvaneEngine::RenderSystem_D3D7>(&log, &config, window.get(),
-                                                                         stencilBuffer, allowLargeWindow);
+        renderSystem = std::make_unique<OrvaneEngine::RenderSystem_D3D7>(&log, &config, window.get(), stencilBuffer,
+                                                                         allowLargeWindow);
     }
 
     // The text of every log entry of the frame list, in order, each without

@@ -35,10 +35,8 @@ TEST(D3DResultTextTest, ResultsTheEngineBranchesOnHaveTextsOfTheirOwn)
         std::int32_t result;
         std::uint32_t value;
     } rows[] = {
-        {d3d7::DDERR_SURFACELOST, 0x887601C2u},
-        {d3d7::DDERR_WASSTILLDRAWING, 0x8876021Cu},
-        {d3d7::DDERR_WRONGMODE, 0x8876024Bu},
-        {d3d7::DDERR_NOEXCLUSIVEMODE, 0x887600E1u},
+        {d3d7::DDERR_SURFACELOST, 0x887601C2u}, {d3d7::DDERR_WASSTILLDRAWING, 0x8876021Cu},
+        {d3d7::DDERR_WRONGMODE, 0x8876024Bu},   {d3d7::DDERR_NOEXCLUSIVEMODE, 0x887600E1u},
         {d3d7::DDERR_GENERIC, 0x80004005u},
     };
     std::set<std::string> texts;

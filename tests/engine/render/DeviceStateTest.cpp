@@ -64,10 +64,10 @@ protected:
 TEST_F(DeviceStateTest, BlendFactorsMapOntoTheDevicesFactors)
 {
     CreateSmall();
-    const std::uint32_t expected[] = {d3d7::D3DBLEND_ZERO,         d3d7::D3DBLEND_ONE,          d3d7::D3DBLEND_DESTCOLOR,
-                                      d3d7::D3DBLEND_INVDESTCOLOR, d3d7::D3DBLEND_SRCALPHA,     d3d7::D3DBLEND_INVSRCALPHA,
-                                      d3d7::D3DBLEND_DESTALPHA,    d3d7::D3DBLEND_INVDESTALPHA, d3d7::D3DBLEND_SRCALPHASAT,
-                                      d3d7::D3DBLEND_SRCCOLOR,     d3d7::D3DBLEND_INVSRCCOLOR,  d3d7::D3DBLEND_ZERO};
+    const std::uint32_t expected[] = {
+        d3d7::D3DBLEND_ZERO,        d3d7::D3DBLEND_ONE,         d3d7::D3DBLEND_DESTCOLOR,   d3d7::D3DBLEND_INVDESTCOLOR,
+        d3d7::D3DBLEND_SRCALPHA,    d3d7::D3DBLEND_INVSRCALPHA, d3d7::D3DBLEND_DESTALPHA,   d3d7::D3DBLEND_INVDESTALPHA,
+        d3d7::D3DBLEND_SRCALPHASAT, d3d7::D3DBLEND_SRCCOLOR,    d3d7::D3DBLEND_INVSRCCOLOR, d3d7::D3DBLEND_ZERO};
     for (std::uint32_t factor = 0; factor < 12; ++factor)
     {
         renderSystem->SetBlend(factor, BlendOne);
@@ -131,10 +131,8 @@ TEST_F(DeviceStateTest, AddressAndCullModesMapOntoTheDevicesModes)
         std::uint32_t address;
         std::uint32_t cull;
     } rows[] = {
-        {0, d3d7::D3DTADDRESS_CLAMP, d3d7::D3DCULL_NONE},
-        {1, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_CW},
-        {2, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_CCW},
-        {3, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_NONE},
+        {0, d3d7::D3DTADDRESS_CLAMP, d3d7::D3DCULL_NONE}, {1, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_CW},
+        {2, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_CCW},   {3, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_NONE},
         {7, d3d7::D3DTADDRESS_WRAP, d3d7::D3DCULL_NONE},
     };
     for (const auto& row : rows)
@@ -205,7 +203,8 @@ TEST_F(DeviceStateTest, DefaultStatesAreSetAfterEveryDeviceCreation)
             EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_LIGHTING), 0u);
             EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_CULLMODE), d3d7::D3DCULL_NONE);
             // The device's own start values unless a stencil buffer came with the depth buffer.
-            EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_STENCILFUNC), stencil ? d3d7::D3DCMP_EQUAL : d3d7::D3DCMP_ALWAYS);
+            EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_STENCILFUNC),
+                      stencil ? d3d7::D3DCMP_EQUAL : d3d7::D3DCMP_ALWAYS);
             EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_STENCILPASS),
                       stencil ? d3d7::D3DSTENCILOP_INCR : d3d7::D3DSTENCILOP_KEEP);
             EXPECT_EQ(RenderState(d3d7::D3DRENDERSTATE_STENCILMASK), 0xFFFFFFFFu);
@@ -330,10 +329,16 @@ TEST_F(DeviceStateTest, FailedDeviceCallsAreReportedWithTheSlotsName)
         const char* context;
     } rows[] = {
         {"SetRenderState", [](RenderSystem& rs) { rs.SetZWrite(false); }, "RenderSystem_D3D7::UpdateZWrite"},
-        {"SetTransform", [](RenderSystem& rs) { rs.SetWorldMatrix(Counting()); }, "RenderSystem_D3D7::UpdateWorldMatrix"},
+        {"SetTransform", [](RenderSystem& rs) { rs.SetWorldMatrix(Counting()); },
+         "RenderSystem_D3D7::UpdateWorldMatrix"},
         {"SetTextureStageState", [](RenderSystem& rs) { rs.SetTextureAdressU(0, 0); },
          "RenderSystem_D3D7::UpdateTextureAdressU"},
-        {"SetTexture", [](RenderSystem& rs) { rs.forceStates = true; rs.SetTexture(0, nullptr); rs.forceStates = false; },
+        {"SetTexture",
+         [](RenderSystem& rs) {
+             rs.forceStates = true;
+             rs.SetTexture(0, nullptr);
+             rs.forceStates = false;
+         },
          "RenderSystem_D3D7::UpdateTexture"},
         {"SetMaterial",
          [](RenderSystem& rs) {

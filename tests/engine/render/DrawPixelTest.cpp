@@ -89,8 +89,10 @@ TEST_F(DrawPixelTest, BlendFactorsMixSourceAndDestination)
          Rgb{mix(100 * a, 200 * (1 - a)), mix(200 * a, 100 * (1 - a)), mix(40 * a, 50 * (1 - a))}},
         {BlendOne, BlendOne, Rgb{255, 255, 90}},
         {BlendZero, BlendOne, destination},
-        {BlendDestColor, BlendZero, Rgb{mix(100.0f * 200 / 255, 0), mix(200.0f * 100 / 255, 0), mix(40.0f * 50 / 255, 0)}},
-        {BlendSrcColor, BlendZero, Rgb{mix(100.0f * 100 / 255, 0), mix(200.0f * 200 / 255, 0), mix(40.0f * 40 / 255, 0)}},
+        {BlendDestColor, BlendZero,
+         Rgb{mix(100.0f * 200 / 255, 0), mix(200.0f * 100 / 255, 0), mix(40.0f * 50 / 255, 0)}},
+        {BlendSrcColor, BlendZero,
+         Rgb{mix(100.0f * 100 / 255, 0), mix(200.0f * 200 / 255, 0), mix(40.0f * 40 / 255, 0)}},
     };
     for (const auto& row : rows)
     {
@@ -102,9 +104,8 @@ TEST_F(DrawPixelTest, BlendFactorsMixSourceAndDestination)
         Draw(over);
         renderSystem->EndScene();
         Grab();
-        EXPECT_TRUE(Near(At(0.0f, 0.0f), row.expected, 2))
-            << row.sourceFactor << "," << row.destinationFactor << " " << Describe(At(0.0f, 0.0f)) << " "
-            << Describe(row.expected);
+        EXPECT_TRUE(Near(At(0.0f, 0.0f), row.expected, 2)) << row.sourceFactor << "," << row.destinationFactor << " "
+                                                           << Describe(At(0.0f, 0.0f)) << " " << Describe(row.expected);
     }
 }
 
@@ -157,9 +158,9 @@ TEST_F(DrawPixelTest, DepthTestAndDepthWritesDecideWhichQuadShows)
         bool nearerFirst;
         Rgb expected;
     } rows[] = {
-        {true, true, true, red},    {true, true, false, red},    // the nearer wins
-        {false, true, true, green}, {false, true, false, red},   // the last wins
-        {true, false, true, green},                              // nothing hides the second
+        {true, true, true, red},    {true, true, false, red},  // the nearer wins
+        {false, true, true, green}, {false, true, false, red}, // the last wins
+        {true, false, true, green},                            // nothing hides the second
     };
     for (const auto& row : rows)
     {
@@ -169,8 +170,8 @@ TEST_F(DrawPixelTest, DepthTestAndDepthWritesDecideWhichQuadShows)
             DrawFrame({&nearer, &farther});
         else
             DrawFrame({&farther, &nearer});
-        EXPECT_TRUE(Near(At(0.0f, 0.0f), row.expected)) << row.z << row.write << row.nearerFirst << " "
-                                                        << Describe(At(0.0f, 0.0f));
+        EXPECT_TRUE(Near(At(0.0f, 0.0f), row.expected))
+            << row.z << row.write << row.nearerFirst << " " << Describe(At(0.0f, 0.0f));
     }
 }
 

@@ -22,7 +22,10 @@ protected:
         log->ClearMessages();
     }
 
-    void Put(const std::string& name, const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(folder.Join(name), bytes)); }
+    void Put(const std::string& name, const std::string& bytes)
+    {
+        ASSERT_TRUE(WriteFileBytes(folder.Join(name), bytes));
+    }
 
     std::string Get(const std::string& name) const
     {

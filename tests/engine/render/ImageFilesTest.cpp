@@ -1,5 +1,5 @@
-#include "content/fixtures/PhotoPicture.h"
 #include "content/formats/ImageFiles.h"
+#include "content/fixtures/PhotoPicture.h"
 #include "tests/engine/render/ImageFileFixture.h"
 
 using OrvaneEngine::Image;
@@ -86,12 +86,11 @@ TEST_F(ImageFiles, GoldenBmpBytes)
     Image picture;
     MakeImage(picture, 3, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, log.get());
     ASSERT_TRUE(picture.SaveBMP(files.get(), "a.bmp"));
-    const std::string header24 = Text({'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0,
-                                       0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
-                                       0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(Get("a.bmp"), header24
-                                + Text({3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0,
-                                        0}));
+    const std::string header24 =
+        Text({'B', 'M', 78, 0, 0, 0, 0, 0,  0, 0, 54, 0,    0,    0, 40, 0,    0,    0, 3, 0, 0, 0, 2, 0, 0, 0, 1,
+              0,   24,  0,  0, 0, 0, 0, 24, 0, 0, 0,  0x13, 0x0B, 0, 0,  0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Get("a.bmp"),
+              header24 + Text({3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0}));
 
     MakeImage(picture, 2, 2, 8, {10, 20, 30, 40}, log.get());
     ASSERT_TRUE(picture.SaveBMP(files.get(), "b.bmp"));
@@ -100,9 +99,9 @@ TEST_F(ImageFiles, GoldenBmpBytes)
     {
         palette += Repeat(Text({k}), 4);
     }
-    const std::string header8 = Text({'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0, 40, 0, 0, 0, 2, 0, 0,
-                                      0, 2, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B,
-                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::string header8 =
+        Text({'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0, 40,   0,    0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+              8,   0,   0,    0,    0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(Get("b.bmp"), header8 + palette + Text({10, 20, 0, 0, 30, 40, 0, 0}));
 }
 
@@ -111,8 +110,8 @@ TEST_F(ImageFiles, GoldenTgaBytes)
     Image picture;
     MakeImage(picture, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, log.get());
     ASSERT_TRUE(picture.SaveTGA(files.get(), "a.tga"));
-    EXPECT_EQ(Get("a.tga"), Text({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20})
-                                + Text({9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(Get("a.tga"), Text({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20}) +
+                                Text({9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}));
 
     MakeImage(picture, 2, 1, 8, {5, 6}, log.get());
     ASSERT_TRUE(picture.SaveTGA(files.get(), "b.tga"));
@@ -133,8 +132,7 @@ TEST_F(ImageFiles, RoundTrips)
         std::uint32_t readBits;
     };
     const Case cases[] = {
-        {"a.bmp", 8, 24}, {"b.bmp", 24, 24}, {"c.bmp", 32, 32},
-        {"a.tga", 8, 8},  {"b.tga", 24, 24}, {"c.tga", 32, 32},
+        {"a.bmp", 8, 24}, {"b.bmp", 24, 24}, {"c.bmp", 32, 32}, {"a.tga", 8, 8}, {"b.tga", 24, 24}, {"c.tga", 32, 32},
     };
     for (const Case& c : cases)
     {

@@ -80,8 +80,8 @@ TEST_F(ImageHostile, ShortHeadersReportTheShortRead)
         Image image;
         EXPECT_FALSE(image.Load(log.get(), files.get(), c.name));
         EXPECT_TRUE(image.IsEmpty());
-        EXPECT_EQ(Entries(), std::vector<std::string>{ErrorEntry("Failed to read " + std::to_string(c.header)
-                                                                 + " bytes from \"" + RootPath(c.name) + "\" file")});
+        EXPECT_EQ(Entries(), std::vector<std::string>{ErrorEntry("Failed to read " + std::to_string(c.header) +
+                                                                 " bytes from \"" + RootPath(c.name) + "\" file")});
     }
 }
 
@@ -92,7 +92,9 @@ TEST_F(ImageHostile, InnerReadersTakeMemoryFiles)
     for (const auto& file : content::HostileImageFiles())
     {
         const std::string extension = file.name.substr(file.name.rfind('.') + 1);
-        const Reader reader = extension == "bmp" ? &Image::ReadBMP : extension == "tga" ? &Image::ReadTGA : &Image::ReadJPEG;
+        const Reader reader = extension == "bmp"   ? &Image::ReadBMP
+                              : extension == "tga" ? &Image::ReadTGA
+                                                   : &Image::ReadJPEG;
         OrvaneEngine::FileBinary memory(file.name, false, false, true, static_cast<std::uint32_t>(file.bytes.size()),
                                         file.bytes.data());
         Image image;

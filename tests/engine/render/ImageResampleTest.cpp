@@ -59,7 +59,7 @@ TEST(ImageResample, CubicIsClampedAcrossAStep)
     EXPECT_LT(CubicInterpolate(0, 0, 0, 255, 32), 0);
     EXPECT_GT(CubicInterpolate(0, 255, 255, 255, 96), 255);
     const Bytes result = Resampled(step, 5, 1, 8, 17, 1, 2);
-    EXPECT_EQ(result[5], 0);   // fraction 32 between columns 1 and 2
+    EXPECT_EQ(result[5], 0);    // fraction 32 between columns 1 and 2
     EXPECT_EQ(result[15], 255); // fraction 96 between columns 3 and 4
     EXPECT_EQ(result[0], 0);
     EXPECT_EQ(result[16], 255);
@@ -104,8 +104,8 @@ TEST(ImageResample, DegenerateSizes)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " -> " + std::to_string(c.newWidth)
-                     + "x" + std::to_string(c.newHeight));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " -> " + std::to_string(c.newWidth) +
+                     "x" + std::to_string(c.newHeight));
         EXPECT_EQ(Resampled(c.source, c.width, c.height, 8, c.newWidth, c.newHeight, 0), c.nearest);
         EXPECT_EQ(Resampled(c.source, c.width, c.height, 8, c.newWidth, c.newHeight, 1), c.bilinear);
         EXPECT_EQ(Resampled(c.source, c.width, c.height, 8, c.newWidth, c.newHeight, 2), c.cubic);

@@ -103,5 +103,6 @@ TEST_F(ImageSaveFailure, UnwritableFolderIsReported)
     EXPECT_EQ(Entries(), std::vector<std::string>{ErrorEntry("Failed to save \"taken\\shot.jpg\"")});
     log->ClearMessages();
     EXPECT_FALSE(picture.SaveBMP(files.get(), "taken\\shot.bmp"));
-    EXPECT_EQ(Entries(), std::vector<std::string>{ErrorEntry("Failed to open \"" + RootPath("taken\\shot.bmp") + "\" file")});
+    EXPECT_EQ(Entries(),
+              std::vector<std::string>{ErrorEntry("Failed to open \"" + RootPath("taken\\shot.bmp") + "\" file")});
 }

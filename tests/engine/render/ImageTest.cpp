@@ -118,7 +118,8 @@ TEST(Image, OutputImageRule)
         {"convert same", [](Image& i, Image* o) { i.ConvertBitsPerPixel(24, o); }},
         {"paste", [&](Image& i, Image* o) { i.Paste(1, 1, small, o); }},
         {"fill", [](Image& i, Image* o) { i.Fill(Color(0.5f, 0.25f, 1.0f, 1.0f), o); }},
-        {"resample", [](Image& i, Image* o) {
+        {"resample",
+         [](Image& i, Image* o) {
              if (o != nullptr)
              {
                  i.Resample(5, 2, 1, *o);
@@ -173,8 +174,9 @@ TEST(Image, PasteClipsAtTheRightAndTop)
         for (std::uint32_t x = 0; x < 64; ++x)
         {
             const bool inside = x >= 60 && y >= 60;
-            const Bytes expected = inside ? Bytes{static_cast<std::uint8_t>(x - 59), static_cast<std::uint8_t>(y - 59), 200}
-                                          : Bytes{0, 0, 0};
+            const Bytes expected =
+                inside ? Bytes{static_cast<std::uint8_t>(x - 59), static_cast<std::uint8_t>(y - 59), 200}
+                       : Bytes{0, 0, 0};
             ASSERT_EQ(PixelAt(target, x, y), expected) << x << "," << y;
         }
     }

@@ -1,5 +1,5 @@
-#include "engine/render/Light.h"
 #include "engine/render/LightManager.h"
+#include "engine/render/Light.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +59,8 @@ TEST_F(LightManagerTest, TheAmbientColourIsSentOnlyWhenItChangesOrStatesAreForce
     };
     const Row rows[] = {
         {Color(0.0f, 0.0f, 0.0f, 1.0f), false, 0}, // the default states' colour
-        {Color(0.0f, 0.0f, 0.0f, 1.0f), true, 1},
-        {Color(0.2f, 0.0f, 0.0f, 1.0f), false, 1},
-        {Color(0.20009f, 0.0f, 0.0f, 1.0f), false, 0},
-        {Color(0.2002f, 0.0f, 0.0f, 1.0f), false, 1},
+        {Color(0.0f, 0.0f, 0.0f, 1.0f), true, 1},      {Color(0.2f, 0.0f, 0.0f, 1.0f), false, 1},
+        {Color(0.20009f, 0.0f, 0.0f, 1.0f), false, 0}, {Color(0.2002f, 0.0f, 0.0f, 1.0f), false, 1},
     };
     for (const Row& row : rows)
     {

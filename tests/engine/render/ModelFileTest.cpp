@@ -350,14 +350,12 @@ TEST_F(ModelFileTest, DamagedFilesAreLoggedOnceAndBecomeABoxInTheManager)
         {"2^31 vertices in a small file", quad, damaged([](auto& d) { d.vertexCount = 0x80000000u; }), format},
         {"2^31 indices in a small file", quad, damaged([](auto& d) { d.indexCount = 0x80000000u; }), format},
         {"every vertex count", quad, damaged([](auto& d) { d.vertexCount = 0xFFFFFFFFu; }), format},
-        {"morph frames x vertices past 2^64 bytes", morph,
-         damaged([](auto& d) {
+        {"morph frames x vertices past 2^64 bytes", morph, damaged([](auto& d) {
              d.frameCount = 0xFFFFFFFFu;
              d.vertexCount = 0xFFFFFFFFu;
          }),
          format},
-        {"every vertex count without vertex data", bare, damaged([](auto& d) { d.vertexCount = 0xFFFFFFFFu; }),
-         format},
+        {"every vertex count without vertex data", bare, damaged([](auto& d) { d.vertexCount = 0xFFFFFFFFu; }), format},
         {"morph frames under static vertices past the ceiling", staticMorph, {}, format},
         {"65535 bones in a small file", manyBones, damaged([](auto& d) { d.boneCount = 65535; }), format},
         {"keys past the end", manyBones, damaged([](auto& d) { d.frameCount = 0x10000000u; }), format},

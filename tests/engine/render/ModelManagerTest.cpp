@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,8 +24,8 @@ protected:
     // A registered box 10 units in front of the default camera.
     Model* AddBox(std::uint32_t flags, float depth)
     {
-        Model* model = models.CreateModel(Model::FlagList | Model::FlagVisible | Model::FlagFixedDepth | flags, 3, 3,
-                                          1);
+        Model* model =
+            models.CreateModel(Model::FlagList | Model::FlagVisible | Model::FlagFixedDepth | flags, 3, 3, 1);
         model->boundingVolume.SetBox(Vector3(-1, -1, -11), Vector3(1, 1, -9));
         model->depth = depth;
         return model;
@@ -81,8 +81,9 @@ TEST_F(ModelManagerTest, RenderListSortsAsAStableSortByCompareModels)
     for (int index = 0; index < 3000; ++index)
     {
         state = state * 1103515245u + 12345u;
-        const float depth = (state >> 8) % 4 == 0 ? specials[(state >> 12) % std::size(specials)]
-                                                  : static_cast<float>(static_cast<int>((state >> 10) % 2001) - 1000) / 8;
+        const float depth = (state >> 8) % 4 == 0
+                                ? specials[(state >> 12) % std::size(specials)]
+                                : static_cast<float>(static_cast<int>((state >> 10) % 2001) - 1000) / 8;
         all.push_back(AddBox(groups[(state >> 20) % std::size(groups)], depth));
     }
     RenderListSorter sorter;
@@ -101,9 +102,15 @@ TEST_F(ModelManagerTest, CompareModelsIsAStrictWeakOrderingForAnyModels)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<Model*> all = {
-        AddBox(Model::FlagOpaque, 1),   AddBox(Model::FlagOpaque, -2), AddBox(Model::FlagOpaque, nan),
-        AddBox(Model::FlagBlended, 1),  AddBox(Model::FlagBlended, 0), AddBox(Model::FlagBlended, nan),
-        AddBox(0, 4),                   AddBox(0, -4),                 AddBox(0, nan),
+        AddBox(Model::FlagOpaque, 1),
+        AddBox(Model::FlagOpaque, -2),
+        AddBox(Model::FlagOpaque, nan),
+        AddBox(Model::FlagBlended, 1),
+        AddBox(Model::FlagBlended, 0),
+        AddBox(Model::FlagBlended, nan),
+        AddBox(0, 4),
+        AddBox(0, -4),
+        AddBox(0, nan),
         AddBox(Model::FlagOpaque | Model::FlagBlended, 0.5f),
         AddBox(Model::FlagOpaque | Model::FlagBlended, nan),
     };

@@ -46,8 +46,8 @@ protected:
         cameras = std::make_unique<CameraManager>(&log, window.get(), renderSystem.get());
         lights = std::make_unique<LightManager>(&log, renderSystem.get());
         shaders = std::make_unique<ShaderManager>(&log, &files, &timers, &config, renderSystem.get());
-        models = std::make_unique<ModelManager>(&log, &files, &timers, renderSystem.get(), cameras.get(),
-                                                lights.get(), shaders.get());
+        models = std::make_unique<ModelManager>(&log, &files, &timers, renderSystem.get(), cameras.get(), lights.get(),
+                                                shaders.get());
     }
 
     void TearDown() override
@@ -220,7 +220,7 @@ TEST_F(ModelPixelTest, TwoPassBoxShowsFacesFromOutsideAndInside)
 TEST_F(ModelPixelTest, ThirtyTwoBitIndicesAreDrawn)
 {
     ModelFileRecord record = MakeQuadMesh(-1, -1, 1, 1, -5);
-    record.indices.assign(65536, 0); // degenerate triangles
+    record.indices.assign(65536, 0);             // degenerate triangles
     const std::uint32_t triangle[3] = {0, 1, 2}; // the lower right half of the quad
     std::copy(triangle, triangle + 3, record.indices.begin() + 30000);
     PutTextured("wide", record, {0, 255, 255});

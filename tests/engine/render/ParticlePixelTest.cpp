@@ -43,8 +43,8 @@ protected:
         cameras = std::make_unique<CameraManager>(&log, window.get(), renderSystem.get());
         lights = std::make_unique<LightManager>(&log, renderSystem.get());
         shaders = std::make_unique<ShaderManager>(&log, &files, &timers, &config, renderSystem.get());
-        models = std::make_unique<ModelManager>(&log, &files, &timers, renderSystem.get(), cameras.get(),
-                                                lights.get(), shaders.get());
+        models = std::make_unique<ModelManager>(&log, &files, &timers, renderSystem.get(), cameras.get(), lights.get(),
+                                                shaders.get());
         groups = std::make_unique<SpriteGroupManager>(&log, cameras.get(), shaders.get(), models.get());
         particles = std::make_unique<ParticleSystemManager>(&log, &files, &timers, shaders.get(), groups.get());
         gui = cameras->CreateCamera(1);

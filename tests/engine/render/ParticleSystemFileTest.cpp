@@ -1,7 +1,7 @@
+#include "engine/render/ParticleSystemFile.h"
 #include "content/formats/ParticleFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/render/ParticleSystemFile.h"
 #include "tests/support/FileErrorText.h"
 
 #include <gtest/gtest.h>

@@ -424,8 +424,7 @@ TEST_F(ParticleSystemTest, EmissionPointsByEmitterKind)
             }
             else if (test.kind == 1)
             {
-                EXPECT_TRUE(p.x >= 9.0f && p.x < 11.0f && p.y >= 18.0f && p.y < 22.0f && p.z >= 27.0f &&
-                            p.z < 33.0f);
+                EXPECT_TRUE(p.x >= 9.0f && p.x < 11.0f && p.y >= 18.0f && p.y < 22.0f && p.z >= 27.0f && p.z < 33.0f);
             }
             else if (test.points.empty())
             {
@@ -458,9 +457,12 @@ TEST_F(ParticleSystemTest, SpeedsDirectionsAndGravityMoveParticles)
 {
     // Direction x, speed 1: 100 units per second, the update of emission included.
     ParticleFileRecord straight = Burst(1.0f);
-    straight.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f}, ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{}, ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{}, ParticleFileRecord::Vector{}};
+    straight.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f},
+                              ParticleFileRecord::Vector{},
+                              ParticleFileRecord::Vector{},
+                              ParticleFileRecord::Vector{},
+                              ParticleFileRecord::Vector{},
+                              ParticleFileRecord::Vector{}};
     ParticleSystem* mover = Running(straight, false, "fx\\straight.psf");
     // Gravity only, every direction key and spread 0.
     ParticleFileRecord drop = Burst(1.0f);
@@ -485,9 +487,12 @@ TEST_F(ParticleSystemTest, SpeedsDirectionsAndGravityMoveParticles)
 TEST_F(ParticleSystemTest, DirectionKeysRepeatTheKeyBeforeWhenEmpty)
 {
     ParticleFileRecord record = Burst(1.0f);
-    record.directionKeys = {ParticleFileRecord::Vector{3.0f, 0.0f, 0.0f}, ParticleFileRecord::Vector{0.0f, 2.0f, 0.0f},
-                            ParticleFileRecord::Vector{}, ParticleFileRecord::Vector{0.0f, 0.0f, 0.04f},
-                            ParticleFileRecord::Vector{0.0f, 0.0f, 0.5f}, ParticleFileRecord::Vector{}};
+    record.directionKeys = {ParticleFileRecord::Vector{3.0f, 0.0f, 0.0f},
+                            ParticleFileRecord::Vector{0.0f, 2.0f, 0.0f},
+                            ParticleFileRecord::Vector{},
+                            ParticleFileRecord::Vector{0.0f, 0.0f, 0.04f},
+                            ParticleFileRecord::Vector{0.0f, 0.0f, 0.5f},
+                            ParticleFileRecord::Vector{}};
     // A spread of its own keeps key 5 from repeating key 4.
     record.directionSpreadKeys[5] = {0.06f, 0.0f, 0.0f};
     ParticleSystem* system = Running(record, false);

@@ -53,13 +53,9 @@ TEST_F(RenderStateCacheTest, SettersReachTheDeviceOnlyOnChange)
     };
     const std::vector<Row> rows = {
         {"UpdateViewMatrix", RecordingRenderSystem::NoStage,
-         [&](RecordingRenderSystem& rs, int v) {
-             rs.SetViewMatrix(MatrixWith(pick(v, 2.0f, 2.00005f, 2.0002f)));
-         }},
+         [&](RecordingRenderSystem& rs, int v) { rs.SetViewMatrix(MatrixWith(pick(v, 2.0f, 2.00005f, 2.0002f))); }},
         {"UpdateWorldMatrix", RecordingRenderSystem::NoStage,
-         [&](RecordingRenderSystem& rs, int v) {
-             rs.SetWorldMatrix(MatrixWith(pick(v, 2.0f, 2.00005f, 2.0002f)));
-         }},
+         [&](RecordingRenderSystem& rs, int v) { rs.SetWorldMatrix(MatrixWith(pick(v, 2.0f, 2.00005f, 2.0002f))); }},
         {"UpdateAmbientColor", RecordingRenderSystem::NoStage,
          [&](RecordingRenderSystem& rs, int v) {
              rs.SetAmbientColor(Color(0.5f, pick(v, 0.25f, 0.25005f, 0.2502f), 0.0f, 1.0f));
@@ -199,7 +195,8 @@ TEST_F(RenderStateCacheTest, ResetMaskBits)
         bool ready;
         bool reloadTextures;
     };
-    const Row rows[] = {{1, false, true, true}, {2, true, false, false}, {3, false, true, false}, {0, true, false, true}};
+    const Row rows[] = {
+        {1, false, true, true}, {2, true, false, false}, {3, false, true, false}, {0, true, false, true}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.mask);
@@ -237,9 +234,9 @@ TEST_F(RenderStateCacheTest, InitTextureStagesForcesEveryDefault)
                                    "UpdateTextureAdressU", "UpdateTextureAdressV", "UpdateTextureMatrix"})
             EXPECT_EQ(rs.Count(update, stage), 1u) << update;
     }
-    for (const char* update : {"UpdateViewMatrix", "UpdateWorldMatrix", "UpdateAmbientColor", "UpdateAlphaBlend",
-                               "UpdateBlend", "UpdateCullMode", "UpdateLighting", "UpdateNormalizeNormals", "UpdateZ",
-                               "UpdateZWrite", "UpdateStencil"})
+    for (const char* update :
+         {"UpdateViewMatrix", "UpdateWorldMatrix", "UpdateAmbientColor", "UpdateAlphaBlend", "UpdateBlend",
+          "UpdateCullMode", "UpdateLighting", "UpdateNormalizeNormals", "UpdateZ", "UpdateZWrite", "UpdateStencil"})
         EXPECT_EQ(rs.Count(update), 1u) << update;
     EXPECT_EQ(rs.Count("UpdateProjectionMatrix"), 0u);
     EXPECT_FALSE(rs.zEnable);

@@ -62,9 +62,9 @@ TEST_F(RenderSystemD3D7FrameTest, ClearFlagsDecideWhatBeginSceneClears)
     d3d7::IDirectDrawSurface7* back = renderSystem->backBuffer;
     // Something to keep or clear: colour, depth 0.25 and stencil 7 everywhere.
     const auto paint = [&] {
-        ASSERT_EQ(renderSystem->d3dDevice->Clear(0, nullptr,
-                                                 d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER | d3d7::D3DCLEAR_STENCIL,
-                                                 0xFF204060u, 0.25f, 7),
+        ASSERT_EQ(renderSystem->d3dDevice->Clear(
+                      0, nullptr, d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER | d3d7::D3DCLEAR_STENCIL, 0xFF204060u,
+                      0.25f, 7),
                   d3d7::DD_OK);
     };
     renderSystem->clearColor = Color(1.5f, -0.2f, 0.5f, 1.0f);

@@ -1,6 +1,6 @@
+#include "engine/render/Image.h"
 #include "engine/render/d3d7/AdapterInfo_D3D7.h"
 #include "engine/render/d3d7/DeviceInfo_D3D7.h"
-#include "engine/render/Image.h"
 #include "engine/render/d3d7/ModeInfo_D3D7.h"
 #include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "platform/d3d7/Guids.h"
@@ -119,9 +119,9 @@ TEST_F(RenderSystemD3D7Test, DeviceListDropsSmallModesAndSortsLargestFirst)
 {
     d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
     d3d7::AdapterDescription& primary = machine.adapters[0];
-    primary.modes = {{640, 350, 32, 60},  {320, 240, 16, 60},  {800, 600, 24, 60}, {640, 480, 16, 60},
-                     {1024, 768, 16, 60}, {640, 480, 32, 60},  {1024, 768, 32, 60}, {640, 400, 32, 60},
-                     {800, 600, 16, 60}};
+    primary.modes = {{640, 350, 32, 60},  {320, 240, 16, 60},  {800, 600, 24, 60},
+                     {640, 480, 16, 60},  {1024, 768, 16, 60}, {640, 480, 32, 60},
+                     {1024, 768, 32, 60}, {640, 400, 32, 60},  {800, 600, 16, 60}};
     for (d3d7::DeviceDescription& device : primary.devices)
         device.renderDepths = d3d7::DDBD_16 | d3d7::DDBD_24 | d3d7::DDBD_32;
     d3d7::AdapterDescription secondary = primary;
@@ -300,29 +300,94 @@ const std::vector<std::uint32_t> Both = {16, 32};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SelectVideoModeTest,
-    ::testing::Values(
-        ModeRow{"Desktop", 1024, 768, "DESKTOP", false, false, "1024x768x32", {}, {}, "1024x768x32", "DESKTOP", true,
-                nullptr},
-        ModeRow{"WindowTooLarge", 1024, 768, "1024x768x32", false, false, "1024x768x32", {}, {}, "800x600x32",
-                "800x600x32", false, nullptr},
-        ModeRow{"LargeWindowAllowed", 1024, 768, "1024x768x32", false, true, "1024x768x32", {}, {}, "1024x768x32",
-                "1024x768x32", false, nullptr},
-        ModeRow{"FullscreenKeepsTheDesktopSize", 1024, 768, "1024x768x32", true, false, "1024x768x32", {}, {},
-                "1024x768x32", "1024x768x32", true, nullptr},
-        ModeRow{"TwentyFourBitsFallsBackToTheDefault", 1920, 1200, "1280x1024x24", false, false, "1024x768x32", {},
-                {}, "1024x768x32", "1024x768x32", false, nullptr},
-        ModeRow{"DefaultMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32",
-                Sizes{{800, 600}, {640, 480}}, Both, "640x480x16", "640x480x16", false, nullptr},
-        ModeRow{"EverythingMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32", Sizes{{800, 600}},
-                Both, nullptr, nullptr, false, NoMode},
-        ModeRow{"LastResortConfiguredAndMissing", 1920, 1200, "640x480x16", false, false, "1024x768x32",
-                Sizes{{800, 600}}, Both, nullptr, nullptr, false, NoMode},
-        ModeRow{"DefaultIsTheLastResort", 1920, 1200, "640x480x16", false, false, "640x480x16", Sizes{{800, 600}},
-                Both, nullptr, nullptr, false, NoMode},
-        ModeRow{"NoSmallerModeOnASmallDesktop", 800, 600, "1024x768x32", false, false, "1024x768x32", {}, {},
-                "640x480x32", "640x480x32", false, nullptr},
-        ModeRow{"NoSmallerModeAndNo640x480", 800, 600, "1024x768x32", false, false, "1024x768x32",
-                Sizes{{1024, 768}, {800, 600}}, Both, "1024x768x32", "1024x768x32", false, nullptr}),
+    ::testing::Values(ModeRow{"Desktop",
+                              1024,
+                              768,
+                              "DESKTOP",
+                              false,
+                              false,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "1024x768x32",
+                              "DESKTOP",
+                              true,
+                              nullptr},
+                      ModeRow{"WindowTooLarge",
+                              1024,
+                              768,
+                              "1024x768x32",
+                              false,
+                              false,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "800x600x32",
+                              "800x600x32",
+                              false,
+                              nullptr},
+                      ModeRow{"LargeWindowAllowed",
+                              1024,
+                              768,
+                              "1024x768x32",
+                              false,
+                              true,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "1024x768x32",
+                              "1024x768x32",
+                              false,
+                              nullptr},
+                      ModeRow{"FullscreenKeepsTheDesktopSize",
+                              1024,
+                              768,
+                              "1024x768x32",
+                              true,
+                              false,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "1024x768x32",
+                              "1024x768x32",
+                              true,
+                              nullptr},
+                      ModeRow{"TwentyFourBitsFallsBackToTheDefault",
+                              1920,
+                              1200,
+                              "1280x1024x24",
+                              false,
+                              false,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "1024x768x32",
+                              "1024x768x32",
+                              false,
+                              nullptr},
+                      ModeRow{"DefaultMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32",
+                              Sizes{{800, 600}, {640, 480}}, Both, "640x480x16", "640x480x16", false, nullptr},
+                      ModeRow{"EverythingMissing", 1920, 1200, "1280x1024x24", false, false, "1024x768x32",
+                              Sizes{{800, 600}}, Both, nullptr, nullptr, false, NoMode},
+                      ModeRow{"LastResortConfiguredAndMissing", 1920, 1200, "640x480x16", false, false, "1024x768x32",
+                              Sizes{{800, 600}}, Both, nullptr, nullptr, false, NoMode},
+                      ModeRow{"DefaultIsTheLastResort", 1920, 1200, "640x480x16", false, false, "640x480x16",
+                              Sizes{{800, 600}}, Both, nullptr, nullptr, false, NoMode},
+                      ModeRow{"NoSmallerModeOnASmallDesktop",
+                              800,
+                              600,
+                              "1024x768x32",
+                              false,
+                              false,
+                              "1024x768x32",
+                              {},
+                              {},
+                              "640x480x32",
+                              "640x480x32",
+                              false,
+                              nullptr},
+                      ModeRow{"NoSmallerModeAndNo640x480", 800, 600, "1024x768x32", false, false, "1024x768x32",
+                              Sizes{{1024, 768}, {800, 600}}, Both, "1024x768x32", "1024x768x32", false, nullptr}),
     [](const ::testing::TestParamInfo<ModeRow>& row) { return std::string(row.param.name); });
 
 TEST_F(RenderSystemD3D7Test, DepthBufferSearch)
@@ -352,8 +417,8 @@ TEST_F(RenderSystemD3D7Test, DepthBufferSearch)
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(::testing::Message() << row.mode << " stencil " << row.stencil << " formats "
-                                          << row.formats.size());
+        SCOPED_TRACE(::testing::Message()
+                     << row.mode << " stencil " << row.stencil << " formats " << row.formats.size());
         d3d7::MachineDescription machine = MachineOnDesktop(1024, 768);
         for (d3d7::DeviceDescription& device : machine.adapters[0].devices)
         {
@@ -427,13 +492,14 @@ TEST_F(RenderSystemD3D7Test, FailedCreationStepsFallBackToSoftwareOrEndTheProgra
     {
         for (const bool onSoftware : {false, true})
         {
-            SCOPED_TRACE(::testing::Message() << row.operation << " skip " << row.skip
-                                              << (onSoftware ? " software" : " hardware"));
+            SCOPED_TRACE(::testing::Message()
+                         << row.operation << " skip " << row.skip << (onSoftware ? " software" : " hardware"));
             d3d7::testing::SetMachine(onSoftware ? software : hardware);
             d3d7::testing::FailCall(row.operation, d3d7::DDERR_GENERIC, row.count, row.skip);
             const std::string fatal = CreateOrFatal("800x600x32", row.fullscreen);
             d3d7::testing::ClearFailures();
-            EXPECT_EQ(Entries(2), std::vector<std::string>{"\nError: RenderSystem_D3D7: " + std::string(row.text) + "!"});
+            EXPECT_EQ(Entries(2),
+                      std::vector<std::string>{"\nError: RenderSystem_D3D7: " + std::string(row.text) + "!"});
             if (onSoftware)
             {
                 EXPECT_EQ(fatal, NoDevice);

@@ -47,14 +47,22 @@ TEST_F(ScreenshotTest, NamesAndFormatsFollowTheRequests)
     const Case cases[] = {
         {"first", {}, {"sc_take_screenshot"}, "picture000.bmp", 0},
         {"first free", {"picture000.bmp", "picture001.bmp"}, {"sc_take_screenshot"}, "picture002.bmp", 0},
-        {"per extension", {"picture000.bmp"}, {"sc_take_screenshot_format 1", "sc_take_screenshot"}, "picture000.tga", 1},
+        {"per extension",
+         {"picture000.bmp"},
+         {"sc_take_screenshot_format 1", "sc_take_screenshot"},
+         "picture000.tga",
+         1},
         {"JPEG", {}, {"sc_take_screenshot_format 2", "sc_take_screenshot"}, "picture000.jpg", 2},
         {"format 7", {}, {"sc_take_screenshot_format 7", "sc_take_screenshot"}, "picture000.jpg", 7},
         {"negative", {}, {"sc_take_screenshot_format -1", "sc_take_screenshot"}, "picture000.bmp", 0},
         {"tga command", {}, {"sc_take_screenshot_format 2", "sc_take_screenshot_tga"}, "picture000.tga", 2},
         {"jpg command", {}, {"sc_take_screenshot_format 0", "sc_take_screenshot_jpg"}, "picture000.jpg", 0},
         {"tga then jpg", {}, {"sc_take_screenshot_tga", "sc_take_screenshot_jpg"}, "picture000.jpg", 0},
-        {"all three", {}, {"sc_take_screenshot_jpg", "sc_take_screenshot_tga", "sc_take_screenshot"}, "picture000.jpg", 0},
+        {"all three",
+         {},
+         {"sc_take_screenshot_jpg", "sc_take_screenshot_tga", "sc_take_screenshot"},
+         "picture000.jpg",
+         0},
     };
     for (const Case& c : cases)
     {

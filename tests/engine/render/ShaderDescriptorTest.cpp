@@ -1,5 +1,5 @@
-#include "engine/core/Error.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/core/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +149,37 @@ TEST(ShaderDescriptorTest, EqualityDecidesSharing)
         bool equal;
     };
     const Case cases[] = {
-        {"blend factors", [](ShaderDescriptor& d) { d.SetBlendFactor(0, 4); d.SetBlendFactor(1, 5); }, true},
+        {"blend factors",
+         [](ShaderDescriptor& d) {
+             d.SetBlendFactor(0, 4);
+             d.SetBlendFactor(1, 5);
+         },
+         true},
         {"blended bit", [](ShaderDescriptor& d) { d.SetFlags(ShaderDescriptor::Blended); }, true},
-        {"colours and power", [](ShaderDescriptor& d) { d.SetDiffuseColor(Color(0, 0, 0, 0)); d.SetPower(5); }, true},
-        {"address modes", [](ShaderDescriptor& d) { d.stages[0].addressU = 0; d.stages[0].addressV = 0; }, true},
-        {"transform", [](ShaderDescriptor& d) { d.stages[0].scaleU = 3; d.stages[0].offsetV = 0.5f; }, true},
-        {"grid size and speed", [](ShaderDescriptor& d) { d.stages[0].columns = 4; d.stages[0].speed = 9; }, true},
+        {"colours and power",
+         [](ShaderDescriptor& d) {
+             d.SetDiffuseColor(Color(0, 0, 0, 0));
+             d.SetPower(5);
+         },
+         true},
+        {"address modes",
+         [](ShaderDescriptor& d) {
+             d.stages[0].addressU = 0;
+             d.stages[0].addressV = 0;
+         },
+         true},
+        {"transform",
+         [](ShaderDescriptor& d) {
+             d.stages[0].scaleU = 3;
+             d.stages[0].offsetV = 0.5f;
+         },
+         true},
+        {"grid size and speed",
+         [](ShaderDescriptor& d) {
+             d.stages[0].columns = 4;
+             d.stages[0].speed = 9;
+         },
+         true},
         {"mip-map and random-start bits", [](ShaderDescriptor& d) { d.stages[0].flags = 3; }, true},
         {"net against no animation", [](ShaderDescriptor& d) { d = OneStage(0, 1, 8); }, true},
         {"owner texture bit", [](ShaderDescriptor& d) { d.stages[0].flags = 4; }, false},

@@ -268,12 +268,9 @@ TEST_F(ShaderFileTest, BareStageNamesTakeTheShaderFilesFolder)
         std::string stored;
     };
     const Case cases[] = {
-        {"fx\\a.srf", "Fire.TGA", "fx\\fire.tga"},
-        {"fx\\a.srf", "\\x.tga", "\\x.tga"},
-        {"fx\\a.srf", "ui\\x.tga", "ui\\x.tga"},
-        {"fx\\a.srf", "", ""},
-        {"fx\\deep\\a.srf", "x.tga", "fx\\deep\\x.tga"},
-        {"a.srf", "x.tga", "\\x.tga"},
+        {"fx\\a.srf", "Fire.TGA", "fx\\fire.tga"},       {"fx\\a.srf", "\\x.tga", "\\x.tga"},
+        {"fx\\a.srf", "ui\\x.tga", "ui\\x.tga"},         {"fx\\a.srf", "", ""},
+        {"fx\\deep\\a.srf", "x.tga", "fx\\deep\\x.tga"}, {"a.srf", "x.tga", "\\x.tga"},
     };
     for (const Case& c : cases)
     {

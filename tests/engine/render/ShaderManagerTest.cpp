@@ -1,3 +1,4 @@
+#include "engine/render/ShaderManager.h"
 #include "content/formats/ShaderFileWriter.h"
 #include "engine/core/Color.h"
 #include "engine/core/Config.h"
@@ -8,7 +9,6 @@
 #include "engine/core/TimerManager.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shader.h"
-#include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
@@ -98,8 +98,7 @@ protected:
     TimerManager timers;
     Config config{&log, &files, root.Path(), "test", false, "800x600x32", false, false};
     corvellan::test::RecordingRenderSystem render{&log, &config};
-    std::unique_ptr<ShaderManager> manager =
-        std::make_unique<ShaderManager>(&log, &files, &timers, &config, &render);
+    std::unique_ptr<ShaderManager> manager = std::make_unique<ShaderManager>(&log, &files, &timers, &config, &render);
 };
 
 TEST_F(ShaderManagerTest, UsersOfOneFileShareOneShaderAndItsTextures)
@@ -310,10 +309,12 @@ TEST_F(ShaderManagerTest, OwnerTexturesAreReleasedWhenReplacedOrWhenTheShaderGoe
 
     Shader* shader = a->GetShader();
     EXPECT_TRUE(shader->SetStageTexture(0, 0, textures->CreateTexture(true, true, "first", "", SmallImage(), nullptr)));
-    EXPECT_TRUE(shader->SetStageTexture(0, 0, textures->CreateTexture(true, true, "second", "", SmallImage(), nullptr)));
+    EXPECT_TRUE(
+        shader->SetStageTexture(0, 0, textures->CreateTexture(true, true, "second", "", SmallImage(), nullptr)));
     EXPECT_EQ(TextureKeys(), std::vector<std::string>{"diffuse_second_with_mip_mapping"});
     // The same texture again, with its new reference: still one texture.
-    EXPECT_TRUE(shader->SetStageTexture(0, 0, textures->CreateTexture(true, true, "second", "", SmallImage(), nullptr)));
+    EXPECT_TRUE(
+        shader->SetStageTexture(0, 0, textures->CreateTexture(true, true, "second", "", SmallImage(), nullptr)));
     EXPECT_EQ(shader->GetStageTexture(0, 0)->referenceCount, 1);
 
     log.ClearMessages();

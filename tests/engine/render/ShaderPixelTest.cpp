@@ -118,7 +118,8 @@ TEST_F(ShaderPixelTest, GridCellsShowWithoutTheirNeighbours)
         DrawUser(user);
         for (const float x : {-0.999f, 0.0f, 0.999f})
             for (const float y : {-0.999f, 0.0f, 0.999f})
-                EXPECT_TRUE(Near(At(x, y), expected[frame], 2)) << frame << " at " << x << "," << y << Describe(At(x, y));
+                EXPECT_TRUE(Near(At(x, y), expected[frame], 2))
+                    << frame << " at " << x << "," << y << Describe(At(x, y));
     }
 }
 

@@ -1,7 +1,7 @@
+#include "engine/render/ShaderStageFunctions.h"
 #include "content/formats/PackWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "engine/render/ShaderStageFunctions.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -155,8 +155,8 @@ TEST(ShaderStageFunctionsTest, WrapAnimationTime)
         float wrapped;
     };
     const Case cases[] = {
-        {2.5f, 2, 0.5f}, {2.0f, 2, 2.0f}, {4.0f, 2, 0.0f},  {-0.5f, 4, 3.5f}, {-4.0f, 4, 0.0f},
-        {-1e-9f, 4, 0.0f}, {nan, 4, 0.0f}, {3.25f, 0, 0.25f}, {0.0f, 0, 0.0f},
+        {2.5f, 2, 0.5f},   {2.0f, 2, 2.0f}, {4.0f, 2, 0.0f},   {-0.5f, 4, 3.5f}, {-4.0f, 4, 0.0f},
+        {-1e-9f, 4, 0.0f}, {nan, 4, 0.0f},  {3.25f, 0, 0.25f}, {0.0f, 0, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -190,10 +190,10 @@ TEST(ShaderStageFunctionsTest, FrameFileNames)
         std::string expected;
     };
     const Case cases[] = {
-        {"fire00.jpg", 10, 0, "fire00.jpg"},      {"fire00.jpg", 10, 9, "fire09.jpg"},
-        {"fire0.jpg", 9, 8, "fire8.jpg"},         {"fire000.jpg", 100, 0, "fire000.jpg"},
-        {"fire000.jpg", 100, 99, "fire099.jpg"},  {"fx\\fire00.tga", 12, 11, "fx\\fire11.tga"},
-        {"a.jpg", 100, 7, "a.jpg007.jpg"},        {"a.jpg", 100, 0, "a.jpg000.jpg"},
+        {"fire00.jpg", 10, 0, "fire00.jpg"},     {"fire00.jpg", 10, 9, "fire09.jpg"},
+        {"fire0.jpg", 9, 8, "fire8.jpg"},        {"fire000.jpg", 100, 0, "fire000.jpg"},
+        {"fire000.jpg", 100, 99, "fire099.jpg"}, {"fx\\fire00.tga", 12, 11, "fx\\fire11.tga"},
+        {"a.jpg", 100, 7, "a.jpg007.jpg"},       {"a.jpg", 100, 0, "a.jpg000.jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeFrameFileName(c.name, c.slots, c.frame), c.expected) << c.name << " " << c.frame;
@@ -227,12 +227,9 @@ TEST_F(StageTextureFileTest, JpgFallsBackToJp2ThenBmpOnDiskAndInPacks)
         std::string expected;
     };
     const Case cases[] = {
-        {"FX\\Both.JPG", "data\\fx\\both.jpg"},
-        {"fx\\onlybmp.jpg", "data\\fx\\onlybmp.bmp"},
-        {"fx\\onlyjp2.jpg", "data\\fx\\onlyjp2.jp2"},
-        {"fx\\jp2andbmp.jpg", "data\\fx\\jp2andbmp.jp2"},
-        {"fx\\packed.jpg", "data\\fx\\packed.bmp"},
-        {"fx\\missing.jpg", "data\\fx\\missing.jpg"},
+        {"FX\\Both.JPG", "data\\fx\\both.jpg"},       {"fx\\onlybmp.jpg", "data\\fx\\onlybmp.bmp"},
+        {"fx\\onlyjp2.jpg", "data\\fx\\onlyjp2.jp2"}, {"fx\\jp2andbmp.jpg", "data\\fx\\jp2andbmp.jp2"},
+        {"fx\\packed.jpg", "data\\fx\\packed.bmp"},   {"fx\\missing.jpg", "data\\fx\\missing.jpg"},
         {"fx\\OnlyBmp.tga", "data\\fx\\onlybmp.tga"},
     };
     for (const Case& c : cases)

@@ -159,8 +159,8 @@ TEST_F(SpriteGroupTest, SortingDrawsTheFarthestFirstAndNaNsLast)
 {
     SpriteGroup* group = Group(6);
     // Keys D . (P - position) = -z: 5, 10, NaN, 1, NaN, 7 in index order 5..0.
-    const float zs[] = {-5.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f,
-                        std::numeric_limits<float>::quiet_NaN(), -7.0f};
+    const float zs[] = {
+        -5.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::quiet_NaN(), -7.0f};
     for (float z : zs)
         group->AddSprite(Vector3(0.0f, 0.0f, z), 1.0f, white);
     group->Update();
@@ -176,8 +176,8 @@ TEST_F(SpriteGroupTest, SortingDrawsTheFarthestFirstAndNaNsLast)
     // Sort off: index order.
     group->sort = 0;
     group->Update();
-    const float unsorted[] = {-7.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f,
-                              std::numeric_limits<float>::quiet_NaN(), -10.0f, -5.0f};
+    const float unsorted[] = {
+        -7.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::quiet_NaN(), -10.0f, -5.0f};
     for (std::uint32_t j = 0; j < 6; ++j)
     {
         if (std::isnan(unsorted[j]))

@@ -1,8 +1,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Error.h"
 #include "engine/render/Image.h"
-#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/d3d7/Texture2D_D3D7.h"
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/Guids.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
@@ -241,8 +241,9 @@ TEST_F(Texture2DD3D7Test, OpacityPicturesBecomeTheAlpha)
     };
     for (const auto& row : rows)
     {
-        Texture2D_D3D7* texture = Make("alpha" + std::to_string(row.bits),
-                                       Picture(4, 4, 24, Color(1.0f, 0.0f, 0.0f, 1.0f)), Picture(4, 4, row.bits, row.color));
+        Texture2D_D3D7* texture =
+            Make("alpha" + std::to_string(row.bits), Picture(4, 4, 24, Color(1.0f, 0.0f, 0.0f, 1.0f)),
+                 Picture(4, 4, row.bits, row.color));
         const std::vector<Level> levels = Levels(texture);
         ASSERT_FALSE(levels.empty());
         EXPECT_EQ(levels[0].pixels[0], row.alpha << 24 | 0x00FF0000u) << row.bits;
@@ -332,9 +333,9 @@ TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
                 const std::uint32_t x1 = std::min(2 * x + 1, from.width - 1);
                 const std::uint32_t y1 = std::min(2 * y + 1, from.height - 1);
                 for (std::uint32_t i = 0; i < from.bytes; ++i)
-                    to.pixels.push_back(static_cast<std::uint8_t>(
-                        (from.At(2 * x, 2 * y)[i] + from.At(x1, 2 * y)[i] + from.At(2 * x, y1)[i] + from.At(x1, y1)[i] + 2) >>
-                        2));
+                    to.pixels.push_back(static_cast<std::uint8_t>((from.At(2 * x, 2 * y)[i] + from.At(x1, 2 * y)[i] +
+                                                                   from.At(2 * x, y1)[i] + from.At(x1, y1)[i] + 2) >>
+                                                                  2));
             }
         return to;
     };
@@ -362,8 +363,7 @@ TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
                 Picture8 opacity = patterned(opacityBits == 0 ? 8 : opacityBits, 2);
                 const std::string name = "packed" + std::to_string(offered[0]) + "_" + std::to_string(diffuseBits) +
                                          "_" + std::to_string(opacityBits);
-                Texture2D_D3D7* texture =
-                    Make(name, image(diffuse), opacityBits != 0 ? image(opacity) : nullptr, true);
+                Texture2D_D3D7* texture = Make(name, image(diffuse), opacityBits != 0 ? image(opacity) : nullptr, true);
                 const std::vector<Level> levels = Levels(texture);
                 ASSERT_EQ(levels.size(), 6u) << name;
                 for (std::size_t index = 0; index < levels.size(); ++index)
@@ -381,10 +381,9 @@ TEST_F(Texture2DD3D7Test, EveryLevelPacksTheReducedPicturesByTheFormatsMasks)
                             std::uint8_t alpha = diffuse.bytes == 4 ? in[3] : 255;
                             if (opacityBits != 0)
                                 alpha = opacity.At(x, y)[opacity.bytes == 4 ? 3 : 0];
-                            const std::uint32_t expected = pack(in[0], format.redMask) +
-                                                           pack(colour ? in[1] : in[0], format.greenMask) +
-                                                           pack(colour ? in[2] : in[0], format.blueMask) +
-                                                           pack(alpha, alphaMask);
+                            const std::uint32_t expected =
+                                pack(in[0], format.redMask) + pack(colour ? in[1] : in[0], format.greenMask) +
+                                pack(colour ? in[2] : in[0], format.blueMask) + pack(alpha, alphaMask);
                             ASSERT_EQ(level.pixels[std::size_t{y} * level.width + x], expected)
                                 << name << ", level " << index << ", pixel " << x << ", " << y;
                         }
@@ -501,7 +500,8 @@ TEST_F(Texture2DD3D7Test, TheLoadingWorkerMakesTexturesWithoutTouchingGl)
     std::thread worker([&] {
         // Made and released while the main thread presents.
         for (int i = 0; i < 20; ++i)
-            textures->ReleaseTexture(Make("passing" + std::to_string(i), Picture(8, 8, 24, Color(1, 0, 0, 1)), nullptr, true));
+            textures->ReleaseTexture(
+                Make("passing" + std::to_string(i), Picture(8, 8, 24, Color(1, 0, 0, 1)), nullptr, true));
         made = Make("kept", Picture(8, 8, 24, Color(0.0f, 1.0f, 0.0f, 1.0f)), nullptr, true);
         done = true;
     });
@@ -604,8 +604,8 @@ TEST_F(Texture2DD3D7Test, DrawnTexturesKeepNoCopyAndLocksReadEveryLevelBack)
     };
     for (const bool opacity : {false, true})
     {
-        Texture2D_D3D7* texture =
-            Make(opacity ? "patterned_alpha" : "patterned", patterned(24, 1), opacity ? patterned(8, 2) : nullptr, true);
+        Texture2D_D3D7* texture = Make(opacity ? "patterned_alpha" : "patterned", patterned(24, 1),
+                                       opacity ? patterned(8, 2) : nullptr, true);
         const std::vector<Level> written = Levels(texture);
         ASSERT_EQ(written.size(), 4u);
         // X of an XRGB pixel is no part of the picture.

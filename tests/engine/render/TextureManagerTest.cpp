@@ -1,7 +1,7 @@
+#include "engine/render/TextureManager.h"
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureManager.h"
 #include "tests/engine/render/ImageTestSupport.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -176,10 +176,8 @@ TEST_F(TextureManagerTest, PicturesAreFittedToPowersOfTwoWithinTheDeviceLimits)
     const Row rows[] = {
         {300, 200, 2048, 256, 256, true}, // 300 is nearer 256 than 512; 200 nearer 256 than 128
         {384, 384, 2048, 512, 512, true}, // a tie keeps the larger power
-        {1024, 1024, 512, 512, 512, false},
-        {1, 3, 2048, 1, 4, true},
-        {64, 32, 2048, 64, 32, false},
-        {5, 7, 4, 4, 4, true},
+        {1024, 1024, 512, 512, 512, false}, {1, 3, 2048, 1, 4, true},
+        {64, 32, 2048, 64, 32, false},      {5, 7, 4, 4, 4, true},
     };
     for (const Row& row : rows)
     {

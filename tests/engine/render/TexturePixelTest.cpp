@@ -44,8 +44,8 @@ protected:
     }
 
     // A texture of a picture given bottom row first, 24-bit R, G, B.
-    Texture2D* Make(const std::string& name, std::uint32_t width, std::uint32_t height,
-                    const std::vector<Rgb>& pixels, bool mipMapped = false, Image* opacity = nullptr)
+    Texture2D* Make(const std::string& name, std::uint32_t width, std::uint32_t height, const std::vector<Rgb>& pixels,
+                    bool mipMapped = false, Image* opacity = nullptr)
     {
         auto* image = new Image;
         image->Create(&log, width, height, 24);

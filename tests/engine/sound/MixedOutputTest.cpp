@@ -50,8 +50,8 @@ protected:
         {
             if (samples[i - 1] < 0 && samples[i] >= 0)
             {
-                const double at = static_cast<double>(i - 1) +
-                                  static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+                const double at =
+                    static_cast<double>(i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
                 if (first < 0.0)
                     first = at;
                 last = at;

@@ -113,8 +113,7 @@ TEST_F(WavReader, RefusesWhatItCannotPlay)
         {"no data", WavWriter().Format({1, 1, 22050, 16}).Chunk("LIST", "abcd").Bytes(), noData},
         {"RIFX", WavWriter().Header("RIFX", std::nullopt, "WAVE").Format({1, 1, 22050, 16}).Data(data).Bytes(),
          noHeader},
-        {"RIFF size 0", WavWriter().Header("RIFF", 0u, "WAVE").Format({1, 1, 22050, 16}).Data(data).Bytes(),
-         noHeader},
+        {"RIFF size 0", WavWriter().Header("RIFF", 0u, "WAVE").Format({1, 1, 22050, 16}).Data(data).Bytes(), noHeader},
         {"WAVX", WavWriter().Header("RIFF", std::nullopt, "WAVX").Format({1, 1, 22050, 16}).Data(data).Bytes(),
          noHeader},
     };

@@ -55,8 +55,8 @@ TEST_F(Sounds, PlayRestartsAPlayingSoundAndResumesAPausedOne)
     Mix(40);
     ClearJournalOf(sound);
     sound->Play();
-    EXPECT_EQ(Calls(sound), (std::vector<JournalCall>{JournalCall::Stop, JournalCall::SetCurrentPosition,
-                                                      JournalCall::Play}));
+    EXPECT_EQ(Calls(sound),
+              (std::vector<JournalCall>{JournalCall::Stop, JournalCall::SetCurrentPosition, JournalCall::Play}));
     EXPECT_EQ(Cursor(sound), 0u);
 
     Mix(40);
@@ -118,8 +118,11 @@ TEST_F(Sounds, LoopTempoAndVolumeReachTheDevice)
         float tempo;
         std::int64_t asked;
         bool refused;
-    } tempos[] = {{1.5f, 33075, false}, {0.0f, 0, false}, {nan, 0xFFFFFFFF, true},
-                  {-1.0f, 0xFFFFFFFF, true}, {1e30f, 0xFFFFFFFF, true}};
+    } tempos[] = {{1.5f, 33075, false},
+                  {0.0f, 0, false},
+                  {nan, 0xFFFFFFFF, true},
+                  {-1.0f, 0xFFFFFFFF, true},
+                  {1e30f, 0xFFFFFFFF, true}};
     for (const auto& t : tempos)
     {
         ClearLog();

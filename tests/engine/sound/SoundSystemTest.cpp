@@ -24,18 +24,26 @@ TEST(SoundVolume, LinearVolumeBecomesHundredthsOfADecibel)
     {
         float volume;
         std::int32_t attenuation;
-    } cases[] = {{1.0f, 0},          {0.7f, -356},       {0.5f, -693},
-                 {0.1f, -2302},      {0.01f, -4605},     {0.0001f, -9210},
-                 {0.00009f, -10000}, {0.00005f, -10000}, {0.0f, -10000},
-                 {-1.0f, -10000},    {2.0f, 693},        {std::numeric_limits<float>::quiet_NaN(), -10000},
+    } cases[] = {{1.0f, 0},
+                 {0.7f, -356},
+                 {0.5f, -693},
+                 {0.1f, -2302},
+                 {0.01f, -4605},
+                 {0.0001f, -9210},
+                 {0.00009f, -10000},
+                 {0.00005f, -10000},
+                 {0.0f, -10000},
+                 {-1.0f, -10000},
+                 {2.0f, 693},
+                 {std::numeric_limits<float>::quiet_NaN(), -10000},
                  {std::numeric_limits<float>::infinity(), 10000}};
     for (const auto& c : cases)
         EXPECT_EQ(SoundSystem_DS7::VolumeToAttenuation(c.volume), c.attenuation) << c.volume;
 }
 
-const std::vector<std::string> startLines = {
-    "\nInitialization of DirectSound Subsystem:\n", "...Creating a device...\n", "...Set cooperative level...\n",
-    "...Create primary buffer...\n", "...Set primary buffer format...\n"};
+const std::vector<std::string> startLines = {"\nInitialization of DirectSound Subsystem:\n",
+                                             "...Creating a device...\n", "...Set cooperative level...\n",
+                                             "...Create primary buffer...\n", "...Set primary buffer format...\n"};
 
 class SoundSystemStart : public SoundFiles
 {
@@ -51,9 +59,9 @@ TEST_F(SoundSystemStart, LogsEveryStepAndReleasesInOrder)
         EXPECT_NE(system.GetListener(), nullptr);
     }
     std::vector<std::string> expected = startLines;
-    expected.insert(expected.end(), {"...Get the 3D listener from the primary buffer...\n", "\n",
-                                     "DirectSound system destroying:\n", "...Releasing 3D listener...\n",
-                                     "...Releasing primary buffer...\n", "...Releasing device...\n"});
+    expected.insert(expected.end(),
+                    {"...Get the 3D listener from the primary buffer...\n", "\n", "DirectSound system destroying:\n",
+                     "...Releasing 3D listener...\n", "...Releasing primary buffer...\n", "...Releasing device...\n"});
     EXPECT_EQ(LogTexts(), expected);
     EXPECT_FALSE(dsound::testing::IsAudioStarted());
 }
@@ -163,8 +171,8 @@ TEST_F(SoundSystemRunning, ResultTextsCoverTheTableAndAnyOtherCode)
     {
         ClearLog();
         system->CheckResult("Where::Ever", static_cast<dsound::HRESULT>(c.code));
-        EXPECT_EQ(LogTexts(), std::vector<std::string>{"\nError: DirectSound Subsystem (Where::Ever): " +
-                                                       std::string(c.text) + "!\n\n"});
+        EXPECT_EQ(LogTexts(), std::vector<std::string>{
+                                  "\nError: DirectSound Subsystem (Where::Ever): " + std::string(c.text) + "!\n\n"});
     }
     ClearLog();
     system->CheckResult("Where::Ever", dsound::DS_OK);

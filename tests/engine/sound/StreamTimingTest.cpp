@@ -123,8 +123,8 @@ TEST_P(StreamTimingTable, TenMinutesPlayEveryFrameOfTheFileInItsPlace)
     SetDeviceSpeed(timing.deviceSpeed);
     const Outcome outcome = Play("music.wav", fileFrames, timing.loop, timing.stall, timing.stallAt, 600000);
 
-    EXPECT_FALSE(outcome.wrong) << "first wrong output frame " << outcome.firstWrong << ", "
-                                << outcome.wrongCount << " in all";
+    EXPECT_FALSE(outcome.wrong) << "first wrong output frame " << outcome.firstWrong << ", " << outcome.wrongCount
+                                << " in all";
     // Ten minutes of the frame clock are that many of the device's frames.
     EXPECT_NEAR(static_cast<double>(outcome.frames), 600.0 * 22050 * timing.deviceSpeed, 2.0);
     if (timing.loop)

@@ -1,19 +1,19 @@
 // One frame of the application object: lost and regained focus, the
 // delayed window-mode change and the framework's console commands.
+#include "content/formats/WavWriter.h"
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "framework/screens/GUIGameLogicWindowBase.h"
-#include "framework/GameLogicBase.h"
-#include "content/formats/WavWriter.h"
-#include "framework/SoundController.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
+#include "framework/GameLogicBase.h"
+#include "framework/SoundController.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
 #include "platform/d3d7/Results.h"
-#include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
@@ -108,9 +108,9 @@ TEST_F(GameBaseFrameStepTest, LosingFocusKeepsTheTimerStateOfALevelThatIsNotRunn
         std::int32_t state;
         bool timerPaused;
     };
-    for (const Case& c : {Case{"paused by the menu", GameLogicBase::Paused, true},
-                          Case{"won", GameLogicBase::Won, true},
-                          Case{"running clock in another state", GameLogicBase::Lost, false}})
+    for (const Case& c :
+         {Case{"paused by the menu", GameLogicBase::Paused, true}, Case{"won", GameLogicBase::Won, true},
+          Case{"running clock in another state", GameLogicBase::Lost, false}})
     {
         SCOPED_TRACE(c.name);
         game.StartLevel();
@@ -324,8 +324,8 @@ TEST(GameBaseFrameStepLifeTest, WithoutSoundTheOccupationCountsNoSound)
         if (text.find(" count: ") != std::string::npos)
             counts.push_back(text.substr(0, text.find(':')));
     }
-    EXPECT_EQ(counts, (std::vector<std::string>{"Shader users count", "Shaders count", "Textures count",
-                                                "Models count", "Sounds count"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{"Shader users count", "Shaders count", "Textures count", "Models count",
+                                                "Sounds count"}));
     bool noSounds = false;
     for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
         noSounds = noSounds || log.GetMessage(static_cast<std::uint32_t>(i)).text == "Sounds count: 0\n";

@@ -1,8 +1,9 @@
 // The application object's start-up: where the data and the player's files
 // are found, the engine's settings, the start-up sequence and its helpers.
-#include "engine/core/Config.h"
+#include "content/formats/PackWriter.h"
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
+#include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Window.h"
@@ -10,7 +11,6 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "content/formats/PackWriter.h"
 #include "framework/app/GameBase.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
@@ -134,17 +134,25 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
     const std::string user = folders.UserFolder();
     const std::string profiles = user + "/profiles";
     const std::vector<std::string> stale = {
-        profiles + "/Anna.prf.tmp",     profiles + "/Bob4821.prf.tmp",   profiles + "/.prf.tmp",
-        user + "/profiles.pmf.tmp",     user + "/high_scores.hsf.tmp", user + "/Corvellan.ini.tmp",
+        profiles + "/Anna.prf.tmp", profiles + "/Bob4821.prf.tmp", profiles + "/.prf.tmp",
+        user + "/profiles.pmf.tmp", user + "/high_scores.hsf.tmp", user + "/Corvellan.ini.tmp",
     };
     // Alike in name, but no temporary of a save of the player's files: other
     // names, the temporaries of one folder's files in the other, the set-aside
     // copies of damaged files, and what is no regular file.
     const std::vector<std::string> kept = {
-        profiles + "/Anna.prf.tmp.bak",  profiles + "/Anna.prf.tmp2",      profiles + "/Anna.tmp",
-        profiles + "/Anna.prf~",         profiles + "/Anna.prfx.tmp",      profiles + "/profiles.pmf.tmp",
-        profiles + "/Corvellan.ini.tmp", user + "/Anna.prf.tmp",           user + "/Other.ini.tmp",
-        user + "/Corvellan.html.tmp",    user + "/high_scores.hsf.damaged", user + "/notes.tmp",
+        profiles + "/Anna.prf.tmp.bak",
+        profiles + "/Anna.prf.tmp2",
+        profiles + "/Anna.tmp",
+        profiles + "/Anna.prf~",
+        profiles + "/Anna.prfx.tmp",
+        profiles + "/profiles.pmf.tmp",
+        profiles + "/Corvellan.ini.tmp",
+        user + "/Anna.prf.tmp",
+        user + "/Other.ini.tmp",
+        user + "/Corvellan.html.tmp",
+        user + "/high_scores.hsf.damaged",
+        user + "/notes.tmp",
         user + "/high_scores.hsf.tmp.tmp",
     };
     for (const std::string& path : stale)
@@ -239,12 +247,13 @@ TEST(GameBaseStartTest, StartUpMakesServicesInOrderAndShowsTheLogos)
     TestGameFolders folders;
     TestGameJournal journal;
     TestGame game(journal, {});
-    const std::vector<std::string> expected = {"level manager", "profile manager", "game data", "cursor", "Logos",
-                                               "Loading"};
+    const std::vector<std::string> expected = {"level manager", "profile manager", "game data",
+                                               "cursor",        "Logos",           "Loading"};
     EXPECT_EQ(journal.With("factory "), expected);
     EXPECT_EQ(journal.Count("show Logos"), 1u);
     OrvaneEngine::Engine& engine = *game.GetEngine();
-    EXPECT_EQ(wt::GetWindowTitle(engine.window->handle), "Corvellan \xC3\x89" "dition");
+    EXPECT_EQ(wt::GetWindowTitle(engine.window->handle), "Corvellan \xC3\x89"
+                                                         "dition");
     EXPECT_FLOAT_EQ(engine.guiManager->GetScreenWidth(), 800.0f);
     EXPECT_FLOAT_EQ(engine.guiManager->GetScreenHeight(), 600.0f);
     EXPECT_EQ(engine.guiManager->GetTextManager()->GetText("OK"), u"OK");

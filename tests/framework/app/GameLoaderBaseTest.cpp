@@ -1,14 +1,14 @@
 // The loader's whole run: a normal life ended by the player, the failure
 // path for every kind of exception, the fonts list's damage, and the order
 // in which the game is taken down.
+#include "framework/app/GameLoaderBase.h"
 #include "engine/Engine.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
-#include "framework/app/GameLoaderBase.h"
-#include "platform/win32/MessageBox.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/win32/MessageBox.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
@@ -129,8 +129,7 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
              };
          },
          "Cursor lost", true},
-        {"missing fonts list",
-         [](TestGameLoader&) {}, "Unhandled exception!", false},
+        {"missing fonts list", [](TestGameLoader&) {}, "Unhandled exception!", false},
     };
     for (const Case& c : cases)
     {
@@ -255,12 +254,39 @@ TEST(GameLoaderBaseTest, TheGameIsTakenDownInItsFixedOrder)
     });
     loader.Run();
     wt::ResetPumpHook();
-    const std::vector<std::string> expected = {
-        "level logic", "LevelComplete", "StageComplete", "GameComplete", "GameOver", "GameLogicGameExit",
-        "GameLogicRestart", "GameLogicMenuExit", "GameLogicMenu", "GameLogicPause", "GameLogic", "Help", "Options",
-        "HighScores", "ContinueGameLogic", "StartGameLogic", "ProfileNameConflict", "Profiles", "NewProfile",
-        "RenameProfile", "DeleteProfile", "MainMenu", "Exit", "Welcome", "GameLogicLoading", "Loading", "Logos",
-        "cursor", "profile manager", "level manager", "game data", "level data 2", "level data 1"};
+    const std::vector<std::string> expected = {"level logic",
+                                               "LevelComplete",
+                                               "StageComplete",
+                                               "GameComplete",
+                                               "GameOver",
+                                               "GameLogicGameExit",
+                                               "GameLogicRestart",
+                                               "GameLogicMenuExit",
+                                               "GameLogicMenu",
+                                               "GameLogicPause",
+                                               "GameLogic",
+                                               "Help",
+                                               "Options",
+                                               "HighScores",
+                                               "ContinueGameLogic",
+                                               "StartGameLogic",
+                                               "ProfileNameConflict",
+                                               "Profiles",
+                                               "NewProfile",
+                                               "RenameProfile",
+                                               "DeleteProfile",
+                                               "MainMenu",
+                                               "Exit",
+                                               "Welcome",
+                                               "GameLogicLoading",
+                                               "Loading",
+                                               "Logos",
+                                               "cursor",
+                                               "profile manager",
+                                               "level manager",
+                                               "game data",
+                                               "level data 2",
+                                               "level data 1"};
     std::vector<std::string> deleted = loader.journal.With("delete ");
     // The first level's logic went when the second started.
     ASSERT_FALSE(deleted.empty());

@@ -2,11 +2,7 @@
 // dispatch passes of a frame, the end of a level and the level keepers.
 #include "engine/Engine.h"
 #include "framework/DataKeeper.h"
-#include "framework/screens/GUIGameCompleteWindowBase.h"
 #include "framework/GUIGameCursorBase.h"
-#include "framework/screens/GUILoadingWindowBase.h"
-#include "framework/screens/GUIGameLogicWindowBase.h"
-#include "framework/screens/GUIProfilesWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/LevelRecord.h"
@@ -14,6 +10,10 @@
 #include "framework/ProfileManagerBase.h"
 #include "framework/ScreenCodes.h"
 #include "framework/StageRecord.h"
+#include "framework/screens/GUIGameCompleteWindowBase.h"
+#include "framework/screens/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUILoadingWindowBase.h"
+#include "framework/screens/GUIProfilesWindowBase.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameClock.h"
 #include "tests/support/TestGameFolders.h"
@@ -142,9 +142,13 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
         {"Exit", ScreenResult::Back, {}, {"hide Exit", "show MainMenu"}, {}},
         {"Exit", ScreenResult::NewProfile, {}, {"hide Exit", Shown("NewProfile", NewProfileCaller::Question)}, {}},
         {"MainMenu", ScreenResult::ToProfiles, {}, {"hide MainMenu", "show Profiles"}, {}},
-        {"MainMenu", ScreenResult::Play, [this] { Current().gameInProgress = true; },
-         {"hide MainMenu", "show ContinueGameLogic"}, {}},
-        {"MainMenu", ScreenResult::Play,
+        {"MainMenu",
+         ScreenResult::Play,
+         [this] { Current().gameInProgress = true; },
+         {"hide MainMenu", "show ContinueGameLogic"},
+         {}},
+        {"MainMenu",
+         ScreenResult::Play,
          [this] {
              Current().gameInProgress = false;
              Current().score = 40;
@@ -155,29 +159,63 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
              EXPECT_EQ(Current().gameCounter, 3u);
              EXPECT_EQ(Current().score, 0u);
          }},
-        {"MainMenu", ScreenResult::HighScores, {}, {"hide MainMenu", Shown("HighScores", HighScoresCaller::MainMenu, "null")}, {}},
+        {"MainMenu",
+         ScreenResult::HighScores,
+         {},
+         {"hide MainMenu", Shown("HighScores", HighScoresCaller::MainMenu, "null")},
+         {}},
         {"MainMenu", ScreenResult::Options, {}, {"hide MainMenu", "show Options"}, {}},
         {"MainMenu", ScreenResult::Help, {}, {"hide MainMenu", "show Help"}, {}},
         {"MainMenu", ScreenResult::ExitQuestion, {}, {"hide MainMenu", Shown("Exit", ExitCaller::MainMenu)}, {}},
-        {"Profiles", ScreenResult::NewProfile, {}, {"hide Profiles", Shown("NewProfile", NewProfileCaller::ProfileList)}, {}},
-        {"Profiles", ScreenResult::RenameProfile, [this] { game.GetProfilesWindow()->selectedName = u"Bob"; },
-         {"hide Profiles", "show RenameProfile(1, \"Bob\")"}, {}},
+        {"Profiles",
+         ScreenResult::NewProfile,
+         {},
+         {"hide Profiles", Shown("NewProfile", NewProfileCaller::ProfileList)},
+         {}},
+        {"Profiles",
+         ScreenResult::RenameProfile,
+         [this] { game.GetProfilesWindow()->selectedName = u"Bob"; },
+         {"hide Profiles", "show RenameProfile(1, \"Bob\")"},
+         {}},
         {"Profiles", ScreenResult::DeleteProfile, {}, {"hide Profiles", "show DeleteProfile(\"Bob\")"}, {}},
         {"Profiles", ScreenResult::Back, {}, {"hide Profiles", "show MainMenu"}, {}},
-        {"NewProfile", ScreenResult::NameTaken, {}, {"hide NewProfile", Shown("ProfileNameConflict", NameConflictCaller::NewProfile)}, {}},
+        {"NewProfile",
+         ScreenResult::NameTaken,
+         {},
+         {"hide NewProfile", Shown("ProfileNameConflict", NameConflictCaller::NewProfile)},
+         {}},
         {"NewProfile", ScreenResult::ToProfiles, {}, {"hide NewProfile", "show Profiles"}, {}},
         {"NewProfile", ScreenResult::ExitQuestion, {}, {"hide NewProfile", Shown("Exit", ExitCaller::NewProfile)}, {}},
-        {"RenameProfile", ScreenResult::NameTaken, {}, {"hide RenameProfile", Shown("ProfileNameConflict", NameConflictCaller::RenameProfile)}, {}},
+        {"RenameProfile",
+         ScreenResult::NameTaken,
+         {},
+         {"hide RenameProfile", Shown("ProfileNameConflict", NameConflictCaller::RenameProfile)},
+         {}},
         {"RenameProfile", ScreenResult::ToProfiles, {}, {"hide RenameProfile", "show Profiles"}, {}},
         {"DeleteProfile", ScreenResult::ToProfiles, {}, {"hide DeleteProfile", "show Profiles"}, {}},
-        {"DeleteProfile", ScreenResult::NewProfile, {}, {"hide DeleteProfile", Shown("NewProfile", NewProfileCaller::ProfileList)}, {}},
-        {"ProfileNameConflict", ScreenResult::NewProfile, {}, {"hide ProfileNameConflict", Shown("NewProfile", NewProfileCaller::Question)}, {}},
-        {"ProfileNameConflict", ScreenResult::RenameProfile, {}, {"hide ProfileNameConflict", "show RenameProfile(0, \"\")"}, {}},
+        {"DeleteProfile",
+         ScreenResult::NewProfile,
+         {},
+         {"hide DeleteProfile", Shown("NewProfile", NewProfileCaller::ProfileList)},
+         {}},
+        {"ProfileNameConflict",
+         ScreenResult::NewProfile,
+         {},
+         {"hide ProfileNameConflict", Shown("NewProfile", NewProfileCaller::Question)},
+         {}},
+        {"ProfileNameConflict",
+         ScreenResult::RenameProfile,
+         {},
+         {"hide ProfileNameConflict", "show RenameProfile(0, \"\")"},
+         {}},
         {"StartGameLogic", ScreenResult::Back, {}, {"hide StartGameLogic", "show MainMenu"}, {}},
-        {"StartGameLogic", ScreenResult::Play, [this] { Current().nextStage = 1, Current().nextLevel = 2; },
+        {"StartGameLogic",
+         ScreenResult::Play,
+         [this] { Current().nextStage = 1, Current().nextLevel = 2; },
          {"factory level data 1", "make level data 1", "hide StartGameLogic", "show GameLogicLoading(level data 1)"},
          {}},
-        {"GameLogicLoading", ScreenResult::Done,
+        {"GameLogicLoading",
+         ScreenResult::Done,
          [this] {
              game.GetCursor()->SetVisible(false);
              Current().gameCounter = 2;
@@ -191,8 +229,13 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
              EXPECT_EQ(game.GetLevel()->GetStageRecord()->stageIndex, 1u);
              EXPECT_EQ(game.GetLevel()->GetGameCounter(), 2u);
          }},
-        {"ContinueGameLogic", ScreenResult::ContinueGame, {}, {"hide ContinueGameLogic", Shown("StartGameLogic", MapCaller::Continue)}, {}},
-        {"ContinueGameLogic", ScreenResult::PlayLevel,
+        {"ContinueGameLogic",
+         ScreenResult::ContinueGame,
+         {},
+         {"hide ContinueGameLogic", Shown("StartGameLogic", MapCaller::Continue)},
+         {}},
+        {"ContinueGameLogic",
+         ScreenResult::PlayLevel,
          [this] {
              Current().gameInProgress = true;
              Current().score = 70;
@@ -207,28 +250,47 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
         {"HighScores", ScreenResult::Back, {}, {"hide HighScores", "show MainMenu"}, {}},
         {"Options", ScreenResult::Back, {}, {"hide Options", "show MainMenu"}, {}},
         {"Help", ScreenResult::Back, {}, {"hide Help", "show MainMenu"}, {}},
-        {"GameLogic", ScreenResult::LevelMenu, running, {"show GameLogicMenu"},
+        {"GameLogic",
+         ScreenResult::LevelMenu,
+         running,
+         {"show GameLogicMenu"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogic", ScreenResult::Pause, running, {"show GameLogicPause"},
+        {"GameLogic",
+         ScreenResult::Pause,
+         running,
+         {"show GameLogicPause"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogic", ScreenResult::ExitQuestion, running, {"show GameLogicGameExit"},
+        {"GameLogic",
+         ScreenResult::ExitQuestion,
+         running,
+         {"show GameLogicGameExit"},
          [this] {
              EXPECT_FALSE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Paused);
          }},
-        {"GameLogicPause", ScreenResult::ResumeLevel, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
+        {"GameLogicPause",
+         ScreenResult::ResumeLevel,
+         [this] {
+             game.GetLevel()->SetPaused(true);
+             game.GetPanel()->SetActive(false);
+         },
          {"hide GameLogicPause"},
          [this] {
              EXPECT_TRUE(game.GetPanel()->IsActive());
              EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Running);
          }},
-        {"GameLogicMenu", ScreenResult::ResumeLevel, [this] { game.GetLevel()->SetPaused(true); game.GetPanel()->SetActive(false); },
+        {"GameLogicMenu",
+         ScreenResult::ResumeLevel,
+         [this] {
+             game.GetLevel()->SetPaused(true);
+             game.GetPanel()->SetActive(false);
+         },
          {"hide GameLogicMenu"},
          [this] {
              EXPECT_TRUE(game.GetPanel()->IsActive());
@@ -237,37 +299,68 @@ TEST_F(ScreenFlowTest, EachHandlerActsOnItsCodesInOrder)
         {"GameLogicMenu", ScreenResult::LeaveLevelQuestion, {}, {"hide GameLogicMenu", "show GameLogicMenuExit"}, {}},
         {"GameLogicMenu", ScreenResult::RestartQuestion, {}, {"hide GameLogicMenu", "show GameLogicRestart"}, {}},
         {"GameLogicMenuExit", ScreenResult::LevelMenu, {}, {"hide GameLogicMenuExit", "show GameLogicMenu"}, {}},
-        {"GameLogicMenuExit", ScreenResult::Back, running,
+        {"GameLogicMenuExit",
+         ScreenResult::Back,
+         running,
          {"hide GameLogicMenuExit", "hide GameLogic", "delete level logic", "show MainMenu"},
          [this] { EXPECT_EQ(game.GetLevel(), nullptr); }},
         {"GameLogicRestart", ScreenResult::LevelMenu, {}, {"hide GameLogicRestart", "show GameLogicMenu"}, {}},
-        {"GameLogicRestart", ScreenResult::PlayLevel, running,
-         {"hide GameLogicRestart", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::Restart)}, {}},
-        {"GameLogicGameExit", ScreenResult::ResumeLevel, [this] { game.StartLevel(); game.GetLevel()->SetPaused(true); },
+        {"GameLogicRestart",
+         ScreenResult::PlayLevel,
+         running,
+         {"hide GameLogicRestart", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::Restart)},
+         {}},
+        {"GameLogicGameExit",
+         ScreenResult::ResumeLevel,
+         [this] {
+             game.StartLevel();
+             game.GetLevel()->SetPaused(true);
+         },
          {"hide GameLogicGameExit"},
          [this] { EXPECT_EQ(game.GetLevel()->GetState(), GameLogicBase::Running); }},
-        {"LevelComplete", ScreenResult::PlayLevel, running,
-         {"hide LevelComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextLevel)}, {}},
-        {"LevelComplete", ScreenResult::StageComplete, running, {"hide LevelComplete", "show StageComplete(0:0)"},
-         [this] { EXPECT_NE(game.GetLevel(), nullptr); }},
-        {"StageComplete", ScreenResult::PlayLevel, running,
-         {"hide StageComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextStage)}, {}},
-        {"GameComplete", ScreenResult::Done, [this] { Current().score = 500; }, {"hide GameComplete", Shown("HighScores", HighScoresCaller::GameComplete, "Anna=500")},
+        {"LevelComplete",
+         ScreenResult::PlayLevel,
+         running,
+         {"hide LevelComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextLevel)},
          {}},
-        {"GameComplete", ScreenResult::Done, [this] { Current().score = 0; }, {"hide GameComplete", "show MainMenu"}, {}},
-        {"GameOver", ScreenResult::Done,
+        {"LevelComplete",
+         ScreenResult::StageComplete,
+         running,
+         {"hide LevelComplete", "show StageComplete(0:0)"},
+         [this] { EXPECT_NE(game.GetLevel(), nullptr); }},
+        {"StageComplete",
+         ScreenResult::PlayLevel,
+         running,
+         {"hide StageComplete", "hide GameLogic", "delete level logic", Shown("StartGameLogic", MapCaller::NextStage)},
+         {}},
+        {"GameComplete",
+         ScreenResult::Done,
+         [this] { Current().score = 500; },
+         {"hide GameComplete", Shown("HighScores", HighScoresCaller::GameComplete, "Anna=500")},
+         {}},
+        {"GameComplete",
+         ScreenResult::Done,
+         [this] { Current().score = 0; },
+         {"hide GameComplete", "show MainMenu"},
+         {}},
+        {"GameOver",
+         ScreenResult::Done,
          [this] {
              game.StartLevel();
              game.GetLevel()->SetScore(50);
              Current().score = 200;
          },
-         {"hide GameOver", Shown("HighScores", HighScoresCaller::GameOver, "Anna=250"), "hide GameLogic", "delete level logic"}, {}},
-        {"GameOver", ScreenResult::Done,
+         {"hide GameOver", Shown("HighScores", HighScoresCaller::GameOver, "Anna=250"), "hide GameLogic",
+          "delete level logic"},
+         {}},
+        {"GameOver",
+         ScreenResult::Done,
          [this] {
              game.StartLevel();
              Current().score = 0;
          },
-         {"hide GameOver", "show MainMenu", "hide GameLogic", "delete level logic"}, {}},
+         {"hide GameOver", "show MainMenu", "hide GameLogic", "delete level logic"},
+         {}},
         // Codes a handler does not list.
         {"Logos", ScreenResult::Back, {}, {}, {}},
         {"MainMenu", ScreenResult::PlayLevel, {}, {}, {}},
@@ -314,8 +407,8 @@ TEST_F(ScreenFlowTest, AWonLevelMovesTheProfileOnAndShowsLevelComplete)
         game.DispatchWindowResults();
         game.ClearWindowResults();
 
-        EXPECT_EQ(journal.After(mark), Entries{"show LevelComplete(" + std::to_string(c.stage) + ":" +
-                                               std::to_string(c.level) + ", 0.00)"});
+        EXPECT_EQ(journal.After(mark),
+                  Entries{"show LevelComplete(" + std::to_string(c.stage) + ":" + std::to_string(c.level) + ", 0.00)"});
         EXPECT_EQ(Current().nextStage, c.nextStage);
         EXPECT_EQ(Current().nextLevel, c.nextLevel);
         EXPECT_EQ(Current().GetReachedStage(), c.nextStage);
@@ -408,34 +501,33 @@ TEST_F(ScreenFlowTest, TheUpdateOrderPutsTheLevelBeforeLevelComplete)
     journal.recordUpdates = true;
     const std::size_t mark = journal.entries.size();
     game.UpdateWindows();
-    EXPECT_EQ(journal.After(mark),
-              (Entries{"update Logos",
-                       "update Loading",
-                       "update Welcome",
-                       "update Exit",
-                       "update MainMenu",
-                       "update Profiles",
-                       "update NewProfile",
-                       "update RenameProfile",
-                       "update DeleteProfile",
-                       "update ProfileNameConflict",
-                       "update GameLogicLoading",
-                       "update StartGameLogic",
-                       "update ContinueGameLogic",
-                       "update HighScores",
-                       "update Options",
-                       "update Help",
-                       "update GameLogic",
-                       "update GameLogicPause",
-                       "update GameLogicMenu",
-                       "update GameLogicMenuExit",
-                       "update GameLogicRestart",
-                       "update GameLogicGameExit",
-                       "update level logic",
-                       "update LevelComplete",
-                       "update StageComplete",
-                       "update GameComplete",
-                       "update GameOver"}));
+    EXPECT_EQ(journal.After(mark), (Entries{"update Logos",
+                                            "update Loading",
+                                            "update Welcome",
+                                            "update Exit",
+                                            "update MainMenu",
+                                            "update Profiles",
+                                            "update NewProfile",
+                                            "update RenameProfile",
+                                            "update DeleteProfile",
+                                            "update ProfileNameConflict",
+                                            "update GameLogicLoading",
+                                            "update StartGameLogic",
+                                            "update ContinueGameLogic",
+                                            "update HighScores",
+                                            "update Options",
+                                            "update Help",
+                                            "update GameLogic",
+                                            "update GameLogicPause",
+                                            "update GameLogicMenu",
+                                            "update GameLogicMenuExit",
+                                            "update GameLogicRestart",
+                                            "update GameLogicGameExit",
+                                            "update level logic",
+                                            "update LevelComplete",
+                                            "update StageComplete",
+                                            "update GameComplete",
+                                            "update GameOver"}));
 }
 
 TEST_F(ScreenFlowTest, ThePreviousLevelsKeeperStaysUntilTheOneAfterNextIsPrepared)
@@ -504,11 +596,30 @@ TEST_F(ScreenFlowTest, APauseAskedForAsTheLevelEndsIsIgnored)
 TEST_F(ScreenFlowTest, TheEndOfTheLoadMakesTheScreensAndOpensWelcomeOrTheMainMenu)
 {
     GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
-    const Entries screens{"GameLogicLoading", "Welcome", "Exit", "MainMenu", "Profiles", "NewProfile",
-                          "RenameProfile", "DeleteProfile", "ProfileNameConflict", "StartGameLogic",
-                          "ContinueGameLogic", "HighScores", "Options", "Help", "GameLogic", "GameLogicPause",
-                          "GameLogicMenu", "GameLogicMenuExit", "GameLogicRestart", "GameLogicGameExit",
-                          "LevelComplete", "StageComplete", "GameComplete", "GameOver"};
+    const Entries screens{"GameLogicLoading",
+                          "Welcome",
+                          "Exit",
+                          "MainMenu",
+                          "Profiles",
+                          "NewProfile",
+                          "RenameProfile",
+                          "DeleteProfile",
+                          "ProfileNameConflict",
+                          "StartGameLogic",
+                          "ContinueGameLogic",
+                          "HighScores",
+                          "Options",
+                          "Help",
+                          "GameLogic",
+                          "GameLogicPause",
+                          "GameLogicMenu",
+                          "GameLogicMenuExit",
+                          "GameLogicRestart",
+                          "GameLogicGameExit",
+                          "LevelComplete",
+                          "StageComplete",
+                          "GameComplete",
+                          "GameOver"};
     struct Case
     {
         const char* name;

@@ -1,9 +1,13 @@
 // The framework halves of the screens: the profile operations, the options
 // screen's modes and volumes, the in-game menu and the in-level panel.
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/Window.h"
+#include "framework/GameLogicBase.h"
+#include "framework/ProfileBase.h"
+#include "framework/ProfileManagerBase.h"
+#include "framework/SoundController.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuWindowBase.h"
 #include "framework/screens/GUIGameLogicWindowBase.h"
@@ -11,10 +15,6 @@
 #include "framework/screens/GUIOptionsWindowBase.h"
 #include "framework/screens/GUIRenameProfileWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
-#include "framework/GameLogicBase.h"
-#include "framework/ProfileBase.h"
-#include "framework/ProfileManagerBase.h"
-#include "framework/SoundController.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/TestGame.h"
@@ -182,10 +182,10 @@ TEST_F(ScreenBasesTest, OptionsApplyStoresTheChoicesAndAsksForAModeChangeOnlyWhe
         std::string mode;
         bool requested;
     };
-    for (const Case& c : {Case{"nothing changed", false, 2, false, "1024X768X32", false},
-                          Case{"another size", false, 1, false, "800x600x32", true},
-                          Case{"the box", false, 2, true, "1024X768X32", true},
-                          Case{"no modes", true, 0, false, "1024X768X32", false}})
+    for (const Case& c :
+         {Case{"nothing changed", false, 2, false, "1024X768X32", false},
+          Case{"another size", false, 1, false, "800x600x32", true},
+          Case{"the box", false, 2, true, "1024X768X32", true}, Case{"no modes", true, 0, false, "1024X768X32", false}})
     {
         SCOPED_TRACE(c.name);
         GUIOptionsWindowBase options(&Engine(), &Sound(), &Profiles());

@@ -3,8 +3,8 @@
 #include "content/formats/WavWriter.h"
 #include "engine/Engine.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "engine/sound/dsound/Sound_DS7.h"
 #include "framework/DataKeeper.h"
@@ -31,8 +31,7 @@ namespace wt = win32::testing;
 class WaitingKeeper : public DataKeeper
 {
 public:
-    WaitingKeeper(OrvaneEngine::Engine* engineIn, std::size_t napsIn)
-        : DataKeeper(engineIn, "en", true), naps(napsIn)
+    WaitingKeeper(OrvaneEngine::Engine* engineIn, std::size_t napsIn) : DataKeeper(engineIn, "en", true), naps(napsIn)
     {
     }
 
@@ -56,8 +55,7 @@ protected:
     {
         // More than a MiB of samples: the track is streamed.
         const std::string bytes = corvellan::content::WavWriter::Simple(
-            corvellan::content::WavFormat{},
-            corvellan::content::Samples16(std::vector<std::int16_t>(600000, 1000)));
+            corvellan::content::WavFormat{}, corvellan::content::Samples16(std::vector<std::int16_t>(600000, 1000)));
         ASSERT_TRUE(corvellan::test::WriteFileBytes(folder.Join("data/music/long.wav"), bytes));
         ASSERT_TRUE(corvellan::test::WriteFileBytes(
             folder.Join("data/sfx/click.wav"),

@@ -5,11 +5,11 @@
 // sixty times a second for as long as the screen stays open. How much of a
 // music stream a frame finds played follows the sound device's own clock,
 // so a list sized by it must have its room before the first frame.
+#include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/PlayerSteps.h"
 #include "tests/support/TestGameFolders.h"
 #include "tests/support/allocation/AllocationCount.h"
-#include "platform/win32/testing/EventPush.h"
 
 #include <gtest/gtest.h>
 

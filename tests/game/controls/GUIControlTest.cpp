@@ -1,4 +1,5 @@
 // Animated controls built from fixture models of known boxes.
+#include "game/controls/GUIControl.h"
 #include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -12,7 +13,6 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "game/data/GameData.h"
-#include "game/controls/GUIControl.h"
 #include "tests/support/MenuHarness.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +86,9 @@ TEST_F(GUIControlTest, ConstructionFollowsTheKindAndTheAnimationsFrameCount)
         bool animationWindow;
         std::uint32_t flags;
     };
-    const Row rows[] = {{0, 1, false, 2},  {0, 24, true, 0},  {1, 1, false, 2}, {1, 24, true, 0},
-                        {2, 1, false, 2},  {2, 24, false, 2}, {3, 1, false, 2}, {3, 24, false, 2},
-                        {4, 1, false, 2},  {4, 24, true, 2},  {5, 1, false, 3}, {5, 24, false, 3}};
+    const Row rows[] = {{0, 1, false, 2}, {0, 24, true, 0},  {1, 1, false, 2}, {1, 24, true, 0},
+                        {2, 1, false, 2}, {2, 24, false, 2}, {3, 1, false, 2}, {3, 24, false, 2},
+                        {4, 1, false, 2}, {4, 24, true, 2},  {5, 1, false, 3}, {5, 24, false, 3}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE("kind " + std::to_string(row.kind) + ", " + std::to_string(row.frames) + " frames");

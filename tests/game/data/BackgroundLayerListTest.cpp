@@ -1,7 +1,7 @@
+#include "game/data/BackgroundLayerList.h"
 #include "content/formats/BackgroundLayersWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
-#include "game/data/BackgroundLayerList.h"
 #include "tests/support/FileErrorText.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,16 @@
 namespace
 {
 
-using Mirabel::BackgroundLayerList;
 using corvellan::content::BackgroundLayerEntry;
 using corvellan::content::BackgroundLayersWriter;
 using corvellan::test::FileErrorText;
+using Mirabel::BackgroundLayerList;
 
 std::vector<BackgroundLayerList::Layer> ReadText(const std::string& text)
 {
-    auto bytes = std::make_unique<OrvaneEngine::FileBinary>(
-        "background.ini", false, false, true, static_cast<std::uint32_t>(text.size()),
-        reinterpret_cast<const std::uint8_t*>(text.data()));
+    auto bytes = std::make_unique<OrvaneEngine::FileBinary>("background.ini", false, false, true,
+                                                            static_cast<std::uint32_t>(text.size()),
+                                                            reinterpret_cast<const std::uint8_t*>(text.data()));
     OrvaneEngine::FileTextual file(std::move(bytes), false, OrvaneEngine::FileTextual::EncodingAnsi);
     return BackgroundLayerList::Read(file, BackgroundLayerList::FileName);
 }

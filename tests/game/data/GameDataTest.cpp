@@ -2,8 +2,9 @@
 // order (the check box and scroll models loaded late), the background's
 // layers, the two level windows, the fallbacks of missing files, what a
 // damaged layer list does, and that deleting the data gives everything back.
-#include "engine/core/BoundingVolume.h"
+#include "game/data/GameData.h"
 #include "engine/Engine.h"
+#include "engine/core/BoundingVolume.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -11,7 +12,6 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "game/data/GameData.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/support/GameDataSet.h"
 #include "tests/support/gtest/EngineTestFixture.h"
@@ -110,16 +110,47 @@ TEST_F(GameDataTest, FillsEveryFieldAndLoadsInTheTablesOrder)
     // Fields in table order, except the check box and scroll models, which
     // load after the in-game panel's buttons and the control totem.
     const std::vector<const Model*> loadOrder{
-        data->cellTop, data->arrowLeft, data->obstacle, data->holeTop, data->pathModels[0], data->pathModels[5],
-        data->carriage, data->bonusTip, data->levelComplete, data->backgroundTextArea, data->smallWindow,
-        data->smallWindowButtons[1], data->bigWindowButtons[2], data->largeWindowButtons[1],
-        data->mainMenuButtons[6], data->stageMap, data->relaxCheckBox, data->totemModels[0], data->totemModels[7],
-        data->gameCompleteEffectModels[2], data->optionsSliderSound, data->profilesButtons[0], data->profilesText,
-        data->gameMenuSliderSound, data->buttonArrowUp, data->buttonSmallTextArea, data->buttonGameLogicMinimize,
-        data->buttonGameLogicCloseTextArea, data->controlsTotem, data->checkBox, data->scrollH,
-        data->scrollVButtonDecrease, data->mapStart, data->mapPathCheckPoint, data->panelBackground,
-        data->panelCloseButton, data->levelCompleteFrame, data->levelCompleteTotem, data->tutorialBackground,
-        data->tutorialElements[3], data->tutorialMouseControl,
+        data->cellTop,
+        data->arrowLeft,
+        data->obstacle,
+        data->holeTop,
+        data->pathModels[0],
+        data->pathModels[5],
+        data->carriage,
+        data->bonusTip,
+        data->levelComplete,
+        data->backgroundTextArea,
+        data->smallWindow,
+        data->smallWindowButtons[1],
+        data->bigWindowButtons[2],
+        data->largeWindowButtons[1],
+        data->mainMenuButtons[6],
+        data->stageMap,
+        data->relaxCheckBox,
+        data->totemModels[0],
+        data->totemModels[7],
+        data->gameCompleteEffectModels[2],
+        data->optionsSliderSound,
+        data->profilesButtons[0],
+        data->profilesText,
+        data->gameMenuSliderSound,
+        data->buttonArrowUp,
+        data->buttonSmallTextArea,
+        data->buttonGameLogicMinimize,
+        data->buttonGameLogicCloseTextArea,
+        data->controlsTotem,
+        data->checkBox,
+        data->scrollH,
+        data->scrollVButtonDecrease,
+        data->mapStart,
+        data->mapPathCheckPoint,
+        data->panelBackground,
+        data->panelCloseButton,
+        data->levelCompleteFrame,
+        data->levelCompleteTotem,
+        data->tutorialBackground,
+        data->tutorialElements[3],
+        data->tutorialMouseControl,
     };
     const auto order = LoadOrder(*data);
     for (std::size_t i = 1; i < loadOrder.size(); ++i)

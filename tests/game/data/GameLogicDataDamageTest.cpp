@@ -14,10 +14,10 @@ namespace Mirabel::test
 namespace
 {
 
-using OrvaneEngine::Image;
 using content::PuzzleFileDamage;
 using content::PuzzleFileRecord;
 using content::PuzzleFileWriter;
+using OrvaneEngine::Image;
 
 using GameLogicDataDamageTest = PuzzleFolderFixture;
 
@@ -58,8 +58,7 @@ TEST_F(GameLogicDataDamageTest, DamagedPuzzleFilesEndWithTheirOwnFatalText)
         Change change;
         std::string text;
     } cases[] = {
-        {"wrong magic", [](auto&, auto& d) { d.header.magic = "MBPZX"; },
-         "Incorrect + \"" + path + "\" file format"},
+        {"wrong magic", [](auto&, auto& d) { d.header.magic = "MBPZX"; }, "Incorrect + \"" + path + "\" file format"},
         {"size one over", [&](auto&, auto& d) { d.header.sizeField = goodSize + 1; },
          "Incorrect + \"" + path + "\" file format"},
         {"size one under", [&](auto&, auto& d) { d.header.sizeField = goodSize - 1; },

@@ -71,7 +71,8 @@ TEST_F(GameLogicDataLoadTest, ACutPuzzleLoadsItsPiecesColoursAndNamedShadersAsTh
     EXPECT_EQ(data->overlayShader->flags, OrvaneEngine::ShaderDescriptor::Blended);
     EXPECT_EQ(data->pictureShader->flags, 0u);
     for (const OrvaneEngine::ShaderUser* user : {data->overlayShader, data->pictureShader, data->backgroundShader})
-        EXPECT_EQ(user->stages[0].flags, OrvaneEngine::ShaderStage::MipMapped | OrvaneEngine::ShaderStage::OwnerTexture);
+        EXPECT_EQ(user->stages[0].flags,
+                  OrvaneEngine::ShaderStage::MipMapped | OrvaneEngine::ShaderStage::OwnerTexture);
     EXPECT_EQ(data->texturePack->GetName(), "puzzle_elements_0_12");
     ASSERT_EQ(data->texturePack->GetPages().size(), 1u);
     EXPECT_EQ(data->texturePack->GetPages()[0]->stages[0].diffuseName, "pack_puzzle_elements_0_12_0");
@@ -85,7 +86,7 @@ TEST_F(GameLogicDataLoadTest, ACutPuzzleLoadsItsPiecesColoursAndNamedShadersAsTh
             registered.push_back(user);
     }
     EXPECT_EQ(registered, (std::vector<const OrvaneEngine::ShaderUser*>{data->overlayShader, data->backgroundShader,
-                                                                          data->pictureShader}));
+                                                                        data->pictureShader}));
 }
 
 // JPEG is lossy, so every colour is compared with the engine's own decoding
@@ -139,14 +140,15 @@ TEST_F(GameLogicDataLoadTest, TheKeptTexturesHoldTheEdgesThePictureAndItsGreyCop
         const TexturePack::SubTexture* sub = data->texturePack->FindTexture(data->textureNames[i]);
         ASSERT_NE(sub, nullptr);
         const auto left = static_cast<std::uint32_t>(std::lround(sub->uvMin.x * static_cast<float>(page->GetWidth())));
-        const auto bottom = static_cast<std::uint32_t>(std::lround(sub->uvMin.y * static_cast<float>(page->GetHeight())));
+        const auto bottom =
+            static_cast<std::uint32_t>(std::lround(sub->uvMin.y * static_cast<float>(page->GetHeight())));
         EXPECT_EQ(std::lround(sub->uvMax.x * static_cast<float>(page->GetWidth())) - left, piece.width);
         for (std::int32_t r = 0; r < piece.height; ++r)
         {
             for (std::int32_t c = 0; c < piece.width; ++c)
             {
-                const std::uint8_t* p = PixelAt(*page, left + static_cast<std::uint32_t>(c),
-                                                bottom + static_cast<std::uint32_t>(r));
+                const std::uint8_t* p =
+                    PixelAt(*page, left + static_cast<std::uint32_t>(c), bottom + static_cast<std::uint32_t>(r));
                 const auto x = static_cast<std::uint32_t>(piece.x + c);
                 const auto y = static_cast<std::uint32_t>(piece.y + r);
                 const std::uint8_t* d = PixelAt(decoded, x, y);
@@ -212,7 +214,8 @@ TEST_F(GameLogicDataLoadTest, GreyPicturesGiveGreyPiecesAndTheBottomRowStaysAtTh
     ASSERT_NE(first, nullptr);
     const auto left = static_cast<std::uint32_t>(std::lround(first->uvMin.x * static_cast<float>(page->GetWidth())));
     const auto bottom = static_cast<std::uint32_t>(std::lround(first->uvMin.y * static_cast<float>(page->GetHeight())));
-    const auto top = static_cast<std::uint32_t>(std::lround(first->uvMax.y * static_cast<float>(page->GetHeight()))) - 1;
+    const auto top =
+        static_cast<std::uint32_t>(std::lround(first->uvMax.y * static_cast<float>(page->GetHeight()))) - 1;
     const std::uint8_t* low = PixelAt(*page, left + 2, bottom);
     const std::uint8_t* high = PixelAt(*page, left + 2, top - 4);
     EXPECT_GT(low[0], 200);

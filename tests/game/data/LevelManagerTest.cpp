@@ -1,11 +1,11 @@
 // The game's level lists: stages with their totem grids, levels with their
 // puzzle folder and ace times, and every list the game cannot play ending the
 // program with a text that names what is wrong.
+#include "game/data/LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameStageRecord.h"
-#include "game/data/LevelManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
@@ -98,15 +98,22 @@ TEST_F(LevelManagerTest, AListTheGameCannotPlayIsFatalWithATextNamingTheFault)
     };
     const Case cases[] = {
         {"stage list shorter than its count", {{"stages_info.ini", "2 3"}}, "stages_info.ini"},
-        {"level list shorter than its count", {{"stages_info.ini", "1 3"}, {"stage0.ini", "2 a 60 90 b 60"}},
+        {"level list shorter than its count",
+         {{"stages_info.ini", "1 3"}, {"stage0.ini", "2 a 60 90 b 60"}},
          "stage0.ini"},
         {"no stage", {{"stages_info.ini", "0"}}, "stages_info.ini"},
         {"an empty stage list", {{"stages_info.ini", ""}}, "stages_info.ini"},
         {"a stage list of comments only", {{"stages_info.ini", "// no stage yet\n"}}, "stages_info.ini"},
         {"more stages than totems",
-         {{"stages_info.ini", "9 3 3 3 3 3 3 3 3 3"}, {"stage0.ini", "1 a 1 1"}, {"stage1.ini", "1 a 1 1"},
-          {"stage2.ini", "1 a 1 1"}, {"stage3.ini", "1 a 1 1"}, {"stage4.ini", "1 a 1 1"},
-          {"stage5.ini", "1 a 1 1"}, {"stage6.ini", "1 a 1 1"}, {"stage7.ini", "1 a 1 1"},
+         {{"stages_info.ini", "9 3 3 3 3 3 3 3 3 3"},
+          {"stage0.ini", "1 a 1 1"},
+          {"stage1.ini", "1 a 1 1"},
+          {"stage2.ini", "1 a 1 1"},
+          {"stage3.ini", "1 a 1 1"},
+          {"stage4.ini", "1 a 1 1"},
+          {"stage5.ini", "1 a 1 1"},
+          {"stage6.ini", "1 a 1 1"},
+          {"stage7.ini", "1 a 1 1"},
           {"stage8.ini", "1 a 1 1"}},
          "9 stages"},
         {"a grid without cells", {{"stages_info.ini", "1 0"}, {"stage0.ini", "1 a 60 90"}}, "grid of 0"},

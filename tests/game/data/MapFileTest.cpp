@@ -1,11 +1,11 @@
 // The stage map's file: the stage and index each marker stands for, and
 // every damaged file refused with its own text before anything is sized by
 // its count.
+#include "game/data/MapFile.h"
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/MapFileWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "game/data/MapFile.h"
 #include "tests/support/FileErrorText.h"
 #include "tests/support/TempFolder.h"
 

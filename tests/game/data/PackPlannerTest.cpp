@@ -1,5 +1,5 @@
-#include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
+#include "game/data/GameLogicData.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ TEST(PackPlannerTest, ImagesThatFitNoPageEndThePackingWithATextInsteadOfLoopingF
 TEST(PackPlannerTest, CandidateSizesDoubleTheNarrowerSideUpTo1024Square)
 {
     const std::vector<PackPlanner::Page> sizes = PackPlanner::CandidateSizes();
-    const std::int32_t expected[][2] = {{32, 32},   {64, 32},   {64, 64},   {128, 64},  {128, 128},  {256, 128},
+    const std::int32_t expected[][2] = {{32, 32},   {64, 32},   {64, 64},   {128, 64},   {128, 128},  {256, 128},
                                         {256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}};
     ASSERT_EQ(sizes.size(), std::size(expected));
     for (std::size_t i = 0; i < sizes.size(); ++i)

@@ -1,9 +1,9 @@
 // The game's profiles on disk: the framework's record followed by the four
 // show-once flags, a new profile with every flag set, flags that survive a
 // save, a record written without them, and the list file's header.
+#include "game/data/Profile.h"
 #include "engine/Engine.h"
 #include "framework/SoundController.h"
-#include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"

@@ -87,8 +87,8 @@ TEST(DecodeRleTest, DecodesCopyAndRepeatCodesAndRefusesStreamsThatDoNotFillTheOu
 TEST(DecodeRleTest, RoundTripsTheContentEncoderOnRandomAndRunHeavyData)
 {
     std::mt19937 random(17);
-    std::vector<Bytes> inputs{{}, {0x01}, Repeat(129, 9), Repeat(130, 9), Repeat(131, 9), Sequence(128),
-                              Sequence(129), Sequence(300)};
+    std::vector<Bytes> inputs{
+        {}, {0x01}, Repeat(129, 9), Repeat(130, 9), Repeat(131, 9), Sequence(128), Sequence(129), Sequence(300)};
     for (int round = 0; round < 40; ++round)
     {
         Bytes bytes;
@@ -114,10 +114,10 @@ TEST(DecodeRleTest, RoundTripsTheContentEncoderOnRandomAndRunHeavyData)
         if (!input.empty())
         {
             // One byte short or one over never passes.
-            EXPECT_FALSE(Decode(Bytes(coded.begin(), coded.end()), static_cast<std::uint32_t>(input.size() - 1),
-                                output));
-            EXPECT_FALSE(Decode(Bytes(coded.begin(), coded.end()), static_cast<std::uint32_t>(input.size() + 1),
-                                output));
+            EXPECT_FALSE(
+                Decode(Bytes(coded.begin(), coded.end()), static_cast<std::uint32_t>(input.size() - 1), output));
+            EXPECT_FALSE(
+                Decode(Bytes(coded.begin(), coded.end()), static_cast<std::uint32_t>(input.size() + 1), output));
         }
     }
 }

@@ -79,8 +79,7 @@ protected:
     }
 
     // Made for the level; the records live as long as the fixture.
-    std::unique_ptr<GameLogicData> MakeData(const std::string& name, std::uint32_t stage = 0,
-                                            std::uint32_t level = 12)
+    std::unique_ptr<GameLogicData> MakeData(const std::string& name, std::uint32_t stage = 0, std::uint32_t level = 12)
     {
         GameLevelRecord& record = levels.emplace_back();
         record.stageIndex = stage;

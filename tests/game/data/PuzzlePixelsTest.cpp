@@ -1,6 +1,6 @@
+#include "game/data/PuzzlePixels.h"
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
-#include "game/data/PuzzlePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +70,9 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
         std::uint8_t in[3];
         std::uint8_t out[3];
     } cases[] = {
-        {{30, 60, 90}, {54, 60, 66}},
-        {{255, 255, 255}, {255, 255, 255}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{255, 0, 0}, {119, 68, 68}},
-        {{1, 2, 4}, {2, 2, 2}},
-        {{200, 10, 47}, {108, 70, 77}},
+        {{30, 60, 90}, {54, 60, 66}}, {{255, 255, 255}, {255, 255, 255}},
+        {{0, 0, 0}, {0, 0, 0}},       {{255, 0, 0}, {119, 68, 68}},
+        {{1, 2, 4}, {2, 2, 2}},       {{200, 10, 47}, {108, 70, 77}},
     };
     Image source;
     source.Create(nullptr, static_cast<std::uint32_t>(std::size(cases)), 1, 24);
@@ -113,7 +110,8 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
         const std::uint8_t* in = sweep.GetPixels() + at;
         const float mean = static_cast<float>(in[0] + in[1] + in[2]) / 3.0f;
         for (std::size_t c = 0; c < 3; ++c)
-            ASSERT_EQ(grey.GetPixels()[at + c], static_cast<std::uint8_t>(0.2f * static_cast<float>(in[c]) + 0.8f * mean))
+            ASSERT_EQ(grey.GetPixels()[at + c],
+                      static_cast<std::uint8_t>(0.2f * static_cast<float>(in[c]) + 0.8f * mean))
                 << int{in[0]} << " " << int{in[1]} << " " << int{in[2]} << " channel " << c;
     }
 }

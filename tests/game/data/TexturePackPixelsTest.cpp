@@ -2,8 +2,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
-#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "framework/screens/GUILoadingWindowBase.h"
 #include "game/data/TexturePack.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
@@ -101,10 +101,12 @@ TEST_F(TexturePackPixelsTest, AWindowDrawnAtItsPiecesSizeShowsExactlyThePiece)
                 const bool inside = r >= 0 && c >= 0 && r < piece.height && c < piece.width;
                 corvellan::test::Rgb expected{0, 0, 0};
                 if (inside && piece.mask[static_cast<std::size_t>(r * piece.width + c)] &&
-                    record.edges[static_cast<std::size_t>(piece.y + r) * 160 + static_cast<std::size_t>(piece.x + c)] == 0)
+                    record.edges[static_cast<std::size_t>(piece.y + r) * 160 + static_cast<std::size_t>(piece.x + c)] ==
+                        0)
                 {
                     const std::uint8_t* d =
-                        decoded.GetPixels() + (static_cast<std::size_t>(piece.y + r) * 160 + static_cast<std::size_t>(piece.x + c)) * 3;
+                        decoded.GetPixels() +
+                        (static_cast<std::size_t>(piece.y + r) * 160 + static_cast<std::size_t>(piece.x + c)) * 3;
                     expected = {d[0], d[1], d[2]};
                     ++shown;
                 }
@@ -147,9 +149,9 @@ TEST_F(TexturePackPixelsTest, LoadingOnTheWorkerMakesNoGlCallAndTheLevelDrawsAft
     std::size_t lit = 0;
     for (std::int32_t r = 0; r < piece.height; ++r)
         for (std::int32_t c = 0; c < piece.width; ++c)
-            lit += !corvellan::test::Near(back.Pixel(static_cast<std::uint32_t>(100 + c),
-                                                     static_cast<std::uint32_t>(599 - (100 + r))),
-                                          {0, 0, 0}, 3);
+            lit += !corvellan::test::Near(
+                back.Pixel(static_cast<std::uint32_t>(100 + c), static_cast<std::uint32_t>(599 - (100 + r))), {0, 0, 0},
+                3);
     EXPECT_GT(lit, static_cast<std::size_t>(piece.width * piece.height) / 2);
     engine->guiManager->ReleaseWindow(window);
 }

@@ -1,9 +1,9 @@
 #include "tests/game/flow/FlowGame.h"
 
-#include "framework/screens/GUIMainMenuWindowBase.h"
-#include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "framework/screens/GUIMainMenuWindowBase.h"
+#include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"

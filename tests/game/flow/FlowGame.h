@@ -5,11 +5,11 @@
 // members to the tests.
 
 #include "framework/GUIGameCursorBase.h"
-#include "framework/screens/GUILoadingWindowBase.h"
-#include "framework/screens/GUILogosWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
+#include "framework/screens/GUILoadingWindowBase.h"
+#include "framework/screens/GUILogosWindowBase.h"
 #include "game/Game.h"
 #include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
@@ -17,8 +17,8 @@
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameCursor.h"
-#include "game/menus/GUIGameLogicLoadingWindow.h"
 #include "game/menus/GUIGameLogicGameExitWindow.h"
+#include "game/menus/GUIGameLogicLoadingWindow.h"
 #include "game/menus/GUIGameLogicMenuExitWindow.h"
 #include "game/menus/GUIGameLogicMenuWindow.h"
 #include "game/menus/GUIGameLogicPauseWindow.h"
@@ -68,8 +68,8 @@ public:
     bool ownObjectsBeforeScreens = false;
 
     Mirabel::Profile& Ann() const { return *CurrentProfile(); }
-    using Game::Cursor;
     using Game::CurrentProfile;
+    using Game::Cursor;
     using Game::menuWindowManager;
     using Game::musicToggle;
     using Game::unicorn;

@@ -319,9 +319,12 @@ TEST(GameFlowTest, EveryWayOutOfALevelRestartsTheMenuMusic)
     const std::vector<FlowCase> cases = {
         {"GameLogicMenuExit Back", true,
          [](FlowRun&, FlowGame& game) { game.gameLogicMenuExitWindow->result = ScreenResult::Back; }},
-        {"GameLogicRestart PlayLevel", true, [](FlowRun&, FlowGame& game) { game.gameLogicRestartWindow->result = ScreenResult::PlayLevel; }},
-        {"LevelComplete PlayLevel", true, [](FlowRun&, FlowGame& game) { game.levelCompleteWindow->result = ScreenResult::PlayLevel; }},
-        {"StageComplete PlayLevel", true, [](FlowRun&, FlowGame& game) { game.stageCompleteWindow->result = ScreenResult::PlayLevel; }},
+        {"GameLogicRestart PlayLevel", true,
+         [](FlowRun&, FlowGame& game) { game.gameLogicRestartWindow->result = ScreenResult::PlayLevel; }},
+        {"LevelComplete PlayLevel", true,
+         [](FlowRun&, FlowGame& game) { game.levelCompleteWindow->result = ScreenResult::PlayLevel; }},
+        {"StageComplete PlayLevel", true,
+         [](FlowRun&, FlowGame& game) { game.stageCompleteWindow->result = ScreenResult::PlayLevel; }},
         {"GameOver Done", true, [](FlowRun&, FlowGame& game) { game.gameOverWindow->result = ScreenResult::Done; }},
     };
     for (const FlowCase& c : cases)

@@ -1,10 +1,10 @@
+#include "game/level/GUIGameLogicTextManager.h"
 #include "content/fixtures/BoxFont.h"
 #include "engine/Engine.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/level/GUIGameLogicText.h"
-#include "game/level/GUIGameLogicTextManager.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         win32::testing::SetFakeMilliseconds(1000);
-        ASSERT_TRUE(corvellan::content::BoxFont::Write(folder.Join("data"), "box.fnt", "",
-                                                       {{u'a', 0.5f}, {u'x', 1.0f}}));
+        ASSERT_TRUE(
+            corvellan::content::BoxFont::Write(folder.Join("data"), "box.fnt", "", {{u'a', 0.5f}, {u'x', 1.0f}}));
     }
 
     void TearDown() override
@@ -111,14 +111,8 @@ TEST_F(GUIGameLogicTextManagerTest, TextsSplitAtLineFeeds)
         std::u16string text;
         std::vector<std::u16string> lines;
     } rows[] = {
-        {u"", {}},
-        {u"ax", {u"ax"}},
-        {u"a\nx", {u"a", u"x"}},
-        {u"a\n", {u"a"}},
-        {u"\n", {u""}},
-        {u"\na", {u"", u"a"}},
-        {u"a\n\nx", {u"a", u"", u"x"}},
-        {u"a\nx\n", {u"a", u"x"}},
+        {u"", {}},      {u"ax", {u"ax"}},      {u"a\nx", {u"a", u"x"}},        {u"a\n", {u"a"}},
+        {u"\n", {u""}}, {u"\na", {u"", u"a"}}, {u"a\n\nx", {u"a", u"", u"x"}}, {u"a\nx\n", {u"a", u"x"}},
     };
     for (const auto& row : rows)
         manager->AddText(row.text, Vector2(0, 0));
@@ -153,13 +147,13 @@ TEST_F(GUIGameLogicTextManagerTest, TextGrowsRisesAndFadesOverItsLife)
         float alpha;
         float rise;
     } frames[] = {
-        {100, 0.1f, 11.0f, 0.5f, 0.0f},    {100, 0.2f, 22.0f, 1.0f, 0.0f},   {100, 0.3f, 22.0f, 1.0f, 3.5f},
-        {400, 0.4f, 22.0f, 1.0f, 7.0f},    // a long frame counts as 0.1 s
-        {100, 0.5f, 22.0f, 1.0f, 10.5f},   {100, 0.6f, 22.0f, 1.0f, 14.0f},  {100, 0.7f, 22.0f, 1.0f, 17.5f},
-        {100, 0.8f, 22.0f, 1.0f, 21.0f},   {100, 0.9f, 22.0f, 1.0f, 24.5f},  {100, 1.0f, 22.0f, 1.0f, 28.0f},
-        {100, 1.1f, 22.0f, 1.0f, 31.5f},   {100, 1.2f, 22.0f, 1.0f, 35.0f},  {100, 1.3f, 22.0f, 0.8667f, 38.5f},
-        {100, 1.4f, 22.0f, 0.7333f, 42.0f}, {100, 1.5f, 22.0f, 0.6f, 45.5f},  {100, 1.6f, 22.0f, 0.4667f, 49.0f},
-        {100, 1.7f, 22.0f, 0.3333f, 52.5f}, {100, 1.8f, 22.0f, 0.2f, 56.0f},  {100, 1.9f, 22.0f, 0.0667f, 59.5f},
+        {100, 0.1f, 11.0f, 0.5f, 0.0f},     {100, 0.2f, 22.0f, 1.0f, 0.0f},  {100, 0.3f, 22.0f, 1.0f, 3.5f},
+        {400, 0.4f, 22.0f, 1.0f, 7.0f}, // a long frame counts as 0.1 s
+        {100, 0.5f, 22.0f, 1.0f, 10.5f},    {100, 0.6f, 22.0f, 1.0f, 14.0f}, {100, 0.7f, 22.0f, 1.0f, 17.5f},
+        {100, 0.8f, 22.0f, 1.0f, 21.0f},    {100, 0.9f, 22.0f, 1.0f, 24.5f}, {100, 1.0f, 22.0f, 1.0f, 28.0f},
+        {100, 1.1f, 22.0f, 1.0f, 31.5f},    {100, 1.2f, 22.0f, 1.0f, 35.0f}, {100, 1.3f, 22.0f, 0.8667f, 38.5f},
+        {100, 1.4f, 22.0f, 0.7333f, 42.0f}, {100, 1.5f, 22.0f, 0.6f, 45.5f}, {100, 1.6f, 22.0f, 0.4667f, 49.0f},
+        {100, 1.7f, 22.0f, 0.3333f, 52.5f}, {100, 1.8f, 22.0f, 0.2f, 56.0f}, {100, 1.9f, 22.0f, 0.0667f, 59.5f},
         {50, 1.95f, 22.0f, 0.0f, 61.25f},
     };
     for (const auto& row : frames)

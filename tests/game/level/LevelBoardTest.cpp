@@ -1,10 +1,10 @@
 #include "engine/core/Random.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/SoundController.h"
+#include "game/data/GameLogicData.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/data/GameLogicData.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -35,8 +35,8 @@ class Board
 {
 public:
     explicit Board(const LevelHarness::Options& options = {})
-        : level(options),
-          scripts(level.Logic(), level.Engine(), [this](std::uint32_t ms) { Frame(ms); }, Limit)
+        : level(options), scripts(
+                              level.Logic(), level.Engine(), [this](std::uint32_t ms) { Frame(ms); }, Limit)
     {
         for (const std::uint32_t id : {sound::ElementPutBad, sound::ElementPut + 1, sound::ElementPut + 2,
                                        sound::ElementPut + 3, sound::ElementPut + 4, sound::ElementPut + 5})
@@ -50,10 +50,9 @@ public:
     }
     std::uint32_t Starts(std::uint32_t id) const
     {
-        const std::uint32_t ids[] = {sound::ElementPutBad, sound::ElementPut + 1, sound::ElementPut + 2,
+        const std::uint32_t ids[] = {sound::ElementPutBad,  sound::ElementPut + 1, sound::ElementPut + 2,
                                      sound::ElementPut + 3, sound::ElementPut + 4, sound::ElementPut + 5};
-        return starts[static_cast<std::size_t>(std::find(std::begin(ids), std::end(ids), id) - std::begin(ids))]
-            .starts;
+        return starts[static_cast<std::size_t>(std::find(std::begin(ids), std::end(ids), id) - std::begin(ids))].starts;
     }
     Mirabel::Puzzle& Places() { return *level.Logic().GetBoard(); }
     Mirabel::PuzzleElement* Carried() { return level.Logic().GetLoosePieces()->GetCarriedPiece(); }

@@ -120,7 +120,7 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
         // at the end of its track.
         bool held = false;
         for (int frame = 0; frame < 600 && (track.GetTrainPieces().empty() || !track.IsIntroductionDone() ||
-                                             track.GetFreeRatio() >= band.below);
+                                            track.GetFreeRatio() >= band.below);
              ++frame)
         {
             if (!held && track.IsIntroductionDone() && !band.relax)

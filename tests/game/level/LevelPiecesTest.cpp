@@ -3,8 +3,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameLogicData.h"
+#include "game/level/GameLogic.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -162,8 +162,8 @@ TEST(LevelPiecesTest, AnOwnerWhosePieceCannotBeMadeLeavesNothingBehind)
         {"board",
          [&] {
              Mirabel::Puzzle made(engine, &level.Cursor(), &level.Sounds(), &level.Data(), &level.Puzzle(),
-                                  logic.GetTextManager(), logic.GetLoosePieces(), logic.GetTrack(),
-                                  logic.GetBonuses(), logic.GetScoreKeeper(), false, logic.GetContainer());
+                                  logic.GetTextManager(), logic.GetLoosePieces(), logic.GetTrack(), logic.GetBonuses(),
+                                  logic.GetScoreKeeper(), false, logic.GetContainer());
          }},
     };
     std::vector<std::string>& names = level.Puzzle().textureNames;

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameLogicData.h"
+#include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"

@@ -1,10 +1,10 @@
 // The cell rules as tables, then one cell of a built play: its measure and
 // picture part, its turns, its input and its arrows and border.
+#include "game/level/MiniGameCell.h"
 #include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
-#include "game/level/MiniGameCell.h"
 #include "tests/game/level/MiniGameFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ TEST(MiniGameCellRules, FlipTogglesTheDirectionsAxis)
         std::uint32_t direction;
         std::uint32_t expected;
     };
-    const Row rows[] = {{1, MiniGameCell::Up, 0},    {1, MiniGameCell::Down, 0},  {0, MiniGameCell::Up, 1},
-                        {1, MiniGameCell::Right, 3}, {3, MiniGameCell::Left, 1},  {2, MiniGameCell::Right, 0},
+    const Row rows[] = {{1, MiniGameCell::Up, 0},    {1, MiniGameCell::Down, 0}, {0, MiniGameCell::Up, 1},
+                        {1, MiniGameCell::Right, 3}, {3, MiniGameCell::Left, 1}, {2, MiniGameCell::Right, 0},
                         {3, MiniGameCell::Down, 2},  {0, MiniGameCell::Left, 2}};
     for (const Row& row : rows)
         EXPECT_EQ(MiniGameCell::Flip(row.state, row.direction), row.expected)
@@ -48,10 +48,11 @@ TEST(MiniGameCellRules, SectorIsTheEdgeTheCursorIsOn)
         std::int32_t expected;
     };
     // A 100-unit cell: its hit window is 99 wide, so the middle reaches 14.0.
-    const Row rows[] = {{0, -30, MiniGameCell::Up},    {-30, 0, MiniGameCell::Right}, {0, 30, MiniGameCell::Down},
-                        {30, 0, MiniGameCell::Left},   {5, 5, MiniGameCell::NoSector}, {30, 30, MiniGameCell::NoSector},
-                        {0, -13, MiniGameCell::NoSector}, {0, -15, MiniGameCell::Up},   {-40, 39, MiniGameCell::Right},
-                        {-40, -41, MiniGameCell::Up}};
+    const Row rows[] = {{0, -30, MiniGameCell::Up},       {-30, 0, MiniGameCell::Right},
+                        {0, 30, MiniGameCell::Down},      {30, 0, MiniGameCell::Left},
+                        {5, 5, MiniGameCell::NoSector},   {30, 30, MiniGameCell::NoSector},
+                        {0, -13, MiniGameCell::NoSector}, {0, -15, MiniGameCell::Up},
+                        {-40, 39, MiniGameCell::Right},   {-40, -41, MiniGameCell::Up}};
     for (const Row& row : rows)
         EXPECT_EQ(MiniGameCell::Sector(Vector2(row.dx, row.dy), Vector2(99.0f, 99.0f)), row.expected)
             << "d (" << row.dx << ", " << row.dy << ")";
@@ -145,10 +146,11 @@ TEST_F(MiniGameCellTest, TurnDirectionFollowsTheStatesAndEndsAfterHalfATurn)
         float xSign;
         float ySign;
     };
-    const Row rows[] = {{0, MiniGameCell::Up, 1, 0},    {1, MiniGameCell::Up, 1, 0},     {0, MiniGameCell::Down, -1, 0},
-                        {1, MiniGameCell::Down, -1, 0}, {2, MiniGameCell::Up, -1, 0},    {3, MiniGameCell::Up, -1, 0},
-                        {2, MiniGameCell::Down, 1, 0},  {0, MiniGameCell::Right, 0, -1}, {1, MiniGameCell::Right, 0, -1},
-                        {2, MiniGameCell::Left, 0, 1},  {3, MiniGameCell::Left, 0, 1}};
+    const Row rows[] = {
+        {0, MiniGameCell::Up, 1, 0},    {1, MiniGameCell::Up, 1, 0},     {0, MiniGameCell::Down, -1, 0},
+        {1, MiniGameCell::Down, -1, 0}, {2, MiniGameCell::Up, -1, 0},    {3, MiniGameCell::Up, -1, 0},
+        {2, MiniGameCell::Down, 1, 0},  {0, MiniGameCell::Right, 0, -1}, {1, MiniGameCell::Right, 0, -1},
+        {2, MiniGameCell::Left, 0, 1},  {3, MiniGameCell::Left, 0, 1}};
     Hold(0);
     MiniGameCell& cell = play.Cell(1, 1);
     for (const Row& row : rows)
@@ -192,7 +194,7 @@ TEST_F(MiniGameCellTest, ClickTurnsOnlyAHoveredWrongCellAtRestWithNoScrambleLeft
         bool takes;
     };
     const Row rows[] = {
-        {"all met", 0, true, 1, false, true, true},      {"scramble left", 1, true, 1, false, true, false},
+        {"all met", 0, true, 1, false, true, true},       {"scramble left", 1, true, 1, false, true, false},
         {"not hovered", 0, false, 1, false, true, false}, {"upright", 0, true, 0, false, true, false},
         {"turning", 0, true, 1, true, true, false},       {"reset", 0, true, 1, false, false, false},
     };

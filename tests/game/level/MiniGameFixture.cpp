@@ -105,8 +105,8 @@ MiniGameFixture::MiniGameFixture(const std::vector<std::uint32_t>& grids_) : gri
     }
     ok = ok && data.Bytes("levels\\stages_info.ini", info);
     for (std::uint32_t stage = 0; stage < 8; ++stage)
-        ok = ok && data.Model("ui\\menus\\models\\start_game\\totem_" + std::to_string(stage) + ".mlf", 1,
-                              MapTotem(stage));
+        ok = ok &&
+             data.Model("ui\\menus\\models\\start_game\\totem_" + std::to_string(stage) + ".mlf", 1, MapTotem(stage));
     // Two frames a stage, each 60 x 120: the control totem is twice the map's.
     ok = ok && data.Model("ui\\menus\\models\\controls\\totem.mlf", 16, {0.0f, 0.0f, 60.0f, 120.0f});
     ok = ok && data.Model(OneFrameFile, 1, MenuData::WindowFrame);
@@ -126,7 +126,10 @@ MiniGameFixture::MiniGameFixture(const std::vector<std::uint32_t>& grids_) : gri
     EXPECT_TRUE(ok) << "the mini-game data could not be written";
 }
 
-MiniGameFixture::~MiniGameFixture() { Stop(); }
+MiniGameFixture::~MiniGameFixture()
+{
+    Stop();
+}
 
 void MiniGameFixture::Stop()
 {

@@ -5,9 +5,9 @@
 // after it in the game's order. Time runs on the harness's fake clock.
 
 #include "engine/core/Color.h"
+#include "game/controls/GUIControl.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
-#include "game/controls/GUIControl.h"
 #include "tests/support/MenuHarness.h"
 
 #include <array>

@@ -21,7 +21,10 @@ using Mirabel::MiniGameCell;
 constexpr int Tolerance = 16;
 constexpr float PixelPi = MiniGameCell::Pi;
 
-Rgb Expected(const MenuColour& colour) { return {colour.r, colour.g, colour.b}; }
+Rgb Expected(const MenuColour& colour)
+{
+    return {colour.r, colour.g, colour.b};
+}
 
 class MiniGamePixelTest : public ::testing::Test
 {
@@ -117,8 +120,8 @@ TEST_F(MiniGamePixelTest, CellHalfwayThroughATurnHasNoHoles)
         cell.startAngles = OrvaneEngine::Vector2(0.0f, 0.0f);
         // One frame turns by 0.1 rad.
         const float start = row.angle - 0.1f;
-        cell.angles = row.direction == MiniGameCell::Up ? OrvaneEngine::Vector2(start, 0.0f)
-                                                        : OrvaneEngine::Vector2(0.0f, start);
+        cell.angles =
+            row.direction == MiniGameCell::Up ? OrvaneEngine::Vector2(start, 0.0f) : OrvaneEngine::Vector2(0.0f, start);
         play.Steps(1);
         const BackBuffer buffer = play.menu.Grab();
         const Rgb expected = row.back ? Back(0, 0) : Expected(MiniGameFixture::Quadrants[0][0]);

@@ -1,6 +1,7 @@
 // Plays of the totem mini game over the menu harness: the build, the
 // scramble, winning, the completion sequence, the control totem, tearing
 // down and refused stages.
+#include "game/level/MiniGame.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/gui/GUIWindow.h"
@@ -8,7 +9,6 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
-#include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
 #include "tests/game/level/MiniGameFixture.h"
 
@@ -30,7 +30,10 @@ using Mirabel::MiniGameCell;
 constexpr float Dt = MiniGameFixture::FrameMs / 1000.0f;
 constexpr float MiniGameColourStep = 1.0f / 255.0f;
 
-float Seconds(const MenuHarness& menu) { return static_cast<float>(menu.clock) / 1000.0f; }
+float Seconds(const MenuHarness& menu)
+{
+    return static_cast<float>(menu.clock) / 1000.0f;
+}
 
 TEST(MiniGameTest, EachCellScramblesWithFiveTurnsBackToBackFromTwoSeconds)
 {

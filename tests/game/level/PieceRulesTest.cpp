@@ -1,5 +1,5 @@
-#include "engine/core/Random.h"
 #include "game/level/PieceRules.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@ TEST(SpeedLawTest, TargetSpeedRisesOnAnEmptierTrack)
         float fastForward;
         float expected;
     } cases[] = {
-        {1.0f, false, 0, 0, 24.8f}, {1.0f, true, 0, 0, 56.8f}, {0.5f, false, 0, 0, 13.0f},
-        {0.5f, true, 0, 0, 45.0f},  {0.0f, false, 0, 0, 8.0f}, {2.0f, false, 0, 0, 40.0f},
+        {1.0f, false, 0, 0, 24.8f},      {1.0f, true, 0, 0, 56.8f}, {0.5f, false, 0, 0, 13.0f},
+        {0.5f, true, 0, 0, 45.0f},       {0.0f, false, 0, 0, 8.0f}, {2.0f, false, 0, 0, 40.0f},
         {0.5f, false, 400, 300, 713.0f},
     };
     for (const auto& c : cases)

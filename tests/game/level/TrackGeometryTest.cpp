@@ -23,7 +23,7 @@ TEST(TrackGeometryTest, PointAtDistanceWalksTheSegmentsAndExtrapolatesBeforeTheS
         float distance;
         Vector2 expected;
     } cases[] = {
-        {50, Vector2(50, 0)}, {100, Vector2(100, 0)}, {120, Vector2(100, 20)},
+        {50, Vector2(50, 0)},    {100, Vector2(100, 0)}, {120, Vector2(100, 20)},
         {500, Vector2(100, 50)}, {-10, Vector2(-10, 0)},
     };
     for (const auto& c : cases)
@@ -43,8 +43,8 @@ TEST(TrackGeometryTest, NearestPointGivesDistanceAndSideWithTiesToTheEarlierSegm
         float distance;
         bool left;
     } cases[] = {
-        {Vector2(50, 10), 50, true},   {Vector2(50, -10), 50, false}, {Vector2(100, 0), 100, false},
-        {Vector2(-20, -20), 0, true},  {Vector2(90, 30), 130, true},  {Vector2(120, 30), 130, false},
+        {Vector2(50, 10), 50, true},  {Vector2(50, -10), 50, false}, {Vector2(100, 0), 100, false},
+        {Vector2(-20, -20), 0, true}, {Vector2(90, 30), 130, true},  {Vector2(120, 30), 130, false},
     };
     for (const auto& c : cases)
     {

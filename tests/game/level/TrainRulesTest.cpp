@@ -1,5 +1,5 @@
-#include "game/level/SpeedLaw.h"
 #include "game/level/TrainRules.h"
+#include "game/level/SpeedLaw.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +87,12 @@ TEST(TrainRulesTest, DropAndReturnFindTheFirstWideGap)
         {"empty, ahead of the carriage", {}, CarriagePlace{true, 300}, true, 310, TrainSlot{0, 310}},
         {"return with a gap", {30, 90, 150, 400}, hidden, false, 0, TrainSlot{3, 210}},
         {"return before the back piece", {200, 400}, hidden, false, 0, TrainSlot{0, 0}},
-        {"return, no gap", {60, 120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900, 960},
-         CarriagePlace{true, 0}, false, 0, std::nullopt},
+        {"return, no gap",
+         {60, 120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900, 960},
+         CarriagePlace{true, 0},
+         false,
+         0,
+         std::nullopt},
         {"return, empty, carriage hidden", {}, hidden, false, 0, TrainSlot{0, 0}},
         {"return, empty, carriage shown", {}, CarriagePlace{true, 500}, false, 0, TrainSlot{0, 560}},
         {"return, empty, carriage at the end", {}, CarriagePlace{true, 950}, false, 0, std::nullopt},

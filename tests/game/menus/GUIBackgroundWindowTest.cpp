@@ -1,4 +1,5 @@
 // The menu background on a headless engine, driven frame by frame.
+#include "game/menus/GUIBackgroundWindow.h"
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIWindow.h"
@@ -8,7 +9,6 @@
 #include "game/data/GameData.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
@@ -93,7 +93,10 @@ namespace corvellan::test
 namespace
 {
 
-float AlphaOf(const GUIWindow* window) { return window->GetColor().a; }
+float AlphaOf(const GUIWindow* window)
+{
+    return window->GetColor().a;
+}
 
 // Window colours are stored in 8 bits; a fade that reads its colour back
 // gathers a step or two.
@@ -133,8 +136,9 @@ struct LayerRow
 TEST_F(BackgroundAfterStartUp, EachLayerOfTheListGoesWhereItsLineSays)
 {
     const std::vector<BackgroundLayerEntry> layers = {
-        {"backdrop", "_NONE_", true, 0}, {"mist", "fog", true, 3},        {"hill", "_none_", false, 0},
-        {"tower", "_none_", false, 2},   {"Unicorn_Hill", "_none_", false, 0}, {"rain", "rain", false, 0}};
+        {"backdrop", "_NONE_", true, 0},      {"mist", "fog", true, 3},
+        {"hill", "_none_", false, 0},         {"tower", "_none_", false, 2},
+        {"Unicorn_Hill", "_none_", false, 0}, {"rain", "rain", false, 0}};
     ASSERT_TRUE(menu.data.Background(layers));
     for (const char* name : {"mist", "tower", "Unicorn_Hill", "rain"})
         ASSERT_TRUE(menu.data.Model(std::string("ui\\menus\\background\\models\\") + name + ".mlf", 1, {0, 0, 10, 10}));
@@ -191,7 +195,7 @@ struct BrokenFile
     std::string path;
     std::string bytes; // empty with remove: the file is missing
     bool remove;
-    std::string text;  // a part of the fatal text
+    std::string text; // a part of the fatal text
 };
 
 TEST_F(GUIBackgroundWindowTest, ABrokenBackgroundOrTitleListEndsTheProgramWithItsReason)
@@ -308,8 +312,7 @@ TEST_F(BackgroundAfterStartUp, FadesReportTheirEndAndAResetHidesEverythingUnless
         finished.push_back(background.IsFadeFinished());
         return finished;
     };
-    const std::vector<bool> halfSecond = {false, false, false, false, false, false,
-                                          false, false, false, false, true};
+    const std::vector<bool> halfSecond = {false, false, false, false, false, false, false, false, false, false, true};
     EXPECT_EQ(after([&] { background.StartFadeOut(); }, 10), halfSecond);
     EXPECT_TRUE(backdrop->visible);
     EXPECT_NEAR(AlphaOf(frame), 0.0f, Step8);
@@ -456,8 +459,10 @@ TEST_F(BackgroundAfterStartUp, EmittersFollowTheCentreOfTheirAnimatedModels)
 {
     ASSERT_TRUE(menu.data.Background(
         {{"backdrop", "_none_", true, 0}, {"drift", "dust", true, 0}, {"sway", "spark", false, 0}}));
-    ASSERT_TRUE(menu.data.Model("ui\\menus\\background\\models\\drift.mlf", 20, {0, 0, 100, 100}, {400, 200, 500, 300}));
-    ASSERT_TRUE(menu.data.Model("ui\\menus\\background\\models\\sway.mlf", 20, {600, 0, 700, 40}, {600, 400, 700, 440}));
+    ASSERT_TRUE(
+        menu.data.Model("ui\\menus\\background\\models\\drift.mlf", 20, {0, 0, 100, 100}, {400, 200, 500, 300}));
+    ASSERT_TRUE(
+        menu.data.Model("ui\\menus\\background\\models\\sway.mlf", 20, {600, 0, 700, 40}, {600, 400, 700, 440}));
     ASSERT_TRUE(menu.data.ParticleSystem("ui\\menus\\background\\particles\\dust.psf", 1));
     ASSERT_TRUE(menu.data.ParticleSystem("ui\\menus\\background\\particles\\spark.psf", 0));
     StartUp();
@@ -594,15 +599,15 @@ TEST_F(GUIBackgroundWindowTest, ReachedStagesCountTheNextStageAndOneMoreAtTheGam
         std::uint32_t expected;
     };
     const Row rows[] = {
-        {0, 0, 0, 0, false, 0}, {1, 0, 1, 0, false, 1}, {1, 0, 1, 0, true, 1},  {1, 1, 1, 1, false, 1},
+        {0, 0, 0, 0, false, 0}, {1, 0, 1, 0, false, 1}, {1, 0, 1, 0, true, 1}, {1, 1, 1, 1, false, 1},
         {1, 1, 1, 1, true, 2},  {1, 1, 1, 0, true, 1},  {0, 1, 1, 1, true, 0},
     };
     int made = 0;
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(::testing::Message() << "next (" << row.nextStage << ", " << row.nextLevel << "), reached ("
-                                          << row.reachedStage << ", " << row.reachedLevel << ")"
-                                          << (row.reachedEnd ? " at the end" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "next (" << row.nextStage << ", " << row.nextLevel << "), reached (" << row.reachedStage << ", "
+                     << row.reachedLevel << ")" << (row.reachedEnd ? " at the end" : ""));
         Mirabel::Profile& player = menu.MakeCurrentProfile(u"Player" + std::u16string(1, u'A' + made++));
         player.UpdateReachedLevel(row.reachedStage, row.reachedLevel, row.reachedEnd);
         player.nextStage = row.nextStage;

@@ -1,8 +1,8 @@
 // The continue-game question: its results and the rows it shows.
+#include "game/menus/GUIContinueGameLogicWindow.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUIContinueGameLogicWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 
 namespace corvellan::test
@@ -34,7 +34,7 @@ TEST_F(GUIContinueGameLogicWindowTest, ClicksAnswerInOrderAndTheLaterOneWins)
     const Mirabel::GUIControl* fresh = screen.newGameControl.get();
     const Mirabel::GUIControl* cancel = screen.cancelControl.get();
     const std::pair<std::vector<const Mirabel::GUIControl*>, std::uint32_t> rows[] = {
-        {{go}, ScreenResult::ContinueGame}, {{fresh}, ScreenResult::PlayLevel}, {{cancel}, ScreenResult::Back},
+        {{go}, ScreenResult::ContinueGame},     {{fresh}, ScreenResult::PlayLevel}, {{cancel}, ScreenResult::Back},
         {{go, fresh}, ScreenResult::PlayLevel}, {{cancel, go}, ScreenResult::Back}, {{}, 0}};
     for (const auto& [controls, expected] : rows)
         EXPECT_EQ(ClickFrame(controls, [&] { return screen.result; }), expected) << expected;

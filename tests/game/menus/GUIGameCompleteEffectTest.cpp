@@ -1,5 +1,6 @@
 // The ending's effect and unicorn, and the show-place screen, over a started
 // menu background.
+#include "game/menus/GUIGameCompleteEffect.h"
 #include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
@@ -7,7 +8,6 @@
 #include "engine/render/ShaderUser.h"
 #include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIUnicorn.h"
@@ -34,7 +34,10 @@ using Mirabel::GUIUnicorn;
 
 constexpr float EffectStep8 = 0.006f;
 
-float EffectAlphaOf(const GUIWindow* window) { return window->GetColor().a; }
+float EffectAlphaOf(const GUIWindow* window)
+{
+    return window->GetColor().a;
+}
 
 // The background started, with the unicorn and the effect updated in the
 // game's order.
@@ -198,17 +201,17 @@ TEST_F(EndingTest, TheEndingIsReachedEvenWhenItsPartsCannotPlayAsDesigned)
         Ending ending;
         ending.StartUp(true, [&](MenuData& data) {
             for (int k = 0; k < 3; ++k)
-                ASSERT_TRUE(data.Model("ui\\menus\\models\\start_game\\game_complete_effect_" + std::to_string(k) +
-                                           ".mlf",
-                                       c.effectFrames, {100, 100, 200, 200}));
+                ASSERT_TRUE(
+                    data.Model("ui\\menus\\models\\start_game\\game_complete_effect_" + std::to_string(k) + ".mlf",
+                               c.effectFrames, {100, 100, 200, 200}));
             ASSERT_TRUE(data.TextureAnimatedModel("ui\\menus\\background\\models\\unicorn_animated.mlf",
                                                   {600, 100, 700, 200}, c.unicornFrames));
         });
         if (c.loadUnicorn)
             ending.unicorn->LoadModel();
         ending.effect->Show();
-        EXPECT_TRUE(ending.menu.StepUntil(
-            [&] { return ending.effect->result == Mirabel::ScreenResult::GameComplete; }, 50, 200));
+        EXPECT_TRUE(ending.menu.StepUntil([&] { return ending.effect->result == Mirabel::ScreenResult::GameComplete; },
+                                          50, 200));
     }
 }
 

@@ -1,8 +1,9 @@
+#include "game/menus/GUIGameCursor.h"
 #include "content/formats/BackgroundLayersWriter.h"
 #include "content/formats/ImageFiles.h"
 #include "content/formats/ParticleFileWriter.h"
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
@@ -17,7 +18,6 @@
 #include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
 #include "game/data/GameData.h"
-#include "game/menus/GUIGameCursor.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/VirtualMouse.h"
@@ -382,9 +382,10 @@ TEST_F(GUIGameCursorTest, HidingStopsTheTrailAndShowingRestartsItOnlyWithEffects
         Act act;
         std::uint8_t emitting;
     } steps[] = {
-        {Act::Show, 0},           {Act::Enable, 1},          {Act::Hide, 0},    {Act::Show, 1},
-        {Act::HideThroughBase, 0}, {Act::ShowThroughBase, 1}, {Act::Disable, 0}, {Act::HideThroughBase, 0},
-        {Act::ShowThroughBase, 0}, {Act::Show, 0},            {Act::Enable, 1},
+        {Act::Show, 0},    {Act::Enable, 1},          {Act::Hide, 0},
+        {Act::Show, 1},    {Act::HideThroughBase, 0}, {Act::ShowThroughBase, 1},
+        {Act::Disable, 0}, {Act::HideThroughBase, 0}, {Act::ShowThroughBase, 0},
+        {Act::Show, 0},    {Act::Enable, 1},
     };
     bool visible = false;
     for (std::size_t i = 0; i < std::size(steps); ++i)

@@ -1,9 +1,10 @@
 // The in-game panel: what keys and buttons answer while active and inactive,
 // the minimise button and the window-mode box, the level and score texts,
 // the statistics lines, the fade in and out, and a Hide straight after Show.
+#include "game/menus/GUIGameLogicWindow.h"
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
@@ -13,12 +14,11 @@
 #include "framework/LevelRecord.h"
 #include "framework/ScreenSettings.h"
 #include "framework/StageRecord.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/controls/GUIControl.h"
-#include "game/menus/GUIGameLogicWindow.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/game/menus/MenuScreenFixture.h"
@@ -49,7 +49,7 @@ protected:
                                                                menu.levels->stages[1].get(), &record, 0);
         logic->SetScore(34);
         panel = &Add(std::make_unique<Mirabel::GUIGameLogicWindow>(menu.engine, menu.profiles.get(),
-                                                                    menu.gameData.get(), menu.manager.get()));
+                                                                   menu.gameData.get(), menu.manager.get()));
         // Buttons are clicked between the GUI's update and the panel's.
         menu.updates.insert(menu.updates.begin(), [this] {
             for (GUIButton* button : clicks)
@@ -245,7 +245,8 @@ TEST_F(GUIGameLogicWindowTest, TextsShowTheLevelTheTotalAndTheStatisticsWhileAsk
         EXPECT_EQ(lines[i].fontId, 0u);
     }
     const std::string fps = std::to_string(menu.engine->timerManager->fps);
-    EXPECT_EQ(lines[0].text.substr(lines[0].text.size() - fps.size() - 2), u": " + std::u16string(fps.begin(), fps.end()));
+    EXPECT_EQ(lines[0].text.substr(lines[0].text.size() - fps.size() - 2),
+              u": " + std::u16string(fps.begin(), fps.end()));
 
     showStatistics = false;
     menu.Update(20);

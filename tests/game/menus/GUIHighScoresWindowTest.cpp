@@ -1,9 +1,9 @@
 // The high-score screen: rows, the highlighted row, the cross-fade between
 // the two modes' tables, and the once-per-profile relax offer.
+#include "game/menus/GUIHighScoresWindow.h"
 #include "framework/HighScoresTable.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUIHighScoresWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 
 namespace corvellan::test
@@ -131,16 +131,19 @@ TEST_F(GUIHighScoresWindowTest, ModeSwitchesCrossFadeAndASecondClickFadesTheSame
         return entries.empty() ? std::string() : entries[0].key;
     };
     EXPECT_EQ(label(), "HIGH_SCORES_RELAX_MODE_BUTTON");
-    ClickFrame({screen.modeControl.get()}, [&] { return screen.result; }, 50);
+    ClickFrame(
+        {screen.modeControl.get()}, [&] { return screen.result; }, 50);
     EXPECT_NEAR(screen.tableAlpha, 0.8f, 1e-5f);
-    ClickFrame({screen.modeControl.get()}, [&] { return screen.result; }, 50);
+    ClickFrame(
+        {screen.modeControl.get()}, [&] { return screen.result; }, 50);
     EXPECT_EQ(screen.targetMode, 0u);
     EXPECT_EQ(screen.shownMode, 0u);
     EXPECT_NEAR(screen.tableAlpha, 0.9f, 1e-5f);
     menu.Step(50);
     EXPECT_NEAR(screen.tableAlpha, 1.0f, 1e-5f);
 
-    ClickFrame({screen.modeControl.get()}, [&] { return screen.result; }, 50);
+    ClickFrame(
+        {screen.modeControl.get()}, [&] { return screen.result; }, 50);
     ASSERT_TRUE(menu.StepUntil([&] { return screen.shownMode == 1; }, 50, 10));
     EXPECT_EQ(screen.tableAlpha, 0.0f);
     EXPECT_EQ(label(), "HIGH_SCORES_ARCADE_MODE_BUTTON");

@@ -1,8 +1,8 @@
 // The dialogs over a running level: what each button answers and when, the
 // text-area panel they raise and lower, the in-game menu's live volumes and
 // what its Hide keeps, and no answer from a frame that is closing.
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIScroll.h"
 #include "framework/ScreenSettings.h"
@@ -39,10 +39,10 @@ protected:
         ASSERT_TRUE(menu.data.Model(models + "slider_sound.mlf", 1, {200.0f, 300.0f, 500.0f, 320.0f}) &&
                     menu.data.Model(models + "slider_music.mlf", 1, {200.0f, 250.0f, 500.0f, 270.0f}) &&
                     menu.data.Model(models + "fullscreen_check_box.mlf", 1, {200.0f, 200.0f, 220.0f, 220.0f}));
-        for (const char* key : {"GAME_LOGIC_PAUSED_TITLE", "GAME_LOGIC_PAUSED_TEXT", "GAME_LOGIC_PAUSED_RESUME",
-                                "GAME_LOGIC_MENU_TITLE", "GAME_LOGIC_MENU_EXIT", "GAME_LOGIC_MENU_RESTART",
-                                "GAME_LOGIC_MENU_RETURN", "GAME_LOGIC_EXIT_TITLE", "GAME_LOGIC_EXIT_OK",
-                                "GAME_LOGIC_RESTART_TITLE"})
+        for (const char* key :
+             {"GAME_LOGIC_PAUSED_TITLE", "GAME_LOGIC_PAUSED_TEXT", "GAME_LOGIC_PAUSED_RESUME", "GAME_LOGIC_MENU_TITLE",
+              "GAME_LOGIC_MENU_EXIT", "GAME_LOGIC_MENU_RESTART", "GAME_LOGIC_MENU_RETURN", "GAME_LOGIC_EXIT_TITLE",
+              "GAME_LOGIC_EXIT_OK", "GAME_LOGIC_RESTART_TITLE"})
             texts.emplace(key, std::u16string(key, key + std::char_traits<char>::length(key)));
     }
 
@@ -54,17 +54,17 @@ protected:
         ASSERT_TRUE(menu.StepUntil([&] { return menu.background->IsTextAreaHidden(); }, 50, 40));
     }
 
-    template <class Screen> Screen& Make()
+    template <class Screen>
+    Screen& Make()
     {
-        return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(),
-                                            nullptr));
+        return Add(
+            std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), nullptr));
     }
 
     Mirabel::GUIGameLogicMenuWindow& MakeMenu()
     {
-        return Add(std::make_unique<Mirabel::GUIGameLogicMenuWindow>(menu.engine, menu.sounds.get(),
-                                                                     menu.gameData.get(), menu.manager.get(),
-                                                                     menu.profiles.get(), nullptr));
+        return Add(std::make_unique<Mirabel::GUIGameLogicMenuWindow>(
+            menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), menu.profiles.get(), nullptr));
     }
 
     // The flow hides a dialog in the frame after its answer.
@@ -98,12 +98,12 @@ TEST_F(GUIInGameDialogsTest, ButtonsAnswerAtOnce)
          [&] { return pause.result; }, ScreenResult::ResumeLevel},
         {"menu exit", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); }, gameMenu.exitControl.get(),
          [&] { return gameMenu.result; }, ScreenResult::LeaveLevelQuestion},
-        {"menu restart", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); },
-         gameMenu.restartControl.get(), [&] { return gameMenu.result; }, ScreenResult::RestartQuestion},
+        {"menu restart", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); }, gameMenu.restartControl.get(),
+         [&] { return gameMenu.result; }, ScreenResult::RestartQuestion},
         {"menu return", &gameMenu, [&] { gameMenu.Show(); }, [&] { gameMenu.Hide(); }, gameMenu.returnControl.get(),
          [&] { return gameMenu.result; }, ScreenResult::ResumeLevel},
-        {"leave cancel", &menuExit, [&] { menuExit.Show(); }, [&] { menuExit.Hide(); },
-         menuExit.cancelControl.get(), [&] { return menuExit.result; }, ScreenResult::LevelMenu},
+        {"leave cancel", &menuExit, [&] { menuExit.Show(); }, [&] { menuExit.Hide(); }, menuExit.cancelControl.get(),
+         [&] { return menuExit.result; }, ScreenResult::LevelMenu},
         {"restart cancel", &restart, [&] { restart.Show(); }, [&] { restart.Hide(); }, restart.cancelControl.get(),
          [&] { return restart.result; }, ScreenResult::LevelMenu},
         {"quit ok", &gameExit, [&] { gameExit.Show(); }, [&] { gameExit.Hide(); }, gameExit.okControl.get(),
@@ -180,8 +180,8 @@ TEST_F(GUIInGameDialogsTest, NoticesRaiseTheTextAreaPanelAndLowerItAfterTheyClos
     auto& pause = Make<Mirabel::GUIGameLogicPauseWindow>();
     auto& gameExit = Make<Mirabel::GUIGameLogicGameExitWindow>();
     auto& gameMenu = MakeMenu();
-    for (Mirabel::GUIMenuWindow* window : {static_cast<Mirabel::GUIMenuWindow*>(&pause),
-                                           static_cast<Mirabel::GUIMenuWindow*>(&gameExit)})
+    for (Mirabel::GUIMenuWindow* window :
+         {static_cast<Mirabel::GUIMenuWindow*>(&pause), static_cast<Mirabel::GUIMenuWindow*>(&gameExit)})
     {
         EXPECT_EQ(window->needsTextAreaPanel, 0u);
         window == &pause ? pause.Show() : gameExit.Show();

@@ -1,7 +1,7 @@
 // The logos before the menus and the start-up loading screen.
 #include "content/formats/ImageFiles.h"
-#include "engine/core/Color.h"
 #include "engine/Engine.h"
+#include "engine/core/Color.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Image.h"
@@ -45,7 +45,7 @@ protected:
         red.Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
         picture.Paste(0, 300, red);
         return data.Bytes("ui\\menus\\textures\\publisher_" + std::to_string(index) + "_logo_big.jpg",
-                               content::EngineImageFile(picture, "jpg"));
+                          content::EngineImageFile(picture, "jpg"));
     }
 
     GUILogosWindow& StartLogos()

@@ -1,9 +1,9 @@
 // The main menu over the menu harness: its seven buttons, their results
 // and labels, and the greeting.
+#include "game/menus/GUIMainMenuWindow.h"
 #include "engine/gui/GUIButton.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUIMainMenuWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 
 namespace corvellan::test
@@ -48,12 +48,18 @@ TEST_F(GUIMainMenuWindowTest, ClicksAnswerInTheirOrderAndTheLaterOneWins)
         std::uint32_t result;
     };
     const Row rows[] = {
-        {M::Start, M::Start, 1, GameScreenResult::Introduction},           {M::Start, M::Start, 0, ScreenResult::Play},
-        {M::HighScores, M::HighScores, 0, ScreenResult::HighScores}, {M::Options, M::Options, 0, ScreenResult::Options},
-        {M::ChangeProfile, M::ChangeProfile, 0, ScreenResult::ToProfiles}, {M::ShowPlace, M::ShowPlace, 0, GameScreenResult::ShowPlace},
-        {M::Credits, M::Credits, 0, ScreenResult::Help},       {M::Exit, M::Exit, 0, ScreenResult::ExitQuestion},
-        {M::ChangeProfile, M::Credits, 0, ScreenResult::Help}, {M::Start, M::Options, 1, ScreenResult::Options},
-        {M::ShowPlace, M::Exit, 0, GameScreenResult::ShowPlace},        {M::ChangeProfile, M::Start, 0, ScreenResult::Play},
+        {M::Start, M::Start, 1, GameScreenResult::Introduction},
+        {M::Start, M::Start, 0, ScreenResult::Play},
+        {M::HighScores, M::HighScores, 0, ScreenResult::HighScores},
+        {M::Options, M::Options, 0, ScreenResult::Options},
+        {M::ChangeProfile, M::ChangeProfile, 0, ScreenResult::ToProfiles},
+        {M::ShowPlace, M::ShowPlace, 0, GameScreenResult::ShowPlace},
+        {M::Credits, M::Credits, 0, ScreenResult::Help},
+        {M::Exit, M::Exit, 0, ScreenResult::ExitQuestion},
+        {M::ChangeProfile, M::Credits, 0, ScreenResult::Help},
+        {M::Start, M::Options, 1, ScreenResult::Options},
+        {M::ShowPlace, M::Exit, 0, GameScreenResult::ShowPlace},
+        {M::ChangeProfile, M::Start, 0, ScreenResult::Play},
         {M::Exit, M::HighScores, 0, ScreenResult::ExitQuestion},
     };
     for (const Row& row : rows)
@@ -78,14 +84,14 @@ TEST_F(GUIMainMenuWindowTest, ButtonsStayDeadWhileTheMenuOpensAndCloses)
     for (; clicks < 100 && screen.IsAnyControlAppearing() != 0; ++clicks)
     {
         EXPECT_FALSE(screen.GetControl(GUIMainMenuWindow::Start).button->IsEnabled()) << clicks;
-        EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Start), [&] { return screen.result; }), 0u)
-            << clicks;
+        EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Start), [&] { return screen.result; }), 0u) << clicks;
     }
     const bool sawDisabled = clicks > 0;
     EXPECT_TRUE(sawDisabled);
     ASSERT_TRUE(OpenFully(screen));
     EXPECT_TRUE(screen.GetControl(GUIMainMenuWindow::Start).button->IsEnabled());
-    EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Options), [&] { return screen.result; }), ScreenResult::Options);
+    EXPECT_EQ(RealClick(screen.GetControl(GUIMainMenuWindow::Options), [&] { return screen.result; }),
+              ScreenResult::Options);
 
     screen.Hide();
     EXPECT_EQ(Click(screen, {GUIMainMenuWindow::HighScores}), 0u);

@@ -1,12 +1,12 @@
 // Menu frames opening and closing over the menu background, one at a time.
+#include "game/menus/GUIMenuWindow.h"
 #include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
+#include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "game/controls/GUIControl.h"
-#include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
@@ -142,8 +142,8 @@ TEST_F(GUIMenuWindowTest, TheFrameFadesOverItsFirstAndLastFifteenFrames)
         float alpha;
     };
     const float last = static_cast<float>(frame.GetFrameCount() - 1);
-    for (const Row& row : {Row{0, 0.0f, 0.0f}, Row{0, 7.5f, 0.5f}, Row{0, 15.0f, 1.0f}, Row{0, 20.0f, 1.0f},
-                           Row{1, 7.5f, 0.5f}})
+    for (const Row& row :
+         {Row{0, 0.0f, 0.0f}, Row{0, 7.5f, 0.5f}, Row{0, 15.0f, 1.0f}, Row{0, 20.0f, 1.0f}, Row{1, 7.5f, 0.5f}})
     {
         SCOPED_TRACE(row.frame);
         if (frame.GetCurrentRangeId() != row.range)

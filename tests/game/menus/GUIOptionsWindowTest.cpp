@@ -1,9 +1,10 @@
 // The options screen: sliders and live volumes, the test sound, the mode
 // arrows, APPLY, DEFAULTS and CANCEL with what each writes, and the box
 // that follows a pending window-style change.
+#include "game/menus/GUIOptionsWindow.h"
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/ConfigVariable.h"
-#include "engine/Engine.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/sound/Sound.h"
@@ -11,7 +12,6 @@
 #include "framework/SoundController.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUIOptionsWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -24,8 +24,8 @@ namespace
 {
 
 using namespace OrvaneEngine;
-using Mirabel::GUIOptionsWindow;
 using GameFramework::ScreenSettings;
+using Mirabel::GUIOptionsWindow;
 
 const std::string OptionsFolder = "ui\\menus\\models\\options\\";
 
@@ -193,7 +193,8 @@ TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
         std::uint32_t result;
     };
     const Row rows[] = {
-        {"apply unchanged", [](GUIOptionsWindow& s) { return std::vector<const Mirabel::GUIControl*>{s.applyControl.get()}; },
+        {"apply unchanged",
+         [](GUIOptionsWindow& s) { return std::vector<const Mirabel::GUIControl*>{s.applyControl.get()}; },
          "800x600x32", false, false, true, ScreenResult::Back},
         {"right, box, apply",
          [this](GUIOptionsWindow& s) {
@@ -236,7 +237,8 @@ TEST_F(GUIOptionsWindowTest, ActionsWriteWhatTheyShould)
         }
         if (row.name == "defaults")
         {
-            EXPECT_EQ(Position(*screen.soundSlider), static_cast<std::uint32_t>(menu.sounds->GetDefaultSoundVolume() * 1000.0f));
+            EXPECT_EQ(Position(*screen.soundSlider),
+                      static_cast<std::uint32_t>(menu.sounds->GetDefaultSoundVolume() * 1000.0f));
             EXPECT_FLOAT_EQ(menu.sounds->GetSoundVolume(), menu.sounds->GetDefaultSoundVolume());
             EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
             EXPECT_FALSE(ReadFileText(profilePath).has_value());

@@ -24,7 +24,8 @@ using namespace OrvaneEngine;
 class GUIProfileDialogsTest : public MenuScreenFixture
 {
 protected:
-    template <class Screen> Screen& Make()
+    template <class Screen>
+    Screen& Make()
     {
         return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.profiles.get(),
                                             menu.manager.get(), nullptr));
@@ -93,8 +94,7 @@ TEST_F(GUIProfileDialogsTest, NegativeButtonsAndTheirLabels)
          "EXIT", ScreenResult::ExitQuestion},
         {&fresh, &fresh.entry, [&] { fresh.Show(NewProfileCaller::ProfileList); }, [&] { return fresh.result; }, true,
          "CANCEL", ScreenResult::ToProfiles},
-        {&rename, &rename.entry, [&] { rename.Show(true, u"Ann"); }, [&] { return rename.result; }, true, "CANCEL",
-         5},
+        {&rename, &rename.entry, [&] { rename.Show(true, u"Ann"); }, [&] { return rename.result; }, true, "CANCEL", 5},
     };
     for (const Row& row : rows)
     {
@@ -208,8 +208,9 @@ TEST_F(GUIProfileDialogsTest, DeleteNamesTheProfileAndAnswersByWhatRemains)
     EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), ScreenResult::ToProfiles);
     EXPECT_EQ(menu.profiles->profiles.size(), 3u);
 
-    const std::pair<const char16_t*, std::uint32_t> rows[] = {
-        {u"%PROFILE_NAME%", ScreenResult::ToProfiles}, {u"Bob", ScreenResult::ToProfiles}, {u"Ann", ScreenResult::NewProfile}};
+    const std::pair<const char16_t*, std::uint32_t> rows[] = {{u"%PROFILE_NAME%", ScreenResult::ToProfiles},
+                                                              {u"Bob", ScreenResult::ToProfiles},
+                                                              {u"Ann", ScreenResult::NewProfile}};
     for (const auto& [name, result] : rows)
     {
         screen.Hide();
@@ -294,9 +295,12 @@ TEST_F(GUIProfileDialogsTest, TheListShowsTheCurrentProfileFirstAndScrollsOverTh
     {
         screen.selectedName.clear();
         EXPECT_EQ(ClickFrame({control}, [&] { return screen.result; }), expected);
-        EXPECT_EQ(screen.selectedName, expected == ScreenResult::RenameProfile || expected == ScreenResult::DeleteProfile ? u"Eve" : u"") << expected;
+        EXPECT_EQ(screen.selectedName,
+                  expected == ScreenResult::RenameProfile || expected == ScreenResult::DeleteProfile ? u"Eve" : u"")
+            << expected;
     }
-    EXPECT_EQ(ClickFrame({screen.deleteControl.get(), screen.doneControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
+    EXPECT_EQ(ClickFrame({screen.deleteControl.get(), screen.doneControl.get()}, [&] { return screen.result; }),
+              ScreenResult::Back);
 }
 
 } // namespace

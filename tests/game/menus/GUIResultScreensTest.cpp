@@ -54,10 +54,11 @@ protected:
         ASSERT_TRUE(menu.StepUntil([&] { return menu.background->IsTextAreaHidden(); }, 50, 40));
     }
 
-    template <class Screen> Screen& Make()
+    template <class Screen>
+    Screen& Make()
     {
-        return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(),
-                                            nullptr));
+        return Add(
+            std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), nullptr));
     }
 
     Mirabel::GUILevelCompleteWindow& MakeLevelComplete()
@@ -97,8 +98,8 @@ protected:
 TEST_F(GUIResultScreensTest, StageCompleteAnswersOncePerShowAndDisablesTheUnicornOnlyAtTheEnd)
 {
     Start();
-    auto& screen = Add(std::make_unique<Mirabel::GUIStageCompleteWindow>(menu.engine, menu.levels.get(),
-                                                                         menu.background.get()));
+    auto& screen =
+        Add(std::make_unique<Mirabel::GUIStageCompleteWindow>(menu.engine, menu.levels.get(), menu.background.get()));
     struct Row
     {
         std::uint32_t stage;

@@ -12,13 +12,13 @@
 #include "engine/render/Model.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelManager.h"
-#include "game/level/MiniGame.h"
+#include "game/data/MapFile.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
+#include "game/level/MiniGame.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
-#include "game/data/MapFile.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 #include "tools/GUIDoubleClickDetecter.h"
 
@@ -96,9 +96,8 @@ protected:
     {
         std::vector<std::uint32_t> states;
         for (const auto& element : map.elements)
-            states.push_back(element->IsVisible() || (element->modelWindow->flags & GUIWindow::FlagShown) != 0
-                                 ? element->state
-                                 : 9);
+            states.push_back(
+                element->IsVisible() || (element->modelWindow->flags & GUIWindow::FlagShown) != 0 ? element->state : 9);
         return states;
     }
 
@@ -138,8 +137,7 @@ TEST_F(GUIStageMapTest, PositionsClampToTheReachedLevelAndAreSaved)
         EXPECT_EQ(reread.nextLevel, row.expectedLevel);
         // The current path marker, and only it, looks like a check point.
         for (const auto& element : map.elements)
-            EXPECT_EQ(element->checkPointLook,
-                      element->type == 3 && element->state == GUIMapElement::StateCurrent)
+            EXPECT_EQ(element->checkPointLook, element->type == 3 && element->state == GUIMapElement::StateCurrent)
                 << element->stage << "," << element->index;
     }
 }
@@ -419,8 +417,8 @@ protected:
     {
         Start();
         detecter = std::make_unique<GameTools::GUIDoubleClickDetecter>(menu.engine);
-        parent = menu.engine->guiManager->CreateWindow(1, Vector2(0, 0), Vector2(1, 1), static_cast<const Model*>(nullptr),
-                                                       nullptr);
+        parent = menu.engine->guiManager->CreateWindow(1, Vector2(0, 0), Vector2(1, 1),
+                                                       static_cast<const Model*>(nullptr), nullptr);
     }
 
     void TearDown() override
@@ -453,10 +451,30 @@ TEST_F(GUIMapElementTest, StatesLocksAndVisibility)
         float frame;
     };
     const Row rows[] = {
-        {"current", [&] { element->SetAlpha(0.5f); element->SetState(3); }, true, 1.0f, 3.0f},
-        {"unavailable", [&] { element->SetAlpha(0.5f); element->SetState(4); }, false, 0.5f, 4.0f},
-        {"locked, passed", [&] { element->Lock(); element->SetState(1); }, false, 1.0f, 1.0f},
-        {"shown after a lock", [&] { element->Lock(); element->SetVisible(true); }, true, 1.0f, 1.0f},
+        {"current",
+         [&] {
+             element->SetAlpha(0.5f);
+             element->SetState(3);
+         },
+         true, 1.0f, 3.0f},
+        {"unavailable",
+         [&] {
+             element->SetAlpha(0.5f);
+             element->SetState(4);
+         },
+         false, 0.5f, 4.0f},
+        {"locked, passed",
+         [&] {
+             element->Lock();
+             element->SetState(1);
+         },
+         false, 1.0f, 1.0f},
+        {"shown after a lock",
+         [&] {
+             element->Lock();
+             element->SetVisible(true);
+         },
+         true, 1.0f, 1.0f},
     };
     for (const Row& row : rows)
     {

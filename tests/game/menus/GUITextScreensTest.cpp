@@ -23,10 +23,11 @@ using namespace OrvaneEngine;
 class GUITextScreensTest : public MenuScreenFixture
 {
 protected:
-    template <class Screen> Screen& Make()
+    template <class Screen>
+    Screen& Make()
     {
-        return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(),
-                                            nullptr));
+        return Add(
+            std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), nullptr));
     }
 
     Mirabel::GUIRelaxWindow& MakeRelax()

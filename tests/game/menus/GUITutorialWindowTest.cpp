@@ -1,11 +1,11 @@
 // The tutorial: its loop, the drawn mouse, the closing element, the skip
 // path and the profile flag written by CONTINUE.
+#include "game/menus/GUITutorialWindow.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "game/menus/GUITutorialWindow.h"
 #include "tests/game/menus/MenuScreenFixture.h"
 
 namespace corvellan::test

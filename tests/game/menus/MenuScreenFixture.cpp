@@ -15,7 +15,10 @@ namespace
 
 const std::string Models = "ui\\menus\\models\\";
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Wide(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 } // namespace
 
@@ -77,20 +80,37 @@ void MenuScreenFixture::SetUp()
              {"INTRODUCTION_TEXT_SIZE", u"25"},
              {"RELAX_TEXT_SIZE", u"3"},
              {"HIGH_SCORES_NO_RECORDS", u"No records"}};
-    for (const char* key : {"MAIN_MENU_START", "MAIN_MENU_HIGH_SCORES", "MAIN_MENU_OPTIONS", "MAIN_MENU_CHANGE_PROFILE",
-                            "MAIN_MENU_SHOW_PLACE", "MAIN_MENU_CREDITS", "MAIN_MENU_EXIT", "EXIT_TITLE", "HELP_TITLE",
-                            "INTRODUCTION_TITLE", "RELAX_TITLE", "CONTINUE_GAME_LOGIC_TITLE", "ENTER_YOUR_NAME",
-                            "WELCOME_TITLE", "PROFILES_TITLE", "NEW_PROFILE_TITLE", "RENAME_PROFILE_TITLE",
-                            "DELETE_PROFILE_TITLE", "PROFILE_NAME_CONFLICT_TITLE", "TUTORIAL_TITLE",
-                            "TUTORIAL_DO_NOT_SHOW", "TUTORIAL_CONTINUE", "CONTINUE_GAME_LOGIC_CONTINUE_GAME",
+    for (const char* key : {"MAIN_MENU_START",
+                            "MAIN_MENU_HIGH_SCORES",
+                            "MAIN_MENU_OPTIONS",
+                            "MAIN_MENU_CHANGE_PROFILE",
+                            "MAIN_MENU_SHOW_PLACE",
+                            "MAIN_MENU_CREDITS",
+                            "MAIN_MENU_EXIT",
+                            "EXIT_TITLE",
+                            "HELP_TITLE",
+                            "INTRODUCTION_TITLE",
+                            "RELAX_TITLE",
+                            "CONTINUE_GAME_LOGIC_TITLE",
+                            "ENTER_YOUR_NAME",
+                            "WELCOME_TITLE",
+                            "PROFILES_TITLE",
+                            "NEW_PROFILE_TITLE",
+                            "RENAME_PROFILE_TITLE",
+                            "DELETE_PROFILE_TITLE",
+                            "PROFILE_NAME_CONFLICT_TITLE",
+                            "TUTORIAL_TITLE",
+                            "TUTORIAL_DO_NOT_SHOW",
+                            "TUTORIAL_CONTINUE",
+                            "CONTINUE_GAME_LOGIC_CONTINUE_GAME",
                             "CONTINUE_GAME_LOGIC_NEW_GAME"})
         texts.emplace(key, Wide(key));
     for (const auto& [key, count] : std::map<std::string, int>{{"EXIT_TEXT_", 2},
-                                                                {"HELP_TEXT_", 12},
-                                                                {"INTRODUCTION_TEXT_", 30},
-                                                                {"RELAX_TEXT_", 4},
-                                                                {"CONTINUE_GAME_LOGIC_TEXT_", 3},
-                                                                {"PROFILE_NAME_CONFLICT_TEXT_", 2}})
+                                                               {"HELP_TEXT_", 12},
+                                                               {"INTRODUCTION_TEXT_", 30},
+                                                               {"RELAX_TEXT_", 4},
+                                                               {"CONTINUE_GAME_LOGIC_TEXT_", 3},
+                                                               {"PROFILE_NAME_CONFLICT_TEXT_", 2}})
         for (int i = 0; i < count; ++i)
             texts.emplace(key + std::to_string(i), Wide(key + std::to_string(i)));
 }
@@ -110,19 +130,18 @@ void MenuScreenFixture::RaisePendingClicks()
 
 bool MenuScreenFixture::OpenFully(const Mirabel::GUIMenuWindow& window, std::uint32_t milliseconds)
 {
-    return menu.StepUntil([&] { return window.color.a > 0.9999f && window.IsAnyControlAppearing() == 0; },
-                          milliseconds, 200);
+    return menu.StepUntil([&] { return window.color.a > 0.9999f && window.IsAnyControlAppearing() == 0; }, milliseconds,
+                          200);
 }
 
 bool MenuScreenFixture::CloseFully(const Mirabel::GUIMenuWindow& window, std::uint32_t milliseconds)
 {
-    return menu.StepUntil([&] { return !window.frameWindow->visible && menu.manager->tokenFree != 0; },
-                          milliseconds, 200);
+    return menu.StepUntil([&] { return !window.frameWindow->visible && menu.manager->tokenFree != 0; }, milliseconds,
+                          200);
 }
 
 std::uint32_t MenuScreenFixture::ClickFrame(const std::vector<const Mirabel::GUIControl*>& controls,
-                                            const std::function<std::uint32_t()>& result,
-                                            std::uint32_t milliseconds)
+                                            const std::function<std::uint32_t()>& result, std::uint32_t milliseconds)
 {
     pending = controls;
     menu.Update(milliseconds);
@@ -171,8 +190,7 @@ std::vector<GUITextEntry> MenuScreenFixture::FrameTexts(const GUIWindow& window,
     return entries;
 }
 
-std::vector<GUITextEntry> MenuScreenFixture::WithKey(const std::vector<GUITextEntry>& entries,
-                                                     const std::string& key)
+std::vector<GUITextEntry> MenuScreenFixture::WithKey(const std::vector<GUITextEntry>& entries, const std::string& key)
 {
     std::vector<GUITextEntry> found;
     for (const GUITextEntry& entry : entries)
@@ -222,6 +240,9 @@ void MenuScreenFixture::StopAll()
     menu.Stop();
 }
 
-std::string MenuScreenFixture::ProfilesFolder() const { return menu.fixture.folder.Join("profiles"); }
+std::string MenuScreenFixture::ProfilesFolder() const
+{
+    return menu.fixture.folder.Join("profiles");
+}
 
 } // namespace corvellan::test

@@ -41,7 +41,8 @@ protected:
     void Start();
 
     // The screen's update runs each frame in the harness, after any pending clicks.
-    template <class Screen> Screen& Add(std::unique_ptr<Screen> screen)
+    template <class Screen>
+    Screen& Add(std::unique_ptr<Screen> screen)
     {
         Screen& made = *screen;
         screens.push_back(std::shared_ptr<Screen>(std::move(screen)));

@@ -48,12 +48,14 @@ protected:
         std::uint32_t firstResult;
     };
 
-    template <class Screen> Screen& Screen3()
+    template <class Screen>
+    Screen& Screen3()
     {
-        return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(),
-                                            nullptr));
+        return Add(
+            std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.manager.get(), nullptr));
     }
-    template <class Screen> Screen& Screen4()
+    template <class Screen>
+    Screen& Screen4()
     {
         return Add(std::make_unique<Screen>(menu.engine, menu.sounds.get(), menu.gameData.get(), menu.profiles.get(),
                                             menu.manager.get(), nullptr));
@@ -92,8 +94,8 @@ TEST_F(ScreenCloseFadeTest, ASecondClickWhileTheFrameFadesOutAnswersNothing)
         {"main menu", &main, [&] { main.Show(); }, [&] { main.Hide(); },
          &main.GetControl(Mirabel::GUIMainMenuWindow::Options), &main.GetControl(Mirabel::GUIMainMenuWindow::Start),
          [&] { return main.result; }, ScreenResult::Options},
-        {"exit", &exit, [&] { exit.Show(ExitCaller::MainMenu); }, [&] { exit.Hide(); }, exit.noControl.get(), exit.noControl.get(),
-         [&] { return exit.result; }, ScreenResult::Back},
+        {"exit", &exit, [&] { exit.Show(ExitCaller::MainMenu); }, [&] { exit.Hide(); }, exit.noControl.get(),
+         exit.noControl.get(), [&] { return exit.result; }, ScreenResult::Back},
         {"help", &help, [&] { help.Show(); }, [&] { help.Hide(); }, help.backControl.get(), help.backControl.get(),
          [&] { return help.result; }, ScreenResult::Back},
         {"relax", &relax, [&] { relax.Show(); }, [&] { relax.Hide(); }, relax.noControl.get(), relax.yesControl.get(),
@@ -102,18 +104,20 @@ TEST_F(ScreenCloseFadeTest, ASecondClickWhileTheFrameFadesOutAnswersNothing)
          next.continueControl.get(), [&] { return next.result; }, ScreenResult::Back},
         {"welcome", &welcome, [&] { welcome.Show(); }, [&] { welcome.Hide(); }, welcome.entry.negativeControl.get(),
          welcome.entry.negativeControl.get(), [&] { return welcome.result; }, ScreenResult::ExitQuestion},
-        {"new profile", &fresh, [&] { fresh.Show(NewProfileCaller::Question); }, [&] { fresh.Hide(); }, fresh.entry.negativeControl.get(),
-         fresh.entry.okControl.get(), [&] { return fresh.result; }, ScreenResult::ToProfiles},
+        {"new profile", &fresh, [&] { fresh.Show(NewProfileCaller::Question); }, [&] { fresh.Hide(); },
+         fresh.entry.negativeControl.get(), fresh.entry.okControl.get(), [&] { return fresh.result; },
+         ScreenResult::ToProfiles},
         {"rename", &rename, [&] { rename.Show(true, u"Ann"); }, [&] { rename.Hide(); },
-         rename.entry.negativeControl.get(), rename.entry.okControl.get(), [&] { return rename.result; }, ScreenResult::ToProfiles},
+         rename.entry.negativeControl.get(), rename.entry.okControl.get(), [&] { return rename.result; },
+         ScreenResult::ToProfiles},
         {"delete", &remove, [&] { remove.Show(u"Bob"); }, [&] { remove.Hide(); }, remove.noControl.get(),
          remove.yesControl.get(), [&] { return remove.result; }, ScreenResult::ToProfiles},
-        {"conflict", &conflict, [&] { conflict.Show(NameConflictCaller::NewProfile); }, [&] { conflict.Hide(); }, conflict.okControl.get(),
-         conflict.okControl.get(), [&] { return conflict.result; }, ScreenResult::NewProfile},
+        {"conflict", &conflict, [&] { conflict.Show(NameConflictCaller::NewProfile); }, [&] { conflict.Hide(); },
+         conflict.okControl.get(), conflict.okControl.get(), [&] { return conflict.result; }, ScreenResult::NewProfile},
         {"profile list", &list, [&] { list.Show(); }, [&] { list.Hide(); }, list.doneControl.get(),
          list.newControl.get(), [&] { return list.result; }, ScreenResult::Back},
-        {"high scores", &scores, [&] { scores.Show(HighScoresCaller::MainMenu, nullptr); }, [&] { scores.Hide(); }, scores.okControl.get(),
-         scores.okControl.get(), [&] { return scores.result; }, ScreenResult::Back},
+        {"high scores", &scores, [&] { scores.Show(HighScoresCaller::MainMenu, nullptr); }, [&] { scores.Hide(); },
+         scores.okControl.get(), scores.okControl.get(), [&] { return scores.result; }, ScreenResult::Back},
         {"tutorial", &tutorial, [&] { tutorial.Show(); }, [&] { tutorial.Hide(); }, tutorial.backControl.get(),
          tutorial.continueControl.get(), [&] { return tutorial.result; }, ScreenResult::Back},
         {"introduction", &intro, [&] { intro.Show(); }, [&] { intro.Hide(); }, intro.continueControl.get(),

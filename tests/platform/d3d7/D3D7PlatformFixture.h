@@ -95,8 +95,7 @@ protected:
         clipper->SetHWnd(0, window);
         primary->SetClipper(clipper);
         clipper->Release();
-        d3d7::DDSURFACEDESC2 backDesc =
-            PlainDesc(width, height, d3d7::DDSCAPS_OFFSCREENPLAIN | d3d7::DDSCAPS_3DDEVICE);
+        d3d7::DDSURFACEDESC2 backDesc = PlainDesc(width, height, d3d7::DDSCAPS_OFFSCREENPLAIN | d3d7::DDSCAPS_3DDEVICE);
         ASSERT_EQ(directDraw->CreateSurface(&backDesc, &back, nullptr), d3d7::DD_OK);
         ASSERT_EQ(directDraw->QueryInterface(d3d7::IID_IDirect3D7, &direct3D), d3d7::DD_OK);
         ASSERT_EQ(direct3D->CreateDevice(d3d7::IID_IDirect3DTnLHalDevice, back, &device), d3d7::DD_OK);
@@ -105,8 +104,8 @@ protected:
     // A depth surface of the back buffer's size attached to it.
     void AttachDepth(std::uint32_t zBits, std::uint32_t stencilBits)
     {
-        d3d7::DDSURFACEDESC2 desc = PlainDesc(back->GetDesc().width, back->GetDesc().height,
-                                              d3d7::DDSCAPS_ZBUFFER | d3d7::DDSCAPS_VIDEOMEMORY);
+        d3d7::DDSURFACEDESC2 desc =
+            PlainDesc(back->GetDesc().width, back->GetDesc().height, d3d7::DDSCAPS_ZBUFFER | d3d7::DDSCAPS_VIDEOMEMORY);
         desc.flags |= d3d7::DDSD_PIXELFORMAT;
         desc.pixelFormat.size = sizeof(desc.pixelFormat);
         desc.pixelFormat.flags = d3d7::DDPF_ZBUFFER | (stencilBits ? d3d7::DDPF_STENCILBUFFER : 0);

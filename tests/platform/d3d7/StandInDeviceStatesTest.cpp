@@ -41,8 +41,8 @@ TEST_F(StandInDeviceStatesTest, StatesOutsideTheEnginesSetAreRefused)
         std::uint32_t state;
         std::uint32_t value;
     } refusedRenderStates[] = {
-        {8, 2},                                         // FILLMODE: not one the engine sets
-        {d3d7::D3DRENDERSTATE_ZENABLE, 2},              // w-buffering
+        {8, 2},                            // FILLMODE: not one the engine sets
+        {d3d7::D3DRENDERSTATE_ZENABLE, 2}, // w-buffering
         {d3d7::D3DRENDERSTATE_DESTBLEND, d3d7::D3DBLEND_SRCALPHASAT},
         {d3d7::D3DRENDERSTATE_SRCBLEND, 12},
         {d3d7::D3DRENDERSTATE_CULLMODE, 0},
@@ -58,8 +58,8 @@ TEST_F(StandInDeviceStatesTest, StatesOutsideTheEnginesSetAreRefused)
         std::uint32_t value;
     } refusedStageStates[] = {
         {0, d3d7::D3DTSS_COLORARG1, d3d7::D3DTA_DIFFUSE},
-        {0, d3d7::D3DTSS_ADDRESSU, 2},    // mirror
-        {0, d3d7::D3DTSS_MAGFILTER, 3},   // cubic
+        {0, d3d7::D3DTSS_ADDRESSU, 2},  // mirror
+        {0, d3d7::D3DTSS_MAGFILTER, 3}, // cubic
         {0, d3d7::D3DTSS_TEXCOORDINDEX, 1},
         {0, d3d7::D3DTSS_MAXANISOTROPY, 0},
         {99, d3d7::D3DTSS_COLOROP, d3d7::D3DTOP_MODULATE},

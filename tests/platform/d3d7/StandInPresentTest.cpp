@@ -98,7 +98,8 @@ TEST_F(StandInPresentTest, PresentedPictureIsReadableUntilTheNextScene)
 
 // A frame of three colours: the body, a block at the top left and one at the
 // bottom right, so that no buffer left as it was can pass for it.
-void DrawFrame(d3d7::IDirect3DDevice7* device, std::uint32_t width, std::uint32_t height, const d3d7::D3DCOLOR colours[3])
+void DrawFrame(d3d7::IDirect3DDevice7* device, std::uint32_t width, std::uint32_t height,
+               const d3d7::D3DCOLOR colours[3])
 {
     ASSERT_EQ(device->Clear(0, nullptr, d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER, colours[0], 1.0f, 0),
               d3d7::DD_OK);
@@ -131,10 +132,10 @@ std::size_t CountWrongPixels(const std::vector<std::uint8_t>& pixels, std::uint3
         {
             const d3d7::D3DCOLOR colour = Expected(width, height, colours, x, y);
             const std::uint8_t* pixel = pixels.data() + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
-            wrong += pixel[0] != (colour & 0xFF) || pixel[1] != ((colour >> 8) & 0xFF) ||
-                             pixel[2] != ((colour >> 16) & 0xFF)
-                         ? 1
-                         : 0;
+            wrong +=
+                pixel[0] != (colour & 0xFF) || pixel[1] != ((colour >> 8) & 0xFF) || pixel[2] != ((colour >> 16) & 0xFF)
+                    ? 1
+                    : 0;
         }
     return wrong;
 }

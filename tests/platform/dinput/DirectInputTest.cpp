@@ -39,8 +39,8 @@ protected:
         windowClass.lpfnWndProc = &Ignore;
         windowClass.lpszClassName = "Input test";
         ASSERT_NE(win32::RegisterClassA(&windowClass), 0);
-        window = win32::CreateWindowExA(0, "Input test", "", win32::WS_CAPTION, 0, 0, 320, 240, 0, nullptr,
-                                        module, nullptr);
+        window =
+            win32::CreateWindowExA(0, "Input test", "", win32::WS_CAPTION, 0, 0, 320, 240, 0, nullptr, module, nullptr);
         ASSERT_NE(window, 0u);
         win32::SetFocus(window);
         ASSERT_EQ(DirectInputCreateEx(module, DIRECTINPUT_VERSION, IID_IDirectInput7A, &input, nullptr), DI_OK);
@@ -69,8 +69,7 @@ protected:
         if (device == nullptr)
             return nullptr;
         EXPECT_EQ(device->SetDataFormat(&format), DI_OK);
-        EXPECT_EQ(device->SetCooperativeLevel(win32::GetDesktopWindow(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-                  DI_OK);
+        EXPECT_EQ(device->SetCooperativeLevel(win32::GetDesktopWindow(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DI_OK);
         if (bufferSize != 0)
         {
             DIPROPDWORD property{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, bufferSize};
@@ -109,10 +108,26 @@ TEST_F(DirectInputTest, KeysRecordTheirKeyboardCodes)
         const char* scancode;
         std::uint32_t code;
     } cases[] = {
-        {"Escape", 1},        {"1", 2},          {"0", 11},         {"A", 30},          {"Return", 28},
-        {"`", 41},            {"PrintScreen", 183}, {"Pause", 197}, {"Right Alt", 184}, {"ModeSwitch", 184},
-        {"Keypad .", 83},     {"\\", 43},        {"#", 43},         {"Keypad /", 181},  {"Right Ctrl", 157},
-        {"Left GUI", 219},    {"Keypad Enter", 156}, {"F11", 87},   {"Numlock", 69},    {"Delete", 211},
+        {"Escape", 1},
+        {"1", 2},
+        {"0", 11},
+        {"A", 30},
+        {"Return", 28},
+        {"`", 41},
+        {"PrintScreen", 183},
+        {"Pause", 197},
+        {"Right Alt", 184},
+        {"ModeSwitch", 184},
+        {"Keypad .", 83},
+        {"\\", 43},
+        {"#", 43},
+        {"Keypad /", 181},
+        {"Right Ctrl", 157},
+        {"Left GUI", 219},
+        {"Keypad Enter", 156},
+        {"F11", 87},
+        {"Numlock", 69},
+        {"Delete", 211},
     };
     for (const auto& c : cases)
     {

@@ -3,8 +3,8 @@
 #include "platform/dsound/IDirectSound3DBuffer.h"
 #include "platform/dsound/IDirectSound3DListener.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/platform/dsound/TestDevice.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +121,7 @@ TEST(Hooks, EachOtherKindOfCallFailsOnceWithTheGivenCode)
                  listener->Release();
              return result;
          }},
-        {FailingCall::CreateBuffer, DSERR_OUTOFMEMORY,
-         [&] { return sound.TryCreate(0, Pcm(1, 8, 22050), 100); }},
+        {FailingCall::CreateBuffer, DSERR_OUTOFMEMORY, [&] { return sound.TryCreate(0, Pcm(1, 8, 22050), 100); }},
         {FailingCall::DuplicateBuffer, DSERR_ALLOCATED,
          [&] {
              IDirectSoundBuffer* copy = nullptr;
@@ -178,8 +177,7 @@ TEST(Hooks, TheJournalRecordsEachCallWithItsResult)
 {
     dsound::testing::SetJournalEnabled(true);
     TestDevice sound;
-    IDirectSoundBuffer* buffer =
-        sound.Create(DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY, Pcm(2, 16, 44100), 131072);
+    IDirectSoundBuffer* buffer = sound.Create(DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY, Pcm(2, 16, 44100), 131072);
     ASSERT_TRUE(TestDevice::Write(buffer, 98304, std::vector<std::uint8_t>(65536, 1)));
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     buffer->SetVolume(-693);

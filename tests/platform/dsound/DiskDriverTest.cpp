@@ -1,8 +1,8 @@
 // End to end through the platform library's disk driver: what the mixer
 // computes is what the output file holds.
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/platform/dsound/TestDevice.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ TEST(DiskDriver, TheMixedFramesReachTheFile)
     const std::string path = folder.Join("output.raw");
     std::vector<std::int16_t> pattern; // 100 distinct stereo frames
     for (int i = 0; i < 100; ++i)
-        pattern.insert(pattern.end(), {static_cast<std::int16_t>(1000 + i * 7), static_cast<std::int16_t>(-1000 - i * 11)});
+        pattern.insert(pattern.end(),
+                       {static_cast<std::int16_t>(1000 + i * 7), static_cast<std::int16_t>(-1000 - i * 11)});
     {
         ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
         ScopedEnvironment file("SDL_DISKAUDIOFILE", path);

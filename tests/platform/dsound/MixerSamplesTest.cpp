@@ -234,8 +234,7 @@ TEST(MixerSamples, EachVoiceGivesItsFrames)
         for (std::uint32_t i = 0; i < expected.frames; ++i)
         {
             ASSERT_LE(std::abs(mixed.left[i] - expected.output.left[i]), expected.tolerance) << "left, frame " << i;
-            ASSERT_LE(std::abs(mixed.right[i] - expected.output.right[i]), expected.tolerance)
-                << "right, frame " << i;
+            ASSERT_LE(std::abs(mixed.right[i] - expected.output.right[i]), expected.tolerance) << "right, frame " << i;
         }
         if (expected.after)
             expected.after();

@@ -123,8 +123,7 @@ TEST(StandInCodes, EveryRefusalHasItsCode)
 TEST(StandInCodes, RefusedValuesLeaveTheOldOnes)
 {
     TestDevice sound;
-    IDirectSoundBuffer* buffer =
-        sound.Create(volumeAndFrequency | DSBCAPS_CTRLPAN, Pcm(1, 16, 11025), 1000);
+    IDirectSoundBuffer* buffer = sound.Create(volumeAndFrequency | DSBCAPS_CTRLPAN, Pcm(1, 16, 11025), 1000);
     ASSERT_NE(buffer, nullptr);
     ASSERT_EQ(buffer->SetVolume(-500), DS_OK);
     ASSERT_EQ(buffer->SetFrequency(12000), DS_OK);

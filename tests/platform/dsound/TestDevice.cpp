@@ -110,8 +110,8 @@ bool TestDevice::Write(IDirectSoundBuffer* buffer, std::uint32_t offset, const s
     void* second = nullptr;
     std::uint32_t firstBytes = 0;
     std::uint32_t secondBytes = 0;
-    if (buffer->Lock(offset, static_cast<std::uint32_t>(bytes.size()), &first, &firstBytes, &second, &secondBytes,
-                     0) != DS_OK)
+    if (buffer->Lock(offset, static_cast<std::uint32_t>(bytes.size()), &first, &firstBytes, &second, &secondBytes, 0) !=
+        DS_OK)
         return false;
     std::memcpy(first, bytes.data(), firstBytes);
     if (secondBytes != 0)

@@ -42,7 +42,8 @@ public:
     // Writes through Lock and Unlock; false when either fails.
     static bool Write(dsound::IDirectSoundBuffer* buffer, std::uint32_t offset, const std::vector<std::uint8_t>& bytes);
     // Reads through Lock and Unlock.
-    static std::vector<std::uint8_t> Read(dsound::IDirectSoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes);
+    static std::vector<std::uint8_t> Read(dsound::IDirectSoundBuffer* buffer, std::uint32_t offset,
+                                          std::uint32_t bytes);
     static std::uint32_t Status(dsound::IDirectSoundBuffer* buffer);
     static std::uint32_t Cursor(dsound::IDirectSoundBuffer* buffer);
 

@@ -128,8 +128,7 @@ TEST_F(MovieWriterTest, ARefusedFrameLeavesTheFramesBeforeItAndTheStreamGoesOn)
         {"hook", [] { vfw::testing::FailCall(VfwCall::StreamWrite); }, ImageSize, vfw::AVIERR_FILEWRITE},
         {"disk", [] { win32::testing::FailFileCall(win32::testing::FileCall::Write, 2, "disk.avi"); }, ImageSize,
          vfw::AVIERR_FILEWRITE},
-        {"short",
-         [] { win32::testing::ShortenFileCall(win32::testing::FileCall::Write, 2, 10, "short.avi"); },
+        {"short", [] { win32::testing::ShortenFileCall(win32::testing::FileCall::Write, 2, 10, "short.avi"); },
          ImageSize, vfw::AVIERR_FILEWRITE},
     };
     for (const Case& c : cases)

@@ -44,10 +44,8 @@ TEST(FileSearchTest, MasksMatchWithoutCaseAndTheListingIsSorted)
     std::filesystem::create_directory_symlink(folder.Path(), folder.Join("loop.pak"));
 
     const std::vector<Listed> expected = {
-        {"A.PAK", win32::_A_NORMAL},
-        {"a.pak", win32::_A_NORMAL},
-        {"b.pak", win32::_A_NORMAL},
-        {"loop.pak", win32::_A_SUBDIR | win32::FILE_ATTRIBUTE_REPARSE_POINT},
+        {"A.PAK", win32::_A_NORMAL},   {"a.pak", win32::_A_NORMAL},
+        {"b.pak", win32::_A_NORMAL},   {"loop.pak", win32::_A_SUBDIR | win32::FILE_ATTRIBUTE_REPARSE_POINT},
         {"Sub.pak", win32::_A_SUBDIR},
     };
     EXPECT_EQ(List(folder.Path() + "\\*.PaK"), expected);
@@ -68,10 +66,18 @@ TEST(FileSearchTest, MaskMatching)
         const char* mask;
         bool matches;
     } cases[] = {
-        {"a.pak", "*.pak", true},     {"A.PAK", "*.pak", true},  {"a.pak.tmp", "*.pak", false},
-        {"a.prf.old", "*.prf", false}, {".pak", "*.pak", true},  {"ab", "a?", true},
-        {"a", "a?", false},           {"abcabd", "*abd", true},  {"anything", "*", true},
-        {"", "*", true},              {"x", "", false},          {"a.b.c", "*.*.*", true},
+        {"a.pak", "*.pak", true},
+        {"A.PAK", "*.pak", true},
+        {"a.pak.tmp", "*.pak", false},
+        {"a.prf.old", "*.prf", false},
+        {".pak", "*.pak", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"abcabd", "*abd", true},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"x", "", false},
+        {"a.b.c", "*.*.*", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(win32::MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;

@@ -85,8 +85,8 @@ protected:
             bits.assign(static_cast<std::size_t>(Width * Height * 4), 0xEE);
             const win32::HDC reader = win32::CreateCompatibleDC(context);
             win32::BITMAPINFO info = Header(Width, Height);
-            const std::int32_t lines = win32::GetDIBits(reader, bitmap, 0, Height, bits.data(), &info,
-                                                        win32::DIB_RGB_COLORS);
+            const std::int32_t lines =
+                win32::GetDIBits(reader, bitmap, 0, Height, bits.data(), &info, win32::DIB_RGB_COLORS);
             win32::DeleteDC(reader);
             if (lines != Height)
                 bits.clear();

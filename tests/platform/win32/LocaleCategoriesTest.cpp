@@ -39,9 +39,15 @@ TEST_F(LocaleCategoriesTest, TheLanguageSequenceSelectsTheLanguagesCodePage)
         char16_t unitOfC0;
     } cases[] = {
         {"russian", u"Анна", "\xC0\xED\xED\xE0", u'\u0410'},
-        {"czech", u"Řeka", "\xD8" "eka", u'\u0154'},
+        {"czech", u"Řeka",
+         "\xD8"
+         "eka",
+         u'\u0154'},
         {"english", u"Øre", "\xD8re", u'\u00C0'},
-        {"german", u"Über", "\xDC" "ber", u'\u00C0'},
+        {"german", u"Über",
+         "\xDC"
+         "ber",
+         u'\u00C0'},
     };
     for (const auto& c : cases)
     {

@@ -39,11 +39,16 @@ TEST_F(LocaleTest, NamesSelectTheirCodePage)
         const char* current;
         char16_t unitOfC0;
     } cases[] = {
-        {"russian", "russian", "russian", u'\u0410'}, {"english", "english", "english", u'\u00C0'},
-        {"czech", "czech", "czech", u'\u0154'},       {"German", "german", "german", u'\u00C0'},
-        {"klingon", nullptr, "german", u'\u00C0'},     {"", nullptr, "german", u'\u00C0'},
-        {"FRENCH", "french", "french", u'\u00C0'},    {"italian", "italian", "italian", u'\u00C0'},
-        {"russia", nullptr, "italian", u'\u00C0'},     {"spanish", "spanish", "spanish", u'\u00C0'},
+        {"russian", "russian", "russian", u'\u0410'},
+        {"english", "english", "english", u'\u00C0'},
+        {"czech", "czech", "czech", u'\u0154'},
+        {"German", "german", "german", u'\u00C0'},
+        {"klingon", nullptr, "german", u'\u00C0'},
+        {"", nullptr, "german", u'\u00C0'},
+        {"FRENCH", "french", "french", u'\u00C0'},
+        {"italian", "italian", "italian", u'\u00C0'},
+        {"russia", nullptr, "italian", u'\u00C0'},
+        {"spanish", "spanish", "spanish", u'\u00C0'},
         {"C", "C", "C", u'\u00C0'},
     };
     for (const auto& c : cases)
@@ -182,7 +187,8 @@ TEST_F(LocaleTest, WhiteSpaceClasses)
     for (int c = -1; c < 300; ++c)
         EXPECT_EQ(win32::isspace(c) != 0, c == ' ' || (c >= 9 && c <= 13)) << c;
 
-    const char16_t white[] = {0x09, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    const char16_t white[] = {0x09,   0x0D,   0x20,   0x85,   0xA0,   0x1680, 0x2000,
+                              0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     const char16_t other[] = {0x00, 0x08, 0x0E, 0x1F, 0x21, 0x84, 0xA1, 0x180E, 0x200B, 0x2060, 0xFEFF, 0xFFFF};
     for (const char16_t unit : white)
         EXPECT_NE(win32::iswspace(unit), 0) << int{unit};

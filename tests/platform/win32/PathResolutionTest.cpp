@@ -1,6 +1,6 @@
+#include "platform/win32/PathResolution.h"
 #include "platform/win32/CFile.h"
 #include "platform/win32/Folders.h"
-#include "platform/win32/PathResolution.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 

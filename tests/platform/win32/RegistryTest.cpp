@@ -186,9 +186,9 @@ TEST_F(RegistryTest, QueriesHonourTheBufferSize)
         std::string buffer = "--------";
         size = c.bufferSize;
         type = 0;
-        EXPECT_EQ(win32::RegQueryValueExA(key, "name", nullptr, &type,
-                                          reinterpret_cast<std::uint8_t*>(buffer.data()), &size),
-                  c.result);
+        EXPECT_EQ(
+            win32::RegQueryValueExA(key, "name", nullptr, &type, reinterpret_cast<std::uint8_t*>(buffer.data()), &size),
+            c.result);
         EXPECT_EQ(size, c.sizeAfter);
         EXPECT_EQ(buffer, c.buffer);
         EXPECT_EQ(type, win32::REG_SZ);
@@ -214,9 +214,9 @@ TEST_F(RegistryTest, TheValuesAreReadWhenTheKeyOpens)
     ASSERT_TRUE(WriteFileBytes(file, "Name=second\n"));
     std::array<char, 16> buffer{};
     std::uint32_t size = buffer.size();
-    ASSERT_EQ(win32::RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<std::uint8_t*>(buffer.data()),
-                                      &size),
-              win32::ERROR_SUCCESS);
+    ASSERT_EQ(
+        win32::RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<std::uint8_t*>(buffer.data()), &size),
+        win32::ERROR_SUCCESS);
     EXPECT_STREQ(buffer.data(), "first");
     win32::RegCloseKey(key);
     EXPECT_EQ(Read(win32::HKEY_CURRENT_USER, GameRegistryKey, "Name"), std::string("second") + '\0');

@@ -51,7 +51,9 @@ protected:
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         const std::string script = "#!/bin/sh\n"
                                    "PATH=/usr/bin:/bin\n"
-                                   "exec 3>'" + fifo + "'\n"
+                                   "exec 3>'" +
+                                   fifo +
+                                   "'\n"
                                    "printf '%s\\n' \"$1\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
                                    "\"$(readlink /proc/$$/fd/2)\" \"$(cut -d' ' -f6 /proc/$$/stat)\" >&3\n";
         ASSERT_TRUE(corvellan::test::WriteFileBytes(bin.Join("xdg-open"), script));

@@ -156,10 +156,8 @@ TEST(PictureRectTest, FullscreenKeepsTheAspectCentred)
         bool fullscreen;
         win32::PictureRect expected;
     } cases[] = {
-        {640, 480, 640, 480, false, {0, 0, 640, 480}},
-        {640, 480, 1024, 768, true, {0, 0, 1024, 768}},
-        {1280, 720, 1024, 768, true, {0, 96, 1024, 576}},
-        {800, 600, 1920, 1080, true, {240, 0, 1440, 1080}},
+        {640, 480, 640, 480, false, {0, 0, 640, 480}},    {640, 480, 1024, 768, true, {0, 0, 1024, 768}},
+        {1280, 720, 1024, 768, true, {0, 96, 1024, 576}}, {800, 600, 1920, 1080, true, {240, 0, 1440, 1080}},
         {0, 600, 1920, 1080, true, {0, 0, 1920, 1080}},
     };
     for (const auto& c : cases)
@@ -184,11 +182,8 @@ TEST_F(WindowCallsTest, CursorPositionsAreInTheModesPixels)
         win32::POINT inWindow;
         win32::POINT client;
     } cases[] = {
-        {windowed, {100, 50}, {100, 50}},
-        {windowed, {-10, 700}, {-10, 700}},
-        {letterboxed, {0, 96}, {0, 0}},
-        {letterboxed, {512, 384}, {640, 360}},
-        {letterboxed, {0, 0}, {0, -120}},
+        {windowed, {100, 50}, {100, 50}},      {windowed, {-10, 700}, {-10, 700}}, {letterboxed, {0, 96}, {0, 0}},
+        {letterboxed, {512, 384}, {640, 360}}, {letterboxed, {0, 0}, {0, -120}},
     };
     for (const auto& c : cases)
     {
@@ -224,8 +219,11 @@ TEST_F(WindowCallsTest, CursorsDisplayCounterAndResources)
         std::uint32_t resource;
         std::uint32_t shown;
     } cases[] = {
-        {module, 1000, 1000}, {module, 107, 107}, {module, 106, 106},
-        {module, 555, win32::IDC_ARROW}, {nullptr, win32::IDC_ARROW, win32::IDC_ARROW},
+        {module, 1000, 1000},
+        {module, 107, 107},
+        {module, 106, 106},
+        {module, 555, win32::IDC_ARROW},
+        {nullptr, win32::IDC_ARROW, win32::IDC_ARROW},
     };
     Make();
     for (const auto& c : cases)

@@ -64,8 +64,7 @@ protected:
         }
     }
 
-    static win32::LRESULT Record(win32::HWND window, win32::UINT message, win32::WPARAM wParam,
-                                 win32::LPARAM lParam)
+    static win32::LRESULT Record(win32::HWND window, win32::UINT message, win32::WPARAM wParam, win32::LPARAM lParam)
     {
         received.push_back(win32::MSG{window, message, wParam, lParam, 0, {0, 0}});
         return win32::DefWindowProcA(window, message, wParam, lParam);

@@ -113,15 +113,17 @@ TEST_F(WindowMessagesTest, KeysBecomeVirtualKeyMessages)
         const char* scancode;
         win32::WPARAM virtualKey;
     } cases[] = {
-        {"Backspace", 8},   {"Tab", 9},        {"Return", 13},      {"Keypad Enter", 13}, {"Left Shift", 16},
-        {"Right Ctrl", 17}, {"Pause", 19},     {"CapsLock", 20},    {"Escape", 27},       {"Space", 32},
-        {"PageUp", 33},     {"PageDown", 34},  {"End", 35},         {"Home", 36},         {"Left", 37},
-        {"Up", 38},         {"Right", 39},     {"Down", 40},        {"PrintScreen", 44},  {"Insert", 45},
-        {"Delete", 46},     {"0", 48},         {"9", 57},           {"A", 65},            {"Z", 90},
-        {"Keypad 0", 96},   {"Keypad /", 111}, {"Keypad .", 110},   {"F1", 112},          {"F12", 123},
-        {"Numlock", 144},   {"ScrollLock", 145}, {";", 186},        {"=", 187},           {",", 188},
-        {"-", 189},         {".", 190},        {"/", 191},          {"`", 192},           {"[", 219},
-        {"\\", 220},        {"]", 221},        {"'", 222},
+        {"Backspace", 8},   {"Tab", 9},         {"Return", 13},      {"Keypad Enter", 13},
+        {"Left Shift", 16}, {"Right Ctrl", 17}, {"Pause", 19},       {"CapsLock", 20},
+        {"Escape", 27},     {"Space", 32},      {"PageUp", 33},      {"PageDown", 34},
+        {"End", 35},        {"Home", 36},       {"Left", 37},        {"Up", 38},
+        {"Right", 39},      {"Down", 40},       {"PrintScreen", 44}, {"Insert", 45},
+        {"Delete", 46},     {"0", 48},          {"9", 57},           {"A", 65},
+        {"Z", 90},          {"Keypad 0", 96},   {"Keypad /", 111},   {"Keypad .", 110},
+        {"F1", 112},        {"F12", 123},       {"Numlock", 144},    {"ScrollLock", 145},
+        {";", 186},         {"=", 187},         {",", 188},          {"-", 189},
+        {".", 190},         {"/", 191},         {"`", 192},          {"[", 219},
+        {"\\", 220},        {"]", 221},         {"'", 222},
     };
     for (const auto& c : cases)
     {
@@ -232,8 +234,8 @@ TEST_F(WindowMessagesTest, AsyncKeyStateFollowsTheEvents)
     {
         std::int32_t virtualKey;
         bool down;
-    } cases[] = {{18, true}, {165, true}, {164, false}, {16, true}, {160, true}, {161, false},
-                 {17, false}, {5, true},  {1, false},   {'A', false}};
+    } cases[] = {{18, true},   {165, true}, {164, false}, {16, true}, {160, true},
+                 {161, false}, {17, false}, {5, true},    {1, false}, {'A', false}};
     for (const auto& c : cases)
         EXPECT_EQ((win32::GetAsyncKeyState(c.virtualKey) & 0x8000) != 0, c.down) << c.virtualKey;
     wt::PushKey(window, "Right Alt", false);

@@ -44,8 +44,7 @@ protected:
     static std::vector<dsound::JournalEntry> CallsOf(OrvaneEngine::Sound* sound, dsound::JournalCall call);
     // Bytes of the device buffer, read through Lock and Unlock (the Lock is
     // journaled).
-    static std::vector<std::uint8_t> DeviceBytes(OrvaneEngine::Sound* sound, std::uint32_t offset,
-                                                 std::uint32_t bytes);
+    static std::vector<std::uint8_t> DeviceBytes(OrvaneEngine::Sound* sound, std::uint32_t offset, std::uint32_t bytes);
     // Runs the mixer for this many output frames (16-bit stereo).
     std::vector<std::int16_t> Mix(std::uint32_t frames) const;
     // One frame of the program: the clock moves on, the device plays what it

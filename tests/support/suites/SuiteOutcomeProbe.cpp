@@ -14,15 +14,36 @@ bool FailsWanted()
     return std::getenv("CORVELLAN_PROBE_FAILS") != nullptr;
 }
 
-TEST(ProbePasses, One) { SUCCEED(); }
+TEST(ProbePasses, One)
+{
+    SUCCEED();
+}
 
-TEST(ProbeSkips, One) { GTEST_SKIP() << "skipped on purpose"; }
-TEST(ProbeSkips, Two) { GTEST_SKIP() << "skipped on purpose"; }
+TEST(ProbeSkips, One)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
+TEST(ProbeSkips, Two)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
 
-TEST(ProbeFails, One) { EXPECT_FALSE(FailsWanted()); }
-TEST(ProbeFails, Two) { EXPECT_FALSE(FailsWanted()); }
+TEST(ProbeFails, One)
+{
+    EXPECT_FALSE(FailsWanted());
+}
+TEST(ProbeFails, Two)
+{
+    EXPECT_FALSE(FailsWanted());
+}
 
-TEST(ProbeSkipsAndFails, Skips) { GTEST_SKIP() << "skipped on purpose"; }
-TEST(ProbeSkipsAndFails, Fails) { EXPECT_FALSE(FailsWanted()); }
+TEST(ProbeSkipsAndFails, Skips)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
+TEST(ProbeSkipsAndFails, Fails)
+{
+    EXPECT_FALSE(FailsWanted());
+}
 
 } // namespace

@@ -19,7 +19,8 @@ namespace
 {
 
 // The program's own GL entry, past these stand-ins.
-template <typename Function> Function Next(const char* name)
+template <typename Function>
+Function Next(const char* name)
 {
     void* entry = dlsym(RTLD_NEXT, name);
     if (entry == nullptr)
@@ -100,15 +101,18 @@ void Record(Tracked& tracked, GLenum mode, GLsizei count, GLenum type, const voi
     draw.states.colored = glIsEnabled(GL_COLOR_ARRAY) && colorPointer != nullptr;
     glGetIntegerv(GL_VIEWPORT, draw.states.viewport);
 
-    const GLsizei triangles = mode == GL_TRIANGLES ? count / 3 : (mode == GL_TRIANGLE_STRIP && count >= 3 ? count - 2 : 0);
-    const std::size_t step = vertexStride != 0 ? static_cast<std::size_t>(vertexStride) : static_cast<std::size_t>(vertexSize) * 4;
+    const GLsizei triangles =
+        mode == GL_TRIANGLES ? count / 3 : (mode == GL_TRIANGLE_STRIP && count >= 3 ? count - 2 : 0);
+    const std::size_t step =
+        vertexStride != 0 ? static_cast<std::size_t>(vertexStride) : static_cast<std::size_t>(vertexSize) * 4;
     draw.corners.reserve(static_cast<std::size_t>(triangles) * 3);
     for (GLsizei triangle = 0; triangle < triangles; ++triangle)
         for (GLsizei corner = 0; corner < 3; ++corner)
         {
             // A strip's odd triangles keep their winding by swapping two corners.
-            const GLsizei at = mode == GL_TRIANGLES ? triangle * 3 + corner
-                                                    : triangle + ((triangle & 1) != 0 && corner < 2 ? 1 - corner : corner);
+            const GLsizei at = mode == GL_TRIANGLES
+                                   ? triangle * 3 + corner
+                                   : triangle + ((triangle & 1) != 0 && corner < 2 ? 1 - corner : corner);
             const std::uint32_t index = type == GL_UNSIGNED_SHORT ? static_cast<const std::uint16_t*>(indices)[at]
                                                                   : static_cast<const std::uint32_t*>(indices)[at];
             float position[3] = {0.0f, 0.0f, 0.0f};
@@ -122,7 +126,9 @@ void Record(Tracked& tracked, GLenum mode, GLsizei count, GLenum type, const voi
                 std::memcpy(out.uv, tracked.texCoords + index * static_cast<std::size_t>(tracked.texCoordStride), 8);
             out.color = 0xffffffffu;
             if (draw.states.colored)
-                std::memcpy(&out.color, static_cast<const std::uint8_t*>(colorPointer) + index * static_cast<std::size_t>(colorStride), 4);
+                std::memcpy(
+                    &out.color,
+                    static_cast<const std::uint8_t*>(colorPointer) + index * static_cast<std::size_t>(colorStride), 4);
             draw.corners.push_back(out);
         }
     tracked.frame.draws.push_back(std::move(draw));
@@ -201,11 +207,13 @@ bool Frame::Save(const std::string& path) const
         return false;
     const std::uint64_t counts[2] = {textures.size(), draws.size()};
     bool ok = std::fwrite(counts, sizeof counts, 1, file) == 1 &&
-              (textures.empty() || std::fwrite(textures.data(), sizeof(TextureRecord), textures.size(), file) == textures.size());
+              (textures.empty() ||
+               std::fwrite(textures.data(), sizeof(TextureRecord), textures.size(), file) == textures.size());
     for (const Draw& draw : draws)
     {
         const std::uint64_t corners = draw.corners.size();
-        ok = ok && std::fwrite(&draw.states, sizeof(DrawStates), 1, file) == 1 && std::fwrite(&corners, sizeof corners, 1, file) == 1 &&
+        ok = ok && std::fwrite(&draw.states, sizeof(DrawStates), 1, file) == 1 &&
+             std::fwrite(&corners, sizeof corners, 1, file) == 1 &&
              (corners == 0 || std::fwrite(draw.corners.data(), sizeof(Corner), corners, file) == corners);
     }
     return std::fclose(file) == 0 && ok;
@@ -222,14 +230,15 @@ bool Frame::Load(const std::string& path)
     {
         textures.resize(counts[0]);
         draws.resize(counts[1]);
-        ok = textures.empty() || std::fread(textures.data(), sizeof(TextureRecord), textures.size(), file) == textures.size();
+        ok = textures.empty() ||
+             std::fread(textures.data(), sizeof(TextureRecord), textures.size(), file) == textures.size();
     }
     for (std::size_t i = 0; ok && i < draws.size(); ++i)
     {
         Draw& draw = draws[i];
         std::uint64_t corners = 0;
-        ok = std::fread(&draw.states, sizeof(DrawStates), 1, file) == 1 && std::fread(&corners, sizeof corners, 1, file) == 1 &&
-             corners < 100000000;
+        ok = std::fread(&draw.states, sizeof(DrawStates), 1, file) == 1 &&
+             std::fread(&corners, sizeof corners, 1, file) == 1 && corners < 100000000;
         if (ok)
         {
             draw.corners.resize(corners);
@@ -246,95 +255,101 @@ bool Frame::Load(const std::string& path)
 extern "C"
 {
 
-void glBindTexture(GLenum target, GLuint texture)
-{
-    static const auto next = d3d7::testing::frames::Next<void (*)(GLenum, GLuint)>("glBindTexture");
-    auto& tracked = d3d7::testing::frames::State();
-    if (target == GL_TEXTURE_2D)
-        tracked.bound[tracked.activeUnit] = texture;
-    next(target, texture);
-}
-
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
-                  GLenum format, GLenum type, const void* pixels)
-{
-    static const auto next =
-        d3d7::testing::frames::Next<void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>(
-            "glTexImage2D");
-    auto& tracked = d3d7::testing::frames::State();
-    const GLuint name = tracked.bound[tracked.activeUnit];
-    if (target == GL_TEXTURE_2D && name != 0)
+    void glBindTexture(GLenum target, GLuint texture)
     {
-        std::lock_guard<std::mutex> guard(tracked.lock);
-        d3d7::testing::frames::TextureRecord& record = tracked.textures[name];
-        if (level == 0)
-            record = {name, width, height, internalFormat, static_cast<std::int32_t>(format), static_cast<std::int32_t>(type), 0};
-        record.levels = std::max(record.levels, level + 1);
+        static const auto next = d3d7::testing::frames::Next<void (*)(GLenum, GLuint)>("glBindTexture");
+        auto& tracked = d3d7::testing::frames::State();
+        if (target == GL_TEXTURE_2D)
+            tracked.bound[tracked.activeUnit] = texture;
+        next(target, texture);
     }
-    next(target, level, internalFormat, width, height, border, format, type, pixels);
-}
 
-void glDeleteTextures(GLsizei count, const GLuint* names)
-{
-    static const auto next = d3d7::testing::frames::Next<void (*)(GLsizei, const GLuint*)>("glDeleteTextures");
-    auto& tracked = d3d7::testing::frames::State();
+    void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                      GLenum format, GLenum type, const void* pixels)
     {
-        std::lock_guard<std::mutex> guard(tracked.lock);
-        for (GLsizei i = 0; i < count; ++i)
-            tracked.textures.erase(names[i]);
+        static const auto next = d3d7::testing::frames::Next<void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint,
+                                                                      GLenum, GLenum, const void*)>("glTexImage2D");
+        auto& tracked = d3d7::testing::frames::State();
+        const GLuint name = tracked.bound[tracked.activeUnit];
+        if (target == GL_TEXTURE_2D && name != 0)
+        {
+            std::lock_guard<std::mutex> guard(tracked.lock);
+            d3d7::testing::frames::TextureRecord& record = tracked.textures[name];
+            if (level == 0)
+                record = {name,
+                          width,
+                          height,
+                          internalFormat,
+                          static_cast<std::int32_t>(format),
+                          static_cast<std::int32_t>(type),
+                          0};
+            record.levels = std::max(record.levels, level + 1);
+        }
+        next(target, level, internalFormat, width, height, border, format, type, pixels);
     }
-    next(count, names);
-}
 
-void glEnable(GLenum capability)
-{
-    static const auto next = d3d7::testing::frames::Next<void (*)(GLenum)>("glEnable");
-    d3d7::testing::frames::Flag(capability, true);
-    next(capability);
-}
-
-void glDisable(GLenum capability)
-{
-    static const auto next = d3d7::testing::frames::Next<void (*)(GLenum)>("glDisable");
-    d3d7::testing::frames::Flag(capability, false);
-    next(capability);
-}
-
-void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
-{
-    static const auto next = d3d7::testing::frames::Next<void (*)(GLint, GLenum, GLsizei, const void*)>("glTexCoordPointer");
-    auto& tracked = d3d7::testing::frames::State();
-    if (tracked.clientUnit == 0)
+    void glDeleteTextures(GLsizei count, const GLuint* names)
     {
-        tracked.texCoords = static_cast<const std::uint8_t*>(pointer);
-        tracked.texCoordStride = stride != 0 ? stride : size * 4;
+        static const auto next = d3d7::testing::frames::Next<void (*)(GLsizei, const GLuint*)>("glDeleteTextures");
+        auto& tracked = d3d7::testing::frames::State();
+        {
+            std::lock_guard<std::mutex> guard(tracked.lock);
+            for (GLsizei i = 0; i < count; ++i)
+                tracked.textures.erase(names[i]);
+        }
+        next(count, names);
     }
-    next(size, type, stride, pointer);
-}
 
-void* SDL_GL_GetProcAddress(const char* name)
-{
-    static const auto next = d3d7::testing::frames::Next<void* (*)(const char*)>("SDL_GL_GetProcAddress");
-    void* entry = next(name);
-    if (entry == nullptr)
+    void glEnable(GLenum capability)
+    {
+        static const auto next = d3d7::testing::frames::Next<void (*)(GLenum)>("glEnable");
+        d3d7::testing::frames::Flag(capability, true);
+        next(capability);
+    }
+
+    void glDisable(GLenum capability)
+    {
+        static const auto next = d3d7::testing::frames::Next<void (*)(GLenum)>("glDisable");
+        d3d7::testing::frames::Flag(capability, false);
+        next(capability);
+    }
+
+    void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
+    {
+        static const auto next =
+            d3d7::testing::frames::Next<void (*)(GLint, GLenum, GLsizei, const void*)>("glTexCoordPointer");
+        auto& tracked = d3d7::testing::frames::State();
+        if (tracked.clientUnit == 0)
+        {
+            tracked.texCoords = static_cast<const std::uint8_t*>(pointer);
+            tracked.texCoordStride = stride != 0 ? stride : size * 4;
+        }
+        next(size, type, stride, pointer);
+    }
+
+    void* SDL_GL_GetProcAddress(const char* name)
+    {
+        static const auto next = d3d7::testing::frames::Next<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+        void* entry = next(name);
+        if (entry == nullptr)
+            return entry;
+        auto& tracked = d3d7::testing::frames::State();
+        if (std::strcmp(name, "glActiveTexture") == 0)
+        {
+            tracked.activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREPROC>(entry);
+            return reinterpret_cast<void*>(&d3d7::testing::frames::ActiveTexture);
+        }
+        if (std::strcmp(name, "glClientActiveTexture") == 0)
+        {
+            tracked.clientActiveTexture = reinterpret_cast<void(APIENTRY*)(GLenum)>(entry);
+            return reinterpret_cast<void*>(&d3d7::testing::frames::ClientActiveTexture);
+        }
+        if (std::strcmp(name, "glDrawRangeElements") == 0)
+        {
+            tracked.drawRangeElements = reinterpret_cast<PFNGLDRAWRANGEELEMENTSPROC>(entry);
+            return reinterpret_cast<void*>(&d3d7::testing::frames::DrawRangeElements);
+        }
         return entry;
-    auto& tracked = d3d7::testing::frames::State();
-    if (std::strcmp(name, "glActiveTexture") == 0)
-    {
-        tracked.activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREPROC>(entry);
-        return reinterpret_cast<void*>(&d3d7::testing::frames::ActiveTexture);
     }
-    if (std::strcmp(name, "glClientActiveTexture") == 0)
-    {
-        tracked.clientActiveTexture = reinterpret_cast<void(APIENTRY*)(GLenum)>(entry);
-        return reinterpret_cast<void*>(&d3d7::testing::frames::ClientActiveTexture);
-    }
-    if (std::strcmp(name, "glDrawRangeElements") == 0)
-    {
-        tracked.drawRangeElements = reinterpret_cast<PFNGLDRAWRANGEELEMENTSPROC>(entry);
-        return reinterpret_cast<void*>(&d3d7::testing::frames::DrawRangeElements);
-    }
-    return entry;
-}
 
 } // extern "C"

@@ -3,8 +3,8 @@
 // unit onto the same texels at every drift, every piece of art that can reach
 // the screen stays inside the quad and the band, and the band starts on the
 // JPEG block grid so that it encodes to the same blocks.
-#include "content/dataset/background/DataBackgroundArt.h"
 #include "content/dataset/background/DataLayerBand.h"
+#include "content/dataset/background/DataBackgroundArt.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,10 @@ bool Same(const corvellan::content::Rgba& a, const corvellan::content::Rgba& b)
 
 // Where a screen point lands in the whole picture and in the band (pixels,
 // top-down), with the art moved by (dx, dy).
-Offset WholeAt(float x, float y, float dx, float dy) { return {x + Margin + dx, Side - Margin - y - dy}; }
+Offset WholeAt(float x, float y, float dx, float dy)
+{
+    return {x + Margin + dx, Side - Margin - y - dy};
+}
 
 Offset BandAt(const DataLayerBand& band, float x, float y, float dx, float dy)
 {
@@ -55,8 +58,8 @@ TEST(DataLayerBandTest, EveryLayerDrawsTheSameTexelsAsItsWholePicture)
         const char* name;
         float slideX, slideY;
     };
-    const Case cases[] = {{"sky", 3, 0},     {"clouds", 14, 2}, {"hills", 0, 1},   {"village", 0, 1},
-                          {"castle", 0, 1},  {"tower", 0, 1},   {"village", 14, 2}};
+    const Case cases[] = {{"sky", 3, 0},    {"clouds", 14, 2}, {"hills", 0, 1},   {"village", 0, 1},
+                          {"castle", 0, 1}, {"tower", 0, 1},   {"village", 14, 2}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + " sliding " + std::to_string(c.slideX) + ", " + std::to_string(c.slideY));
@@ -117,10 +120,9 @@ TEST(DataLayerBandTest, EveryLayerDrawsTheSameTexelsAsItsWholePicture)
                         const float x = centreX - Margin - dx;
                         const float y = Side - Margin - centreY - dy;
                         const bool onScreen = x > -1 && x < 801 && y > -1 && y < 601;
-                        const bool inQuad = (x - 1 >= place.left || place.left == 0) &&
-                                            (x + 1 <= place.right || place.right == 800) &&
-                                            (y - 1 >= place.bottom || place.bottom == 0) &&
-                                            (y + 1 <= place.top || place.top == 600);
+                        const bool inQuad =
+                            (x - 1 >= place.left || place.left == 0) && (x + 1 <= place.right || place.right == 800) &&
+                            (y - 1 >= place.bottom || place.bottom == 0) && (y + 1 <= place.top || place.top == 600);
                         if (onScreen && !(inQuad && inBand))
                             ++lost;
                     }

@@ -86,8 +86,8 @@ TEST(DataFoldedPictureTest, EveryScreenPointReadsWhatTheWholePictureGave)
     {
         const float artW = static_cast<float>(c.art.x1 - c.art.x0);
         const float artH = static_cast<float>(c.art.y1 - c.art.y0);
-        SCOPED_TRACE(std::to_string(artW) + " x " + std::to_string(artH) + " into " + std::to_string(c.width) +
-                     " x " + std::to_string(c.height) + " sliding " + std::to_string(c.slideX) + ", " +
+        SCOPED_TRACE(std::to_string(artW) + " x " + std::to_string(artH) + " into " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height) + " sliding " + std::to_string(c.slideX) + ", " +
                      std::to_string(c.slideY));
         const DataCanvas whole = Noise(c.side, c.side);
         const DataFoldedPicture folded(whole, c.art, c.width, c.height, c.slideX, c.slideY);

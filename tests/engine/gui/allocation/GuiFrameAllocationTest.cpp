@@ -32,8 +32,8 @@ TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
     ASSERT_NE(services.AddBoxFont(2, "two.fnt", glyphs, 32.0f), nullptr);
     gui.GetTextManager()->SetText("TITLE", u"A TITLE LONGER THAN ANY SHORT STRING");
 
-    GUIWindow* root = gui.CreateTexturedWindow(1, Vector2(100, 100), Vector2(400, 300), nullptr, nullptr,
-                                               Vector2(1, 1));
+    GUIWindow* root =
+        gui.CreateTexturedWindow(1, Vector2(100, 100), Vector2(400, 300), nullptr, nullptr, Vector2(1, 1));
     GUIWindow* child = gui.CreateTexturedWindow(3, Vector2(10, 10), Vector2(100, 50), nullptr, root, Vector2(1, 1));
     GUIWindow* front = gui.CreateWindow(1 | 16, Vector2(0, 0), Vector2(800, 600), nullptr, nullptr);
     gui.CreateCursor(nullptr, 32.0f)->visible = true;

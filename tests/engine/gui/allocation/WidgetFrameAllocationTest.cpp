@@ -33,9 +33,8 @@ TEST(WidgetFrameAllocationTest, SteadyFramesOfHeldWidgetsAllocateNothing)
     // scroll bar's increase button.
     gui.CreateButton(1, Vector2(300, 280), Vector2(50, 50), quad.get(), nullptr);
     gui.CreateCheckBox(3, Vector2(310, 290), Vector2(50, 50), quad.get(), nullptr);
-    GUIScroll* scroll =
-        gui.CreateScroll(3, Vector2(100, 300), Vector2(240, 20), quad.get(), 0, Vector2(20, 0), Vector2(200, 0), 1000,
-                         nullptr);
+    GUIScroll* scroll = gui.CreateScroll(3, Vector2(100, 300), Vector2(240, 20), quad.get(), 0, Vector2(20, 0),
+                                         Vector2(200, 0), 1000, nullptr);
     scroll->SetThumb(Vector2(20, 20), quad.get());
     scroll->SetDecreaseButton(Vector2(0, 0), Vector2(20, 20), quad.get());
     scroll->SetIncreaseButton(Vector2(220, 0), Vector2(20, 20), quad.get());

@@ -1,9 +1,9 @@
 // Typing into an edit box and running a console line on a headless engine,
 // driven by real key and text events, one engine frame at a time.
 #include "content/fixtures/BoxFont.h"
-#include "engine/gui/Console.h"
 #include "engine/Engine.h"
 #include "engine/core/Window.h"
+#include "engine/gui/Console.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"

@@ -46,8 +46,8 @@ protected:
         const Image& atlas = *raster.atlas;
         if (x < 0 || y < 0 || x >= static_cast<int>(atlas.GetWidth()) || y >= static_cast<int>(atlas.GetHeight()))
             return 0;
-        return atlas.GetPixels()[(static_cast<std::size_t>(y) * atlas.GetWidth() + static_cast<std::size_t>(x)) * 4 +
-                                 3];
+        return atlas
+            .GetPixels()[(static_cast<std::size_t>(y) * atlas.GetWidth() + static_cast<std::size_t>(x)) * 4 + 3];
     }
 
     // The smallest and largest alpha of the texels that bilinear filtering
@@ -82,7 +82,7 @@ TEST_P(DejaVuTextPixelsTest, LatinCzechAndCyrillicInkStaysInItsGlyphBoxes)
     raster = corvellan::content::FontRasterizer::Rasterize(options);
     ASSERT_TRUE(raster.missing.empty());
     ASSERT_TRUE(corvellan::content::FontRasterizer::WriteFiles(raster, folder.Join("data/dejavu.tga"),
-                                                                folder.Join("data/dejavu.fnt"), false));
+                                                               folder.Join("data/dejavu.fnt"), false));
     const ShaderDescriptor look = MakeAnimatedShaderDescriptor(1, 1, "dejavu.tga", "32bit", true);
     GUIFont* font = Gui().GetFontManager()->CreateFont(0, &look, "dejavu.fnt");
     ASSERT_NE(font, nullptr);
@@ -129,9 +129,8 @@ TEST_P(DejaVuTextPixelsTest, LatinCzechAndCyrillicInkStaysInItsGlyphBoxes)
                 ink[index] += brightness >= 128 ? 1 : 0;
                 if (bad && ++wrong <= 5)
                     faults += " (" + std::to_string(column) + ", " + std::to_string(row) + ") of '" +
-                              std::to_string(static_cast<int>(box.character)) + "' is " +
-                              std::to_string(brightness) + " over texels " + std::to_string(low) + ".." +
-                              std::to_string(high) + ";";
+                              std::to_string(static_cast<int>(box.character)) + "' is " + std::to_string(brightness) +
+                              " over texels " + std::to_string(low) + ".." + std::to_string(high) + ";";
             }
             if (!near && brightness > 24 && ++outside <= 5)
                 faults += " ink outside every box at (" + std::to_string(column) + ", " + std::to_string(row) + ");";

@@ -68,10 +68,9 @@ TEST_P(WindowPixelsTest, LayersCoverOneAnotherWhateverTheCreationOrder)
         {
             const int ring = frontFirst ? 3 - step : step;
             const float inset = 40.0f * static_cast<float>(ring);
-            created.push_back(Textured(GUIWindow::FlagShown | backToFront[ring].layer,
-                                       Vector2(100.0f + inset, 100.0f + inset),
-                                       Vector2(400.0f - 2.0f * inset, 400.0f - 2.0f * inset),
-                                       backToFront[ring].texture));
+            created.push_back(
+                Textured(GUIWindow::FlagShown | backToFront[ring].layer, Vector2(100.0f + inset, 100.0f + inset),
+                         Vector2(400.0f - 2.0f * inset, 400.0f - 2.0f * inset), backToFront[ring].texture));
         }
         Frame();
         for (int ring = 0; ring < 4; ++ring)
@@ -108,9 +107,8 @@ TEST_P(WindowPixelsTest, AChildCoversItsParentOnly)
     } probes[] = {
         {120.0, 120.0, WindowRed},   // the parent alone
         {200.0, 200.0, WindowWhite}, // the child over its parent
-        {320.0, 200.0, Green}, // the window without layer over the child
-        {500.0, 300.0, Green},
-        {50.0, 50.0, Black},
+        {320.0, 200.0, Green},       // the window without layer over the child
+        {500.0, 300.0, Green},       {50.0, 50.0, Black},
     };
     for (const auto& probe : probes)
         EXPECT_TRUE(Near(At(probe.x, probe.y), probe.color, 2))

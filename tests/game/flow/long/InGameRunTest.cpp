@@ -6,16 +6,16 @@
 // level.
 #include "framework/GameLogicBase.h"
 #include "framework/SoundController.h"
-#include "game/level/GameLogic.h"
 #include "game/controls/GUIControl.h"
+#include "game/level/GameLogic.h"
 #include "game/menus/GUIGameLogicMenuWindow.h"
 #include "game/menus/GUIGameLogicPauseWindow.h"
 #include "game/menus/GUIGameLogicRestartWindow.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
-#include "tests/support/PlayerSteps.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/PlayerSteps.h"
 #include "tests/support/TestGameFolders.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,6 @@ namespace corvellan::test
 {
 namespace
 {
-
 
 bool HasBonusLine(const LevelRun& seen)
 {
@@ -52,21 +51,20 @@ TEST(InGameRunTest, MapTutorialRestartPauseAndAWonLevelLeadToTheNextLevel)
     player.StartFromMainMenu();
     player.PassTutorial();
     player.WaitForLevel(u"1-1", [&] { run.Key("Escape"); });
-    run.Then("in-game menu open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicMenuWindow); },
-             [&] {
-                 player.Press(run.Game().gameLogicMenuWindow, &Mirabel::GUIGameLogicMenuWindow::restartControl);
-             })
-        .Then("restart question open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicRestartWindow); },
-              [&] {
-                  player.Press(run.Game().gameLogicRestartWindow, &Mirabel::GUIGameLogicRestartWindow::yesControl);
-              });
+    run.Then(
+           "in-game menu open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicMenuWindow); },
+           [&] { player.Press(run.Game().gameLogicMenuWindow, &Mirabel::GUIGameLogicMenuWindow::restartControl); })
+        .Then(
+            "restart question open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicRestartWindow); },
+            [&] { player.Press(run.Game().gameLogicRestartWindow, &Mirabel::GUIGameLogicRestartWindow::yesControl); });
     // The map comes back; the level is asked for again from there.
     player.PlayFromMap("level again after the restart", u"1-1", 2, [&] { run.Key("P"); });
-    run.Then("pause open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicPauseWindow); },
-             [&] {
-                 pausedWhileShown = player.Level().IsTimerPaused();
-                 player.Press(run.Game().gameLogicPauseWindow, &Mirabel::GUIGameLogicPauseWindow::resumeControl);
-             });
+    run.Then(
+        "pause open", [&] { return ExposedGame::IsSettled(run.Game().gameLogicPauseWindow); },
+        [&] {
+            pausedWhileShown = player.Level().IsTimerPaused();
+            player.Press(run.Game().gameLogicPauseWindow, &Mirabel::GUIGameLogicPauseWindow::resumeControl);
+        });
     player.WaitForLevel(u"1-1");
     run.Then("level playing again", [&] { return !player.Level().IsTimerPaused(); });
     player.WinLevel(won);

@@ -32,7 +32,6 @@ namespace corvellan::test
 namespace
 {
 
-
 // The loudest sample of a 16-bit file.
 int Peak(const std::string& bytes)
 {
@@ -85,12 +84,12 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
         uniform = Uniform(run.Grab());
         textsSeen = run.ShownTexts().size();
     });
-    run.Then("main menu title typed",
-             [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().mainMenuWindow)); },
-             [&] {
-                 titleContrast = TitleLook::Contrast(run);
-                 win32::testing::PushQuit();
-             });
+    run.Then(
+        "main menu title typed", [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().mainMenuWindow)); },
+        [&] {
+            titleContrast = TitleLook::Contrast(run);
+            win32::testing::PushQuit();
+        });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

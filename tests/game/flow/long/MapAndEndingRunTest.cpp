@@ -41,7 +41,10 @@ namespace
 using Mirabel::GUIMainMenuWindow;
 
 // The pixel under a point of the GUI screen (y up).
-Rgb AtGui(const BackBuffer& buffer, float x, float y) { return buffer.At(x / 400.0f - 1.0f, y / 300.0f - 1.0f); }
+Rgb AtGui(const BackBuffer& buffer, float x, float y)
+{
+    return buffer.At(x / 400.0f - 1.0f, y / 300.0f - 1.0f);
+}
 
 // The mean colour of the 5 x 5 GUI units around a point.
 Rgb MeanAround(const BackBuffer& buffer, float x, float y)
@@ -113,30 +116,31 @@ TEST(MapAndEndingRunTest, APassedMarkerRebuiltWhileItWasCurrentShowsItsTick)
         ann->Save();
         player.PressMainMenu(GUIMainMenuWindow::Start);
     });
-    run.Then("map open", [&] { return player.MapWaits(); },
-             [&] {
-                 Mirabel::GUIStartGameLogicWindow& map = player.Map();
-                 const Mirabel::GUIMapElement& marker = ElementAt(map, 1, 1);
-                 // A passed path marker that was never current.
-                 const Mirabel::GUIMapElement& other = ElementAt(map, 0, 1);
-                 ASSERT_EQ(marker.type, 3u);
-                 ASSERT_EQ(other.type, 3u);
-                 for (std::uint32_t turns = 1; turns <= 4; ++turns)
-                 {
-                     map.SetMapPosition(1, 1);
-                     run.Frame(GameRun::FrameMilliseconds);
-                     map.SetMapPosition(1, 2);
-                     run.Frame(GameRun::FrameMilliseconds);
-                     const BackBuffer buffer = run.Grab();
-                     looks.push_back({turns,
-                                      MeanAround(buffer, marker.modelWindow->model->worldMatrix.m[3],
-                                                 marker.modelWindow->model->worldMatrix.m[7]),
-                                      MeanAround(buffer, other.modelWindow->model->worldMatrix.m[3],
-                                                 other.modelWindow->model->worldMatrix.m[7]),
-                                      marker.state});
-                 }
-                 win32::testing::PushQuit();
-             });
+    run.Then(
+        "map open", [&] { return player.MapWaits(); },
+        [&] {
+            Mirabel::GUIStartGameLogicWindow& map = player.Map();
+            const Mirabel::GUIMapElement& marker = ElementAt(map, 1, 1);
+            // A passed path marker that was never current.
+            const Mirabel::GUIMapElement& other = ElementAt(map, 0, 1);
+            ASSERT_EQ(marker.type, 3u);
+            ASSERT_EQ(other.type, 3u);
+            for (std::uint32_t turns = 1; turns <= 4; ++turns)
+            {
+                map.SetMapPosition(1, 1);
+                run.Frame(GameRun::FrameMilliseconds);
+                map.SetMapPosition(1, 2);
+                run.Frame(GameRun::FrameMilliseconds);
+                const BackBuffer buffer = run.Grab();
+                looks.push_back({turns,
+                                 MeanAround(buffer, marker.modelWindow->model->worldMatrix.m[3],
+                                            marker.modelWindow->model->worldMatrix.m[7]),
+                                 MeanAround(buffer, other.modelWindow->model->worldMatrix.m[3],
+                                            other.modelWindow->model->worldMatrix.m[7]),
+                                 marker.state});
+            }
+            win32::testing::PushQuit();
+        });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
@@ -172,53 +176,60 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
     };
 
     player.PlayTwoShortStages("Ann", first, second);
-    run.Then("game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
-             [&] {
-                 const OrvaneEngine::GUIWindow* unicorn = run.Game().unicorn->GetWindow();
-                 ASSERT_NE(unicorn, nullptr);
-                 ASSERT_TRUE(unicorn->visible);
-                 endingUnicorn = WhiteShare(run.Grab(), *unicorn->model);
-             })
-        .Repeat("game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-                [&] {
-                    if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
-                        player.Press(run.Game().gameCompleteWindow,
-                                     &Mirabel::GUIGameCompleteWindow::continueControl);
-                })
-        .Then("high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-              [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
+    run.Then(
+           "game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
+           [&] {
+               const OrvaneEngine::GUIWindow* unicorn = run.Game().unicorn->GetWindow();
+               ASSERT_NE(unicorn, nullptr);
+               ASSERT_TRUE(unicorn->visible);
+               endingUnicorn = WhiteShare(run.Grab(), *unicorn->model);
+           })
+        .Repeat(
+            "game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
+            [&] {
+                if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
+                    player.Press(run.Game().gameCompleteWindow, &Mirabel::GUIGameCompleteWindow::continueControl);
+            })
+        .Then(
+            "high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
+            [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
         // The unicorn fades in at 2 a second: a second of the main menu.
-        .Then("main menu open after the game, a second on",
-              [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
-              [&] {
-                  finishedProfiles = WhiteShare(run.Grab(), layer());
-                  player.PressMainMenu(GUIMainMenuWindow::ChangeProfile);
-              })
-        .Then("profiles open", [&] { return ExposedGame::IsSettled(run.Game().profilesWindow); },
-              [&] { player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::newControl); })
-        .Then("new profile open", [&] { return ExposedGame::IsSettled(run.Game().newProfileWindow); },
-              [&] { run.Type("Bo"); })
-        .Then("name typed",
-              [&] {
-                  return ExposedGame::As<Mirabel::GUINewProfileWindow>(run.Game().newProfileWindow).entry.Name() ==
-                         u"Bo";
-              },
-              [&] { run.Key("Return"); })
-        .Then("profiles open with the new profile",
-              [&] {
-                  return ExposedGame::IsSettled(run.Game().profilesWindow) &&
-                         run.Game().profileManager->currentProfile->name == u"Bo";
-              },
-              [&] {
-                  waited = 0;
-                  player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::doneControl);
-              })
-        .Then("main menu open for the new profile, a second on",
-              [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
-              [&] {
-                  newProfiles = WhiteShare(run.Grab(), layer());
-                  win32::testing::PushQuit();
-              });
+        .Then(
+            "main menu open after the game, a second on",
+            [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
+            [&] {
+                finishedProfiles = WhiteShare(run.Grab(), layer());
+                player.PressMainMenu(GUIMainMenuWindow::ChangeProfile);
+            })
+        .Then(
+            "profiles open", [&] { return ExposedGame::IsSettled(run.Game().profilesWindow); },
+            [&] { player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::newControl); })
+        .Then(
+            "new profile open", [&] { return ExposedGame::IsSettled(run.Game().newProfileWindow); },
+            [&] { run.Type("Bo"); })
+        .Then(
+            "name typed",
+            [&] {
+                return ExposedGame::As<Mirabel::GUINewProfileWindow>(run.Game().newProfileWindow).entry.Name() == u"Bo";
+            },
+            [&] { run.Key("Return"); })
+        .Then(
+            "profiles open with the new profile",
+            [&] {
+                return ExposedGame::IsSettled(run.Game().profilesWindow) &&
+                       run.Game().profileManager->currentProfile->name == u"Bo";
+            },
+            [&] {
+                waited = 0;
+                player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::doneControl);
+            })
+        .Then(
+            "main menu open for the new profile, a second on",
+            [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
+            [&] {
+                newProfiles = WhiteShare(run.Grab(), layer());
+                win32::testing::PushQuit();
+            });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

@@ -71,43 +71,51 @@ TEST(MenuRunTest, WelcomeOptionsHighScoresAndExitWriteWhatThePlayerChose)
         greeting = ExposedGame::Menu(game->mainMenuWindow)->GetTitle();
         player.PressMainMenu(GUIMainMenuWindow::Options);
     });
-    run.Then("options open", [&] { return ExposedGame::IsSettled(game->optionsWindow); },
-              [&] {
-                  auto& options = ExposedGame::As<Mirabel::GUIOptionsWindow>(game->optionsWindow);
-                  volumeBefore = game->soundController->GetSoundVolume();
-                  // The thumb's hit area spans the whole track: a press anywhere grabs it.
-                  grip = GameRun::HitCentre(*options.soundSlider->scroll->GetThumb());
-                  run.Mouse().MoveTo(grip);
-              })
+    run.Then(
+           "options open", [&] { return ExposedGame::IsSettled(game->optionsWindow); },
+           [&] {
+               auto& options = ExposedGame::As<Mirabel::GUIOptionsWindow>(game->optionsWindow);
+               volumeBefore = game->soundController->GetSoundVolume();
+               // The thumb's hit area spans the whole track: a press anywhere grabs it.
+               grip = GameRun::HitCentre(*options.soundSlider->scroll->GetThumb());
+               run.Mouse().MoveTo(grip);
+           })
         // The pointer rests on the thumb for a frame, then the button goes
         // down there and the thumb is dragged along for a few frames.
-        .Then("pointer on the sound slider", [&] { return true; }, [&] { run.Mouse().Button(0, true); })
-        .Then("sound slider dragged",
-              [&] {
-                  grip.x += 10.0f;
-                  run.Mouse().MoveTo(grip);
-                  return ++held > 4;
-              },
-              [&] { run.Mouse().Button(0, false); })
-        .Then("sound slider let go", [&] { return ++held > 6; },
-              [&] {
-                  auto& options = ExposedGame::As<Mirabel::GUIOptionsWindow>(game->optionsWindow);
-                  thumbMiddle = options.soundSlider->scroll->GetThumb()->model->boundingVolume.center.x;
-                  volumeApplied = game->soundController->GetSoundVolume();
-                  player.Press(game->optionsWindow, &Mirabel::GUIOptionsWindow::applyControl);
-              })
-        .Then("main menu open after the options", [&] { return ExposedGame::IsSettled(game->mainMenuWindow); },
-              [&] { player.PressMainMenu(GUIMainMenuWindow::HighScores); })
-        .Then("high scores open", [&] { return ExposedGame::IsSettled(game->highScoresWindow); },
-              [&] {
-                  noRecords = run.Engine().guiManager->GetTextManager()->GetText("HIGH_SCORES_NO_RECORDS");
-                  noRecordsShown = run.Shows(noRecords);
-                  player.Press(game->highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl);
-              })
-        .Then("main menu open after the high scores", [&] { return ExposedGame::IsSettled(game->mainMenuWindow); },
-              [&] { player.PressMainMenu(GUIMainMenuWindow::Exit); })
-        .Then("exit question open", [&] { return ExposedGame::IsSettled(game->exitWindow); },
-              [&] { player.Press(game->exitWindow, &Mirabel::GUIExitWindow::yesControl); });
+        .Then(
+            "pointer on the sound slider", [&] { return true; }, [&] { run.Mouse().Button(0, true); })
+        .Then(
+            "sound slider dragged",
+            [&] {
+                grip.x += 10.0f;
+                run.Mouse().MoveTo(grip);
+                return ++held > 4;
+            },
+            [&] { run.Mouse().Button(0, false); })
+        .Then(
+            "sound slider let go", [&] { return ++held > 6; },
+            [&] {
+                auto& options = ExposedGame::As<Mirabel::GUIOptionsWindow>(game->optionsWindow);
+                thumbMiddle = options.soundSlider->scroll->GetThumb()->model->boundingVolume.center.x;
+                volumeApplied = game->soundController->GetSoundVolume();
+                player.Press(game->optionsWindow, &Mirabel::GUIOptionsWindow::applyControl);
+            })
+        .Then(
+            "main menu open after the options", [&] { return ExposedGame::IsSettled(game->mainMenuWindow); },
+            [&] { player.PressMainMenu(GUIMainMenuWindow::HighScores); })
+        .Then(
+            "high scores open", [&] { return ExposedGame::IsSettled(game->highScoresWindow); },
+            [&] {
+                noRecords = run.Engine().guiManager->GetTextManager()->GetText("HIGH_SCORES_NO_RECORDS");
+                noRecordsShown = run.Shows(noRecords);
+                player.Press(game->highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl);
+            })
+        .Then(
+            "main menu open after the high scores", [&] { return ExposedGame::IsSettled(game->mainMenuWindow); },
+            [&] { player.PressMainMenu(GUIMainMenuWindow::Exit); })
+        .Then(
+            "exit question open", [&] { return ExposedGame::IsSettled(game->exitWindow); },
+            [&] { player.Press(game->exitWindow, &Mirabel::GUIExitWindow::yesControl); });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

@@ -5,8 +5,8 @@
 // along whether they are shown or not.
 #include "content/dataset/menus/DataMenuPlaces.h"
 #include "content/dataset/objects/DataGameObjects.h"
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
@@ -37,9 +37,15 @@ using content::Point2;
 // What text guidelines ask of body text.
 constexpr double ReadableContrast = 4.5;
 
-Point2 Between(const Point2& a, const Point2& b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point2 Between(const Point2& a, const Point2& b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
-ScreenArea Around(const Point2& p, float half) { return {p.x - half, p.y - half, p.x + half, p.y + half}; }
+ScreenArea Around(const Point2& p, float half)
+{
+    return {p.x - half, p.y - half, p.x + half, p.y + half};
+}
 
 TEST(ReadableScreensRunTest, TitlesGreetingProfileListAndStatisticsReadOnTheBuiltDataSet)
 {
@@ -59,34 +65,36 @@ TEST(ReadableScreensRunTest, TitlesGreetingProfileListAndStatisticsReadOnTheBuil
     double trackLeftEndShown = 0.0;
 
     player.FirstStart("Mira");
-    run.Then("main menu title typed",
-             [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().mainMenuWindow)); },
-             [&] {
-                 greeting = ExposedGame::Menu(run.Game().mainMenuWindow)->GetTitle();
-                 welcome = run.Engine().guiManager->GetTextManager()->GetText("MAIN_MENU_WELCOME");
-                 menuContrast = TitleLook::Contrast(run);
-                 player.PressMainMenu(Mirabel::GUIMainMenuWindow::ChangeProfile);
-             })
-        .Then("profile list title typed",
-              [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().profilesWindow)); },
-              [&] {
-                  profilesContrast = TitleLook::Contrast(run);
-                  auto& profiles = ExposedGame::As<Mirabel::GUIProfilesWindow>(run.Game().profilesWindow);
-                  // The first row alone, drawn and not.
-                  const content::DataRect& list = DataMenuPlaces::ProfileNames;
-                  const ScreenArea box{list.left, list.bottom, list.right, list.top};
-                  // The pointer and its trail away from the list, settled.
-                  run.Mouse().MoveTo(OrvaneEngine::Vector2(700.0f, 150.0f));
-                  for (int i = 0; i < 20; ++i)
-                      run.Frame(100);
-                  const BackBuffer with = run.Grab();
-                  profiles.nameButtons[0]->ClearFlags(OrvaneEngine::GUIWindow::FlagShown);
-                  run.Frame(20);
-                  const BackBuffer without = run.Grab();
-                  profiles.nameButtons[0]->SetFlags(OrvaneEngine::GUIWindow::FlagShown);
-                  firstName = ChangedArea(with, without, box);
-                  player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::doneControl);
-              });
+    run.Then(
+           "main menu title typed",
+           [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().mainMenuWindow)); },
+           [&] {
+               greeting = ExposedGame::Menu(run.Game().mainMenuWindow)->GetTitle();
+               welcome = run.Engine().guiManager->GetTextManager()->GetText("MAIN_MENU_WELCOME");
+               menuContrast = TitleLook::Contrast(run);
+               player.PressMainMenu(Mirabel::GUIMainMenuWindow::ChangeProfile);
+           })
+        .Then(
+            "profile list title typed",
+            [&] { return TitleLook::Printed(run, ExposedGame::Menu(run.Game().profilesWindow)); },
+            [&] {
+                profilesContrast = TitleLook::Contrast(run);
+                auto& profiles = ExposedGame::As<Mirabel::GUIProfilesWindow>(run.Game().profilesWindow);
+                // The first row alone, drawn and not.
+                const content::DataRect& list = DataMenuPlaces::ProfileNames;
+                const ScreenArea box{list.left, list.bottom, list.right, list.top};
+                // The pointer and its trail away from the list, settled.
+                run.Mouse().MoveTo(OrvaneEngine::Vector2(700.0f, 150.0f));
+                for (int i = 0; i < 20; ++i)
+                    run.Frame(100);
+                const BackBuffer with = run.Grab();
+                profiles.nameButtons[0]->ClearFlags(OrvaneEngine::GUIWindow::FlagShown);
+                run.Frame(20);
+                const BackBuffer without = run.Grab();
+                profiles.nameButtons[0]->SetFlags(OrvaneEngine::GUIWindow::FlagShown);
+                firstName = ChangedArea(with, without, box);
+                player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::doneControl);
+            });
     player.StartFromMainMenu();
     player.PassTutorial();
     player.WaitForLevel(u"1-1", [&] {

@@ -10,8 +10,8 @@
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
 #include "game/level/Puzzle.h"
-#include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
@@ -49,7 +49,10 @@ Rgb At(const BackBuffer& buffer, const Vector2& point)
     return buffer.Pixel(column, row);
 }
 
-int Brightness(const Rgb& c) { return (c.r + c.g + c.b) / 3; }
+int Brightness(const Rgb& c)
+{
+    return (c.r + c.g + c.b) / 3;
+}
 
 // The pixels of a square around a point, 2 units apart.
 std::vector<Rgb> Patch(const BackBuffer& buffer, const Vector2& centre, float half)
@@ -88,8 +91,8 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
     player.PassTutorial();
     player.WaitForLevel(u"1-1", [&] {
         Mirabel::GameLogic& level = player.Level();
-        LevelScripts scripts(level, run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); },
-                             PlayerSteps::LevelTimeLimit);
+        LevelScripts scripts(
+            level, run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); }, PlayerSteps::LevelTimeLimit);
         const Mirabel::PuzzleElement* piece = scripts.TakeFrontPiece();
         if (piece == nullptr)
             throw std::runtime_error("no piece came on the train");
@@ -140,8 +143,8 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
     player.SolveTotem();
     player.PlayFromMap("second stage's level from the map", u"2-1", 2, [&] {
         Mirabel::GameLogic& level = player.Level();
-        LevelScripts scripts(level, run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); },
-                             PlayerSteps::LevelTimeLimit);
+        LevelScripts scripts(
+            level, run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); }, PlayerSteps::LevelTimeLimit);
         for (int i = 0; i < 20; ++i)
             scripts.Step(LevelScripts::ActingFrame);
         const BackBuffer buffer = run.Grab();
@@ -255,8 +258,8 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
             for (int k = -3; k <= 3; ++k)
             {
                 const float along = cell.cellSize.x * 0.1f * static_cast<float>(k);
-                for (const Vector2 offset : {Vector2(along, in), Vector2(along, -in), Vector2(in, along),
-                                             Vector2(-in, along)})
+                for (const Vector2 offset :
+                     {Vector2(along, in), Vector2(along, -in), Vector2(in, along), Vector2(-in, along)})
                 {
                     const Rgb pixel = At(buffer, Vector2(cell.centre.x + offset.x, cell.centre.y + offset.y));
                     gold += Near(pixel, Rgb{244, 197, 66}, 50) ? 1 : 0;
@@ -274,13 +277,14 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
         const Mirabel::MiniGameCell& cell = *cells[static_cast<std::size_t>(chosen)];
         const bool aboutX = turns[static_cast<std::size_t>(chosen)]++ % 2 == 0;
         const float quarter = cell.cellSize.x / 4.0f;
-        run.Mouse().MoveTo(Vector2(cell.centre.x + (aboutX ? 0.0f : quarter), cell.centre.y + (aboutX ? quarter : 0.0f)));
+        run.Mouse().MoveTo(
+            Vector2(cell.centre.x + (aboutX ? 0.0f : quarter), cell.centre.y + (aboutX ? quarter : 0.0f)));
         moved = true;
         return false;
     });
     // Its closing: the picture whole, its flight to the map and the lines.
-    run.Then("totem game over", [&] { return player.Map().miniGame->completed; },
-             [] { win32::testing::PushQuit(); });
+    run.Then(
+        "totem game over", [&] { return player.Map().miniGame->completed; }, [] { win32::testing::PushQuit(); });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

@@ -8,12 +8,12 @@
 #include "framework/GameLogicBase.h"
 #include "framework/SoundController.h"
 #include "game/Game.h"
+#include "game/controls/GUIControl.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
-#include "game/controls/GUIControl.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameOverWindow.h"
@@ -22,9 +22,9 @@
 #include "game/menus/GUIRelaxWindow.h"
 #include "platform/win32/testing/ShellHooks.h"
 #include "tests/game/flow/long/RunPlaces.h"
-#include "tests/support/PlayerSteps.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/LevelScripts.h"
+#include "tests/support/PlayerSteps.h"
 #include "tests/support/TestGameFolders.h"
 
 #include <gtest/gtest.h>
@@ -64,71 +64,77 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
     // level won and its stage's totem game solved.
     player.PlayTwoShortStages("Ann", first, second);
     // The closing text, a page a press, then the high scores.
-    run.Then("game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
-             [&] {
-                 closingTextEnabled =
-                     ExposedGame::As<GUIGameCompleteWindow>(run.Game().gameCompleteWindow).enabled;
-             })
-        .Repeat("game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-                [&] {
-                    if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
-                        player.Press(run.Game().gameCompleteWindow, &GUIGameCompleteWindow::continueControl);
-                })
-        .Then("high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-              [&] {
-                  ownRowHighlighted = run.Shows(u"Ann", Mirabel::GUIHighScoresWindow::HighlightFont);
-                  player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl);
-              });
+    run.Then(
+           "game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
+           [&] { closingTextEnabled = ExposedGame::As<GUIGameCompleteWindow>(run.Game().gameCompleteWindow).enabled; })
+        .Repeat(
+            "game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
+            [&] {
+                if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
+                    player.Press(run.Game().gameCompleteWindow, &GUIGameCompleteWindow::continueControl);
+            })
+        .Then(
+            "high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
+            [&] {
+                ownRowHighlighted = run.Shows(u"Ann", Mirabel::GUIHighScoresWindow::HighlightFont);
+                player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl);
+            });
     // 6: a second game: one piece placed, then lost.
-    run.Then("main menu open for the second game",
-             [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
-             [&] { player.PressMainMenu(GUIMainMenuWindow::Start); })
-        .Then("map or continue question open",
-              [&] {
-                  return ExposedGame::IsSettled(run.Game().continueGameLogicWindow) ||
-                         ExposedGame::IsSettled(run.Game().startGameLogicWindow);
-              },
-              [&] {
-                  if (ExposedGame::IsSettled(run.Game().continueGameLogicWindow))
-                      player.Press(run.Game().continueGameLogicWindow, &GUIContinueGameLogicWindow::newGameControl);
-              });
+    run.Then(
+           "main menu open for the second game", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
+           [&] { player.PressMainMenu(GUIMainMenuWindow::Start); })
+        .Then(
+            "map or continue question open",
+            [&] {
+                return ExposedGame::IsSettled(run.Game().continueGameLogicWindow) ||
+                       ExposedGame::IsSettled(run.Game().startGameLogicWindow);
+            },
+            [&] {
+                if (ExposedGame::IsSettled(run.Game().continueGameLogicWindow))
+                    player.Press(run.Game().continueGameLogicWindow, &GUIContinueGameLogicWindow::newGameControl);
+            });
     player.PlayFromMap("second game's level from the map", u"", 3);
-    run.Then("level lost after one piece", [] { return true; },
-             [&] {
-                 LevelScripts scripts(player.Level(), run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); },
-                                      PlayerSteps::LevelTimeLimit);
-                 // A piece whose place is open: a blocked one cannot be placed yet.
-                 const Mirabel::GameLogic& level = player.Level();
-                 std::int64_t open = -1;
-                 while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
-                     for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
-                         if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == 0)
-                             open = piece->GetIndex();
-                 placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
-                 lost = scripts.Lose();
-                 scripts.Mouse().Button(1, false);
-             })
-        .Then("game over open", [&] { return ExposedGame::IsSettled(run.Game().gameOverWindow); },
-              [&] { player.Press(run.Game().gameOverWindow, &Mirabel::GUIGameOverWindow::continueControl); })
-        .Then("high scores open after the lost game",
-              [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-              [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
-        .Then("relax offer open", [&] { return ExposedGame::IsSettled(run.Game().relaxWindow); },
-              [&] {
-                  relaxOffered = true;
-                  player.Click(*run.Game().relaxWindow->noControl);
-              })
+    run.Then(
+           "level lost after one piece", [] { return true; },
+           [&] {
+               LevelScripts scripts(
+                   player.Level(), run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); }, PlayerSteps::LevelTimeLimit);
+               // A piece whose place is open: a blocked one cannot be placed yet.
+               const Mirabel::GameLogic& level = player.Level();
+               std::int64_t open = -1;
+               while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
+                   for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
+                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == 0)
+                           open = piece->GetIndex();
+               placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
+               lost = scripts.Lose();
+               scripts.Mouse().Button(1, false);
+           })
+        .Then(
+            "game over open", [&] { return ExposedGame::IsSettled(run.Game().gameOverWindow); },
+            [&] { player.Press(run.Game().gameOverWindow, &Mirabel::GUIGameOverWindow::continueControl); })
+        .Then(
+            "high scores open after the lost game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
+            [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
+        .Then(
+            "relax offer open", [&] { return ExposedGame::IsSettled(run.Game().relaxWindow); },
+            [&] {
+                relaxOffered = true;
+                player.Click(*run.Game().relaxWindow->noControl);
+            })
         // 7: the main menu with its music, and the exit.
-        .Then("main menu open after the offer", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
-              [&] {
-                  menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::Game::MenuChannel);
-                  if (menuMusic != nullptr)
-                      menuTrack = menuMusic->trackId;
-                  menuMusicState = run.Game().soundController->GetMusicState(Mirabel::Game::MenuChannel);
-                  player.PressMainMenu(GUIMainMenuWindow::Exit);
-              })
-        .Then("exit question open", [&] { return ExposedGame::IsSettled(run.Game().exitWindow); },
-              [&] { player.Press(run.Game().exitWindow, &Mirabel::GUIExitWindow::yesControl); });
+        .Then(
+            "main menu open after the offer", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
+            [&] {
+                menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::Game::MenuChannel);
+                if (menuMusic != nullptr)
+                    menuTrack = menuMusic->trackId;
+                menuMusicState = run.Game().soundController->GetMusicState(Mirabel::Game::MenuChannel);
+                player.PressMainMenu(GUIMainMenuWindow::Exit);
+            })
+        .Then(
+            "exit question open", [&] { return ExposedGame::IsSettled(run.Game().exitWindow); },
+            [&] { player.Press(run.Game().exitWindow, &Mirabel::GUIExitWindow::yesControl); });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

@@ -4,8 +4,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindow.h"
-#include "tools/GUITextPrinter.h"
 #include "tests/support/ScreenContrast.h"
+#include "tools/GUITextPrinter.h"
 
 namespace corvellan::test
 {
