@@ -19,15 +19,16 @@ XMLNode::~XMLNode()
         parent->Unlink(this);
     // A hostile document can nest a million levels: the tree is taken apart
     // level by level here, and each node is deleted once it has no children
-    // left, so no destructor ever recurses.
-    std::vector<XMLNode*> pending = std::move(children);
+    // left, so no destructor ever recurses. Nodes go in document order, the
+    // order they were made in: the allocator merges such frees more cheaply.
+    std::vector<XMLNode*> pending(children.rbegin(), children.rend());
     children.clear();
     childrenByName.clear();
     while (!pending.empty())
     {
         XMLNode* node = pending.back();
         pending.pop_back();
-        pending.insert(pending.end(), node->children.begin(), node->children.end());
+        pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
         node->children.clear();
         node->childrenByName.clear();
         node->parent = nullptr;
@@ -37,6 +38,15 @@ XMLNode::~XMLNode()
 
 XMLAttribute* XMLNode::FindAttribute(const std::string& attributeName) const
 {
+    if (attributesByName.empty())
+    {
+        for (const auto& attribute : attributes)
+        {
+            if (attribute->name == attributeName)
+                return attribute.get();
+        }
+        return nullptr;
+    }
     const auto found = attributesByName.find(attributeName);
     return found == attributesByName.end() ? nullptr : found->second;
 }
@@ -49,22 +59,41 @@ XMLValue* XMLNode::GetAttributeValue(const std::string& attributeName) const
 
 bool XMLNode::HasAttribute(const std::string& attributeName) const
 {
-    return attributesByName.count(attributeName) != 0;
+    return FindAttribute(attributeName) != nullptr;
 }
 
 void XMLNode::SetAttribute(const std::string& attributeName, std::u16string_view text)
 {
-    // One walk of the map finds the attribute or the place of a new one.
-    auto attribute = std::make_unique<XMLAttribute>();
-    const auto [entry, added] = attributesByName.try_emplace(attributeName, attribute.get());
-    if (!added)
+    if (XMLAttribute* existing = FindAttribute(attributeName))
     {
-        entry->second->value.SetText(text);
+        existing->value.SetText(text);
         return;
     }
+    auto attribute = std::make_unique<XMLAttribute>();
     attribute->name = attributeName;
     attribute->value.SetText(text);
+    XMLAttribute* added = attribute.get();
     attributes.push_back(std::move(attribute));
+    // An index left half built would hide attributes from the walk.
+    try
+    {
+        if (!attributesByName.empty())
+        {
+            attributesByName.emplace(attributeName, added);
+        }
+        else if (attributes.size() > AttributesWithoutIndex)
+        {
+            std::map<std::string, XMLAttribute*> index;
+            for (const auto& listed : attributes)
+                index.emplace(listed->name, listed.get());
+            attributesByName.swap(index);
+        }
+    }
+    catch (...)
+    {
+        attributes.pop_back();
+        throw;
+    }
 }
 
 void XMLNode::AddChildNode(XMLNode* child)

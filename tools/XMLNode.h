@@ -3,6 +3,7 @@
 #include "tools/XMLAttribute.h"
 #include "tools/XMLValue.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,12 +51,19 @@ public:
     XMLValue& GetValue() { return value; }
 
 private:
+    // Most elements have a few attributes: those are found by a walk of the
+    // vector, which costs no allocation per attribute. Past this many the
+    // index by name is built, so that a hostile element with a million
+    // attributes is still read in linear time.
+    static constexpr std::size_t AttributesWithoutIndex = 8;
+
     // Unlinks child from the vector and the multimap; it keeps its parent link.
     void Unlink(XMLNode* child);
 
     std::string name;
     XMLValue value;
     std::vector<std::unique_ptr<XMLAttribute>> attributes;
+    // Empty while there are no more than AttributesWithoutIndex attributes.
     std::map<std::string, XMLAttribute*> attributesByName;
     std::vector<XMLNode*> children;
     std::multimap<std::string, XMLNode*> childrenByName;

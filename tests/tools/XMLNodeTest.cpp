@@ -41,6 +41,34 @@ TEST(XMLNodeTest, AttributesKeepDocumentOrderAndAreReplacedInPlace)
     EXPECT_EQ(node.GetAttributeValue("File"), nullptr);
 }
 
+// Few attributes are looked up by a walk, many through an index built on the
+// way: both must answer the same, across the count where the index is made.
+TEST(XMLNodeTest, ManyAttributesAreFoundAndReplacedLikeFew)
+{
+    for (const std::size_t count : {1u, 8u, 9u, 10u, 100u})
+    {
+        SCOPED_TRACE(count);
+        XMLNode node("model", nullptr);
+        std::vector<std::string> names;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            names.push_back("a" + std::to_string(k));
+            node.SetAttribute(names.back(), u"old");
+        }
+        for (std::size_t k = 0; k < count; k += 2)
+            node.SetAttribute(names[k], u"new");
+        EXPECT_EQ(AttributeNames(node), names);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            EXPECT_EQ(node.FindAttribute(names[k]), node.GetAttributes()[k].get());
+            ASSERT_TRUE(node.HasAttribute(names[k]));
+            EXPECT_EQ(node.GetAttributeValue(names[k])->GetText(), k % 2 == 0 ? "new" : "old");
+        }
+        EXPECT_FALSE(node.HasAttribute("a" + std::to_string(count)));
+        EXPECT_EQ(node.GetAttributeValue("A0"), nullptr);
+    }
+}
+
 TEST(XMLNodeTest, ChildrenMoveBetweenParentsAndLeaveThemOnDeletion)
 {
     XMLNode first("first", nullptr);
