@@ -1,7 +1,7 @@
 // The XML reader on the three shapes whose cost could grow faster than the
 // document: one long attribute value, one long text and many small elements,
 // each at two sizes (the second twice the first, so that the two project
-// times show whether the cost stays linear). The floor is the same work done
+// times show whether the cost stays linear) and at the hostile size. The floor is the same work done
 // once over the bytes with the standard library: the file read whole with
 // fread, widened unit by unit, then one pass that finds the delimiters with
 // char_traits::find, copies each value and text out, and builds a tree that
@@ -225,15 +225,16 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
         const Shape shape = entry.shape;
         const std::string name = std::string("Xml/Shape_vs_ScanOnce/") + entry.name;
         const auto run = [shape](benchmark::State& state) { ParseAgainstScanOnce(state, shape); };
-        // The first two sizes show the growth: their buffers stay below the
-        // allocator's mapping threshold, so both sides reuse warm memory. The
-        // third is the size of the hostile file that was read slowly; there
-        // each buffer is a fresh mapping, and the page faults of filling it
-        // (the same on both sides) weigh more the busier the machine.
+        // The hostile size (the file that was read slowly) runs first. Its
+        // buffers are mapped fresh; once one is freed, the allocator keeps
+        // buffers up to that size in reused memory, on both sides alike. The
+        // next two sizes (the second twice the first) then show the growth
+        // like for like; run cold, their long buffers fell on either side of
+        // the allocator's moving threshold from round to round.
         benchmark::RegisterBenchmark(name.c_str(), run)
-            ->Arg(16 << 10)
-            ->Arg(32 << 10)
             ->Arg(4 << 20)
+            ->Arg(1 << 20)
+            ->Arg(2 << 20)
             ->Iterations(PairedRounds::FullRounds)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)
