@@ -73,6 +73,10 @@ void XMLNode::SetAttribute(const std::string& attributeName, std::u16string_view
     attribute->name = attributeName;
     attribute->value.SetText(text);
     XMLAttribute* added = attribute.get();
+    // Elements mostly carry a few attributes: one small block holds them
+    // instead of a growth step for each.
+    if (attributes.empty())
+        attributes.reserve(4);
     attributes.push_back(std::move(attribute));
     // An index left half built would hide attributes from the walk.
     try
@@ -112,7 +116,9 @@ void XMLNode::AddChildNode(XMLNode* child)
     if (child->parent)
         child->parent->Unlink(child);
     children.push_back(child);
-    childrenByName.emplace(child->name, child);
+    // Siblings often share one name: the hint makes each such addition cheap,
+    // and a wrong hint places the child where emplace would, after its equals.
+    childrenByName.emplace_hint(childrenByName.end(), child->name, child);
     child->parent = this;
 }
 
