@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace GameTools
 {
@@ -65,7 +66,14 @@ struct Scan
     // The unit being read. Lines are counted only when an error is reported,
     // so that no unit is looked at twice on the way.
     std::size_t at;
+    // The long quoted runs of the tag being read, as the indices of their
+    // quotes: a value found there is not searched through a second time.
+    std::vector<std::pair<std::size_t, std::size_t>> longQuotes;
 };
+
+// Quoted runs shorter than this are searched again: cheap, and their count
+// would make the list as long as the tag.
+constexpr std::size_t LongQuote = 64;
 
 [[noreturn]] void Fail(Scan& scan, std::uint32_t code)
 {
@@ -127,6 +135,8 @@ void ParseOpeningTag(Scan& scan, std::u16string_view tag)
         return;
     Enter(scan, name);
 
+    const std::size_t tagOffset = static_cast<std::size_t>(tag.data() - scan.text.data());
+    std::size_t nextQuote = 0;
     std::u16string attributeName;
     bool selfClosing = false;
     while (at < tag.size())
@@ -146,7 +156,12 @@ void ParseOpeningTag(Scan& scan, std::u16string_view tag)
             if (!IsQuote(tag[at]))
                 Fail(scan, CodeValueNotQuoted);
             const std::size_t valueStart = at + 1;
-            const std::size_t valueEnd = tag.find(tag[at], valueStart);
+            const auto& quotes = scan.longQuotes;
+            while (nextQuote < quotes.size() && quotes[nextQuote].first < tagOffset + at)
+                ++nextQuote;
+            const std::size_t valueEnd = nextQuote < quotes.size() && quotes[nextQuote].first == tagOffset + at
+                                             ? quotes[nextQuote].second - tagOffset
+                                             : tag.find(tag[at], valueStart);
             if (valueEnd == std::u16string_view::npos)
                 Fail(scan, CodeEqualsWithoutValue);
             const std::string narrowName = OrvaneEngine::WideToNarrow(attributeName);
@@ -220,6 +235,7 @@ std::pair<std::size_t, bool> ReadMarkup(Scan& scan)
 
     // A quote opens quotes anywhere in the tag but at its first unit.
     const std::size_t tagStart = at++;
+    scan.longQuotes.clear();
     for (;;)
     {
         at = text.find_first_of(u">\"'", at);
@@ -230,6 +246,8 @@ std::pair<std::size_t, bool> ReadMarkup(Scan& scan)
         const std::size_t close = text.find(text[at], at + 1);
         if (close == std::u16string::npos)
             FailAtEnd(scan, CodeEndInsideTag);
+        if (close - at > LongQuote)
+            scan.longQuotes.emplace_back(at, close);
         at = close + 1;
     }
     scan.at = at;
@@ -328,7 +346,7 @@ void XMLParser::Parse(XMLNode*& root, const std::string& path)
             fileManager->OpenTextual(path, false, OrvaneEngine::FileTextual::EncodingAnsi);
         reader->ReadAllText(text, false);
     }
-    Scan scan{root, root, root, 0, text, 0};
+    Scan scan{root, root, root, 0, text, 0, {}};
     ScanText(scan);
 }
 

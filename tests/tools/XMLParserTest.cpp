@@ -185,6 +185,11 @@ TEST_F(XMLParserTest, MarkupAndTextBuildTheTree)
         {"<a><b>", false, "a(b )"},
         {"<a><b ></b  ></a>", false, "a(b )"},
         {"<a v=\"it's\" w='say \"hi\"'/>", false, "a[v=it's;w=say \"hi\";]"},
+        // Long values, and a quote in a name that pairs quotes differently
+        // from the values.
+        {"<a v=\"" + std::string(100, 'v') + "\" w='" + std::string(80, 'w') + " \"q\"' x=\"s\"/>", false,
+         "a[v=" + std::string(100, 'v') + ";w=" + std::string(80, 'w') + " \"q\";x=s;]"},
+        {"<a n'=\"" + std::string(70, 'y') + "\"' m=\"z\"/>", false, "a[n'=" + std::string(70, 'y') + ";'m=z;]"},
     };
     for (const auto& c : cases)
     {
