@@ -69,6 +69,9 @@ struct Scan
     // The long quoted runs of the tag being read, as the indices of their
     // quotes: a value found there is not searched through a second time.
     std::vector<std::pair<std::size_t, std::size_t>> longQuotes;
+    // Reused for each name, so that a long one is not a new allocation twice.
+    std::u16string wideName;
+    std::string narrowName;
 };
 
 // Quoted runs shorter than this are searched again: cheap, and their count
@@ -95,7 +98,9 @@ void Enter(Scan& scan, std::u16string_view name)
 {
     if (scan.depth >= XMLParser::DeepestNesting)
         Fail(scan, CodeTooDeep);
-    auto* node = new XMLNode(OrvaneEngine::WideToNarrow(std::u16string(name)), scan.current);
+    scan.wideName.assign(name);
+    OrvaneEngine::WideToNarrowInto(scan.wideName, scan.narrowName);
+    auto* node = new XMLNode(scan.narrowName, scan.current);
     if (!scan.root)
         scan.root = node;
     scan.current = node;
@@ -257,7 +262,10 @@ std::pair<std::size_t, bool> ReadMarkup(Scan& scan)
         ParseOpeningTag(scan, tag);
         return {at + 1, true};
     }
-    if (OrvaneEngine::TrimRightCopy(OrvaneEngine::WideToNarrow(std::u16string(tag))) != scan.current->GetName())
+    scan.wideName.assign(tag);
+    OrvaneEngine::WideToNarrowInto(scan.wideName, scan.narrowName);
+    OrvaneEngine::TrimRight(scan.narrowName);
+    if (scan.narrowName != scan.current->GetName())
         Fail(scan, CodeCloseMismatch);
     Leave(scan);
     return {at + 1, false};
@@ -346,7 +354,7 @@ void XMLParser::Parse(XMLNode*& root, const std::string& path)
             fileManager->OpenTextual(path, false, OrvaneEngine::FileTextual::EncodingAnsi);
         reader->ReadAllText(text, false);
     }
-    Scan scan{root, root, root, 0, text, 0, {}};
+    Scan scan{root, root, root, 0, text, 0, {}, {}, {}};
     ScanText(scan);
 }
 
