@@ -117,7 +117,42 @@ void WindowBuffers::OfferAfterSwap(IDirectDrawSurface7& source)
     if (probe == Probe::Unknown && !ProbePresentedBuffer(source))
         return;
     if (source.EnterWindow() == DD_OK)
+    {
         surface = &source;
+        ReleaseOldTarget();
+    }
+}
+
+void WindowBuffers::ReleaseOldTarget()
+{
+    // Mesa (llvmpipe) can keep the framebuffer state of the surface's own
+    // buffers, and with it their memory (6 MiB at 1024x768), after they are
+    // deleted: drawing only into the window from then on, nothing replaced
+    // that state. A clear of a framebuffer of one pixel replaces it.
+    const GlFunctions& gl = GlContext::Get().Gl();
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    gl.genRenderbuffers(1, &colour);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+    gl.genFramebuffers(1, &framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    // A clear that masks every pixel out may not reach the driver.
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    if (scissorOn)
+        glEnable(GL_SCISSOR_TEST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.deleteFramebuffers(1, &framebuffer);
+    gl.deleteRenderbuffers(1, &colour);
+    TakeGlError();
 }
 
 bool WindowBuffers::Holds(const IDirectDrawSurface7& held) const

@@ -65,6 +65,7 @@ private:
     WindowBuffers() = default;
 
     void StartGeneration();
+    void ReleaseOldTarget();
     void CopyWindow(const DDSURFACEDESC2& desc, GLenum from, unsigned target);
     bool ProbePresentedBuffer(IDirectDrawSurface7& source);
 
