@@ -29,7 +29,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/d3d7/Texture2D_D3D7.h"
-#include "game/ProgramHeap.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/testing/frames/BareProgram.h"
 #include "platform/d3d7/testing/frames/FrameCapture.h"
@@ -163,8 +162,6 @@ std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
 // `framePath`, say "ready", serve rounds, then answer "holdings".
 int GameProcess(const ChildProcess::Line& line, Screen screen, const std::string& framePath)
 {
-    // The heap as the program's entry sets it before anything else.
-    Mirabel::SetUpProgramHeap();
     corvellan::test::TempFolder home("corvellan-bench-home");
     corvellan::test::ScopedEnvironment homeVariable("HOME", home.Path());
     corvellan::test::TestGameFolders folders(false);
