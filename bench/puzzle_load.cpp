@@ -5,7 +5,9 @@
 //   with bare libraries and plain loops (LevelLoadFloor.h): read the three
 //   files, decode, parse, cut every piece, pack the pages, build the overlay,
 //   board and faded pictures and a full 2 x 2 box-filtered mip chain for
-//   each. Both sides start from nothing each round.
+//   each. Both sides start from nothing each round. A second floor does the
+//   same with its buffers in the program's picture memory (big ones on huge
+//   pages where the system offers them), as the game's pictures are.
 // - PuzzleFile::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
@@ -78,6 +80,7 @@ public:
     bool ready = false;
 };
 
+template <class FloorState>
 void LoadAgainstFairFloor(benchmark::State& state)
 {
     Stage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
@@ -99,7 +102,7 @@ void LoadAgainstFairFloor(benchmark::State& state)
                                                                                              : std::int64_t{-1};
         },
         [&] {
-            corvellan::bench::levelfloor::State fresh;
+            FloorState fresh;
             const std::int64_t files = corvellan::bench::levelfloor::Load(
                 fresh, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = fresh.pages.size();
@@ -205,7 +208,12 @@ void PlacePieces(benchmark::State& state)
     for (const auto& load : loads)
     {
         benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FairFloor") + load.name).c_str(),
-                                     LoadAgainstFairFloor)
+                                     LoadAgainstFairFloor<corvellan::bench::levelfloor::State>)
+            ->Args({load.width, load.height, load.columns, load.rows})
+            ->Iterations(load.rounds);
+        benchmark::RegisterBenchmark(
+            (std::string("PuzzleLoad/FirstLoad_vs_FairFloorInPictureMemory") + load.name).c_str(),
+            LoadAgainstFairFloor<corvellan::bench::levelfloor::PictureMemoryState>)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
     }

@@ -10,8 +10,12 @@
 // picture (1024 x 512 RGB) and the faded picture ((6c + 8(r+g+b)) / 30 a
 // channel); build a full mip chain for each of them and for every page with
 // a plain 2 x 2 box filter. Nothing is zero-filled that is overwritten
-// whole. A first load starts from a fresh State, as the game's does.
+// whole. A first load starts from a fresh state, as the game's does: State
+// takes its buffers from the heap, PictureMemoryState from the program's
+// picture memory.
 #pragma once
+
+#include "platform/win32/PictureMemory.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -26,20 +30,23 @@
 namespace corvellan::bench::levelfloor
 {
 
+template <class Bytes>
 struct Piece
 {
     std::int32_t x, y, w, h;
-    std::vector<std::uint8_t> mask; // one byte a pixel
+    Bytes mask; // one byte a pixel
 };
 
 // One texture's pixels and its chain, each level packed tight.
+template <class Bytes>
 struct Chain
 {
     std::uint32_t width = 0, height = 0, bytes = 0;
-    std::vector<std::vector<std::uint8_t>> levels;
+    std::vector<Bytes> levels;
 };
 
-inline bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out)
+template <class Bytes>
+inline bool ReadWhole(const std::string& path, Bytes& out)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -52,8 +59,8 @@ inline bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out)
     return ok;
 }
 
-inline bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgb, std::uint32_t& w,
-                       std::uint32_t& h)
+template <class Bytes>
+inline bool DecodeJpeg(const Bytes& bytes, Bytes& rgb, std::uint32_t& w, std::uint32_t& h)
 {
     jpeg_decompress_struct info;
     jpeg_error_mgr error;
@@ -105,15 +112,16 @@ inline void Rle(const std::uint8_t* in, std::uint32_t length, std::uint8_t* out)
 }
 
 // The puzzle file after its 13-byte versioned header.
-inline void ParsePuzzle(const std::vector<std::uint8_t>& file, std::uint32_t pw, std::uint32_t ph,
-                        std::vector<Piece>& pieces, std::vector<std::uint8_t>& edges)
+template <class Bytes>
+inline void ParsePuzzle(const Bytes& file, std::uint32_t pw, std::uint32_t ph, std::vector<Piece<Bytes>>& pieces,
+                        Bytes& edges)
 {
     const std::uint8_t* p = file.data() + 13;
     p += 8; // board width and height, floats
     const std::uint32_t count = U32(p);
     pieces.resize(count);
-    std::vector<std::uint8_t> packed;
-    for (Piece& piece : pieces)
+    Bytes packed;
+    for (Piece<Bytes>& piece : pieces)
     {
         U32(p); // state
         piece.x = static_cast<std::int32_t>(U32(p));
@@ -158,7 +166,8 @@ inline void HalveEven(const std::uint8_t* in, std::uint8_t* out, std::uint32_t w
 }
 
 // A plain 2x2 box filter, the levels down to 1x1 (a side of 1 pairs the pixel with itself).
-inline void BuildChain(Chain& chain)
+template <class Bytes>
+inline void BuildChain(Chain<Bytes>& chain)
 {
     const std::uint32_t b = chain.bytes;
     std::uint32_t w = chain.width, h = chain.height;
@@ -168,7 +177,7 @@ inline void BuildChain(Chain& chain)
         const std::uint32_t nw = std::max(w / 2, 1u), nh = std::max(h / 2, 1u);
         if (chain.levels.size() <= level + 1)
             chain.levels.emplace_back();
-        std::vector<std::uint8_t>& out = chain.levels[level + 1];
+        Bytes& out = chain.levels[level + 1];
         out.resize(static_cast<std::size_t>(nw) * nh * b);
         const std::uint8_t* in = chain.levels[level].data();
         if (w % 2 == 0 && h % 2 == 0 && b == 4)
@@ -194,17 +203,20 @@ inline void BuildChain(Chain& chain)
     }
 }
 
-struct State
+template <class Bytes>
+struct BasicState
 {
-    std::vector<std::uint8_t> jpg, pzf, ini, rgb, edges;
-    std::vector<Piece> pieces;
-    std::vector<std::vector<std::uint8_t>> cut;
-    Chain board, faded, overlay;
-    std::vector<Chain> pages;
+    Bytes jpg, pzf, ini, rgb, edges;
+    std::vector<Piece<Bytes>> pieces;
+    std::vector<Bytes> cut;
+    Chain<Bytes> board, faded, overlay;
+    std::vector<Chain<Bytes>> pages;
 };
 
 // One load; returns the number of files read, 0 on a failure.
-inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string& pzfPath, const std::string& iniPath)
+template <class Bytes>
+inline std::int64_t Load(BasicState<Bytes>& s, const std::string& jpgPath, const std::string& pzfPath,
+                         const std::string& iniPath)
 {
     if (!ReadWhole(jpgPath, s.jpg) || !ReadWhole(pzfPath, s.pzf) || !ReadWhole(iniPath, s.ini))
         return 0;
@@ -223,8 +235,8 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
     s.cut.resize(s.pieces.size());
     for (std::size_t i = 0; i < s.pieces.size(); ++i)
     {
-        const Piece& p = s.pieces[i];
-        std::vector<std::uint8_t>& out = s.cut[i];
+        const Piece<Bytes>& p = s.pieces[i];
+        Bytes& out = s.cut[i];
         out.resize(static_cast<std::size_t>(p.w) * p.h * 4);
         std::uint8_t* o = out.data();
         const std::uint8_t* inside = p.mask.data();
@@ -282,7 +294,7 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
         std::uint32_t h = 32;
         while (h < static_cast<std::uint32_t>(pageHeights[p]))
             h *= 2;
-        Chain& c = s.pages[p];
+        Chain<Bytes>& c = s.pages[p];
         c.width = side;
         c.height = h;
         c.bytes = 4;
@@ -292,8 +304,8 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
     }
     for (std::size_t i = 0; i < s.pieces.size(); ++i)
     {
-        const Piece& p = s.pieces[i];
-        Chain& c = s.pages[static_cast<std::size_t>(places[i].page)];
+        const Piece<Bytes>& p = s.pieces[i];
+        Chain<Bytes>& c = s.pages[static_cast<std::size_t>(places[i].page)];
         for (std::int32_t row = 0; row < p.h; ++row)
             std::memcpy(c.levels[0].data() + (static_cast<std::size_t>(places[i].y + margin + row) * side +
                                               static_cast<std::size_t>(places[i].x + margin)) *
@@ -302,7 +314,7 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
     }
     // Overlay, board, faded.
     constexpr std::uint32_t bw = 1024, bh = 512;
-    for (Chain* c : {&s.overlay, &s.board, &s.faded})
+    for (Chain<Bytes>* c : {&s.overlay, &s.board, &s.faded})
     {
         c->width = bw;
         c->height = bh;
@@ -346,11 +358,42 @@ inline std::int64_t Load(State& s, const std::string& jpgPath, const std::string
             f[2] = static_cast<std::uint8_t>((6u * b[2] + mean) / 30u);
         }
     }
-    for (Chain* c : {&s.overlay, &s.board, &s.faded})
+    for (Chain<Bytes>* c : {&s.overlay, &s.board, &s.faded})
         BuildChain(*c);
-    for (Chain& c : s.pages)
+    for (Chain<Bytes>& c : s.pages)
         BuildChain(c);
     return 3;
 }
+
+// The floor's buffers from the heap, as a plain program's vectors come.
+using State = BasicState<std::vector<std::uint8_t>>;
+
+// The same buffers in the program's picture memory (big ones mapped on their
+// own, on huge pages where the system offers them): the floor with the
+// memory the game's pictures get.
+template <class T>
+struct PictureAllocator
+{
+    using value_type = T;
+    PictureAllocator() = default;
+    template <class U>
+    PictureAllocator(const PictureAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t count)
+    {
+        return reinterpret_cast<T*>(win32::PictureMemory::Allocate(count * sizeof(T)).release());
+    }
+    void deallocate(T* items, std::size_t count) noexcept
+    {
+        win32::PictureMemory::Release{count * sizeof(T)}(reinterpret_cast<std::uint8_t*>(items));
+    }
+    template <class U>
+    bool operator==(const PictureAllocator<U>&) const
+    {
+        return true;
+    }
+};
+using PictureMemoryState = BasicState<std::vector<std::uint8_t, PictureAllocator<std::uint8_t>>>;
 
 } // namespace corvellan::bench::levelfloor

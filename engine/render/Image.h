@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32/PictureMemory.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,7 +98,7 @@ private:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t bitsPerPixel = 0;
-    std::unique_ptr<std::uint8_t[]> pixels;
+    win32::PictureMemory::Block pixels;
 };
 
 } // namespace OrvaneEngine

@@ -1,9 +1,20 @@
 #include "platform/d3d7/PixelBuffer.h"
 
+#include "platform/win32/PictureMemory.h"
+
 #include <cstring>
 
 namespace d3d7::detail
 {
+namespace
+{
+
+std::shared_ptr<std::uint8_t[]> Uncleared(std::size_t size)
+{
+    return std::shared_ptr<std::uint8_t[]>(win32::PictureMemory::Allocate(size));
+}
+
+} // namespace
 
 void PixelBuffer::Resize(std::size_t newSize)
 {
@@ -14,7 +25,7 @@ void PixelBuffer::Resize(std::size_t newSize)
 const std::uint8_t* PixelBuffer::Read()
 {
     if (!bytes)
-        bytes = std::make_shared<std::uint8_t[]>(size);
+        bytes = std::shared_ptr<std::uint8_t[]>(win32::PictureMemory::AllocateZeroed(size));
     return bytes.get();
 }
 
@@ -22,7 +33,7 @@ std::uint8_t* PixelBuffer::Write()
 {
     if (bytes && bytes.use_count() > 1)
     {
-        std::shared_ptr<std::uint8_t[]> own = std::make_shared_for_overwrite<std::uint8_t[]>(size);
+        std::shared_ptr<std::uint8_t[]> own = Uncleared(size);
         std::memcpy(own.get(), bytes.get(), size);
         bytes = std::move(own);
     }
@@ -36,7 +47,7 @@ std::uint8_t* PixelBuffer::Overwrite()
     // bytes alone must still find there what was there.
     if (bytes)
         return Write();
-    bytes = std::make_shared_for_overwrite<std::uint8_t[]>(size);
+    bytes = Uncleared(size);
     return bytes.get();
 }
 
