@@ -82,10 +82,15 @@ bool WindowBuffers::ProbePresentedBuffer(IDirectDrawSurface7& source)
     // A picture of one colour cannot tell a kept picture from a cleared buffer.
     if (!ReadColour(source.GetFramebuffer(), GL_NONE, desc.width, desc.height, drawn) || IsUniform(drawn))
         return false;
+    // The back buffer first. A swap that exchanges the buffers leaves an
+    // older picture there, and every picture presented before this one in
+    // this context was of one colour or was drawn at another size (the probe
+    // runs once, on the first picture that can tell), so it cannot hold this
+    // one by chance.
     std::vector<GLenum> candidates;
+    candidates.push_back(drawingBuffer);
     if (doubleBuffered && drawingBuffer != GL_FRONT)
         candidates.push_back(GL_FRONT);
-    candidates.push_back(drawingBuffer);
     std::vector<std::uint8_t> shown;
     probe = Probe::Refused;
     for (const GLenum candidate : candidates)

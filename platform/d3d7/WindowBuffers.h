@@ -4,12 +4,15 @@
 // at the drawable's whole size draws from then on straight into the
 // window's back buffer, with the window's depth buffer, instead of into a
 // framebuffer of its own that each present copies whole. That needs the
-// picture of the last swap to stay readable for screen capture: it is in
-// the front buffer of a double-buffered window, or still in the back buffer
-// where a swap leaves it (an off-screen surface). Which one is tried on the
-// first presented picture that can tell them apart; a device that keeps it
-// in neither keeps the surface in a framebuffer of its own. Platform-internal;
-// main thread only.
+// picture of the last swap to stay readable for screen capture: it is
+// still in the back buffer where a swap copies rather than exchanges the
+// buffers (an off-screen surface, a software driver on X), or else in the
+// front buffer of a double-buffered window. Which one is tried on the first
+// presented picture that can tell them apart, the back buffer first: once
+// read, a front buffer is kept by some drivers for good (a second picture of
+// the window's size, 3 MiB at 1024 x 768 on Mesa's llvmpipe). A device that
+// keeps the picture in neither keeps the surface in a framebuffer of its
+// own. Platform-internal; main thread only.
 
 #include "platform/d3d7/Types.h"
 
