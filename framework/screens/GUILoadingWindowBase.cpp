@@ -7,6 +7,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/DataKeeper.h"
+#include "platform/win32/FreeMemory.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Sleep.h"
 #include "platform/win32/Threads.h"
@@ -98,6 +99,9 @@ void GUILoadingWindowBase::RunLoading()
     // that draw them, which would stall for each big texture.
     if (engine->shaderManager)
         engine->shaderManager->GetTextureManager()->PreloadTextures();
+    // The worker's temporary pictures and the pictures now on the device
+    // were freed into the heaps, which would keep them resident.
+    win32::ReturnFreeMemory();
 }
 
 } // namespace GameFramework
