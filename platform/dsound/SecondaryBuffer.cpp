@@ -162,6 +162,11 @@ HRESULT SecondaryBuffer::Unlock(void* first, std::uint32_t firstBytes, void* sec
     std::uint8_t* samples = voice.samples->data();
     std::memcpy(samples + lockOffset, staging.data(), firstBytes);
     std::memcpy(samples, staging.data() + lockFirst, secondBytes);
+    // A lock of the whole buffer fills a loaded sound, which is seldom
+    // locked again: its copy would double what the sound holds. A streamed
+    // one locks a chunk at a time and keeps that much from lock to lock.
+    if (static_cast<std::size_t>(lockFirst) + lockSecond == size)
+        std::vector<std::uint8_t>().swap(staging);
     return DS_OK;
 }
 
