@@ -17,7 +17,8 @@
 // the pictures the texture manager keeps for restoring, a 32-bit picture of
 // each texture that exists but was not drawn yet, three music rings of 1 MiB,
 // the sound effects (the pack's WAV files) and a colour and depth buffer
-// besides the window's. Compared by resident memory after the rounds.
+// besides the window's; it draws every texture and replays the captured
+// frame. Compared by resident memory after the rounds.
 // Neither side changes the C library's settings.
 #include "bench/support/ChildProcess.h"
 #include "bench/support/PackDirectory.h"
@@ -295,8 +296,14 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     holdings.push_back(Held(effects));
     for (int ring = 0; ring < 3; ++ring)
         holdings.push_back(Held(1u << 20));
+    // Every texture in use, and the game's frame drawn: the driver's memory
+    // for drawing that frame (its bins, uploads and compiled states) is the
+    // frame's as much as the game's.
     for (int i = 0; i < WarmUpFrames; ++i)
+    {
         bare.DrawEveryTexture();
+        bare.Replay(frame);
+    }
     std::uint64_t sum = pack.empty() ? 0 : pack[pack.size() / 2];
     for (const auto& held : holdings)
         sum += held.empty() ? 0 : held.back();
