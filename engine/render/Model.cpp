@@ -130,6 +130,12 @@ Model::Model(const Model& source, Camera* camera_, std::uint32_t flags_)
     writtenFrames = source.writtenFrames;
 }
 
+const std::vector<Vertex>& Model::GetMorphVertices() const
+{
+    static const std::vector<Vertex> none;
+    return morphVertices ? *morphVertices : none;
+}
+
 Model::~Model()
 {
     shaderManager->RemoveShaderUser(shaderUser);

@@ -135,7 +135,7 @@ public:
     Skeleton* GetSkeleton() const { return skeleton.get(); }
     Camera* GetCamera() const { return camera; }
     const std::vector<SkinRecord>& GetSkinRecords() const { return skinRecords; }
-    const std::vector<Vertex>& GetMorphVertices() const { return morphVertices; }
+    const std::vector<Vertex>& GetMorphVertices() const;
     const std::vector<float>& GetBoneKeys() const { return boneKeys; }
     const std::vector<BoundingVolume>& GetFrameVolumes() const { return frameVolumes; }
     std::uint32_t GetPrimitiveCount() const { return primitiveCount; }
@@ -191,7 +191,9 @@ private:
     std::unique_ptr<AnimationControl> animationControl;
     ShaderUser* shaderUser = nullptr;
     std::vector<SkinRecord> skinRecords;
-    std::vector<Vertex> morphVertices;
+    // The frames' vertices are never written once read from the file, so a
+    // clone shares them (menus clone their animated models once a window).
+    std::shared_ptr<const std::vector<Vertex>> morphVertices;
     std::unique_ptr<Skeleton> skeleton;
     std::vector<float> boneKeys;
     Camera* camera = nullptr;

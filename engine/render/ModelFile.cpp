@@ -208,8 +208,12 @@ void Model::ReadModelFile(FileBinary& file, std::uint32_t callerFlags, std::uint
     indexBuffer->Unlock();
 
     vertexBuffer = renderSystem->CreateVertexBuffer(flags & FlagVertexUsage, (flags & FlagColored) != 0, vertexCount);
+    std::shared_ptr<std::vector<Vertex>> frames;
     if (morph)
-        morphVertices.assign(static_cast<std::size_t>(vertexCount) * frameCount, Vertex{});
+    {
+        frames = std::make_shared<std::vector<Vertex>>(static_cast<std::size_t>(vertexCount) * frameCount);
+        morphVertices = frames;
+    }
     else if (skeletal)
         skinRecords.assign(vertexCount, SkinRecord{});
 
@@ -224,10 +228,10 @@ void Model::ReadModelFile(FileBinary& file, std::uint32_t callerFlags, std::uint
     }
     else if (morph)
     {
-        std::vector<float> records(morphVertices.size() * 8);
+        std::vector<float> records(frames->size() * 8);
         in.Bytes(records.data(), records.size() * 4);
-        ScatterVertices(records.data(), static_cast<std::uint32_t>(morphVertices.size()),
-                        reinterpret_cast<std::uint8_t*>(morphVertices.data()), sizeof(Vertex));
+        ScatterVertices(records.data(), static_cast<std::uint32_t>(frames->size()),
+                        reinterpret_cast<std::uint8_t*>(frames->data()), sizeof(Vertex));
     }
     else if (skeletal)
     {

@@ -151,10 +151,11 @@ void Model::PoseBones(std::uint32_t firstFrame, std::uint32_t secondFrame, float
 void Model::WriteMorphVertices(std::uint32_t firstFrame, std::uint32_t secondFrame, float blend)
 {
     const std::uint32_t count = vertexBuffer->GetVertexCount();
-    if (morphVertices.size() < static_cast<std::size_t>(std::max(firstFrame, secondFrame) + 1) * count)
+    const std::vector<Vertex>& frames = GetMorphVertices();
+    if (frames.size() < static_cast<std::size_t>(std::max(firstFrame, secondFrame) + 1) * count)
         return;
-    const Vertex* a = &morphVertices[static_cast<std::size_t>(firstFrame) * count];
-    const Vertex* b = &morphVertices[static_cast<std::size_t>(secondFrame) * count];
+    const Vertex* a = &frames[static_cast<std::size_t>(firstFrame) * count];
+    const Vertex* b = &frames[static_cast<std::size_t>(secondFrame) * count];
     const std::uint32_t stride = vertexBuffer->GetStride();
     auto* target = static_cast<std::uint8_t*>(vertexBuffer->Lock(0, count));
     for (std::uint32_t index = 0; index < count; ++index, target += stride)

@@ -1,5 +1,6 @@
 #include "content/formats/ModelMeshes.h"
 #include "engine/render/AnimationControl.h"
+#include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -233,6 +235,27 @@ TEST_F(ModelManagerTest, HiddenModelsAnimateButCountNowhere)
     EXPECT_EQ(models.visibleModels, 0u);
     EXPECT_EQ(models.triangles, 0u);
     EXPECT_TRUE(renderSystem.draws.empty());
+}
+
+TEST_F(ModelManagerTest, ClonesOfAMorphModelShareItsFramesYetMoveApart)
+{
+    Put("morph.mlf", MakeMorphModel({MakeQuadMesh(0, 0, 1, 1, -10), MakeQuadMesh(1, 0, 2, 1, -10)}, 1.0f));
+    Model* still = models.LoadModel("morph.mlf", nullptr, Model::FlagVisible);
+    Model* moving = models.CloneModel(still, nullptr, Model::FlagVisible);
+    ASSERT_EQ(moving->GetMorphVertices().size(), 8u);
+    EXPECT_EQ(moving->GetMorphVertices().data(), still->GetMorphVertices().data());
+    const auto firstX = [](Model* model) {
+        float x = 0.0f;
+        std::memcpy(&x, model->GetVertexBuffer()->GetData(), sizeof x);
+        return x;
+    };
+    const float start = firstX(still);
+    moving->GetAnimationControl()->Play();
+    timers.frameTime = 0.25f;
+    models.Render();
+    EXPECT_FLOAT_EQ(firstX(still), start);
+    EXPECT_GT(firstX(moving), start);
+    EXPECT_EQ(still->GetMorphVertices().size(), 8u);
 }
 
 } // namespace
