@@ -53,10 +53,11 @@ FileBinary::FileBinary(const std::string& fileName, bool writeFile, bool forceMe
     else if (fromMemory)
     {
         size = memorySize;
-        data =
+        std::unique_ptr<std::uint8_t[]> copy =
             memoryData ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : std::make_unique<std::uint8_t[]>(size);
         if (size > 0 && memoryData)
-            std::memcpy(data.get(), memoryData, size);
+            std::memcpy(copy.get(), memoryData, size);
+        data = std::move(copy);
     }
     else
     {
@@ -78,6 +79,15 @@ std::unique_ptr<FileBinary> FileBinary::OpenAt(const std::string& name, const st
 
 std::unique_ptr<FileBinary> FileBinary::FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
                                                   std::uint32_t size)
+{
+    std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
+    file->size = size;
+    file->data = bytes ? std::move(bytes) : std::make_unique<std::uint8_t[]>(0);
+    return file;
+}
+
+std::unique_ptr<FileBinary> FileBinary::FromShared(const std::string& name, std::shared_ptr<const std::uint8_t[]> bytes,
+                                                   std::uint32_t size)
 {
     std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
     file->size = size;

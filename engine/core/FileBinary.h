@@ -37,6 +37,10 @@ public:
     // A memory file that takes the bytes over rather than copying them.
     static std::unique_ptr<FileBinary> FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
                                                  std::uint32_t size);
+    // A memory file over bytes that others hold too (a part of a pack held
+    // in memory); they are only read.
+    static std::unique_ptr<FileBinary> FromShared(const std::string& name, std::shared_ptr<const std::uint8_t[]> bytes,
+                                                  std::uint32_t size);
     virtual ~FileBinary();
     FileBinary(const FileBinary&) = delete;
     FileBinary& operator=(const FileBinary&) = delete;
@@ -74,6 +78,8 @@ public:
     bool IsWrite() const { return write; }
     // True while the bytes live in memory rather than behind a stream.
     bool IsInMemory() const { return data != nullptr; }
+    // The bytes of a file in memory, to be shared; null for a stream.
+    const std::shared_ptr<const std::uint8_t[]>& GetMemory() const { return data; }
 
 private:
     struct Unopened
@@ -90,7 +96,7 @@ private:
     bool write = false;
     std::uint32_t size = 0;
     std::uint32_t position = 0;
-    std::unique_ptr<std::uint8_t[]> data;
+    std::shared_ptr<const std::uint8_t[]> data;
     bool writeFailed = false;
     int exceptionsAtOpen = 0;
 };

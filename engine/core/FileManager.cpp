@@ -76,7 +76,7 @@ std::unique_ptr<FileBinary> FileManager::Open(const std::string& name, bool writ
     {
         std::uint32_t size = 0;
         if (auto bytes = pack->ReadEntry(key, size))
-            return FileBinary::FromBytes(path, std::move(bytes), size);
+            return FileBinary::FromShared(path, std::move(bytes), size);
     }
     // Reports the missing file, or opens one that has just appeared.
     return std::make_unique<FileBinary>(path, false, forceMemory);

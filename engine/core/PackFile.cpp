@@ -136,11 +136,18 @@ bool PackFile::ReadFile(const std::string& name, void* buffer)
     return true;
 }
 
-std::unique_ptr<std::uint8_t[]> PackFile::ReadEntry(const std::string& lowerCaseName, std::uint32_t& size)
+std::shared_ptr<const std::uint8_t[]> PackFile::ReadEntry(const std::string& lowerCaseName, std::uint32_t& size)
 {
     const Entry* entry = FindLowerCase(lowerCaseName);
     if (!entry)
         return nullptr;
+    // Every file opened from a pack in memory was a copy of its entry: the
+    // music streams held theirs as long as they played.
+    if (const std::shared_ptr<const std::uint8_t[]>& memory = file->GetMemory())
+    {
+        size = entry->size;
+        return std::shared_ptr<const std::uint8_t[]>(memory, memory.get() + entry->offset);
+    }
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(entry->size);
     {
         std::lock_guard lock(readLock);

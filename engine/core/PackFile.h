@@ -35,10 +35,11 @@ public:
     // name is not held. Throws FileError when the entry reaches past the end
     // of the pack. Safe to call from several threads.
     bool ReadFile(const std::string& name, void* buffer);
-    // The bytes of the entry of a name already lower-cased, read with one
-    // copy; null (size untouched) when the name is not held. Throws FileError
-    // when the entry reaches past the end of the pack.
-    std::unique_ptr<std::uint8_t[]> ReadEntry(const std::string& lowerCaseName, std::uint32_t& size);
+    // The bytes of the entry of a name already lower-cased: a view of a pack
+    // held in memory (which the view keeps alive), else read with one copy;
+    // null (size untouched) when the name is not held. Throws FileError when
+    // the entry reaches past the end of the pack.
+    std::shared_ptr<const std::uint8_t[]> ReadEntry(const std::string& lowerCaseName, std::uint32_t& size);
     // Appends every entry under folder (subfolders included) whose rest of
     // the name contains the mask without its first '*'.
     void FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) const;

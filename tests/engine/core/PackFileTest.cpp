@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -316,6 +317,31 @@ TEST_F(PackFileTest, LargePacksReadThroughTheirStreamAlike)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(right, std::vector<int>(4, 1));
+}
+
+// A pack held in memory hands out its entries without copying them, and an
+// entry still reads right after the pack has closed; a pack read through its
+// stream copies them.
+TEST_F(PackFileTest, EntriesOfAPackInMemoryAreViewsThatOutliveIt)
+{
+    std::string big(9 * 1024 * 1024, '\0');
+    for (const bool inMemory : {true, false})
+    {
+        SCOPED_TRACE(inMemory ? "in memory" : "through its stream");
+        PackWriter writer = Sample();
+        if (!inMemory)
+            writer.Add("data\\big.bin", big);
+        auto pack = std::make_unique<PackFile>(&log, Write(writer.Build()));
+        std::uint32_t size = 0;
+        const std::shared_ptr<const std::uint8_t[]> first = pack->ReadEntry("data\\ui\\x.ini", size);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(size, 3u);
+        const std::shared_ptr<const std::uint8_t[]> second = pack->ReadEntry("data\\ui\\x.ini", size);
+        EXPECT_EQ(first.get() == second.get(), inMemory);
+        pack->Close();
+        pack.reset();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.get()), 3), "x=1");
+    }
 }
 
 } // namespace
