@@ -265,7 +265,7 @@ std::vector<std::uint8_t> Held(std::uint64_t bytes)
 
 // Floor B's process: its resident memory in KiB once it holds everything.
 int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, std::uint64_t kept,
-                  std::uint64_t pending)
+                  std::uint64_t pending, std::int64_t frameCount)
 {
     frames::Frame frame;
     if (!frame.Load(framePath))
@@ -296,12 +296,14 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     holdings.push_back(Held(effects));
     for (int ring = 0; ring < 3; ++ring)
         holdings.push_back(Held(1u << 20));
-    // Every texture in use, and the game's frame drawn: the driver's memory
+    // Every texture in use, and the game's frame drawn as often as the game
+    // drew it on that screen before its memory was read: the driver's memory
     // for drawing that frame (its bins, uploads and compiled states) is the
     // frame's as much as the game's.
-    for (int i = 0; i < WarmUpFrames; ++i)
+    for (std::int64_t i = 0; i < frameCount; ++i)
     {
-        bare.DrawEveryTexture();
+        if (i < WarmUpFrames)
+            bare.DrawEveryTexture();
         bare.Replay(frame);
     }
     std::uint64_t sum = pack.empty() ? 0 : pack[pack.size() / 2];
@@ -377,7 +379,9 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t kept = 0;
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
-    ChildProcess floorB([&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending); });
+    const std::int64_t gameFrames = WarmUpFrames + 1 + round * frameCount;
+    ChildProcess floorB(
+        [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending, gameFrames); });
     std::string floorMemory;
     if (!floorB.Hear(floorMemory) || std::stod(floorMemory) <= 0.0)
     {
