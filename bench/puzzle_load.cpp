@@ -6,7 +6,7 @@
 //   files, decode, parse, cut every piece, pack the pages, build the overlay,
 //   board and faded pictures and a full 2 x 2 box-filtered mip chain for
 //   each. Both sides start from nothing each round. A second floor does the
-//   same with its buffers in the program's picture memory (big ones on huge
+//   same with its buffers in the program's bulk memory (big ones on huge
 //   pages where the system offers them), as the game's pictures are.
 // - PuzzleFile::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
@@ -211,9 +211,8 @@ void PlacePieces(benchmark::State& state)
                                      LoadAgainstFairFloor<corvellan::bench::levelfloor::State>)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
-        benchmark::RegisterBenchmark(
-            (std::string("PuzzleLoad/FirstLoad_vs_FairFloorInPictureMemory") + load.name).c_str(),
-            LoadAgainstFairFloor<corvellan::bench::levelfloor::PictureMemoryState>)
+        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FairFloorInBulkMemory") + load.name).c_str(),
+                                     LoadAgainstFairFloor<corvellan::bench::levelfloor::BulkMemoryState>)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
     }

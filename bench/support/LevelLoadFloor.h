@@ -11,11 +11,11 @@
 // channel); build a full mip chain for each of them and for every page with
 // a plain 2 x 2 box filter. Nothing is zero-filled that is overwritten
 // whole. A first load starts from a fresh state, as the game's does: State
-// takes its buffers from the heap, PictureMemoryState from the program's
-// picture memory.
+// takes its buffers from the heap, BulkMemoryState from the program's
+// bulk memory.
 #pragma once
 
-#include "platform/win32/PictureMemory.h"
+#include "platform/win32/BulkMemory.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -368,32 +368,32 @@ inline std::int64_t Load(BasicState<Bytes>& s, const std::string& jpgPath, const
 // The floor's buffers from the heap, as a plain program's vectors come.
 using State = BasicState<std::vector<std::uint8_t>>;
 
-// The same buffers in the program's picture memory (big ones mapped on their
+// The same buffers in the program's bulk memory (big ones mapped on their
 // own, on huge pages where the system offers them): the floor with the
 // memory the game's pictures get.
 template <class T>
-struct PictureAllocator
+struct BulkAllocator
 {
     using value_type = T;
-    PictureAllocator() = default;
+    BulkAllocator() = default;
     template <class U>
-    PictureAllocator(const PictureAllocator<U>&)
+    BulkAllocator(const BulkAllocator<U>&)
     {
     }
     T* allocate(std::size_t count)
     {
-        return reinterpret_cast<T*>(win32::PictureMemory::Allocate(count * sizeof(T)).release());
+        return reinterpret_cast<T*>(win32::BulkMemory::Allocate(count * sizeof(T)).release());
     }
     void deallocate(T* items, std::size_t count) noexcept
     {
-        win32::PictureMemory::Release{count * sizeof(T)}(reinterpret_cast<std::uint8_t*>(items));
+        win32::BulkMemory::ReleaseOfAllocated(count * sizeof(T))(reinterpret_cast<std::uint8_t*>(items));
     }
     template <class U>
-    bool operator==(const PictureAllocator<U>&) const
+    bool operator==(const BulkAllocator<U>&) const
     {
         return true;
     }
 };
-using PictureMemoryState = BasicState<std::vector<std::uint8_t, PictureAllocator<std::uint8_t>>>;
+using BulkMemoryState = BasicState<std::vector<std::uint8_t, BulkAllocator<std::uint8_t>>>;
 
 } // namespace corvellan::bench::levelfloor

@@ -58,7 +58,7 @@ void Image::Create(MessageManager* newLog, std::uint32_t newWidth, std::uint32_t
     {
         throw std::bad_alloc();
     }
-    pixels = win32::PictureMemory::Allocate(static_cast<std::size_t>(bits / 8));
+    pixels = win32::BulkMemory::Allocate(static_cast<std::size_t>(bits / 8));
     empty = false;
     log = newLog;
     width = newWidth;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/PictureMemory.h"
+#include "platform/win32/BulkMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,7 +98,7 @@ private:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t bitsPerPixel = 0;
-    win32::PictureMemory::Block pixels;
+    win32::BulkMemory::Block pixels;
 };
 
 } // namespace OrvaneEngine

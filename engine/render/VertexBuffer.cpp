@@ -8,10 +8,10 @@ namespace OrvaneEngine
 {
 namespace
 {
-std::unique_ptr<std::uint8_t[]> AllocateZeroed(std::uint32_t stride, std::uint32_t count)
+win32::BulkMemory::Block AllocateZeroed(std::uint32_t stride, std::uint32_t count)
 {
-    // Value-initialised: sprite groups never write normals, yet the device reads them.
-    return std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride) * count);
+    // Zeroed: sprite groups never write normals, yet the device reads them.
+    return win32::BulkMemory::AllocateZeroed(static_cast<std::size_t>(stride) * count);
 }
 } // namespace
 
@@ -24,13 +24,50 @@ VertexBuffer::VertexBuffer(std::uint32_t usage_, bool coloured_, std::uint32_t v
 VertexBuffer::VertexBuffer(std::uint32_t usage_, bool coloured_, const VertexBuffer& other)
     : VertexBuffer(usage_, coloured_, other.vertexCount)
 {
+    // A waiting buffer was never reached, so it holds zeros but for the
+    // colour: a copy in the same layout is a new buffer waiting for it too.
+    if (coloured && other.coloured && other.colorLater)
+        SetColorLater(other.laterColor);
 }
 
 VertexBuffer::VertexBuffer(const VertexBuffer& other)
     : usage(other.usage), coloured(other.coloured), stride(other.stride), vertexCount(other.vertexCount),
       data(AllocateZeroed(stride, vertexCount))
 {
-    std::memcpy(data.get(), other.data.get(), static_cast<std::size_t>(stride) * vertexCount);
+    if (other.colorLater)
+        SetColorLater(other.laterColor);
+    else
+        std::memcpy(data.get(), other.data.get(), static_cast<std::size_t>(stride) * vertexCount);
+}
+
+void VertexBuffer::SetColorLater(std::uint32_t packed)
+{
+    if (!coloured)
+        return;
+    colorLater = true;
+    laterColor = packed;
+}
+
+void VertexBuffer::SettleColor() const
+{
+    if (!colorLater)
+        return;
+    colorLater = false;
+    auto* vertices = reinterpret_cast<ColoredVertex*>(data.get());
+    for (std::uint32_t i = 0; i < vertexCount; ++i)
+        vertices[i].color = laterColor;
+}
+
+std::uint8_t* VertexBuffer::GetData()
+{
+    SettleColor();
+    return data.get();
+}
+
+const std::uint8_t* VertexBuffer::GetData() const
+{
+    SettleColor();
+    return data.get();
 }
 
 VertexBuffer::~VertexBuffer() = default;
@@ -47,6 +84,7 @@ void VertexBuffer::Apply()
 void* VertexBuffer::Lock(std::uint32_t first, std::uint32_t count)
 {
     assert(static_cast<std::uint64_t>(first) + count <= vertexCount);
+    SettleColor();
     locked = 1;
     lockFirst = first;
     lockCount = count;
@@ -68,6 +106,7 @@ void VertexBuffer::SetColor(const Color& color)
     if (!coloured)
         return;
     const std::uint32_t packed = PackColor(color);
+    colorLater = false;
     ColoredVertex* vertices = LockColoredVertices(0, vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i)
         vertices[i].color = packed;
@@ -79,7 +118,7 @@ Color VertexBuffer::GetColor(std::uint32_t index) const
     if (!coloured)
         return Color(1.0f, 1.0f, 1.0f, 1.0f);
     assert(index < vertexCount);
-    const auto* vertices = reinterpret_cast<const ColoredVertex*>(data.get());
+    const auto* vertices = reinterpret_cast<const ColoredVertex*>(GetData());
     return UnpackColor(vertices[index].color);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/Vertex.h"
+#include "platform/win32/BulkMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +38,8 @@ public:
     bool IsColored() const { return coloured != 0; }
     std::uint32_t GetStride() const { return stride; }
     std::uint32_t GetVertexCount() const { return vertexCount; }
-    std::uint8_t* GetData() { return data.get(); }
-    const std::uint8_t* GetData() const { return data.get(); }
+    std::uint8_t* GetData();
+    const std::uint8_t* GetData() const;
     bool IsLocked() const { return locked != 0; }
     std::uint32_t GetLockFirst() const { return lockFirst; }
     std::uint32_t GetLockCount() const { return lockCount; }
@@ -53,13 +54,25 @@ protected:
     VertexBuffer(std::uint32_t usage, bool coloured, const VertexBuffer& other);
     // Same usage, layout and count, and a byte copy of other's vertices.
     VertexBuffer(const VertexBuffer& other);
+    // Every colour of a coloured buffer becomes `packed` when the array is
+    // first reached (locked, read or copied), not now: a big buffer never
+    // reached keeps its pages untouched, and so takes no memory. A loaded
+    // font's batch of 1,024 glyphs is one: only its copies ever draw.
+    void SetColorLater(std::uint32_t packed);
+    // Whether the colours still wait (a copy of such a buffer waits too).
+    bool IsColorLater() const { return colorLater; }
 
 private:
+    // Writes the colour that waits.
+    void SettleColor() const;
+
     std::uint32_t usage;
     std::uint32_t coloured;
     std::uint32_t stride;
     std::uint32_t vertexCount;
-    std::unique_ptr<std::uint8_t[]> data;
+    win32::BulkMemory::Block data;
+    mutable bool colorLater = false;
+    std::uint32_t laterColor = 0;
     std::uint32_t locked = 0;
     std::uint32_t lockFirst = 0;
     std::uint32_t lockCount = 0;

@@ -1,6 +1,6 @@
 #include "platform/d3d7/PixelBuffer.h"
 
-#include "platform/win32/PictureMemory.h"
+#include "platform/win32/BulkMemory.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ namespace
 
 std::shared_ptr<std::uint8_t[]> Uncleared(std::size_t size)
 {
-    return std::shared_ptr<std::uint8_t[]>(win32::PictureMemory::Allocate(size));
+    return std::shared_ptr<std::uint8_t[]>(win32::BulkMemory::Allocate(size));
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void PixelBuffer::Resize(std::size_t newSize)
 const std::uint8_t* PixelBuffer::Read()
 {
     if (!bytes)
-        bytes = std::shared_ptr<std::uint8_t[]>(win32::PictureMemory::AllocateZeroed(size));
+        bytes = std::shared_ptr<std::uint8_t[]>(win32::BulkMemory::AllocateZeroed(size));
     return bytes.get();
 }
 

@@ -24,13 +24,15 @@ VertexBuffer_D3D7::VertexBuffer_D3D7(RenderSystem* renderSystem_, std::uint32_t 
                                      std::uint32_t vertexCount)
     : VertexBuffer(usage, coloured, vertexCount), renderSystem(renderSystem_)
 {
-    SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    SetColorLater(PackColor(Color(1.0f, 1.0f, 1.0f, 1.0f)));
 }
 
 VertexBuffer_D3D7::VertexBuffer_D3D7(RenderSystem* renderSystem_, std::uint32_t usage, bool coloured,
                                      const VertexBuffer& other)
     : VertexBuffer(usage, coloured, other), renderSystem(renderSystem_)
 {
+    if (IsColorLater())
+        return;
     const std::uint32_t count = GetVertexCount();
     std::uint8_t* target = static_cast<std::uint8_t*>(Lock(0, count));
     const std::uint8_t* source = other.GetData();

@@ -7,6 +7,9 @@
 #include <limits>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace OrvaneEngine;
@@ -51,6 +54,50 @@ TEST_F(BufferTest, NewVertexBuffersHaveTheirLayoutAndWhiteColours)
         buffer->Unlock();
         EXPECT_FALSE(buffer->IsLocked());
     }
+}
+
+// Resident memory of this process in KiB.
+long BufferResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// A font's batch holds 4,096 coloured vertices that its loaded font never
+// draws: white colours that nothing has reached yet take no memory, and
+// copies in the same layout wait for them too, yet read white like any.
+TEST_F(BufferTest, BigBuffersTakeMemoryOnlyOnceReached)
+{
+    constexpr std::uint32_t Vertices = 4096;
+    constexpr int Count = 64; // 9 MiB of vertices
+    std::vector<std::unique_ptr<VertexBuffer>> buffers;
+    const long before = BufferResidentKiB();
+    for (int i = 0; i < Count; ++i)
+        buffers.push_back(renderSystem.CreateVertexBuffer(0, true, Vertices));
+    const long made = BufferResidentKiB();
+    for (auto& buffer : buffers)
+        buffer->LockColoredVertices(0, 1)->position.x = 1.0f;
+    const long reached = BufferResidentKiB();
+    EXPECT_LT(made - before, 3 * 1024);
+    EXPECT_GT(reached - made, 6 * 1024);
+
+    auto waiting = renderSystem.CreateVertexBuffer(0, true, Vertices);
+    const std::unique_ptr<VertexBuffer> copies[] = {renderSystem.CloneVertexBuffer(waiting.get()),
+                                                    renderSystem.CreateVertexBufferFrom(3, true, waiting.get())};
+    for (const auto& copy : copies)
+    {
+        ASSERT_EQ(copy->GetVertexCount(), Vertices);
+        const auto* vertices = reinterpret_cast<const ColoredVertex*>(copy->GetData());
+        std::size_t wrong = 0;
+        for (std::uint32_t i = 0; i < Vertices; ++i)
+            wrong += vertices[i].color != 0xFFFFFFFFu || vertices[i].position.x != 0.0f || vertices[i].u != 0.0f;
+        EXPECT_EQ(wrong, 0u);
+    }
+    EXPECT_EQ(waiting->GetColor(Vertices - 1).g, 1.0f);
 }
 
 TEST_F(BufferTest, PackAndUnpackColours)

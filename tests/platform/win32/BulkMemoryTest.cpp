@@ -1,0 +1,84 @@
+#include "platform/win32/BulkMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+using win32::BulkMemory;
+
+constexpr std::size_t Huge = BulkMemory::HugePageBytes;
+
+constexpr std::size_t Zeroed = BulkMemory::ZeroedMapBytes;
+
+// Sizes on both sides of the points where blocks are mapped on their own,
+// and ones that are not whole pages.
+const std::vector<std::size_t> Sizes = {0, 1, 4095, Zeroed - 1, Zeroed, Huge - 1, Huge, 2 * Huge + 3};
+
+std::uint8_t Pattern(std::size_t i)
+{
+    return static_cast<std::uint8_t>(i * 7 + 3);
+}
+
+TEST(BulkMemoryTest, EveryByteOfABlockHoldsWhatWasWritten)
+{
+    for (std::size_t size : Sizes)
+    {
+        SCOPED_TRACE(size);
+        BulkMemory::Block block = BulkMemory::Allocate(size);
+        ASSERT_NE(block.get(), nullptr);
+        for (std::size_t i = 0; i < size; ++i)
+            block[i] = Pattern(i);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            wrong += block[i] != Pattern(i);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST(BulkMemoryTest, AZeroedBlockReadsZeroEvenWhereAnEarlierBlockWasWritten)
+{
+    for (std::size_t size : Sizes)
+    {
+        SCOPED_TRACE(size);
+        {
+            BulkMemory::Block used = BulkMemory::Allocate(size);
+            for (std::size_t i = 0; i < size; ++i)
+                used[i] = 0xAB;
+        }
+        BulkMemory::Block block = BulkMemory::AllocateZeroed(size);
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            nonZero += block[i] != 0;
+        EXPECT_EQ(nonZero, 0u);
+    }
+}
+
+// A huge page can only back a whole aligned 2 MiB of a mapping; a zeroed
+// block is mapped from a smaller size on, so that its pages cost nothing
+// until written.
+TEST(BulkMemoryTest, BigBlocksAreMappedAndHugeOnesStartOnAHugePageBoundary)
+{
+    for (std::size_t size : Sizes)
+    {
+        SCOPED_TRACE(size);
+        const BulkMemory::Block block = BulkMemory::Allocate(size);
+        EXPECT_EQ(block.get_deleter().mapped, size >= Huge);
+        if (size >= Huge)
+        {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % Huge, 0u);
+        }
+        const BulkMemory::Block zeroed = BulkMemory::AllocateZeroed(size);
+        EXPECT_EQ(zeroed.get_deleter().mapped, size >= Zeroed);
+        if (size >= Huge)
+        {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(zeroed.get()) % Huge, 0u);
+        }
+    }
+}
+
+} // namespace
