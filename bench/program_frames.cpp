@@ -36,6 +36,7 @@
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/PlayerSteps.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestGameFolders.h"
@@ -80,17 +81,6 @@ double ProcessCpuMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// Resident memory in KiB, from /proc/self/status.
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 // Serves "frames N" (the process CPU of N frames, in µs) and "memory" until
 // "quit" or the parent goes.
 template <class Frame>
@@ -108,7 +98,7 @@ void Serve(const ChildProcess::Line& line, Frame&& frame)
             line.Write(std::to_string(ProcessCpuMicroseconds() - start));
         }
         else if (command == "memory")
-            line.Write(std::to_string(ResidentKiB()));
+            line.Write(std::to_string(corvellan::test::ResidentKiB()));
         else
             line.Write("?");
     }
@@ -310,7 +300,7 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     for (const auto& held : holdings)
         sum += held.empty() ? 0 : held.back();
     benchmark::DoNotOptimize(sum);
-    line.Write(std::to_string(ResidentKiB()));
+    line.Write(std::to_string(corvellan::test::ResidentKiB()));
     return 0;
 }
 

@@ -1,13 +1,13 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +56,6 @@ TEST_F(BufferTest, NewVertexBuffersHaveTheirLayoutAndWhiteColours)
     }
 }
 
-// Resident memory of this process in KiB.
-long BufferResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 // A font's batch holds 4,096 coloured vertices that its loaded font never
 // draws: white colours that nothing has reached yet take no memory, and
 // copies in the same layout wait for them too, yet read white like any.
@@ -75,13 +64,13 @@ TEST_F(BufferTest, BigBuffersTakeMemoryOnlyOnceReached)
     constexpr std::uint32_t Vertices = 4096;
     constexpr int Count = 64; // 9 MiB of vertices
     std::vector<std::unique_ptr<VertexBuffer>> buffers;
-    const long before = BufferResidentKiB();
+    const long before = corvellan::test::ResidentKiB();
     for (int i = 0; i < Count; ++i)
         buffers.push_back(renderSystem.CreateVertexBuffer(0, true, Vertices));
-    const long made = BufferResidentKiB();
+    const long made = corvellan::test::ResidentKiB();
     for (auto& buffer : buffers)
         buffer->LockColoredVertices(0, 1)->position.x = 1.0f;
-    const long reached = BufferResidentKiB();
+    const long reached = corvellan::test::ResidentKiB();
     EXPECT_LT(made - before, 3 * 1024);
     EXPECT_GT(reached - made, 6 * 1024);
 
