@@ -77,15 +77,6 @@ std::unique_ptr<FileBinary> FileBinary::OpenAt(const std::string& name, const st
     return file;
 }
 
-std::unique_ptr<FileBinary> FileBinary::FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
-                                                  std::uint32_t size)
-{
-    std::unique_ptr<FileBinary> file(new FileBinary(name, Unopened{}));
-    file->size = size;
-    file->data = bytes ? std::move(bytes) : std::make_unique<std::uint8_t[]>(0);
-    return file;
-}
-
 std::unique_ptr<FileBinary> FileBinary::FromShared(const std::string& name, std::shared_ptr<const std::uint8_t[]> bytes,
                                                    std::uint32_t size)
 {

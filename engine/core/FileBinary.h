@@ -34,11 +34,8 @@ public:
     // A file read from systemPath, the operating system's own path of name
     // (as the file manager found it on disk); name stands in error texts.
     static std::unique_ptr<FileBinary> OpenAt(const std::string& name, const std::string& systemPath, bool forceMemory);
-    // A memory file that takes the bytes over rather than copying them.
-    static std::unique_ptr<FileBinary> FromBytes(const std::string& name, std::unique_ptr<std::uint8_t[]> bytes,
-                                                 std::uint32_t size);
-    // A memory file over bytes that others hold too (a part of a pack held
-    // in memory); they are only read.
+    // A memory file over the bytes rather than a copy of them; others may
+    // hold them too (a part of a pack held in memory), and all only read.
     static std::unique_ptr<FileBinary> FromShared(const std::string& name, std::shared_ptr<const std::uint8_t[]> bytes,
                                                   std::uint32_t size);
     virtual ~FileBinary();

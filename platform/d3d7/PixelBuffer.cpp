@@ -14,6 +14,11 @@ std::shared_ptr<std::uint8_t[]> Uncleared(std::size_t size)
     return std::shared_ptr<std::uint8_t[]>(win32::BulkMemory::Allocate(size));
 }
 
+std::shared_ptr<std::uint8_t[]> Cleared(std::size_t size)
+{
+    return std::shared_ptr<std::uint8_t[]>(win32::BulkMemory::AllocateZeroed(size));
+}
+
 } // namespace
 
 void PixelBuffer::Resize(std::size_t newSize)
@@ -25,7 +30,7 @@ void PixelBuffer::Resize(std::size_t newSize)
 const std::uint8_t* PixelBuffer::Read()
 {
     if (!bytes)
-        bytes = std::shared_ptr<std::uint8_t[]>(win32::BulkMemory::AllocateZeroed(size));
+        bytes = Cleared(size);
     return bytes.get();
 }
 
