@@ -22,6 +22,12 @@ void SetUpProgramHeap()
     // again, a dozen system calls and their page faults a frame. Above it,
     // the heap keeps that much free at its top from frame to frame.
     mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+    // One heap for every thread. Each thread that allocates would otherwise
+    // get a heap of its own for good: the level loader's keeps the free
+    // space of its decoding long after the level is up (a megabyte and more
+    // in a level), and the GL driver's threads each hold one too. The other
+    // threads allocate little, and seldom at the same time as the main one.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
