@@ -156,6 +156,26 @@ TEST_F(StandInObjectsTest, DepthAndStencilClearsNeedTheirBuffers)
     EXPECT_EQ(back->GetAttachedSurface(&caps, &found), d3d7::DDERR_NOTFOUND);
 }
 
+// A depth clear clears the depth alone: a target with stencil keeps it (GL
+// holds the two together, and a target without stencil gets GL's cleared too).
+TEST_F(StandInObjectsTest, DepthClearsKeepTheStencilOfATargetThatHasOne)
+{
+    for (const std::uint32_t stencilBits : {8u, 0u})
+    {
+        SCOPED_TRACE(stencilBits);
+        MakeWindowedDevice(32, 32);
+        AttachDepth(32, stencilBits);
+        const std::uint32_t all =
+            d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER | (stencilBits ? d3d7::D3DCLEAR_STENCIL : 0u);
+        ASSERT_EQ(device->Clear(0, nullptr, all, 0xFF102030u, 0.25f, 7), d3d7::DD_OK);
+        ASSERT_EQ(device->Clear(0, nullptr, d3d7::D3DCLEAR_ZBUFFER, 0, 0.75f, 0), d3d7::DD_OK);
+        EXPECT_NEAR(d3d7::testing::ReadDepth(back, 5, 5), 0.75f, 0.001f);
+        EXPECT_EQ(d3d7::testing::ReadStencil(back, 5, 5), stencilBits ? 7u : 0u);
+        EXPECT_EQ(d3d7::testing::ReadColor(back, 5, 5).g, 0x20);
+        ReleaseAll();
+    }
+}
+
 TEST_F(StandInObjectsTest, LockingRules)
 {
     MakeWindowedDevice(16, 16);
