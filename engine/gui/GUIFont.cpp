@@ -23,6 +23,7 @@ namespace
 constexpr std::uint32_t VerticesPerGlyph = 4;
 constexpr std::uint32_t IndicesPerGlyph = 6;
 constexpr std::uint32_t BatchVertices = GUIFont::MaxGlyphsPerFrame * VerticesPerGlyph;
+constexpr std::uint32_t LockStepGlyphs = 64;
 constexpr std::uint32_t BatchIndices = GUIFont::MaxGlyphsPerFrame * IndicesPerGlyph;
 constexpr char16_t Newline = 10;
 
@@ -176,8 +177,16 @@ void GUIFont::WriteQuad(const Vector2& pen, float cosine, float sine, std::uint3
 {
     if (glyphsThisFrame >= MaxGlyphsPerFrame)
         return;
-    if (lockedVertices == nullptr)
-        lockedVertices = vertexBuffer->LockColoredVertices(0, BatchVertices);
+    if (glyphsThisFrame >= lockedGlyphs)
+    {
+        // Locked from the start as far as this frame's glyphs need, a step
+        // at a time: the batch's pages are reached only that far, and a
+        // frame prints a few dozen glyphs of the 1,024 a batch holds.
+        if (lockedVertices != nullptr)
+            vertexBuffer->Unlock();
+        lockedGlyphs = std::min(MaxGlyphsPerFrame, lockedGlyphs + LockStepGlyphs);
+        lockedVertices = vertexBuffer->LockColoredVertices(0, lockedGlyphs * VerticesPerGlyph);
+    }
 
     // The box's two edges from the pen, rotated once: the corners (0, h),
     // (0, 0), (w, h), (w, 0) are sums of them, as Corners computes them.
@@ -267,6 +276,7 @@ void GUIFont::EndFrame()
     {
         vertexBuffer->Unlock();
         lockedVertices = nullptr;
+        lockedGlyphs = 0;
     }
 }
 

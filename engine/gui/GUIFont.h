@@ -112,6 +112,7 @@ private:
     IndexBuffer* indexBuffer = nullptr;
     VertexBuffer* vertexBuffer = nullptr;
     ColoredVertex* lockedVertices = nullptr;
+    std::uint32_t lockedGlyphs = 0;
     float widestRatio = 0.0f;
     std::uint32_t glyphsThisFrame = 0;
 };

@@ -32,7 +32,8 @@ std::uint32_t IndexAt(const IndexBuffer& buffer, std::uint32_t slot)
 Vector3 PositionAt(const VertexBuffer& buffer, std::uint32_t vertex)
 {
     Vector3 position;
-    std::memcpy(&position, buffer.GetData() + static_cast<std::size_t>(buffer.GetStride()) * vertex, sizeof(position));
+    std::memcpy(&position, buffer.GetDataFor(vertex + 1) + static_cast<std::size_t>(buffer.GetStride()) * vertex,
+                sizeof(position));
     return position;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/VertexBuffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -24,9 +25,9 @@ VertexBuffer::VertexBuffer(std::uint32_t usage_, bool coloured_, std::uint32_t v
 VertexBuffer::VertexBuffer(std::uint32_t usage_, bool coloured_, const VertexBuffer& other)
     : VertexBuffer(usage_, coloured_, other.vertexCount)
 {
-    // A waiting buffer was never reached, so it holds zeros but for the
-    // colour: a copy in the same layout is a new buffer waiting for it too.
-    if (coloured && other.coloured && other.colorLater)
+    // A buffer never reached holds zeros but for the colour: a copy in the
+    // same layout is a new buffer waiting for it too.
+    if (coloured && other.coloured && other.IsColorLater())
         SetColorLater(other.laterColor);
 }
 
@@ -34,39 +35,57 @@ VertexBuffer::VertexBuffer(const VertexBuffer& other)
     : usage(other.usage), coloured(other.coloured), stride(other.stride), vertexCount(other.vertexCount),
       data(AllocateZeroed(stride, vertexCount))
 {
-    if (other.colorLater)
-        SetColorLater(other.laterColor);
-    else
-        std::memcpy(data.get(), other.data.get(), static_cast<std::size_t>(stride) * vertexCount);
+    // The vertices that still wait were never reached: they hold zeros, as
+    // the new array does, and wait for the same colour here.
+    const std::uint32_t reached = std::min(other.colorFrom, vertexCount);
+    std::memcpy(data.get(), other.data.get(), static_cast<std::size_t>(stride) * reached);
+    if (reached < vertexCount)
+    {
+        colorFrom = reached;
+        laterColor = other.laterColor;
+    }
 }
 
 void VertexBuffer::SetColorLater(std::uint32_t packed)
 {
     if (!coloured)
         return;
-    colorLater = true;
+    colorFrom = 0;
     laterColor = packed;
 }
 
-void VertexBuffer::SettleColor() const
+void VertexBuffer::SettleColor(std::uint32_t end) const
 {
-    if (!colorLater)
+    end = std::min(end, vertexCount);
+    if (colorFrom >= end)
         return;
-    colorLater = false;
     auto* vertices = reinterpret_cast<ColoredVertex*>(data.get());
-    for (std::uint32_t i = 0; i < vertexCount; ++i)
+    for (std::uint32_t i = colorFrom; i < end; ++i)
         vertices[i].color = laterColor;
+    colorFrom = end == vertexCount ? NothingWaits : end;
 }
 
 std::uint8_t* VertexBuffer::GetData()
 {
-    SettleColor();
+    SettleColor(vertexCount);
     return data.get();
 }
 
 const std::uint8_t* VertexBuffer::GetData() const
 {
-    SettleColor();
+    SettleColor(vertexCount);
+    return data.get();
+}
+
+std::uint8_t* VertexBuffer::GetDataFor(std::uint32_t count)
+{
+    SettleColor(count);
+    return data.get();
+}
+
+const std::uint8_t* VertexBuffer::GetDataFor(std::uint32_t count) const
+{
+    SettleColor(count);
     return data.get();
 }
 
@@ -84,7 +103,7 @@ void VertexBuffer::Apply()
 void* VertexBuffer::Lock(std::uint32_t first, std::uint32_t count)
 {
     assert(static_cast<std::uint64_t>(first) + count <= vertexCount);
-    SettleColor();
+    SettleColor(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, vertexCount)));
     locked = 1;
     lockFirst = first;
     lockCount = count;
@@ -106,7 +125,7 @@ void VertexBuffer::SetColor(const Color& color)
     if (!coloured)
         return;
     const std::uint32_t packed = PackColor(color);
-    colorLater = false;
+    colorFrom = NothingWaits;
     ColoredVertex* vertices = LockColoredVertices(0, vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i)
         vertices[i].color = packed;

@@ -40,6 +40,10 @@ public:
     std::uint32_t GetVertexCount() const { return vertexCount; }
     std::uint8_t* GetData();
     const std::uint8_t* GetData() const;
+    // The array for a reader of its first count vertices only (a draw of
+    // those): colours that still wait are written up to there, not beyond.
+    std::uint8_t* GetDataFor(std::uint32_t count);
+    const std::uint8_t* GetDataFor(std::uint32_t count) const;
     bool IsLocked() const { return locked != 0; }
     std::uint32_t GetLockFirst() const { return lockFirst; }
     std::uint32_t GetLockCount() const { return lockCount; }
@@ -54,25 +58,29 @@ protected:
     VertexBuffer(std::uint32_t usage, bool coloured, const VertexBuffer& other);
     // Same usage, layout and count, and a byte copy of other's vertices.
     VertexBuffer(const VertexBuffer& other);
-    // Every colour of a coloured buffer becomes `packed` when the array is
-    // first reached (locked, read or copied), not now: a big buffer never
-    // reached keeps its pages untouched, and so takes no memory. A loaded
-    // font's batch of 1,024 glyphs is one: only its copies ever draw.
+    // Every colour of a coloured buffer becomes `packed` when its vertex is
+    // first reached (locked, read or copied), not now: the pages of vertices
+    // never reached stay untouched, and so take no memory. A loaded font's
+    // batch of 1,024 glyphs is never drawn, and its copies mostly draw a few
+    // dozen glyphs a frame from its start.
     void SetColorLater(std::uint32_t packed);
-    // Whether the colours still wait (a copy of such a buffer waits too).
-    bool IsColorLater() const { return colorLater; }
+    // Whether no colour was written yet (a copy of such a buffer waits too).
+    bool IsColorLater() const { return colorFrom == 0 && vertexCount > 0; }
 
 private:
-    // Writes the colour that waits.
-    void SettleColor() const;
+    // Writes the colour that waits into the vertices before end.
+    void SettleColor(std::uint32_t end) const;
 
     std::uint32_t usage;
     std::uint32_t coloured;
     std::uint32_t stride;
     std::uint32_t vertexCount;
     win32::BulkMemory::Block data;
-    mutable bool colorLater = false;
+    // The vertices from here on wait for laterColor; those before hold what
+    // was written. Nothing waits once it reaches the vertex count.
+    mutable std::uint32_t colorFrom = NothingWaits;
     std::uint32_t laterColor = 0;
+    static constexpr std::uint32_t NothingWaits = 0xFFFFFFFFu;
     std::uint32_t locked = 0;
     std::uint32_t lockFirst = 0;
     std::uint32_t lockCount = 0;

@@ -70,8 +70,9 @@ void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffe
     // Buffers of 65,536 indices or more hold 32-bit indices and are drawn as such.
     CheckResult("RenderSystem_D3D7::DrawIndexedPrimitive",
                 d3dDevice->DrawIndexedPrimitive(strip ? d3d7::D3DPT_TRIANGLESTRIP : d3d7::D3DPT_TRIANGLELIST, format,
-                                                vertexBuffer->GetData(), static_cast<std::uint32_t>(vertexCount),
-                                                indexBuffer->GetData(), static_cast<std::uint32_t>(indexCount), 0,
+                                                vertexBuffer->GetDataFor(static_cast<std::uint32_t>(vertexCount)),
+                                                static_cast<std::uint32_t>(vertexCount), indexBuffer->GetData(),
+                                                static_cast<std::uint32_t>(indexCount), 0,
                                                 indexBuffer->GetIndexSize()));
 }
 

@@ -179,13 +179,18 @@ TEST_F(GUIFontTest, BatchHoldsOneFrameOfAtMost1024Glyphs)
     EXPECT_EQ(model->GetPrimitivesToDraw(), 0u);
 
     const std::u16string text(1100, u'a');
-    font->PrintText({0.0f, 0.0f}, 0.0f, White, text);
+    font->PrintText({0.0f, 0.0f}, 0.0f, Color(1.0f, 0.0f, 0.0f, 1.0f), text);
     EXPECT_EQ(font->GetGlyphsThisFrame(), 1024u);
     EXPECT_EQ(indices->GetIndexCount(), 6144u);
     model->Update(false);
     EXPECT_EQ(model->GetPrimitivesToDraw(), 2048u);
     EXPECT_TRUE(model->GetVertexBuffer()->IsLocked());
-    EXPECT_FLOAT_EQ(Vertices(*font)[4 * 1023 + 1].position.x, 1023 * 10.0f);
+    // Every glyph kept its place and colour, across the steps the batch is locked in.
+    std::uint32_t misplaced = 0;
+    for (std::uint32_t glyph = 0; glyph < 1024; ++glyph)
+        misplaced += Vertices(*font)[4 * glyph + 1].position.x != static_cast<float>(glyph) * 10.0f ||
+                     Vertices(*font)[4 * glyph + 3].color != 0xFFFF0000u;
+    EXPECT_EQ(misplaced, 0u);
     font->PrintGlyph({0.0f, 0.0f}, 0.0f, White, u'b');
     EXPECT_EQ(font->GetGlyphsThisFrame(), 1024u);
 

@@ -57,9 +57,10 @@ TEST_F(BufferTest, NewVertexBuffersHaveTheirLayoutAndWhiteColours)
 }
 
 // A font's batch holds 4,096 coloured vertices that its loaded font never
-// draws: white colours that nothing has reached yet take no memory, and
-// copies in the same layout wait for them too, yet read white like any.
-TEST_F(BufferTest, BigBuffersTakeMemoryOnlyOnceReached)
+// draws and its copies draw a few dozen of: white colours take memory only
+// as far as the buffer is reached (locked, read or copied from its start),
+// copies in the same layout wait for them too, and every vertex reads white.
+TEST_F(BufferTest, BigBuffersTakeMemoryOnlyAsFarAsReached)
 {
     constexpr std::uint32_t Vertices = 4096;
     constexpr int Count = 64; // 9 MiB of vertices
@@ -69,14 +70,28 @@ TEST_F(BufferTest, BigBuffersTakeMemoryOnlyOnceReached)
         buffers.push_back(renderSystem.CreateVertexBuffer(0, true, Vertices));
     const long made = corvellan::test::ResidentKiB();
     for (auto& buffer : buffers)
-        buffer->LockColoredVertices(0, 1)->position.x = 1.0f;
+    {
+        buffer->LockColoredVertices(0, 16)->position.x = 1.0f;
+        buffer->Unlock();
+        buffer->GetDataFor(100);
+    }
+    const long begun = corvellan::test::ResidentKiB();
+    for (auto& buffer : buffers)
+        buffer->GetData();
     const long reached = corvellan::test::ResidentKiB();
     EXPECT_LT(made - before, 3 * 1024);
-    EXPECT_GT(reached - made, 6 * 1024);
+    EXPECT_LT(begun - made, 3 * 1024);
+    EXPECT_GT(reached - begun, 6 * 1024);
 
+    // Copies of a buffer never reached, and of one reached part of the way
+    // after a vertex beyond was locked and written.
     auto waiting = renderSystem.CreateVertexBuffer(0, true, Vertices);
-    const std::unique_ptr<VertexBuffer> copies[] = {renderSystem.CloneVertexBuffer(waiting.get()),
-                                                    renderSystem.CreateVertexBufferFrom(3, true, waiting.get())};
+    auto started = renderSystem.CreateVertexBuffer(0, true, Vertices);
+    started->LockColoredVertices(200, 1)->u = 0.5f;
+    started->Unlock();
+    const std::unique_ptr<VertexBuffer> copies[] = {
+        renderSystem.CloneVertexBuffer(waiting.get()), renderSystem.CreateVertexBufferFrom(3, true, waiting.get()),
+        renderSystem.CloneVertexBuffer(started.get()), renderSystem.CreateVertexBufferFrom(3, true, started.get())};
     for (const auto& copy : copies)
     {
         ASSERT_EQ(copy->GetVertexCount(), Vertices);
@@ -84,9 +99,11 @@ TEST_F(BufferTest, BigBuffersTakeMemoryOnlyOnceReached)
         std::size_t wrong = 0;
         for (std::uint32_t i = 0; i < Vertices; ++i)
             wrong += vertices[i].color != 0xFFFFFFFFu || vertices[i].position.x != 0.0f || vertices[i].u != 0.0f;
-        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(wrong, &copy < &copies[2] ? 0u : 1u);
     }
+    EXPECT_EQ(reinterpret_cast<const ColoredVertex*>(copies[3]->GetData())[200].u, 0.5f);
     EXPECT_EQ(waiting->GetColor(Vertices - 1).g, 1.0f);
+    EXPECT_EQ(started->GetColor(Vertices - 1).g, 1.0f);
 }
 
 TEST_F(BufferTest, PackAndUnpackColours)
