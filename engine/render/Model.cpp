@@ -136,6 +136,12 @@ const std::vector<Vertex>& Model::GetMorphVertices() const
     return morphVertices ? *morphVertices : none;
 }
 
+const std::vector<BoundingVolume>& Model::GetFrameVolumes() const
+{
+    static const std::vector<BoundingVolume> none;
+    return frameVolumes ? *frameVolumes : none;
+}
+
 Model::~Model()
 {
     shaderManager->RemoveShaderUser(shaderUser);

@@ -137,7 +137,7 @@ public:
     const std::vector<SkinRecord>& GetSkinRecords() const { return skinRecords; }
     const std::vector<Vertex>& GetMorphVertices() const;
     const std::vector<float>& GetBoneKeys() const { return boneKeys; }
-    const std::vector<BoundingVolume>& GetFrameVolumes() const { return frameVolumes; }
+    const std::vector<BoundingVolume>& GetFrameVolumes() const;
     std::uint32_t GetPrimitiveCount() const { return primitiveCount; }
     std::uint32_t GetPrimitivesToDraw() const { return primitivesToDraw; }
 
@@ -206,7 +206,9 @@ public:
     Matrix4 baseMatrix;
 
 private:
-    std::vector<BoundingVolume> frameVolumes;
+    // Each frame's box, read from the file and shared by clones as the
+    // frames' vertices are.
+    std::shared_ptr<const std::vector<BoundingVolume>> frameVolumes;
 
 public:
     // The local box with the world matrix; as the last update left it.

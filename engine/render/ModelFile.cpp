@@ -259,14 +259,15 @@ void Model::ReadModelFile(FileBinary& file, std::uint32_t callerFlags, std::uint
 
     if (morph)
     {
-        frameVolumes.resize(frameCount);
-        for (BoundingVolume& volume : frameVolumes)
+        auto volumes = std::make_shared<std::vector<BoundingVolume>>(frameCount);
+        for (BoundingVolume& volume : *volumes)
         {
             const Vector3 min = in.Vec3();
             const Vector3 max = in.Vec3();
             volume.SetBox(min, max);
         }
-        boundingVolume = frameVolumes.front();
+        boundingVolume = volumes->front();
+        frameVolumes = std::move(volumes);
     }
     else
     {

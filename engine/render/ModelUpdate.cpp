@@ -64,8 +64,9 @@ void Model::Update(bool cull)
     }
     if (morph)
     {
-        if (std::max(firstFrame, secondFrame) < frameVolumes.size())
-            BoundingVolume::Lerp(boundingVolume, frameVolumes[firstFrame], frameVolumes[secondFrame], blend);
+        const std::vector<BoundingVolume>& volumes = GetFrameVolumes();
+        if (std::max(firstFrame, secondFrame) < volumes.size())
+            BoundingVolume::Lerp(boundingVolume, volumes[firstFrame], volumes[secondFrame], blend);
         boundingVolume.SetMatrix(worldMatrix);
     }
     else if (skeletal)

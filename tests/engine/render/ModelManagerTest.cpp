@@ -244,6 +244,8 @@ TEST_F(ModelManagerTest, ClonesOfAMorphModelShareItsFramesYetMoveApart)
     Model* moving = models.CloneModel(still, nullptr, Model::FlagVisible);
     ASSERT_EQ(moving->GetMorphVertices().size(), 8u);
     EXPECT_EQ(moving->GetMorphVertices().data(), still->GetMorphVertices().data());
+    ASSERT_EQ(moving->GetFrameVolumes().size(), 2u);
+    EXPECT_EQ(moving->GetFrameVolumes().data(), still->GetFrameVolumes().data());
     const auto firstX = [](Model* model) {
         float x = 0.0f;
         std::memcpy(&x, model->GetVertexBuffer()->GetData(), sizeof x);
@@ -256,6 +258,9 @@ TEST_F(ModelManagerTest, ClonesOfAMorphModelShareItsFramesYetMoveApart)
     EXPECT_FLOAT_EQ(firstX(still), start);
     EXPECT_GT(firstX(moving), start);
     EXPECT_EQ(still->GetMorphVertices().size(), 8u);
+    // The moving clone's box follows its frames; the shared boxes stay as read.
+    EXPECT_GT(moving->boundingVolume.localMax.x, still->boundingVolume.localMax.x);
+    EXPECT_FLOAT_EQ(still->GetFrameVolumes()[1].localMax.x, 2.0f);
 }
 
 } // namespace
