@@ -100,7 +100,7 @@ void GUILoadingWindowBase::RunLoading()
     if (engine->shaderManager)
         engine->shaderManager->GetTextureManager()->PreloadTextures();
     // The worker's temporary pictures and the pictures now on the device
-    // were freed into the heaps, which would keep them resident.
+    // were freed into the heap, which would keep them resident.
     win32::ReturnFreeMemory();
 }
 
