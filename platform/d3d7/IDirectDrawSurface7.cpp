@@ -158,6 +158,12 @@ HRESULT IDirectDrawSurface7::EnsureGl()
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        // Mesa (llvmpipe) lets go of what a batch of drawing used only when it
+        // reuses that batch, and it reuses the first idle one. Still running,
+        // this clear would send the first frames' drawing to a second batch
+        // that nothing reuses once frames are drawn one at a time, and their
+        // textures (7 MiB at start-up) would outlive their deletion.
+        glFinish();
         gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
         result = detail::TakeGlError();
     }

@@ -150,6 +150,9 @@ void WindowBuffers::ReleaseOldTarget()
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Finished, so that the window's frames reuse the batches of drawing that
+    // held the old buffers (see IDirectDrawSurface7::EnsureGl).
+    glFinish();
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     if (scissorOn)
         glEnable(GL_SCISSOR_TEST);
