@@ -23,8 +23,8 @@ namespace
 constexpr std::uint32_t VerticesPerGlyph = 4;
 constexpr std::uint32_t IndicesPerGlyph = 6;
 constexpr std::uint32_t BatchVertices = GUIFont::MaxGlyphsPerFrame * VerticesPerGlyph;
-constexpr std::uint32_t LockStepGlyphs = 64;
 constexpr std::uint32_t BatchIndices = GUIFont::MaxGlyphsPerFrame * IndicesPerGlyph;
+constexpr std::uint32_t LockStepGlyphs = 64;
 constexpr char16_t Newline = 10;
 
 bool IsDrawn(char16_t character)

@@ -189,21 +189,16 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
         glDepthMask(GL_TRUE);
         glClearDepth(std::clamp(z, 0.0f, 1.0f));
         mask |= GL_DEPTH_BUFFER_BIT;
-        // GL keeps depth and stencil packed together. A target without
-        // stencil never shows GL's stencil bits, and clearing them with the
-        // depth lets the driver write the pair whole; keeping them makes it
-        // read and merge every pixel (a tenth of a frame's time on llvmpipe).
-        if (target->GetStencilBits() == 0)
-        {
-            glStencilMask(~0u);
-            glClearStencil(0);
-            mask |= GL_STENCIL_BUFFER_BIT;
-        }
     }
-    if (flags & D3DCLEAR_STENCIL)
+    // GL keeps depth and stencil packed together. A target without stencil
+    // never shows GL's stencil bits, and clearing them with the depth lets
+    // the driver write the pair whole; keeping them makes it read and merge
+    // every pixel (a tenth of a frame's time on llvmpipe).
+    const bool stencilWithDepth = (flags & D3DCLEAR_ZBUFFER) && target->GetStencilBits() == 0;
+    if ((flags & D3DCLEAR_STENCIL) || stencilWithDepth)
     {
         glStencilMask(~0u);
-        glClearStencil(static_cast<GLint>(stencil));
+        glClearStencil((flags & D3DCLEAR_STENCIL) ? static_cast<GLint>(stencil) : 0);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     glEnable(GL_SCISSOR_TEST);
