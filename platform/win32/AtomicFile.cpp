@@ -17,12 +17,32 @@ namespace
 
 constexpr const char* TemporarySuffix = ".tmp";
 
+std::string InTheWay(const std::string& path, mode_t mode)
+{
+    const char* kind = S_ISLNK(mode)    ? "a symbolic link"
+                       : S_ISDIR(mode)  ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                                        : "no regular file";
+    return "\"" + path + "\", where the file is written first, is " + kind;
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& targetPath) : target(targetPath), temporary(TemporaryName(targetPath))
+AtomicFile::AtomicFile(const std::string& targetPath) : target(targetPath)
 {
-    stream = win32::fopen(temporary, "wb");
-    if (!stream)
+    const std::string name = TemporaryName(targetPath);
+    if (!RemoveStaleTemporary(ResolvePath(name)))
+        return;
+    stream = win32::CreateNewFile(name, temporary);
+    if (stream)
+        return;
+    // Something took the name since it was found free.
+    struct stat status
+    {
+    };
+    if (errno == EEXIST && ::lstat(temporary.c_str(), &status) == 0)
+        failure = InTheWay(temporary, status.st_mode);
+    else
         KeepFailure();
 }
 
@@ -34,6 +54,31 @@ AtomicFile::~AtomicFile()
 std::string AtomicFile::TemporaryName(const std::string& target)
 {
     return target + TemporarySuffix;
+}
+
+bool AtomicFile::RemoveStaleTemporary(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    // Any other failure to look is met again, and told, by the creation.
+    if (::lstat(path.c_str(), &status) != 0)
+        return true;
+    // Someone else's entry is never replaced: a link would move over the
+    // target, a folder may hold anything.
+    if (!S_ISREG(status.st_mode))
+    {
+        failure = InTheWay(path, status.st_mode);
+        return false;
+    }
+    // Left by a save of this target cut off before its commit. Should the
+    // name be taken again before the creation, that creation refuses it.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    {
+        KeepFailure();
+        return false;
+    }
+    return true;
 }
 
 void AtomicFile::KeepFailure()
@@ -79,7 +124,7 @@ bool AtomicFile::Commit()
             return true;
         KeepFailure();
     }
-    win32::remove(temporary);
+    ::unlink(temporary.c_str());
     return false;
 }
 
@@ -89,7 +134,7 @@ void AtomicFile::Discard()
         return;
     win32::fclose(stream);
     stream = nullptr;
-    win32::remove(temporary);
+    ::unlink(temporary.c_str());
 }
 
 std::vector<std::string> AtomicFile::RemoveLeftovers(const std::string& folder, const std::string& targetMask)

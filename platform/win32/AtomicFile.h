@@ -11,12 +11,15 @@ namespace win32
 // A file that replaces its target whole or not at all. The bytes go to
 // "<target>.tmp" in the target's folder (so the final rename stays on one
 // file system); Commit moves that over the target only once every byte is
-// on the disk. A leftover from a crash is overwritten by the next write of
-// the same target; RemoveLeftovers clears those no write will come back to.
+// on the disk. The temporary is always created anew, never opened: a
+// regular leftover from a crash is removed by the next write of the same
+// target, and anything else found at its name (a link, a folder, a pipe)
+// fails the write rather than be followed, filled or waited on.
+// RemoveLeftovers clears the leftovers no write will come back to.
 class AtomicFile
 {
 public:
-    // Opens the temporary file for writing; IsOpen tells whether it worked.
+    // Creates the temporary file for writing; IsOpen tells whether it worked.
     explicit AtomicFile(const std::string& target);
     // Discards what was not committed.
     ~AtomicFile();
@@ -38,9 +41,9 @@ public:
     // Closes and removes the temporary file; the target is untouched.
     void Discard();
 
-    // The system's text for the first step that failed (opening, a write
+    // The system's text for the first step that failed (creating, a write
     // through Write, or a step of Commit), such as "No space left on
-    // device"; empty while none did.
+    // device", or what stood at the temporary's name; empty while none did.
     const std::string& GetFailure() const { return failure; }
 
     // Removes the temporaries that writes of targets matching targetMask
@@ -51,9 +54,13 @@ public:
     static std::vector<std::string> RemoveLeftovers(const std::string& folder, const std::string& targetMask);
 
 private:
+    // Clears the way for the temporary at its system path; false, with the
+    // failure kept, when something else stands there.
+    bool RemoveStaleTemporary(const std::string& path);
     void KeepFailure();
 
     std::string target;
+    // The system path of the temporary created.
     std::string temporary;
     std::FILE* stream = nullptr;
     std::string failure;

@@ -99,6 +99,29 @@ std::FILE* fopen(const std::string& path, const char* mode)
     return file;
 }
 
+std::FILE* CreateNewFile(const std::string& path, std::string& opened)
+{
+    opened = ResolvePath(path);
+    // The mode is the one "wb" gives a new file, so a save keeps the
+    // permissions its files always had.
+    const int descriptor = ::open(opened.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file)
+    {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(opened.c_str());
+        errno = error;
+        return nullptr;
+    }
+    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr)
+        hooks->fileOpened(file, opened);
+    return file;
+}
+
 int ReadWholeFile(const std::string& path, std::uint64_t limit, std::unique_ptr<std::uint8_t[]>& bytes,
                   std::uint64_t& size, std::uint64_t& got)
 {

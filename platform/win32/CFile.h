@@ -18,6 +18,11 @@ std::string ToSystemPath(const std::string& path);
 // but a regular file: Linux would open a folder, and a device may never end.
 // Null when the file cannot be opened.
 std::FILE* fopen(const std::string& path, const char* mode);
+// Creates a file for writing, as fopen's "wb" would, but only where no entry
+// of that name exists: no link is followed, no pipe waited on, nothing
+// truncated. Resolved as fopen resolves; opened receives the system path.
+// Null when it cannot be created, with errno set (EEXIST: the name is taken).
+std::FILE* CreateNewFile(const std::string& path, std::string& opened);
 // Reads a whole file of at most limit bytes in one go: open, size, one read
 // and close, as fopen, fread and fclose would do it (and counted by the same
 // test hooks), without a stream. 1: read, with got the bytes read (fewer than

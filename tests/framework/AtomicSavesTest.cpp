@@ -9,14 +9,18 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/TestProfileManager.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -221,6 +225,81 @@ TEST_F(AtomicSavesTest, AFullDiskIsToldOnStandardErrorAndInTheLogAndTheNextSaveW
             EXPECT_NO_THROW(subject.saveAgain());
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
             EXPECT_EQ(ReadFileText(path).value_or("<missing>"), subject.savedBytes());
+            subject.drop();
+        }
+    }
+}
+
+// Others may put anything at the name a save writes first. Nothing there is
+// followed, filled or waited on: the save fails and says what stands in its
+// way, the old file stays whole, nothing outside the per-user folder changes,
+// and once the entry is gone the next save works.
+TEST_F(AtomicSavesTest, WhatStandsAtTheTemporaryNameStopsTheSaveAndIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    TempFolder outside("corvellan-outside");
+    const std::string victim = outside.Join("victim.txt");
+    struct Planted
+    {
+        const char* kind;
+        std::function<void(const std::string&)> plant;
+        std::function<bool(const std::string&)> isAsPlanted;
+    };
+    const std::vector<Planted> planted = {
+        {"a symbolic link", [&](const std::string& at) { fs::create_symlink(victim, at); },
+         [&](const std::string& at) { return fs::is_symlink(at) && fs::read_symlink(at) == victim; }},
+        {"a folder",
+         [](const std::string& at) {
+             fs::create_directory(at);
+             ASSERT_TRUE(WriteFileBytes(at + "/inner", "inside"));
+         },
+         [](const std::string& at) {
+             return fs::is_directory(fs::symlink_status(at)) && ReadFileText(at + "/inner") == "inside";
+         }},
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         [](const std::string& at) { return fs::is_fifo(fs::symlink_status(at)); }},
+    };
+    for (const Subject& subject : Subjects())
+    {
+        for (const Planted& entry : planted)
+        {
+            SCOPED_TRACE(std::string(subject.what) + ", " + entry.kind);
+            ASSERT_TRUE(WriteFileBytes(victim, "not the game's"));
+            std::filesystem::remove_all(User());
+            const std::string path = subject.make();
+            const std::string oldBytes = ReadFileText(path).value_or("<missing>");
+            const std::string temporary = win32::AtomicFile::TemporaryName(path);
+            entry.plant(temporary);
+            // A reader, so that a save that opens the pipe fails this test
+            // instead of hanging it.
+            const int reader = fs::is_fifo(temporary) ? ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            const std::string told = fs::path(path).filename().string() + "\" file (\"" + temporary +
+                                     "\", where the file is written first, is " + entry.kind + ")";
+            const int errors = LoggedLines(2, "");
+
+            ::testing::internal::CaptureStderr();
+            EXPECT_NO_THROW(subject.change());
+            const std::string standardError = ::testing::internal::GetCapturedStderr();
+            if (reader >= 0)
+                ::close(reader);
+
+            EXPECT_TRUE(subject.changedInMemory());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), oldBytes);
+            EXPECT_EQ(ReadFileText(victim), "not the game's");
+            EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
+            EXPECT_TRUE(entry.isAsPlanted(temporary));
+            EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
+            EXPECT_NE(standardError.find(told), std::string::npos) << standardError;
+            EXPECT_EQ(LoggedLines(2, ""), errors + 1);
+            EXPECT_EQ(LoggedLines(2, told), 1);
+
+            fs::remove_all(temporary);
+            ::testing::internal::CaptureStderr();
+            EXPECT_NO_THROW(subject.saveAgain());
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), subject.savedBytes());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
             subject.drop();
         }
     }

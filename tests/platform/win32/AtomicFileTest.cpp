@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -86,6 +93,66 @@ TEST_F(AtomicFileTest, HooksCountOnlyTheCallsOnTheNamedPath)
     EXPECT_EQ(win32::fwrite("b", 1, 1, file.GetStream()), 0u);
     EXPECT_EQ(win32::fwrite("c", 1, 1, file.GetStream()), 1u);
     EXPECT_EQ(win32::testing::GetFileOpenCount(), opens + 2);
+}
+
+// The temporary is made anew, never opened: a leftover of a save cut short
+// is removed even where it shares its bytes with another name; anything else
+// at the name, also under another case, which paths are resolved without,
+// is refused and named, and nothing behind it is touched.
+TEST_F(AtomicFileTest, TheTemporaryIsCreatedAnewAndWhatIsNoLeftoverIsRefused)
+{
+    namespace fs = std::filesystem;
+    const std::string outside = folder.Join("outside.txt");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        // Empty: the save goes through.
+        std::string refusal;
+        // Where it stands, when not at the temporary's name as written.
+        std::string elsewhere;
+    };
+    const std::vector<Case> cases = {
+        {"a leftover sharing its bytes with another file",
+         [&] { ASSERT_EQ(::link(outside.c_str(), (target + ".tmp").c_str()), 0); }, "", ""},
+        {"a link", [&] { fs::create_symlink(outside, target + ".tmp"); }, "a symbolic link", ""},
+        {"a link under another case", [&] { fs::create_symlink(outside, folder.Join("SAVE.INI.TMP")); },
+         "a symbolic link", folder.Join("SAVE.INI.TMP")},
+        {"a link to nothing", [&] { fs::create_symlink(folder.Join("new.txt"), target + ".tmp"); }, "a symbolic link",
+         ""},
+        {"a folder", [&] { fs::create_directory(target + ".tmp"); }, "a folder", ""},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo((target + ".tmp").c_str(), 0600), 0); }, "a named pipe", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string at = c.elsewhere.empty() ? target + ".tmp" : c.elsewhere;
+        ASSERT_TRUE(WriteFileBytes(outside, "not ours"));
+        c.plant();
+        // A reader, so that opening the pipe fails this test instead of
+        // hanging it.
+        const int reader = fs::is_fifo(at) ? ::open(at.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        {
+            win32::AtomicFile file(target);
+            EXPECT_EQ(file.IsOpen(), c.refusal.empty());
+            EXPECT_EQ(file.GetFailure(),
+                      c.refusal.empty() ? "" : "\"" + at + "\", where the file is written first, is " + c.refusal);
+            if (file.IsOpen())
+            {
+                EXPECT_EQ(win32::fwrite("new", 1, 3, file.GetStream()), 3u);
+                EXPECT_TRUE(file.Commit());
+            }
+        }
+        if (reader >= 0)
+            ::close(reader);
+        EXPECT_EQ(ReadFileText(target), c.refusal.empty() ? "new" : "old contents");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(ReadFileText(outside), "not ours");
+        EXPECT_FALSE(fs::exists(folder.Join("new.txt")));
+        EXPECT_EQ(fs::exists(fs::symlink_status(at)), !c.refusal.empty());
+        fs::remove_all(at);
+        ASSERT_TRUE(WriteFileBytes(target, "old contents"));
+    }
 }
 
 } // namespace
