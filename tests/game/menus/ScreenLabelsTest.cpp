@@ -7,6 +7,10 @@
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIScroll.h"
 #include "framework/SoundController.h"
+#include "framework/StageRecord.h"
+#include "game/data/GameLevelRecord.h"
+#include "game/data/GameLogicData.h"
+#include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIBackgroundWindow.h"
@@ -14,6 +18,7 @@
 #include "game/menus/GUIDeleteProfileWindow.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
+#include "game/menus/GUIGameLogicLoadingWindow.h"
 #include "game/menus/GUIHelpWindow.h"
 #include "game/menus/GUIIntroductionWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
@@ -24,9 +29,11 @@
 #include "game/menus/GUIRelaxWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
 #include "game/menus/GUITutorialWindow.h"
+#include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "tests/game/menus/DataSetScreenTest.h"
+#include "tools/GUITextPrinter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,6 +361,25 @@ TEST_F(DataSetScreenTest, ShowPlaceAsksForAClick)
     EXPECT_TRUE(M().StepUntil([&] { return screen.result != 0; }, 100, 40));
     screen.Hide();
     M().updates.clear();
+}
+
+TEST_F(DataSetScreenTest, LevelLoadingTypesLoadingBeforeItLoads)
+{
+    Mirabel::LevelManager& levels = *M().levels;
+    Mirabel::GUIUnicorn unicorn(M().engine, M().sounds.get(), M().background.get());
+    Mirabel::GUIGameLogicLoadingWindow screen(M().engine, &levels, M().manager.get(), &unicorn);
+    Mirabel::GameLogicData level(M().engine, "en", levels.stages[0].get(),
+                                 static_cast<Mirabel::GameLevelRecord*>(levels.levels[0][0].get()));
+    M().updates.push_back([&] { screen.Update(); });
+    M().background->ClearText();
+    screen.Show(&level);
+    // The background's printer types the word; the level loads only once it stands whole.
+    const GameTools::GUITextPrinter& printer = M().background->GetPrinter();
+    EXPECT_TRUE(M().StepUntil([&] { return !printer.GetText().empty(); }, 20, 5));
+    EXPECT_EQ(Narrow(printer.GetText()), Narrow(S().Text("LOADING")));
+    screen.Hide();
+    M().updates.clear();
+    M().background->ClearText();
 }
 
 } // namespace
