@@ -59,15 +59,20 @@ void MenuHarness::Start(bool withBackground)
     engine = &fixture.Start();
     engine->guiManager->SetScreenSize(800.0f, 600.0f);
     mouse.emplace(engine->window->handle, 600);
-    for (std::uint32_t id = 0; id <= MenuData::MostFontId; ++id)
-        if (GUIFont* font = engine->guiManager->GetFontManager()->CreateFont(id, nullptr, MenuData::FontFile))
-            font->glyphHeight = MenuData::GlyphHeight;
-    engine->guiManager->GetTextManager()->LoadTexts(MenuData::TextsFile);
     // The game's own default volumes, music 0.16 and sound 0.7: with two
     // equal defaults a screen that mixed them up could not show it.
     sounds = std::make_unique<GameFramework::SoundController>(engine, 0.16f, 0.7f);
-    for (const auto& [number, file] : MenuData::Sounds())
-        sounds->AddSound(number, file, false, 1);
+    if (loadAssets)
+        loadAssets(*engine);
+    else
+    {
+        for (std::uint32_t id = 0; id <= MenuData::MostFontId; ++id)
+            if (GUIFont* font = engine->guiManager->GetFontManager()->CreateFont(id, nullptr, MenuData::FontFile))
+                font->glyphHeight = MenuData::GlyphHeight;
+        engine->guiManager->GetTextManager()->LoadTexts(MenuData::TextsFile);
+        for (const auto& [number, file] : MenuData::Sounds())
+            sounds->AddSound(number, file, false, 1);
+    }
     levels = std::make_unique<Mirabel::LevelManager>(engine);
     profiles = std::make_unique<Mirabel::ProfileManager>(engine, sounds.get(), fixture.folder.Join("profiles"));
     if (!withBackground)

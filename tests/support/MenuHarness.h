@@ -108,6 +108,10 @@ public:
     std::unique_ptr<Mirabel::GUIMenuWindowManager> manager;
     std::vector<std::function<void()>> updates;
     std::uint32_t clock = 100000;
+    // When set, Start calls it for the fonts, texts and sounds instead of
+    // loading those of `data` (a test on another data set, such as the
+    // built pack under the root).
+    std::function<void(OrvaneEngine::Engine&)> loadAssets;
 
 private:
     std::optional<VirtualMouse> mouse;

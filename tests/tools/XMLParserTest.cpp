@@ -185,6 +185,9 @@ TEST_F(XMLParserTest, MarkupAndTextBuildTheTree)
         {"<a><b>", false, "a(b )"},
         {"<a><b ></b  ></a>", false, "a(b )"},
         {"<a v=\"it's\" w='say \"hi\"'/>", false, "a[v=it's;w=say \"hi\";]"},
+        // No entities and no comments but its own: every other character stands for itself.
+        {"<a f=\"C:\\d\\x.mlf\" u='50%&amp;;#=//x' t=\"tab\there\">&lt;1 &amp; 2; #3 = 50% \\ //not\t</a>", false,
+         "a[f=C:\\d\\x.mlf;u=50%&amp;;#=//x;t=tab\there;]{&lt;1 &amp; 2; #3 = 50% \\ //not\t}"},
         // Long values, and a quote in a name that pairs quotes differently
         // from the values.
         {"<a v=\"" + std::string(100, 'v') + "\" w='" + std::string(80, 'w') + " \"q\"' x=\"s\"/>", false,

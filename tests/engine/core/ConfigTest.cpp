@@ -123,11 +123,18 @@ TEST_F(ConfigTest, TextFormsByType)
         const char* name;
         const char* printed;
     } cases[] = {
-        {"g_u -1", "g_u", "-1"},         {"g_u 42abc", "g_u", "42"},
-        {"g_u abc", "g_u", "0"},         {"g_f 2", "g_f", "2.000000"},
-        {"g_f 0.95", "g_f", "0.950000"}, {"g_f x", "g_f", "0.000000"},
-        {"g_b yes", "g_b", "0"},         {"g_b -3", "g_b", "1"},
-        {"g_b true", "g_b", "0"},        {"g_s two words", "g_s", "two words"},
+        {"g_u -1", "g_u", "-1"},
+        {"g_u 42abc", "g_u", "42"},
+        {"g_u abc", "g_u", "0"},
+        {"g_f 2", "g_f", "2.000000"},
+        {"g_f 0.95", "g_f", "0.950000"},
+        {"g_f x", "g_f", "0.000000"},
+        {"g_b yes", "g_b", "0"},
+        {"g_b -3", "g_b", "1"},
+        {"g_b true", "g_b", "0"},
+        {"g_s two words", "g_s", "two words"},
+        // Past the name, only a pair of backslashes means anything.
+        {"g_s 100% & ; #1 = \"q\" 'r' C:\\x\tt \xE9", "g_s", "100% & ; #1 = \"q\" 'r' C:\\x\tt \xE9"},
     };
     for (const auto& c : cases)
     {

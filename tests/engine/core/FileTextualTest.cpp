@@ -140,6 +140,10 @@ TEST(FileTextualTest, WordsAndComments)
         {"a\t\tb", {"a", "", "b"}, {"a", "b"}},
         {"", {""}, {}},
         {"x\r\n", {"x", "", ""}, {"x"}},
+        // Only blanks, line ends and "//" mean anything: the rest stands as written.
+        {"100% C:\\dir\\f &amp; a;b #c x=y \"q\" 'r' /s a/ /b \xE9",
+         {"100%", "C:\\dir\\f", "&amp;", "a;b", "#c", "x=y", "\"q\"", "'r'", "/s", "a/", "/b", "\xE9"},
+         {"100%", "C:\\dir\\f", "&amp;", "a;b", "#c", "x=y", "\"q\"", "'r'", "/s", "a/", "/b", "\xE9"}},
     };
     for (const auto& c : cases)
     {
@@ -167,9 +171,17 @@ TEST(FileTextualTest, LineEnds)
         std::string bytes;
         Strings lines;
     } cases[] = {
-        {"a\rb", {"a", "b"}}, {"a\nb", {"a", "b"}},           {"a\r\nb", {"a", "b"}}, {"a\n\rb", {"a", "", "b"}},
-        {"a\r\n", {"a", ""}}, {"a\r\n\r\nb", {"a", "", "b"}}, {"a", {"a"}},           {"", {""}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n", {"a", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a", {"a"}},
+        {"", {""}},
         {"\n", {"", ""}},
+        // A line keeps its tabs, blanks and marks as written.
+        {"\t100% \\x &amp; ;y #z a=b \"q\" 'r' /s\t\nnext", {"\t100% \\x &amp; ;y #z a=b \"q\" 'r' /s\t", "next"}},
     };
     for (const auto& c : cases)
     {
@@ -521,7 +533,9 @@ TEST(FileTextualTest, UnusualCharactersAtEveryPlaceInAWord)
         const bool wide = encoding != FileTextual::EncodingAnsi;
         std::u16string text;
         Strings words{""};
-        for (const char16_t unusual : {u'\u0001', u'\u001B', u'\u00A0', u'\u00E9', u'\u2021'})
+        // Marks that mean something to other readers are letters to this one.
+        for (const char16_t unusual : {u'\u0001', u'\u001B', u'\u00A0', u'\u00E9', u'\u2021', u'%', u'\\', u'&', u';',
+                                       u'#', u'=', u'"', u'\'', u'/'})
         {
             for (std::size_t place = 0; place <= 12; ++place)
             {

@@ -116,6 +116,10 @@ TEST_P(GUITextManagerTest, ReadsTheLineGrammar)
                            u"first file",
                            u"[ONLY_FIRST]",
                            u"kept",
+                           u"[LITERAL]",
+                           u"\t100% \"%PROFILE_NAME%\" & 'it' ; #1 = C:\\x / [no key] &amp;\t",
+                           u"[A=B;C#%&]",
+                           u"a key of marks",
                        });
     Write("second.ini", {u"[ok]", u"second file"});
     texts.LoadTexts("first.ini");
@@ -142,6 +146,9 @@ TEST_P(GUITextManagerTest, ReadsTheLineGrammar)
         {"EXIT_TEXT_", 1, u"UNKNOWN"},
         {"OK", -1, u"second file"},
         {"ONLY_FIRST", -1, u"kept"},
+        // Nothing but brackets and "//" has a meaning: the text is taken whole.
+        {"LITERAL", -1, u"\t100% \"%PROFILE_NAME%\" & 'it' ; #1 = C:\\x / [no key] &amp;\t"},
+        {"a=b;c#%&", -1, u"a key of marks"},
         {"NEVER_WRITTEN", -1, u"UNKNOWN"},
     };
     for (const auto& c : cases)

@@ -30,9 +30,9 @@ std::vector<BackgroundLayerList::Layer> ReadText(const std::string& text)
 
 TEST(BackgroundLayerListTest, ReadsEveryLayerWithItsPlaceNamesFlagAndStage)
 {
-    const auto layers = ReadText("4 // layers\r\nsky _none_ 1 0\r\nhills _NONE_ 0 0\r\ncastle sparkles 0 2\r\n"
-                                 "moon Glow_Dust -1 -3\r\n");
-    ASSERT_EQ(layers.size(), 4u);
+    const auto layers = ReadText("5 // layers\r\nsky _none_ 1 0\r\nhills _NONE_ 0 0\r\ncastle sparkles 0 2\r\n"
+                                 "moon Glow_Dust -1 -3\r\nsun%&;#='\"\\x a=b#c 0\t1\r\n");
+    ASSERT_EQ(layers.size(), 5u);
     struct Expected
     {
         const char* model;
@@ -47,6 +47,8 @@ TEST(BackgroundLayerListTest, ReadsEveryLayerWithItsPlaceNamesFlagAndStage)
         {"castle", "sparkles", false, 2, true},
         // Underscores stay; any value other than 0 builds the layer in the background.
         {"moon", "Glow_Dust", true, -3, true},
+        // Names are words: only blanks, tabs, line ends and "//" end or cut them.
+        {"sun%&;#='\"\\x", "a=b#c", false, 1, true},
     };
     for (std::size_t i = 0; i < layers.size(); ++i)
     {

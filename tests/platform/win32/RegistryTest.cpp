@@ -123,6 +123,8 @@ TEST_F(RegistryTest, FileLinesGiveTextValuesByNameInAnyCase)
                              "Language=ru\n"
                              "Title=Ж \xE2\x82\xAC\n"
                              "  Spaced = kept as written\n"
+                             "Literal=100% C:\\Games & more; #1 \"q\" 'r'\tend\n"
+                             "a;b#c=value\n"
                              "Last";
     ASSERT_TRUE(WriteFileBytes(user.Join("Brackwell Games/Corvellan/registry.ini"), file));
 
@@ -135,6 +137,9 @@ TEST_F(RegistryTest, FileLinesGiveTextValuesByNameInAnyCase)
         {"Title", "Ж \xE2\x82\xAC"},
         {"  Spaced ", " kept as written"},
         {"Spaced", std::nullopt},
+        // Only a leading ";" or "#" and the first "=" mean anything.
+        {"Literal", "100% C:\\Games & more; #1 \"q\" 'r'\tend"},
+        {"A;B#C", "value"},
         {"; a comment", std::nullopt},
         {"# another", std::nullopt},
         {"no equals sign here", std::nullopt},
