@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -177,9 +178,27 @@ bool StartDetached(const std::string& file)
     return childOk && got == 0;
 }
 
+// A name with a "." or ".." level names its entry through another: "x\.."
+// would take the folder that holds x, and "x\." x itself.
+bool HasDotLevel(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view level(path.data() + start, end - start);
+        if (level == "." || level == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool Delete(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || HasDotLevel(path))
         return false;
     const auto entry = Locate(path);
     if (!entry)

@@ -34,9 +34,10 @@ struct SHFILEOPSTRUCTA
 };
 
 // FO_DELETE only: deletes each file or folder tree of pFrom. Symbolic links
-// are removed, never followed. A path that is, after ".", ".." and links,
-// the root, the home folder, the program's folder, the application-data
-// folder or an ancestor of one of them is refused and left alone.
+// are removed, never followed, also inside a tree. A path with a "." or ".."
+// level is refused and left alone, and so is one that is, after links, the
+// root, the home folder, the program's folder, the application-data folder or
+// an ancestor of one of them.
 // 0 when everything named was deleted.
 int SHFileOperationA(SHFILEOPSTRUCTA* operation);
 

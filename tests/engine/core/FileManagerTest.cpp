@@ -676,6 +676,27 @@ TEST(DeletePathTest, NeverTakesTheSystemOrTheProgramWithIt)
     EXPECT_TRUE(std::filesystem::exists(folder.Join("x.txt")));
 }
 
+// "x\.." would take the folder that holds x, "x\." x itself.
+TEST(DeletePathTest, NamesThroughDotLevelsAreRefused)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/anna/shot.tga"), "x"));
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/anna.prf"), "x"));
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/.../x"), "x"));
+    win32::testing::SetDeleteRecording(true);
+    const std::string profiles = folder.Path() + "\\user\\profiles";
+    for (const std::string& path :
+         {profiles + "\\..", profiles + "\\.", profiles + "\\anna\\..", profiles + "\\anna\\..\\..",
+          profiles + "\\.\\anna", profiles + "\\anna\\..\\anna.prf", folder.Join("user/profiles/..")})
+        FileManager::DeletePath(path);
+    EXPECT_EQ(win32::testing::GetRecordedDeletes(), std::vector<std::string>{});
+    FileManager::DeletePath(profiles + "\\anna");
+    FileManager::DeletePath(profiles + "\\...");
+    EXPECT_EQ(win32::testing::GetRecordedDeletes(),
+              (std::vector<std::string>{folder.Join("user/profiles/anna"), folder.Join("user/profiles/...")}));
+    win32::testing::ResetShell();
+}
+
 TEST(DeletePathTest, DeletesFilesTreesAndLinksButNotHomeOrTheAppDataFolder)
 {
     TempFolder folder;
