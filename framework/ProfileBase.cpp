@@ -45,6 +45,19 @@ std::string WithRandomDigits(std::string text)
     return text;
 }
 
+// One entry of a folder, named by itself rather than through another.
+bool IsOwnEntryName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
+std::string FileStem(const std::string& fileName)
+{
+    std::string stem = fileName;
+    OrvaneEngine::ChangeExtension(stem, "");
+    return stem;
+}
+
 } // namespace
 
 ProfileBase::ProfileBase(OrvaneEngine::Engine* engineIn, const std::string& /*fileName*/, const std::string& folderIn,
@@ -207,20 +220,24 @@ void ProfileBase::Rename(const std::u16string& newName)
 
 void ProfileBase::DeleteFiles()
 {
-    if (fileName.empty())
+    if (!IsOwnEntryName(fileName))
         return;
     OrvaneEngine::FileManager::DeletePath(GetProfilesFolderPath(fileName));
-    // A file named ".prf" has no folder of its own: its path is the folder
-    // of every profile.
-    std::string stem = fileName;
-    OrvaneEngine::ChangeExtension(stem, "");
-    if (!stem.empty())
-        OrvaneEngine::FileManager::DeletePath(path);
+    // The stems of ".prf", "..prf" and "...prf" would name the profiles
+    // folder or the per-user folder: such a file has no folder of its own.
+    const std::string stem = FileStem(fileName);
+    if (IsOwnEntryName(stem) && stem != fileName)
+        OrvaneEngine::FileManager::DeletePath(GetProfilesFolderPath(stem));
 }
 
 std::string ProfileBase::GetProfilesFolderPath(const std::string& fileNameIn) const
 {
     return folder + "\\profiles\\" + fileNameIn;
+}
+
+bool ProfileBase::IsProfileFileName(const std::string& fileNameIn)
+{
+    return IsOwnEntryName(fileNameIn) && IsOwnEntryName(FileStem(fileNameIn));
 }
 
 LevelResult* ProfileBase::FindLevelResult(std::uint32_t stage, std::uint32_t level) const

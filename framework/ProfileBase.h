@@ -60,8 +60,15 @@ public:
     void Save();
     // The file name stays.
     void Rename(const std::u16string& newName);
+    // The profile's file and its own folder, each only when its name is an
+    // entry of the profiles folder (see IsProfileFileName).
     void DeleteFiles();
     std::string GetProfilesFolderPath(const std::string& fileName) const;
+    // Whether a file of the profiles folder can be a profile's: the name and
+    // its stem (its own folder's name) are each one entry of that folder,
+    // not empty, "." or "..", which would stand for the profiles folder or
+    // the per-user folder, and without a separator.
+    static bool IsProfileFileName(const std::string& fileName);
     // Of the profile's current mode; null when the level has no result.
     LevelResult* FindLevelResult(std::uint32_t stage, std::uint32_t level) const;
     // Keeps the better time of a level already played; saves.

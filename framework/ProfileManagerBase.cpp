@@ -43,6 +43,11 @@ void ProfileManagerBase::LoadProfiles()
     {
         const std::size_t separator = entry.find_last_of("\\/");
         const std::string fileName = separator == std::string::npos ? entry : entry.substr(separator + 1);
+        if (!ProfileBase::IsProfileFileName(fileName))
+        {
+            messageManager->Error("\"" + entry + "\" is no profile: its name gives it no folder of its own");
+            continue;
+        }
         try
         {
             profiles.push_back(LoadProfileFile(fileName));

@@ -43,7 +43,8 @@ public:
 
     // A relative path is taken under the program's folder in these four.
     static bool ExistsOnDisk(const std::string& path);
-    // Deletes a file or a folder tree. Never reports; refuses the empty path
+    // Deletes a file or a folder tree, links in it removed, never followed.
+    // Never reports; refuses the empty path, a path with a "." or ".." level,
     // and folders whose loss would take the system, the home or the program
     // with them.
     static void DeletePath(const std::string& path);

@@ -21,7 +21,7 @@ std::string GetExtension(const std::string& path);
 void ChangeExtension(std::string& path, const std::string& extension);
 bool HasExtension(const std::string& path, const std::string& extension);
 // The user's application-data folder, created when missing; empty when
-// there is none.
+// there is none, and standard error then says why.
 std::string GetAppDataFolder();
 
 } // namespace OrvaneEngine

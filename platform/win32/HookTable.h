@@ -112,6 +112,9 @@ struct HookTable
     // (true) or joined and let go (false).
     bool (*isThreadRefused)();
     void (*threadLifetime)(bool started);
+    // The home folder the password database gives the account (answers true
+    // when the hook gave one; an empty one for an account without a home).
+    bool (*accountHome)(std::string& home);
 };
 
 inline constinit std::atomic<const HookTable*> hookTable{nullptr};

@@ -1,4 +1,5 @@
 #include "platform/win32/Shell.h"
+#include "platform/win32/AppDataFolder.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/PathResolution.h"
@@ -10,11 +11,14 @@
 
 #include <cerrno>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,22 +30,6 @@ namespace
 namespace fs = std::filesystem;
 
 using detail::AbsoluteVariable;
-
-// Where the application-data folder is, whether or not it exists.
-std::optional<std::string> AppDataLocation()
-{
-    std::optional<std::string> folder = AbsoluteVariable("XDG_DATA_HOME");
-    if (!folder)
-    {
-        const auto home = AbsoluteVariable("HOME");
-        if (!home)
-            return std::nullopt;
-        folder = *home + "/.local/share";
-    }
-    while (folder->size() > 1 && folder->back() == '/')
-        folder->pop_back();
-    return folder;
-}
 
 std::optional<fs::path> ProgramFolder()
 {
@@ -59,10 +47,12 @@ std::vector<fs::path> ProtectedFolders()
     std::vector<fs::path> given;
     if (const auto home = AbsoluteVariable("HOME"))
         given.emplace_back(*home);
+    if (const auto accountHome = detail::AccountHome())
+        given.emplace_back(*accountHome);
     if (const auto program = ProgramFolder())
         given.push_back(*program);
-    if (const auto appData = AppDataLocation())
-        given.emplace_back(*appData);
+    if (const auto appData = detail::FindAppDataFolder(false); !appData.folder.empty())
+        given.emplace_back(appData.folder);
     for (const fs::path& folder : given)
     {
         std::error_code error;
@@ -177,9 +167,43 @@ bool StartDetached(const std::string& file)
     return childOk && got == 0;
 }
 
+// A name with a "." or ".." level names its entry through another: "x\.."
+// would take the folder that holds x, and "x\." x itself.
+bool HasDotLevel(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view level(path.data() + start, end - start);
+        if (level == "." || level == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Says once why the per-user files have no folder of their own; a later
+// failure for another reason is said again.
+void SayNoAppDataFolder(const std::string& reasons)
+{
+    static std::mutex sayingMutex;
+    static std::string said;
+    const std::string text =
+        "No application-data folder: " + reasons + "; the per-user files go under the program's folder instead";
+    std::lock_guard lock(sayingMutex);
+    if (text == said)
+        return;
+    said = text;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 bool Delete(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || HasDotLevel(path))
         return false;
     const auto entry = Locate(path);
     if (!entry)
@@ -215,15 +239,13 @@ HRESULT SHGetFolderPathA(HWND, int folder, void*, std::uint32_t, char* path)
     path[0] = '\0';
     if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_APPDATA)
         return E_FAIL;
-    const auto location = AppDataLocation();
-    if (!location || location->size() >= MAX_PATH)
+    const detail::AppDataSearch search = detail::FindAppDataFolder((folder & CSIDL_FLAG_CREATE) != 0);
+    if (search.folder.empty())
+    {
+        SayNoAppDataFolder(search.reasons);
         return E_FAIL;
-    std::error_code error;
-    if (folder & CSIDL_FLAG_CREATE)
-        fs::create_directories(*location, error);
-    if (error || !fs::is_directory(*location, error))
-        return E_FAIL;
-    std::memcpy(path, location->c_str(), location->size() + 1);
+    }
+    std::memcpy(path, search.folder.c_str(), search.folder.size() + 1);
     return S_OK;
 }
 

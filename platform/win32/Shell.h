@@ -34,20 +34,21 @@ struct SHFILEOPSTRUCTA
 };
 
 // FO_DELETE only: deletes each file or folder tree of pFrom. Symbolic links
-// are removed, never followed. A path that is, after ".", ".." and links,
-// the root, the home folder, the program's folder, the application-data
-// folder or an ancestor of one of them is refused and left alone.
+// are removed, never followed, also inside a tree. A path with a "." or ".."
+// level is refused and left alone, and so is one that is, after links, the
+// root, the home folder, the account's home, the program's folder, the
+// application-data folder or an ancestor of one of them.
 // 0 when everything named was deleted.
 int SHFileOperationA(SHFILEOPSTRUCTA* operation);
 
 constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_FLAG_CREATE = 0x8000;
 
-// CSIDL_APPDATA: $XDG_DATA_HOME when it is set and absolute, else
-// $HOME/.local/share, into path (MAX_PATH characters). With
-// CSIDL_FLAG_CREATE the folder is created when it is missing. E_FAIL, with
-// path empty, when neither variable is usable, the folder cannot be made or
-// the text does not fit.
+// CSIDL_APPDATA: the folder of the base-directory rules (see
+// detail::FindAppDataFolder: $XDG_DATA_HOME, $HOME/.local/share, the
+// account's home), into path (MAX_PATH characters). With CSIDL_FLAG_CREATE
+// the folder is made when it is missing. E_FAIL, with path empty, when no
+// place gives a folder; standard error then says why, once for each reason.
 HRESULT SHGetFolderPathA(HWND owner, int folder, void* token, std::uint32_t flags, char* path);
 
 // The verb "open" with a non-empty file: starts "xdg-open <file>" in its own

@@ -364,6 +364,70 @@ TEST_F(ProfileBaseTest, DeleteFilesTakesTheFileAndTheProfilesOwnFolderOnly)
     EXPECT_TRUE(std::filesystem::exists(ProfilesFolder() + "/" + other->GetFileName()));
 }
 
+// Whatever its file is called, a deleted profile takes its file and its own
+// folder with it, never the folders around them nor what a link in its
+// folder points to.
+TEST_F(ProfileBaseTest, DeletingAProfileTakesItsOwnFileAndFolderAndNothingElse)
+{
+    enum class Own
+    {
+        None,          // the stem names no folder of the profile's own
+        Folder,        // a folder holding a file and links to what lies outside
+        LinkToOutside, // the folder's name taken by a link
+    };
+    struct Case
+    {
+        const char* fileName;
+        const char* ownFolder;
+        Own own;
+    };
+    const std::vector<Case> cases = {
+        {"...prf", nullptr, Own::None},
+        {"..prf", nullptr, Own::None},
+        {".prf", nullptr, Own::None},
+        {"....prf", "...", Own::Folder},
+        {"anna_1234.prf", "anna_1234", Own::Folder},
+        {"bert.prf", "bert", Own::LinkToOutside},
+    };
+    const std::string outside = folder.Join("outside");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fileName);
+        std::filesystem::remove_all(User());
+        for (const char* name : {"profiles/other.prf", "profiles/other/shot.tga", "profiles.pmf", "high_scores.hsf",
+                                 "Corvellan.ini", "Corvellan.html"})
+        {
+            ASSERT_TRUE(WriteFileBytes(User() + "/" + name, name));
+        }
+        ASSERT_TRUE(WriteFileBytes(outside + "/keep.txt", "keep"));
+        ProfileFileContents contents;
+        contents.name = u"Dots";
+        ASSERT_TRUE(ProfileFileWriter::WriteTo(ProfilesFolder() + "/" + c.fileName, contents));
+        auto expected = Listing();
+        expected.erase(ProfilesFolder() + "/" + c.fileName);
+        const std::string own = ProfilesFolder() + "/" + (c.ownFolder ? c.ownFolder : "");
+        if (c.own == Own::Folder)
+        {
+            ASSERT_TRUE(WriteFileBytes(own + "/shot.tga", "x"));
+            std::filesystem::create_directory_symlink(outside, own + "/folder-link");
+            std::filesystem::create_symlink(outside + "/keep.txt", own + "/file-link");
+        }
+        else if (c.own == Own::LinkToOutside)
+        {
+            std::filesystem::create_directory_symlink(outside, own);
+        }
+
+        Load(c.fileName)->DeleteFiles();
+        EXPECT_EQ(Listing(), expected);
+        EXPECT_FALSE(std::filesystem::exists(ProfilesFolder() + "/" + c.fileName));
+        if (c.own != Own::None)
+        {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(own)));
+        }
+        EXPECT_EQ(ReadFileText(outside + "/keep.txt"), "keep");
+    }
+}
+
 TEST_F(ProfileBaseTest, RenameKeepsTheFileNameAndSaves)
 {
     const auto profile = Create(u"Anna Lee");

@@ -259,6 +259,38 @@ TEST_F(ProfileManagerBaseTest, ProfileFilesThatFailToLoadStayOnDiskUnlisted)
     EXPECT_EQ(LoggedLines(2, "format version (103)"), 1);
 }
 
+// The stems of these names would make the profiles folder or the per-user
+// folder the profile's own, to be deleted with it.
+TEST_F(ProfileManagerBaseTest, FilesWhoseNamesGiveNoFolderOfTheirOwnAreLeftOutAndLogged)
+{
+    struct Case
+    {
+        const char* fileName;
+        const char16_t* name;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {".prf", u"One", false},    {"..prf", u"Two", false},    {"...prf", u"Three", false},
+        {"....prf", u"Four", true}, {"anna.prf", u"Anna", true},
+    };
+    for (const Case& c : cases)
+        PutProfile(c.fileName, c.name);
+
+    TestProfileManager& profiles = Make();
+    EXPECT_EQ(Names(profiles), (std::vector<std::u16string>{u"Anna", u"Four"}));
+    for (const Case& c : cases)
+    {
+        const std::string said = std::string("\\") + c.fileName + "\" is no profile";
+        EXPECT_EQ(LoggedLines(2, said), c.listed ? 0 : 1) << c.fileName;
+    }
+    profiles.DeleteProfile(u"Four");
+    profiles.DeleteProfile(u"Anna");
+    EXPECT_TRUE(profiles.profiles.empty());
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(ProfilesFolder() + "/" + c.fileName), !c.listed) << c.fileName;
+    EXPECT_EQ(ListFile(), ProfileListWriter::Build(u"", {}));
+}
+
 // A per-user folder named relative to the root reaches the packs too.
 TEST_F(ProfileManagerBaseTest, PackedProfilesAreListedLikeAnyOther)
 {

@@ -46,5 +46,6 @@ void RegistryValueQueried(const std::string& name);
 bool RecordMessageBox(const std::string& text, const std::string& caption, std::uint32_t type);
 bool IsThreadRefused();
 void ThreadLifetime(bool started);
+bool AccountHome(std::string& home);
 
 } // namespace win32::testing::entries

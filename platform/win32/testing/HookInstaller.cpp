@@ -36,6 +36,7 @@ constexpr detail::HookTable table{
     .messageBox = entries::RecordMessageBox,
     .isThreadRefused = entries::IsThreadRefused,
     .threadLifetime = entries::ThreadLifetime,
+    .accountHome = entries::AccountHome,
 };
 
 // Runs before main in every program that links the hook library.

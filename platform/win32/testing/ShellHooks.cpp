@@ -16,6 +16,7 @@ bool recording = false;
 std::vector<std::string> recorded;
 bool recordingShell = true;
 std::vector<ShellExecuteCall> shellCalls;
+std::optional<std::string> accountHome;
 } // namespace
 
 bool entries::RecordDelete(const std::string& systemPath)
@@ -33,6 +34,20 @@ bool entries::RecordShellExecute(const std::string& verb, const std::string& fil
     if (recordingShell)
         shellCalls.push_back(std::move(call));
     return recordingShell;
+}
+
+bool entries::AccountHome(std::string& home)
+{
+    std::lock_guard lock(recordingMutex);
+    if (accountHome)
+        home = *accountHome;
+    return accountHome.has_value();
+}
+
+void SetAccountHome(const std::optional<std::string>& home)
+{
+    std::lock_guard lock(recordingMutex);
+    accountHome = home;
 }
 
 void SetDeleteRecording(bool on)
@@ -66,6 +81,7 @@ void ResetShell()
     recorded.clear();
     recordingShell = true;
     shellCalls.clear();
+    accountHome.reset();
 }
 
 } // namespace win32::testing

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,13 @@ struct ShellExecuteCall
 void SetShellExecuteRecording(bool on);
 std::vector<ShellExecuteCall> GetShellExecuteCalls();
 
-// Deleting for real again and recording shell requests; forgets what was
-// recorded.
+// The home folder the password database gives the account, in place of the
+// real one: a folder, or empty for an account without a home. Nothing: the
+// real one again.
+void SetAccountHome(const std::optional<std::string>& home);
+
+// Deleting for real again, recording shell requests and the real account's
+// home; forgets what was recorded.
 void ResetShell();
 
 } // namespace win32::testing

@@ -590,34 +590,65 @@ TEST(PathFunctionsTest, FoldersAndAbsolutePaths)
 TEST(PathFunctionsTest, AppDataFolderFollowsTheVariablesAndIsCreated)
 {
     TempFolder home;
+    ASSERT_TRUE(WriteFileBytes(home.Join("file"), "not a folder"));
+    // The account's home from the password database is a test's folder
+    // (null: an account without a home), so that no case writes into the
+    // real one.
     const struct
     {
         const char* dataHome;
         const char* homeValue;
+        const char* accountHome;
         std::string expected;
+        const char* said; // on standard error when there is no folder
     } cases[] = {
-        {"<home>/fresh/data", "<home>", "<home>/fresh/data"},
-        {"relative/data", "<home>", "<home>/.local/share"},
-        {nullptr, "<home>", "<home>/.local/share"},
-        {"", "<home>", "<home>/.local/share"},
-        {nullptr, nullptr, ""},
-        {"relative", "relative-home", ""},
+        {"<home>/fresh/data", "<home>", "<home>/account", "<home>/fresh/data", nullptr},
+        {"<home>/trailing//", "<home>", "<home>/account", "<home>/trailing", nullptr},
+        {"relative/data", "<home>", "<home>/account", "<home>/.local/share", nullptr},
+        {nullptr, "<home>", "<home>/account", "<home>/.local/share", nullptr},
+        {"", "<home>", "<home>/account", "<home>/.local/share", nullptr},
+        {"<home>/file", "<home>", "<home>/account", "<home>/.local/share", nullptr},
+        {"<home>/file/below", "<home>", "<home>/account", "<home>/.local/share", nullptr},
+        {nullptr, nullptr, "<home>/account", "<home>/account/.local/share", nullptr},
+        {"relative", "relative-home", "<home>/account", "<home>/account/.local/share", nullptr},
+        {"<home>/file", "", "<home>/account", "<home>/account/.local/share", nullptr},
+        {nullptr, nullptr, nullptr, "",
+         "No application-data folder: HOME is not set; the password database gives this account no home folder"},
+        {"<home>/file", "<home>/file", "<home>/account", "",
+         "No application-data folder: \"<home>/file\" (from XDG_DATA_HOME) is no usable folder (Not a directory); "
+         "\"<home>/file/.local/share\" (from HOME) is no usable folder (Not a directory)"},
+        {"relative", "relative-home", "<home>/file", "",
+         "XDG_DATA_HOME \"relative\" is not absolute; HOME \"relative-home\" is not absolute; "
+         "\"<home>/file/.local/share\" (from the password database) is no usable folder (Not a directory)"},
     };
     auto expand = [&](std::string text) {
-        if (const auto at = text.find("<home>"); at != std::string::npos)
+        for (auto at = text.find("<home>"); at != std::string::npos; at = text.find("<home>", at))
             text.replace(at, 6, home.Path());
         return text;
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "unset") + ", " + (c.homeValue ? c.homeValue : "unset"));
         const std::string dataHome = c.dataHome ? expand(c.dataHome) : "";
         const std::string homeValue = c.homeValue ? expand(c.homeValue) : "";
         ScopedEnvironment data("XDG_DATA_HOME", c.dataHome ? std::optional(dataHome) : std::nullopt);
         ScopedEnvironment homeVariable("HOME", c.homeValue ? std::optional(homeValue) : std::nullopt);
+        win32::testing::SetAccountHome(c.accountHome ? expand(c.accountHome) : "");
+        ::testing::internal::CaptureStderr();
         const std::string folder = GetAppDataFolder();
-        EXPECT_EQ(folder, expand(c.expected)) << (c.dataHome ? c.dataHome : "unset");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(folder, expand(c.expected));
         EXPECT_TRUE(folder.empty() || std::filesystem::is_directory(folder));
+        if (c.said != nullptr)
+        {
+            EXPECT_NE(said.find(expand(c.said)), std::string::npos) << said;
+        }
+        else
+        {
+            EXPECT_EQ(said, "");
+        }
     }
+    win32::testing::ResetShell();
 }
 
 TEST(PathFunctionsTest, CreateDirectoriesMakesEveryLevelBeforeTheLastSeparator)
@@ -674,6 +705,27 @@ TEST(DeletePathTest, NeverTakesTheSystemOrTheProgramWithIt)
     EXPECT_EQ(win32::testing::GetRecordedDeletes(), std::vector<std::string>{folder.Join("x.txt")});
     win32::testing::ResetShell();
     EXPECT_TRUE(std::filesystem::exists(folder.Join("x.txt")));
+}
+
+// "x\.." would take the folder that holds x, "x\." x itself.
+TEST(DeletePathTest, NamesThroughDotLevelsAreRefused)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/anna/shot.tga"), "x"));
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/anna.prf"), "x"));
+    ASSERT_TRUE(WriteFileBytes(folder.Join("user/profiles/.../x"), "x"));
+    win32::testing::SetDeleteRecording(true);
+    const std::string profiles = folder.Path() + "\\user\\profiles";
+    for (const std::string& path :
+         {profiles + "\\..", profiles + "\\.", profiles + "\\anna\\..", profiles + "\\anna\\..\\..",
+          profiles + "\\.\\anna", profiles + "\\anna\\..\\anna.prf", folder.Join("user/profiles/..")})
+        FileManager::DeletePath(path);
+    EXPECT_EQ(win32::testing::GetRecordedDeletes(), std::vector<std::string>{});
+    FileManager::DeletePath(profiles + "\\anna");
+    FileManager::DeletePath(profiles + "\\...");
+    EXPECT_EQ(win32::testing::GetRecordedDeletes(),
+              (std::vector<std::string>{folder.Join("user/profiles/anna"), folder.Join("user/profiles/...")}));
+    win32::testing::ResetShell();
 }
 
 TEST(DeletePathTest, DeletesFilesTreesAndLinksButNotHomeOrTheAppDataFolder)

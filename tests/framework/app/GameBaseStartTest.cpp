@@ -15,10 +15,12 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/RegistryHooks.h"
+#include "platform/win32/testing/ShellHooks.h"
 #include "platform/win32/testing/TickCountHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestGameData.h"
 #include "tests/support/TestGameFolders.h"
@@ -187,12 +189,73 @@ TEST(GameBaseStartTest, WithoutADataHomeThePlayerFolderHangsOffTheRoot)
     TestGameFolders folders;
     corvellan::test::ScopedEnvironment noData("XDG_DATA_HOME", std::nullopt);
     corvellan::test::ScopedEnvironment noHome("HOME", std::nullopt);
+    wt::SetAccountHome("");
     {
         TestGameJournal journal;
         TestGame game(journal, {});
         EXPECT_EQ(game.GetUserFolder(), "\\Brackwell Games\\Corvellan");
     }
     EXPECT_TRUE(corvellan::test::ReadFileText(folders.program.Join("Brackwell Games/Corvellan/Corvellan.html")));
+    wt::ResetShell();
+}
+
+// An unusable data home falls back by the base-directory rules; with no
+// usable place left the files stay beside the program and standard error
+// says why. The account's home is a test folder, never the real one.
+TEST(GameBaseStartTest, PlayerFilesFollowTheDataHomeRulesOrStandardErrorSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        const char* dataHome;     // under the test's home; null: unset
+        bool homeSet;             // HOME is the test's home
+        const char* accountHome;  // under the test's home; "": none
+        const char* playerFolder; // under the test's home; null: under the program's folder
+        const char* said;         // on standard error; null: nothing about the folder
+    };
+    const std::vector<Case> cases = {
+        {"data home a regular file", "file", true, "account", ".local/share", nullptr},
+        {"no HOME", nullptr, false, "account", "account/.local/share", nullptr},
+        {"no usable place", "file", false, "", nullptr,
+         "No application-data folder: \"<home>/file\" (from XDG_DATA_HOME) is no usable folder (Not a directory); "
+         "HOME is not set; the password database gives this account no home folder; the per-user files "
+         "go under the program's folder instead"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestGameFolders folders;
+        corvellan::test::TempFolder home("corvellan-home");
+        ASSERT_TRUE(corvellan::test::WriteFileBytes(home.Join("file"), "not a folder"));
+        corvellan::test::ScopedEnvironment dataVariable(
+            "XDG_DATA_HOME", c.dataHome ? std::optional(home.Join(c.dataHome)) : std::nullopt);
+        corvellan::test::ScopedEnvironment homeVariable("HOME", c.homeSet ? std::optional(home.Path()) : std::nullopt);
+        wt::SetAccountHome(*c.accountHome ? home.Join(c.accountHome) : "");
+        const std::string players = c.playerFolder ? home.Join(c.playerFolder) + "/Brackwell Games/Corvellan"
+                                                   : folders.program.Join("Brackwell Games/Corvellan");
+        testing::internal::CaptureStderr();
+        {
+            TestGameJournal journal;
+            TestGame game(journal, {});
+            EXPECT_EQ(game.GetUserFolder(), c.playerFolder ? home.Join(c.playerFolder) + "\\Brackwell Games\\Corvellan"
+                                                           : "\\Brackwell Games\\Corvellan");
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(
+            Contains(corvellan::test::ReadFileText(players + "/Corvellan.html").value_or(""), "Corvellan Log end: "));
+        EXPECT_TRUE(corvellan::test::ReadFileText(players + "/Corvellan.ini").has_value());
+        if (c.said != nullptr)
+        {
+            std::string expected = c.said;
+            expected.replace(expected.find("<home>"), 6, home.Path());
+            EXPECT_TRUE(Contains(said, expected + "\n")) << said;
+        }
+        else
+        {
+            EXPECT_FALSE(Contains(said, "application-data")) << said;
+        }
+        wt::ResetShell();
+    }
 }
 
 TEST(GameBaseStartTest, EngineSettingsHoldTheFrameworkValues)
