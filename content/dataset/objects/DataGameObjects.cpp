@@ -209,7 +209,7 @@ const std::vector<Point2>& DataGameObjects::TrackPoints()
     // the title plate a won level raises over x 140 to 660 from y 540. The
     // pit stays right of the corner where the in-game panel prints its
     // statistics lines (x 8, y 482 to 525).
-    static const std::vector<Point2> points = {{775.0f, 20.0f},  {600.0f, 170.0f},  {775.0f, 330.0f},
+    static const std::vector<Point2> points = {{775.0f, 20.0f},  {600.0f, 170.0f}, {775.0f, 330.0f},
                                                {690.0f, 467.0f}, {506.7f, 467.0f}, {221.7f, 467.0f}};
     return points;
 }

@@ -146,9 +146,8 @@ void DataScreenPanel::Stage(DataStaging& staging)
     const auto texel = [](float value) { return static_cast<std::uint32_t>(std::max(value, 0.0f)); };
     const DataRect cover{std::max(lines.left - StatisticsBevel, 0.0f), lines.bottom - StatisticsBevel,
                          lines.right + StatisticsBevel, lines.top + StatisticsBevel};
-    const std::uint32_t closed =
-        scene.AddLook(Scene(false), {texel(cover.left), SceneCanvas - texel(cover.top), texel(cover.right),
-                                     SceneCanvas - texel(cover.bottom)});
+    const std::uint32_t closed = scene.AddLook(Scene(false), {texel(cover.left), SceneCanvas - texel(cover.top),
+                                                              texel(cover.right), SceneCanvas - texel(cover.bottom)});
     const DataRect screen{0.0f, 0.0f, SceneWidth, SceneHeight};
     std::vector<ScreenQuad> closedFrame = scene.Quads(screen);
     std::vector<ScreenQuad> openFrame = closedFrame;

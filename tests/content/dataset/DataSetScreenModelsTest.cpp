@@ -329,7 +329,8 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     const std::size_t count = morph.size() / 2;
     // Frame 0 (statistics off) lays quads over the statistics window; frame
     // 1 (on) folds them to nothing, and the rest tiles the screen once.
-    const std::vector<MeshQuad> frames[2] = {MeshQuadsOf(morph.data(), count), MeshQuadsOf(morph.data() + count, count)};
+    const std::vector<MeshQuad> frames[2] = {MeshQuadsOf(morph.data(), count),
+                                             MeshQuadsOf(morph.data() + count, count)};
     ASSERT_EQ(frames[0].size(), frames[1].size());
     const ScreenBox lines{8.0f, 482.0f, 8.0f + 21.0f * 13.0f * 0.6f, 525.0f};
     float openArea = 0.0f;
@@ -422,8 +423,10 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
                 << point.where << " (" << point.x << ", " << point.y << ")";
         for (const Point& point : groove)
         {
-            EXPECT_GT(brightness(quads, point.x, point.y), 100) << point.where << " (" << point.x << ", " << point.y << ")";
-            EXPECT_LT(brightness(quads, point.x, point.y), 190) << point.where << " (" << point.x << ", " << point.y << ")";
+            EXPECT_GT(brightness(quads, point.x, point.y), 100)
+                << point.where << " (" << point.x << ", " << point.y << ")";
+            EXPECT_LT(brightness(quads, point.x, point.y), 190)
+                << point.where << " (" << point.x << ", " << point.y << ")";
         }
     }
     // The statistics lines stand behind the scene at x 8, y 482, 497 and 512,

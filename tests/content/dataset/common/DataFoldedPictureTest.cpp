@@ -182,7 +182,8 @@ TEST(DataFoldedPictureTest, ALookShowsItsPartWhereTheArtHasItAndLeavesTheArtAsIt
             {
                 const float u = q.uv.left + (x - q.rect.left) / 1024.0f;
                 const float v = q.uv.bottom + (y - q.rect.bottom) / 512.0f;
-                changed += std::fabs(Sample(folded.Picture(), u, v).r - Sample(plain.Picture(), u, v).r) > 1e-4f ? 1 : 0;
+                changed +=
+                    std::fabs(Sample(folded.Picture(), u, v).r - Sample(plain.Picture(), u, v).r) > 1e-4f ? 1 : 0;
             }
     EXPECT_EQ(changed, 0u);
     // No room left for a second part that size twice over.

@@ -55,8 +55,8 @@ Area BoxOf(const GUIWindow& window)
 
 Rgb PixelAt(const BackBuffer& buffer, float x, float y)
 {
-    const auto column = static_cast<std::uint32_t>(std::clamp(x / 800.0f * static_cast<float>(buffer.Width()), 0.0f,
-                                                              static_cast<float>(buffer.Width() - 1)));
+    const auto column = static_cast<std::uint32_t>(
+        std::clamp(x / 800.0f * static_cast<float>(buffer.Width()), 0.0f, static_cast<float>(buffer.Width() - 1)));
     const auto row = static_cast<std::uint32_t>(std::clamp((1.0f - y / 600.0f) * static_cast<float>(buffer.Height()),
                                                            0.0f, static_cast<float>(buffer.Height() - 1)));
     return buffer.Pixel(column, row);
@@ -157,8 +157,8 @@ TEST(FadesAndChargeRunTest, TutorialPiecesFadeWithItsWindowAndTheChargesTextsSta
         Mirabel::GameLogic* level = dynamic_cast<Mirabel::GameLogic*>(run.Game().gameLogic.get());
         if (level == nullptr)
             return;
-        const OrvaneEngine::GUIFont* font = run.Engine().guiManager->GetFontManager()->GetFont(
-            Mirabel::GUIGameLogicText::FontId);
+        const OrvaneEngine::GUIFont* font =
+            run.Engine().guiManager->GetFontManager()->GetFont(Mirabel::GUIGameLogicText::FontId);
         const std::vector<Area> plate = PlateAreas(*run.Game().menuBackground);
         for (const auto& text : level->GetTextManager()->GetTexts())
         {
@@ -170,7 +170,8 @@ TEST(FadesAndChargeRunTest, TutorialPiecesFadeWithItsWindowAndTheChargesTextsSta
             const float t = text->GetTime();
             const float height = Mirabel::GUIGameLogicText::FullHeight *
                                  std::min(t, Mirabel::GUIGameLogicText::GrowTime) / Mirabel::GUIGameLogicText::GrowTime;
-            const float rise = Mirabel::GUIGameLogicText::RiseSpeed * std::max(t - Mirabel::GUIGameLogicText::GrowTime, 0.0f);
+            const float rise =
+                Mirabel::GUIGameLogicText::RiseSpeed * std::max(t - Mirabel::GUIGameLogicText::GrowTime, 0.0f);
             const float width = font->MeasureText(text->GetLines()[0], 0.0f, height).x;
             const OrvaneEngine::Vector2& at = text->GetPosition();
             const Area box{at.x - width / 2.0f, at.y + rise - height / 2.0f, at.x + width / 2.0f,
@@ -217,13 +218,15 @@ TEST(FadesAndChargeRunTest, TutorialPiecesFadeWithItsWindowAndTheChargesTextsSta
             PlayerSteps::LevelTimeLimit);
         won = scripts.Win();
     });
-    run.Then("level complete settled", [&] {
-        chargeFrame();
-        return ExposedGame::IsSettled(run.Game().levelCompleteWindow) &&
-               (!run.Game().gameLogic ||
-                dynamic_cast<Mirabel::GameLogic&>(*run.Game().gameLogic).GetTextManager()->GetTexts().empty());
-    },
-             [] { win32::testing::PushQuit(); });
+    run.Then(
+        "level complete settled",
+        [&] {
+            chargeFrame();
+            return ExposedGame::IsSettled(run.Game().levelCompleteWindow) &&
+                   (!run.Game().gameLogic ||
+                    dynamic_cast<Mirabel::GameLogic&>(*run.Game().gameLogic).GetTextManager()->GetTexts().empty());
+        },
+        [] { win32::testing::PushQuit(); });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

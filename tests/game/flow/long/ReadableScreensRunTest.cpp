@@ -59,9 +59,11 @@ ScreenArea Around(const Point2& p, float half)
 // Where the statistics lines stand: from x 8, 21 characters of the
 // monospaced font at most, from y 482 to the top of the line at 512.
 constexpr ScreenArea StatisticsCorner{6.0f, 480.0f, 176.0f, 527.0f};
-// The window the scene opens for them, descenders and all.
-constexpr ScreenArea StatisticsWindow{content::DataScreenPanel::Statistics.left, content::DataScreenPanel::Statistics.bottom,
-                                      content::DataScreenPanel::Statistics.right, content::DataScreenPanel::Statistics.top};
+// The window the scene opens for them, accents and descenders and all, to
+// the back buffer's pixel.
+constexpr ScreenArea StatisticsWindow{
+    content::DataScreenPanel::Statistics.left - 1.0f, content::DataScreenPanel::Statistics.bottom - 1.0f,
+    content::DataScreenPanel::Statistics.right + 1.0f, content::DataScreenPanel::Statistics.top + 1.0f};
 
 // The standard deviation of (r + g + b) / 3 over the area, 2 units apart.
 double BrightnessSpread(const BackBuffer& buffer, const ScreenArea& area)
@@ -185,9 +187,9 @@ TEST(ReadableScreensRunTest, TitlesGreetingProfileListAndStatisticsReadOnTheBuil
             const ScreenArea drawn = ChangedArea(printed, open, {0.0f, 440.0f, 190.0f, 580.0f});
             statisticsDrawn[language.code] = std::to_string(drawn.left) + ", " + std::to_string(drawn.bottom) + " - " +
                                              std::to_string(drawn.right) + ", " + std::to_string(drawn.top);
-            statisticsInside[language.code] = drawn.left >= StatisticsWindow.left &&
-                                              drawn.right <= StatisticsWindow.right &&
-                                              drawn.bottom >= StatisticsWindow.bottom && drawn.top <= StatisticsWindow.top;
+            statisticsInside[language.code] =
+                drawn.left >= StatisticsWindow.left && drawn.right <= StatisticsWindow.right &&
+                drawn.bottom >= StatisticsWindow.bottom && drawn.top <= StatisticsWindow.top;
         }
         for (const auto& [key, text] : kept)
             texts.SetText(key, text);
