@@ -10,11 +10,13 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/render/AnimationControl.h"
 #include "engine/render/ModelManager.h"
 #include "framework/GameLogicBase.h"
 #include "framework/LevelRecord.h"
 #include "framework/ScreenSettings.h"
 #include "game/controls/GUIControl.h"
+#include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -54,6 +56,13 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, GameFramework::ProfileMan
     statisticsWindow->SetLevel(5);
     backgroundWindow = guiManager->CreateWindow(1, origin, unit, gameData->panelBackground, rootWindow);
     backgroundWindow->SetLevel(210);
+    // The scene's frame is chosen, never played: frame 1 opens the window the
+    // statistics lines show through, frame 0 keeps it closed.
+    if (AnimationControl* scene = menus::Animation(backgroundWindow))
+    {
+        scene->speed = 0.0f;
+        scene->repeat = false;
+    }
 
     const auto make = [&](std::uint32_t kind, const Model* appear, const Model* widget, const Model* hitArea,
                           const Model* textArea, GUIWindow* parent) {
@@ -208,7 +217,10 @@ void GUIGameLogicWindow::Texts()
 void GUIGameLogicWindow::Statistics()
 {
     const std::string value = config->GetValueText(ShowStatistics);
-    if (value.empty() || value == "0")
+    const bool shown = !value.empty() && value != "0";
+    if (AnimationControl* scene = menus::Animation(backgroundWindow))
+        scene->time = shown ? 1.0f : 0.0f;
+    if (!shown)
         return;
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
     const GUITextManager& texts = *guiManager->GetTextManager();

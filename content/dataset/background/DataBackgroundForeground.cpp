@@ -147,8 +147,16 @@ void StageCursor(DataStaging& staging)
 
 ModelFileRecord DataBackgroundForeground::TextPanel()
 {
+    // It rises from its own lower edge and never reaches below it: over a
+    // level, the texts a won level's last charge raises stand just below that
+    // edge while they fade, and a panel sliding up through them would hide them.
     return M::Morph(
-        20, ForegroundSpeed, [](float t) { return M::Moved(TextPanelPlace, 0.0f, -90.0f * M::Settle(t)); },
+        20, ForegroundSpeed,
+        [](float t) {
+            const DataRect& r = TextPanelPlace;
+            const float height = (r.top - r.bottom) * (0.05f + 0.95f * (1.0f - M::Settle(t)));
+            return DataRect{r.left, r.bottom, r.right, r.bottom + height};
+        },
         [](float) { return DataArtFiles::WholeTexture; });
 }
 

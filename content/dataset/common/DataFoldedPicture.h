@@ -34,20 +34,39 @@ public:
                       std::uint32_t slideX = 0, std::uint32_t slideY = 0);
 
     const DataCanvas& Picture() const { return folded; }
-    // The quads showing the art over screen (y up, the art's size), with the
-    // parts of Picture() they show when the picture has drifted by (dx, dy)
-    // texels (u and v growing with them).
-    std::vector<ScreenQuad> Quads(const DataRect& screen, float dx = 0.0f, float dy = 0.0f) const;
+    // Folds a part of another look of the picture (a canvas of the whole
+    // one's size) into the texels the art and the looks before it leave
+    // free, with the same border; its number (from 1) for Quads. Throws
+    // std::invalid_argument when it does not fit. A look does not drift.
+    std::uint32_t AddLook(const DataCanvas& look, const Box& part);
+    // The quads showing the art (look 0) or the part of a look over screen
+    // (y up, the art's size), with the parts of Picture() they show when the
+    // picture has drifted by (dx, dy) texels (u and v growing with them).
+    std::vector<ScreenQuad> Quads(const DataRect& screen, float dx = 0.0f, float dy = 0.0f,
+                                  std::uint32_t look = 0) const;
 
 private:
     struct Piece
     {
         Box from;           // in the whole picture
         std::uint32_t x, y; // its top-left in the folded one, inside the border
+        std::uint32_t look = 0;
     };
+
+    // Cuts `part` into the fewest strips that stack in the free columns from
+    // row freeTop down, and appends them as pieces of `look`.
+    void Stack(const Box& part, std::uint32_t look);
+    // Copies the pieces of `look` with their borders from `source`.
+    void Paint(const DataCanvas& source, std::uint32_t look);
 
     DataCanvas folded;
     Box art;
+    std::uint32_t borderX;
+    std::uint32_t borderY;
+    // The columns right of the art and the first of their rows not yet taken.
+    std::uint32_t freeLeft;
+    std::uint32_t freeTop = 0;
+    std::uint32_t looks = 0;
     std::vector<Piece> pieces;
 };
 

@@ -201,11 +201,16 @@ void StageBoard(DataStaging& staging)
 
 const std::vector<Point2>& DataGameObjects::TrackPoints()
 {
-    // Up the right side, then along the top to the pit at the top left:
-    // anticlockwise around the board. The top run keeps above the corner
-    // where the in-game panel prints its statistics lines (x 8, y 482 to
-    // 525), so neither the groove nor the pit lies over them.
-    static const std::vector<Point2> points = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
+    // Up the right side in two bends, then along the board's top edge to the
+    // pit left of the middle: anticlockwise around the board, 1097 units (812
+    // for relax mode, which ends at P4). A text the final charge adds at a
+    // point of the track rises about 72 units above it before it fades, so
+    // the top run lies low enough that its texts stay on the screen and under
+    // the title plate a won level raises over x 140 to 660 from y 540. The
+    // pit stays right of the corner where the in-game panel prints its
+    // statistics lines (x 8, y 482 to 525).
+    static const std::vector<Point2> points = {{775.0f, 20.0f},  {600.0f, 170.0f}, {775.0f, 330.0f},
+                                               {690.0f, 467.0f}, {506.7f, 467.0f}, {221.7f, 467.0f}};
     return points;
 }
 

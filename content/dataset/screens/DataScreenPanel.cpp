@@ -3,6 +3,7 @@
 #include "content/dataset/common/DataArtFiles.h"
 #include "content/dataset/common/DataFoldedPicture.h"
 #include "content/dataset/screens/DataScreenFiles.h"
+#include "content/formats/ModelMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,15 +92,15 @@ DataCanvas ValueBox()
 }
 
 // The level scene: the picture in the bottom-left 800 x 600 of a 1024²
-// canvas, opaque but over the board and over the statistics lines, which
-// lie behind it. The statistics get a clear window framed in the stone, away
-// from the track: the lines stand white on the empty screen behind when they
-// are shown, and the window is a dark slot in the wall when they are not.
-DataCanvas Scene()
+// canvas, opaque but over the board and, with `slot`, over the statistics
+// lines, which lie behind it. The statistics get a clear window framed in
+// the stone, away from the track, where the lines stand white on the empty
+// screen behind; without `slot` the stone runs on over that corner.
+DataCanvas Scene(bool slot)
 {
     DataCanvas canvas(SceneCanvas, SceneCanvas);
     const auto top = static_cast<float>(SceneCanvas);
-    canvas.Shade([top](float px, float py, const Rgba&) {
+    canvas.Shade([top, slot](float px, float py, const Rgba&) {
         const float x = px;
         const float y = top - py;
         if (x > DataScreenPanel::SceneWidth || y > DataScreenPanel::SceneHeight)
@@ -117,7 +118,7 @@ DataCanvas Scene()
         // opaque, and light enough that dark pieces riding it stand out.
         if (groove <= -6.0f)
             colour = MixColour(ColourOf(0x8A7A5E), ColourOf(0xA08E6C), DataCanvas::Fractal(x / 30.0f, y / 30.0f, 1204));
-        const float statistics = BoxDistance(x, y, DataScreenPanel::Statistics);
+        const float statistics = slot ? BoxDistance(x, y, DataScreenPanel::Statistics) : StatisticsBevel;
         if (statistics > 0.0f && statistics < StatisticsBevel)
             colour = Darker(colour, 0.5f * (1.0f - statistics / StatisticsBevel));
         colour.a = std::min(1.0f - Inside(board), 1.0f - Inside(statistics));
@@ -135,12 +136,30 @@ void DataScreenPanel::Stage(DataStaging& staging)
     // folded into the columns it leaves free, one texel a unit as before.
     const auto sceneWidth = static_cast<std::uint32_t>(SceneWidth);
     const auto sceneHeight = static_cast<std::uint32_t>(SceneHeight);
-    const DataFoldedPicture scene(Scene(), {0, SceneCanvas - sceneHeight, sceneWidth, SceneCanvas}, SceneCanvas,
-                                  SceneCanvas / 2);
+    DataFoldedPicture scene(Scene(true), {0, SceneCanvas - sceneHeight, sceneWidth, SceneCanvas}, SceneCanvas,
+                            SceneCanvas / 2);
+    // The statistics window and its bevel as the stone would be without
+    // them: frame 0 lays it over the window (statistics off, the game's
+    // default), frame 1 folds it away to a point, so the game opens the
+    // window by the model's frame only while it prints the lines.
+    const DataRect& lines = Statistics;
+    const auto texel = [](float value) { return static_cast<std::uint32_t>(std::max(value, 0.0f)); };
+    const DataRect cover{std::max(lines.left - StatisticsBevel, 0.0f), lines.bottom - StatisticsBevel,
+                         lines.right + StatisticsBevel, lines.top + StatisticsBevel};
+    const std::uint32_t closed = scene.AddLook(Scene(false), {texel(cover.left), SceneCanvas - texel(cover.top),
+                                                              texel(cover.right), SceneCanvas - texel(cover.bottom)});
+    const DataRect screen{0.0f, 0.0f, SceneWidth, SceneHeight};
+    std::vector<ScreenQuad> closedFrame = scene.Quads(screen);
+    std::vector<ScreenQuad> openFrame = closedFrame;
+    for (const ScreenQuad& quad : scene.Quads(screen, 0.0f, 0.0f, closed))
+    {
+        closedFrame.push_back(quad);
+        openFrame.push_back({{quad.rect.left, quad.rect.bottom, quad.rect.left, quad.rect.bottom}, quad.uv});
+    }
     DataScreenFiles::StageTexture(staging, folder + "background", scene.Picture(), true);
-    DataScreenFiles::StageModel(staging, folder + "background.mlf",
-                                DataArtFiles::Quads(scene.Quads({0.0f, 0.0f, SceneWidth, SceneHeight})), "background",
-                                true);
+    DataScreenFiles::StageModel(
+        staging, folder + "background.mlf",
+        MakeMorphModel({DataArtFiles::Quads(closedFrame), DataArtFiles::Quads(openFrame)}, 0.0f), "background", true);
 
     DataScreenFiles::StagePicture(staging, folder + "main_panel.mlf", DataLayout::PanelStrip, MainPanel(), false);
 

@@ -22,11 +22,12 @@ public:
     static constexpr DataRect Board{63.0f, 63.0f, 575.0f, 447.0f};
     // The arcade track, P0 to P5; the scene shows it as a groove.
     static constexpr std::array<Point2, 6> Track{
-        {{715.0f, 30.0f}, {715.0f, 260.0f}, {705.0f, 440.0f}, {660.0f, 535.0f}, {365.0f, 567.0f}, {80.0f, 567.0f}}};
+        {{775.0f, 20.0f}, {600.0f, 170.0f}, {775.0f, 330.0f}, {690.0f, 467.0f}, {506.7f, 467.0f}, {221.7f, 467.0f}}};
     static constexpr float GrooveWidth = 50.0f;
     // Where the statistics lines are printed: a window through the scene,
-    // which stands in front of them, below the track's top run.
-    static constexpr DataRect Statistics{2.0f, 474.0f, 228.0f, 532.0f};
+    // which stands in front of them, left of the track's pit. It is as wide
+    // as 21 characters of their font, the longest line any language prints.
+    static constexpr DataRect Statistics{2.0f, 474.0f, 178.0f, 532.0f};
 
     // The size of the buttons the panel's controls show (their widgets).
     static constexpr float MenuButtonWidth = 150.0f;

@@ -241,8 +241,10 @@ void DataScreenTutorial::Stage(DataStaging& staging)
     DataScreenFiles::StagePicture(staging, Folder + "closed_element.mlf", SquareAround(Place[Blocked], 100.0f),
                                   ClosedElement(), true);
 
+    // Blended, though every texel is opaque: the window's colour fades the
+    // pieces in and out with the frame, which it does only for a blended model.
     const DataCanvas pieces = Pieces();
-    DataScreenFiles::StageTexture(staging, Folder + "pieces", pieces, false);
+    DataScreenFiles::StageTexture(staging, Folder + "pieces", pieces, true);
     for (std::size_t piece = 0; piece < 4; ++piece)
     {
         const float x = piece % 2 == 0 ? 0.0f : 128.0f;
@@ -253,7 +255,7 @@ void DataScreenTutorial::Stage(DataStaging& staging)
             frames.push_back(
                 DataArtFiles::Quads({{SquareAround(PieceAt(piece, static_cast<float>(f)), PieceSize), uv}}));
         DataScreenFiles::StageModel(staging, Folder + "element_" + std::to_string(piece) + ".mlf",
-                                    MakeMorphModel(frames, Speed), "pieces");
+                                    MakeMorphModel(frames, Speed), "pieces", true);
     }
 
     // The path is never drawn: its box's lower-left corner is where the

@@ -62,8 +62,8 @@ TEST_F(DataSetGameDataTest, LoadAllReadsEveryResourceWithoutAComplaint)
     EXPECT_EQ(data.totemModels.size(), 8u);
     EXPECT_EQ(data.gameCompleteEffectModels.size(), 3u);
     // The track the level builds from the path models' centres starts at P0.
-    EXPECT_NEAR(data.pathModels.front()->boundingVolume.center.x, 715.0f, 0.01f);
-    EXPECT_NEAR(data.pathModels.front()->boundingVolume.center.y, 30.0f, 0.01f);
+    EXPECT_NEAR(data.pathModels.front()->boundingVolume.center.x, 775.0f, 0.01f);
+    EXPECT_NEAR(data.pathModels.front()->boundingVolume.center.y, 20.0f, 0.01f);
 }
 
 } // namespace

@@ -78,12 +78,12 @@ std::vector<ModelCase> ModelCases()
         {mini + "arrow_down.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
         {mini + "arrow_left.mlf", ObjectsColoured, 1, {-8, -8, 8, 8}},
         {depository + "obstacle.mlf", 0, 1, {63, 6, 640, 56}},
-        {depository + "hole_bottom.mlf", ObjectsColoured, 1, {44, 537, 116, 597}},
-        {depository + "hole_top.mlf", ObjectsColoured, 1, {44, 537, 116, 597}},
+        {depository + "hole_bottom.mlf", ObjectsColoured, 1, {185.7f, 437, 257.7f, 497}},
+        {depository + "hole_top.mlf", ObjectsColoured, 1, {185.7f, 437, 257.7f, 497}},
         {"game_objects\\carriage\\carriage.mlf", ObjectsColoured, 1, {-22, -20, 22, 20}},
         {"game_objects\\board\\level_complete.mlf", 0, 24, {0, 0, 512, 384}},
     };
-    const float points[6][2] = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
+    const float points[6][2] = {{775, 20}, {600, 170}, {775, 330}, {690, 467}, {506.7f, 467}, {221.7f, 467}};
     for (int i = 0; i < 6; ++i)
         cases.push_back({depository + "path_00" + std::to_string(i) + ".mlf",
                          0,

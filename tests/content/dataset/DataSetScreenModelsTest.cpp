@@ -5,6 +5,7 @@
 // presses where its pieces are, and the stage map's totems stand beside
 // their stages. And the checks mkdata makes before it packs them.
 #include "content/dataset/common/DataLayout.h"
+#include "content/dataset/objects/DataGameObjects.h"
 #include "content/dataset/screens/DataScreenModels.h"
 #include "content/formats/ModelMeshes.h"
 #include "engine/core/MessageManager.h"
@@ -62,18 +63,6 @@ ScreenBox FrameBox(const OrvaneEngine::Model& model, std::uint32_t frame)
     return ScreenBoxOf(volumes.empty() ? model.boundingVolume : volumes.at(frame));
 }
 
-// The quads of a static screen model.
-std::vector<MeshQuad> QuadsOf(const OrvaneEngine::Model& model)
-{
-    const OrvaneEngine::VertexBuffer* buffer = model.GetVertexBuffer();
-    if (buffer == nullptr || buffer->GetStride() != sizeof(OrvaneEngine::Vertex))
-    {
-        ADD_FAILURE() << "not a plain static mesh";
-        return {};
-    }
-    return MeshQuadsOf(reinterpret_cast<const OrvaneEngine::Vertex*>(buffer->GetData()), buffer->GetVertexCount());
-}
-
 std::uint32_t FrameCount(const OrvaneEngine::Model& model)
 {
     const OrvaneEngine::AnimationControl* animation = model.GetAnimationControl();
@@ -92,7 +81,9 @@ struct ScreenModel
 std::vector<ScreenModel> ScreenModels()
 {
     std::vector<ScreenModel> models;
-    for (const char* name : {"background", "main_panel", "menu_button", "level_name_text_area", "level_name",
+    // The level scene: frame 0 with the statistics window closed, frame 1 open.
+    models.push_back({"game_logic\\background", 2, false});
+    for (const char* name : {"main_panel", "menu_button", "level_name_text_area", "level_name",
                              "level_name_title_text_area", "score_text_area", "score", "score_title_text_area",
                              "minimize_button", "maximize_window_button", "maximize_fullscreen_button", "close_button"})
         models.push_back({std::string("game_logic\\") + name, 1, false});
@@ -312,15 +303,19 @@ TEST_F(DataSetScreenModelsTest, AppearModelsHaveTheirWidgetsSize)
     ExpectCleanLog();
 }
 
-TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatistics)
+TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisticsWhileTheyAreOn)
 {
     const OrvaneEngine::Model* scene = Load("game_logic\\background");
     ASSERT_NE(scene, nullptr);
-    const ScreenBox box = FrameBox(*scene, 0);
-    EXPECT_NEAR(box.x0, 0.0f, 0.01f);
-    EXPECT_NEAR(box.y0, 0.0f, 0.01f);
-    EXPECT_NEAR(box.x1, 800.0f, 0.01f);
-    EXPECT_NEAR(box.y1, 600.0f, 0.01f);
+    ASSERT_EQ(FrameCount(*scene), 2u);
+    for (std::uint32_t frame : {0u, 1u})
+    {
+        const ScreenBox box = FrameBox(*scene, frame);
+        EXPECT_NEAR(box.x0, 0.0f, 0.01f);
+        EXPECT_NEAR(box.y0, 0.0f, 0.01f);
+        EXPECT_NEAR(box.x1, 800.0f, 0.01f);
+        EXPECT_NEAR(box.y1, 600.0f, 0.01f);
+    }
 
     // The picture is shown one texel a unit by quads that tile the screen,
     // in a texture no taller than 512 (the rows above folded beside the rest).
@@ -329,24 +324,43 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     const OrvaneEngine::Image& opacity = *pictures.opacity;
     ASSERT_EQ(opacity.GetWidth(), 1024u);
     ASSERT_EQ(opacity.GetHeight(), 512u);
-    const std::vector<MeshQuad> quads = QuadsOf(*scene);
-    float area = 0.0f;
-    for (const MeshQuad& quad : quads)
+    const std::vector<OrvaneEngine::Vertex>& morph = scene->GetMorphVertices();
+    ASSERT_EQ(morph.size() % 2, 0u);
+    const std::size_t count = morph.size() / 2;
+    // Frame 0 (statistics off) lays quads over the statistics window; frame
+    // 1 (on) folds them to nothing, and the rest tiles the screen once.
+    const std::vector<MeshQuad> frames[2] = {MeshQuadsOf(morph.data(), count),
+                                             MeshQuadsOf(morph.data() + count, count)};
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    const ScreenBox lines{8.0f, 482.0f, 8.0f + 21.0f * 13.0f * 0.6f, 525.0f};
+    float openArea = 0.0f;
+    for (std::size_t q = 0; q < frames[0].size(); ++q)
     {
-        area += (quad.x1 - quad.x0) * (quad.y1 - quad.y0);
-        EXPECT_NEAR((quad.u1 - quad.u0) * static_cast<float>(opacity.GetWidth()), quad.x1 - quad.x0, 0.01f);
-        EXPECT_NEAR((quad.v1 - quad.v0) * static_cast<float>(opacity.GetHeight()), quad.y1 - quad.y0, 0.01f);
+        const MeshQuad& closed = frames[0][q];
+        const MeshQuad& open = frames[1][q];
+        const float area = (open.x1 - open.x0) * (open.y1 - open.y0);
+        openArea += area;
+        EXPECT_NEAR((closed.u1 - closed.u0) * static_cast<float>(opacity.GetWidth()), closed.x1 - closed.x0, 0.01f);
+        EXPECT_NEAR((closed.v1 - closed.v0) * static_cast<float>(opacity.GetHeight()), closed.y1 - closed.y0, 0.01f);
+        if (area > 0.0f)
+            continue;
+        // A cover: it keeps to the statistics corner, over all the lines.
+        EXPECT_LE(closed.x0, lines.x0);
+        EXPECT_LE(closed.y0, lines.y0);
+        EXPECT_GE(closed.y1, lines.y1);
+        EXPECT_LT(closed.x1, 260.0f);
+        EXPECT_GT(closed.y0, 440.0f);
     }
-    EXPECT_NEAR(area, 800.0f * 600.0f, 0.5f);
+    EXPECT_NEAR(openArea, 800.0f * 600.0f, 0.5f);
     // Screen point (x, y) as the offset of the pixel it shows, rows counted
-    // from the picture's bottom.
-    const auto texel = [&](const OrvaneEngine::Image& image, float x, float y) {
-        for (const MeshQuad& quad : quads)
+    // from the picture's bottom: the last quad over it is drawn on top.
+    const auto texel = [&](const std::vector<MeshQuad>& quads, const OrvaneEngine::Image& image, float x, float y) {
+        for (auto quad = quads.rbegin(); quad != quads.rend(); ++quad)
         {
-            if (x < quad.x0 || x > quad.x1 || y < quad.y0 || y > quad.y1)
+            if (x < quad->x0 || x > quad->x1 || y < quad->y0 || y > quad->y1 || quad->x1 <= quad->x0)
                 continue;
-            const float u = quad.u0 + (x - quad.x0) / (quad.x1 - quad.x0) * (quad.u1 - quad.u0);
-            const float v = quad.v0 + (y - quad.y0) / (quad.y1 - quad.y0) * (quad.v1 - quad.v0);
+            const float u = quad->u0 + (x - quad->x0) / (quad->x1 - quad->x0) * (quad->u1 - quad->u0);
+            const float v = quad->v0 + (y - quad->y0) / (quad->y1 - quad->y0) * (quad->v1 - quad->v0);
             const auto column = static_cast<std::size_t>(u * static_cast<float>(image.GetWidth()));
             const auto row = static_cast<std::size_t>(v * static_cast<float>(image.GetHeight()));
             return (row * image.GetWidth() + column) * (image.GetBitsPerPixel() / 8);
@@ -354,8 +368,15 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         ADD_FAILURE() << "no quad shows (" << x << ", " << y << ")";
         return std::size_t{0};
     };
-    const auto alpha = [&](float x, float y) {
-        return static_cast<float>(opacity.GetPixels()[texel(opacity, x, y)]) / 255.0f;
+    ASSERT_NE(pictures.diffuse, nullptr);
+    const OrvaneEngine::Image& diffuse = *pictures.diffuse;
+    ASSERT_GE(diffuse.GetBitsPerPixel() / 8, 3u);
+    const auto alpha = [&](const std::vector<MeshQuad>& quads, float x, float y) {
+        return static_cast<float>(opacity.GetPixels()[texel(quads, opacity, x, y)]) / 255.0f;
+    };
+    const auto brightness = [&](const std::vector<MeshQuad>& quads, float x, float y) {
+        const std::size_t at = texel(quads, diffuse, x, y);
+        return (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
     };
 
     struct Point
@@ -364,15 +385,16 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
         float x, y;
         float alpha;
     };
-    // The track P0..P5 of the level layout; the groove is 50 wide.
-    const float track[6][2] = {{715, 30}, {715, 260}, {705, 440}, {660, 535}, {365, 567}, {80, 567}};
+    // The track of the level's objects; the groove is 50 wide.
+    const std::vector<corvellan::content::Point2>& track = corvellan::content::DataGameObjects::TrackPoints();
+    ASSERT_EQ(track.size(), 6u);
     std::vector<Point> points = {
         {"the board's middle", 319, 255, 0.0f},
         {"the board's lower left", 70, 70, 0.0f},
         {"the board's upper right", 568, 440, 0.0f},
-        {"beside the statistics", 250, 500, 1.0f},
-        {"between the board and the track", 630, 250, 1.0f},
-        {"the right edge", 780, 300, 1.0f},
+        {"beside the statistics", 250, 530, 1.0f},
+        {"between the board and the track", 590, 300, 1.0f},
+        {"the right edge", 795, 300, 1.0f},
         {"the left edge", 30, 250, 1.0f},
         {"above the track", 400, 597, 1.0f},
         {"under the board", 300, 40, 1.0f},
@@ -382,39 +404,55 @@ TEST_F(DataSetScreenModelsTest, TheLevelSceneShowsTheBoardTheTrackAndTheStatisti
     // neither dark nor light, so that the pieces riding it show whatever
     // their colours.
     std::vector<Point> groove;
-    for (int k = 0; k < 6; ++k)
-        groove.push_back({"a track point", track[k][0], track[k][1], 1.0f});
-    for (int k = 0; k < 5; ++k)
-        groove.push_back({"between two track points", (track[k][0] + track[k + 1][0]) / 2,
-                          (track[k][1] + track[k + 1][1]) / 2, 1.0f});
-    // The track's left end, where the pit takes the pieces, as opaque as the rest.
-    for (float x = 90.0f; x <= 365.0f; x += 10.0f)
-        for (float dy : {-15.0f, 0.0f, 15.0f})
-            groove.push_back({"the track's top run", x, 567.0f + dy, 1.0f});
+    for (std::size_t k = 0; k < track.size(); ++k)
+        groove.push_back({"a track point", track[k].x, track[k].y, 1.0f});
+    for (std::size_t k = 0; k + 1 < track.size(); ++k)
+        for (float t : {0.25f, 0.5f, 0.75f})
+            groove.push_back({"between two track points", track[k].x + (track[k + 1].x - track[k].x) * t,
+                              track[k].y + (track[k + 1].y - track[k].y) * t, 1.0f});
+    // The top run along the board's edge up to the pit, as opaque as the rest.
+    for (float x = track[5].x + 10.0f; x <= track[3].x - 10.0f; x += 10.0f)
+        for (float dy : {0.0f, 15.0f})
+            groove.push_back({"the track's top run", x, track[5].y + dy, 1.0f});
     for (const Point& point : groove)
         points.push_back(point);
-    // The statistics lines stand behind the scene at x 8, y 482, 497 and 512,
-    // 13 high, at most 26 characters of the monospaced font (0.6 of its
-    // height wide): the scene is clear over all of them.
-    for (float y = 482.0f; y <= 525.0f; y += 3.0f)
-        for (float x = 8.0f; x <= 8.0f + 26.0f * 13.0f * 0.6f; x += 6.0f)
-            points.push_back({"the statistics lines", x, y, 0.0f});
-    for (const Point& point : points)
-        EXPECT_NEAR(alpha(point.x, point.y), point.alpha, 0.08f)
-            << point.where << " (" << point.x << ", " << point.y << ")";
-
-    ASSERT_NE(pictures.diffuse, nullptr);
-    const OrvaneEngine::Image& diffuse = *pictures.diffuse;
-    const std::uint32_t colourBytes = diffuse.GetBitsPerPixel() / 8;
-    ASSERT_GE(colourBytes, 3u);
-    for (const Point& point : groove)
+    for (const auto& quads : frames)
     {
-        const std::size_t at = texel(diffuse, point.x, point.y);
-        const int brightness =
-            (diffuse.GetPixels()[at] + diffuse.GetPixels()[at + 1] + diffuse.GetPixels()[at + 2]) / 3;
-        EXPECT_GT(brightness, 100) << point.where << " (" << point.x << ", " << point.y << ")";
-        EXPECT_LT(brightness, 190) << point.where << " (" << point.x << ", " << point.y << ")";
+        for (const Point& point : points)
+            EXPECT_NEAR(alpha(quads, point.x, point.y), point.alpha, 0.08f)
+                << point.where << " (" << point.x << ", " << point.y << ")";
+        for (const Point& point : groove)
+        {
+            EXPECT_GT(brightness(quads, point.x, point.y), 100)
+                << point.where << " (" << point.x << ", " << point.y << ")";
+            EXPECT_LT(brightness(quads, point.x, point.y), 190)
+                << point.where << " (" << point.x << ", " << point.y << ")";
+        }
     }
+    // The statistics lines stand behind the scene at x 8, y 482, 497 and 512,
+    // 13 high, at most 21 characters of the monospaced font (0.6 of its
+    // height wide): frame 1 is clear over all of them, frame 0 shows the
+    // stone there, no darker than the stone around.
+    int coverSum = 0;
+    int coverCount = 0;
+    for (float y = lines.y0; y <= lines.y1; y += 3.0f)
+        for (float x = lines.x0; x <= lines.x1; x += 6.0f)
+        {
+            EXPECT_NEAR(alpha(frames[1], x, y), 0.0f, 0.08f) << "the statistics lines (" << x << ", " << y << ")";
+            EXPECT_NEAR(alpha(frames[0], x, y), 1.0f, 0.08f) << "the closed window (" << x << ", " << y << ")";
+            coverSum += brightness(frames[0], x, y);
+            ++coverCount;
+        }
+    int stoneSum = 0;
+    int stoneCount = 0;
+    for (float y = 300.0f; y <= 440.0f; y += 7.0f)
+        for (float x = 5.0f; x <= 40.0f; x += 5.0f)
+        {
+            stoneSum += brightness(frames[0], x, y);
+            ++stoneCount;
+        }
+    ASSERT_GT(coverCount, 0);
+    EXPECT_GT(coverSum / coverCount, stoneSum / stoneCount - 25);
     ExpectCleanLog();
 }
 

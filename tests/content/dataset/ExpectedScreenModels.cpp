@@ -57,7 +57,7 @@ std::vector<std::string> ExpectedScreenModelEntries()
         AddModel(names, std::string("tutorial\\") + model);
     AddPicture(names, "tutorial\\background", true);
     AddPicture(names, "tutorial\\closed_element", true);
-    AddPicture(names, "tutorial\\pieces", false);
+    AddPicture(names, "tutorial\\pieces", true);
     AddPicture(names, "tutorial\\mouse_control", true);
     return names;
 }

@@ -138,6 +138,59 @@ TEST(DataFoldedPictureTest, EveryScreenPointReadsWhatTheWholePictureGave)
     }
 }
 
+TEST(DataFoldedPictureTest, ALookShowsItsPartWhereTheArtHasItAndLeavesTheArtAsItWas)
+{
+    // The level scene and the stone of its statistics corner without the
+    // window: the look goes into the free columns under the folded strips.
+    const DataCanvas whole = Noise(1024, 1024);
+    DataCanvas look = Noise(1024, 1024);
+    look.Shade([](float, float, const Rgba& below) { return Rgba{1.0f - below.r, below.g, below.b, below.a}; });
+    const DataFoldedPicture::Box art{0, 424, 800, 1024};
+    DataFoldedPicture folded(whole, art, 1024, 512);
+    const std::vector<ScreenQuad> before = folded.Quads({0, 0, 800, 600});
+    const DataFoldedPicture::Box part{0, 486, 184, 556};
+    EXPECT_EQ(folded.AddLook(look, part), 1u);
+    const std::vector<ScreenQuad> quads = folded.Quads({0, 0, 800, 600}, 0.0f, 0.0f, 1);
+    ASSERT_FALSE(quads.empty());
+    float area = 0.0f;
+    std::uint32_t differing = 0;
+    for (const ScreenQuad& q : quads)
+    {
+        area += (q.rect.right - q.rect.left) * (q.rect.top - q.rect.bottom);
+        for (float y = q.rect.bottom + 0.01f; y < q.rect.top; y += 0.5f)
+            for (float x = q.rect.left + 0.01f; x < q.rect.right; x += 0.5f)
+            {
+                const Rgba got = Sample(folded.Picture(), q.uv.left + (x - q.rect.left) / 1024.0f,
+                                        q.uv.bottom + (y - q.rect.bottom) / 512.0f);
+                // Screen (x, y) is pixel (x, 1024 - y) of the look.
+                const Rgba want = Sample(look, x / 1024.0f, y / 1024.0f);
+                differing += std::fabs(got.r - want.r) > 1e-4f || std::fabs(got.a - want.a) > 1e-4f ? 1 : 0;
+            }
+    }
+    EXPECT_FLOAT_EQ(area, 184.0f * 70.0f);
+    EXPECT_EQ(differing, 0u);
+    // The art's own quads and texels are untouched.
+    const std::vector<ScreenQuad> after = folded.Quads({0, 0, 800, 600});
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_FLOAT_EQ(after[i].uv.left, before[i].uv.left);
+    const DataFoldedPicture plain(whole, art, 1024, 512);
+    std::uint32_t changed = 0;
+    for (const ScreenQuad& q : before)
+        for (float y = q.rect.bottom + 0.5f; y < q.rect.top; y += 7.0f)
+            for (float x = q.rect.left + 0.5f; x < q.rect.right; x += 7.0f)
+            {
+                const float u = q.uv.left + (x - q.rect.left) / 1024.0f;
+                const float v = q.uv.bottom + (y - q.rect.bottom) / 512.0f;
+                changed +=
+                    std::fabs(Sample(folded.Picture(), u, v).r - Sample(plain.Picture(), u, v).r) > 1e-4f ? 1 : 0;
+            }
+    EXPECT_EQ(changed, 0u);
+    // No room left for a second part that size twice over.
+    EXPECT_THROW(folded.AddLook(look, {0, 0, 184, 200}), std::invalid_argument);
+    EXPECT_THROW(folded.AddLook(look, {0, 0, 1025, 10}), std::invalid_argument);
+}
+
 TEST(DataFoldedPictureTest, RefusesArtThatDoesNotFold)
 {
     const DataCanvas whole = Noise(64, 64);
