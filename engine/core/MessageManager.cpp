@@ -69,6 +69,10 @@ std::string ChannelToHex(float channel)
     return {digits[value / 16], digits[value % 16]};
 }
 
+// Entries written to a page kept open between two looks at whether it was
+// deleted.
+constexpr std::uint32_t WritesBetweenLooks = 64;
+
 // Copies of the program running at once, each with a page of its own.
 constexpr unsigned MostPageCopies = 9;
 
@@ -143,7 +147,7 @@ MessageManager::~MessageManager()
             AddClosingTag();
             AddHtml("</BODY>");
             AddHtml("</HTML>");
-            WritePending();
+            WritePending(true);
             page.CloseStream();
         }
     }
@@ -319,7 +323,7 @@ void MessageManager::AddClosingTag()
     AddHtml("</FONT>");
 }
 
-void MessageManager::WritePending()
+void MessageManager::WritePending(bool footer)
 {
     // One write a whole entry: a kill between two writes could otherwise
     // leave an opened tag without its text.
@@ -327,8 +331,9 @@ void MessageManager::WritePending()
         TellTrouble("Failed to write to the log \"" + page.GetSystemPath() + "\" (" + page.GetFailure() + ")");
     // A page kept open is still written after its folder is deleted, into
     // a file that is gone at exit. One reopened for each entry says so
-    // itself: it fails to open.
-    else if (!reopen && !troubleTold && page.IsUnlinked())
+    // itself: it fails to open. The look costs as much as the write, so it
+    // is taken now and then, and with the footer.
+    else if (!reopen && !troubleTold && (++writesSinceLook % WritesBetweenLooks == 0 || footer) && page.IsUnlinked())
         TellTrouble("The log \"" + page.GetSystemPath() + "\" was deleted while the program ran; its entries are lost");
     // Cleared, not released: the next entry reuses the room.
     pending.clear();

@@ -81,7 +81,8 @@ private:
     void AddHtml(const std::string& text);
     void AddOpeningTag(const Color& color);
     void AddClosingTag();
-    void WritePending();
+    // The footer is the last write, and so the last chance to look at the page.
+    void WritePending(bool footer = false);
     bool ClaimPage();
     bool ReopenPage();
     // Says on the standard error stream, once a run, why entries are lost.
@@ -97,6 +98,7 @@ private:
     // Whether the page was made: without it nothing is written for the run.
     bool claimed = false;
     bool troubleTold = false;
+    std::uint32_t writesSinceLook = 0;
     std::string pending;
     std::vector<LogMessage> messages;
     // Keeps the page and the list whole when two threads write at once.

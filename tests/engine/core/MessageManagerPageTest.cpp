@@ -179,7 +179,9 @@ TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndSaidOnce)
                 << context;
             EXPECT_FALSE(std::filesystem::exists(folder.Join("made"))) << context;
             if (std::filesystem::exists(folder.Join("target")))
+            {
                 EXPECT_EQ(ReadFileText(folder.Join("target")), "keep") << context;
+            }
         }
     }
 }
@@ -286,31 +288,42 @@ TEST_F(MessageManagerPageTest, AFailedWriteIsSaidOnceAndLaterEntriesAreStillWrit
     }
 }
 
+// A long run hears of it while it runs, a short one at the latest when it ends.
 TEST_F(MessageManagerPageTest, AFolderDeletedMidRunIsSaidOnce)
 {
     const std::string user = folder.Join("user");
     const std::string page = user + "/T.html";
+    const std::string deleted = "T: The log \"" + page + "\" was deleted while the program ran; its entries are lost\n";
+    const std::string missing = "T: Failed to open the log \"" + page + "\" (No such file or directory)\n";
     const struct
     {
         bool reopen;
-        std::string told;
+        int entries;
+        std::string toldWhileRunning;
+        std::string toldAtEnd;
     } cases[] = {
-        {false, "T: The log \"" + page + "\" was deleted while the program ran; its entries are lost\n"},
-        {true, "T: Failed to open the log \"" + page + "\" (No such file or directory)\n"},
+        {false, 200, deleted, ""},
+        {false, 2, "", deleted},
+        {true, 1, missing, ""},
     };
     for (const auto& c : cases)
     {
+        const std::string context = (c.reopen ? "reopened, " : "kept, ") + std::to_string(c.entries);
         std::filesystem::create_directories(user);
+        std::string toldWhileRunning;
         {
             MessageManager log("T", true, c.reopen, user, "");
             log.Message("one");
             ASSERT_EQ(ReadFileText(page), Head("T") + "one<BR>");
             std::filesystem::remove_all(user);
             ::testing::internal::CaptureStderr();
-            log.Message("two");
-            log.Message("three");
+            for (int entry = 0; entry < c.entries; ++entry)
+                log.Message("more");
+            toldWhileRunning = ::testing::internal::GetCapturedStderr();
+            ::testing::internal::CaptureStderr();
         }
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told) << c.reopen;
+        EXPECT_EQ(toldWhileRunning, c.toldWhileRunning) << context;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.toldAtEnd) << context;
     }
 }
 
