@@ -9,8 +9,11 @@ namespace GameFramework
 void StaleTemporaries::Remove(OrvaneEngine::MessageManager& log, const std::string& folder,
                               const std::string& targetMask)
 {
+    // A name is whatever was found in the folder: a planted one must not add
+    // markup to the page.
     for (const std::string& path : win32::AtomicFile::RemoveLeftovers(folder, targetMask))
-        log.Message("Removed \"" + path + "\", left by a save that never finished");
+        log.Message("Removed \"" + OrvaneEngine::MessageManager::EscapeHtml(path) +
+                    "\", left by a save that never finished");
 }
 
 } // namespace GameFramework

@@ -3,13 +3,13 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/StringFunctions.h"
-#include "platform/win32/CFile.h"
 #include "platform/win32/Folders.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/LocalTime.h"
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace OrvaneEngine
 {
@@ -68,6 +68,20 @@ std::string ChannelToHex(float channel)
         value = static_cast<unsigned>(scaled);
     return {digits[value / 16], digits[value % 16]};
 }
+
+// Entries written to a page kept open between two looks at whether it was
+// deleted.
+constexpr std::uint32_t WritesBetweenLooks = 64;
+
+// Copies of the program running at once, each with a page of its own.
+constexpr unsigned MostPageCopies = 9;
+
+// "<folder>\<name>.<copy>.html" beside "<folder>\<name>.html".
+std::string CopyPagePath(const std::string& firstPath, unsigned copy)
+{
+    static const std::string extension = ".html";
+    return firstPath.substr(0, firstPath.size() - extension.size()) + "." + std::to_string(copy) + extension;
+}
 } // namespace
 
 MessageManager::MessageManager(const std::string& titleGiven, bool enabledGiven, bool reopenGiven,
@@ -89,7 +103,7 @@ MessageManager::MessageManager(const std::string& titleGiven, bool enabledGiven,
     // whole run's log would be lost.
     win32::CreateParentFolders(path);
 
-    if (!OpenPage("wt"))
+    if (!ClaimPage())
         return;
 
     AddHtml("<HTML>");
@@ -110,19 +124,16 @@ MessageManager::MessageManager(const std::string& titleGiven, bool enabledGiven,
     WritePending();
 
     if (reopen)
-    {
-        win32::fclose(file);
-        file = nullptr;
-    }
+        page.CloseStream();
 }
 
 MessageManager::~MessageManager()
 {
-    if (enabled)
+    if (enabled && claimed)
     {
         if (reopen)
-            OpenPage("at");
-        if (file)
+            ReopenPage();
+        if (page.HasStream())
         {
             AddOpeningTag(White());
             AddHtml("\n======== ");
@@ -136,22 +147,58 @@ MessageManager::~MessageManager()
             AddClosingTag();
             AddHtml("</BODY>");
             AddHtml("</HTML>");
-            WritePending();
-            win32::fclose(file);
-            file = nullptr;
+            WritePending(true);
+            page.CloseStream();
         }
     }
 }
 
-bool MessageManager::OpenPage(const char* mode)
+bool MessageManager::ClaimPage()
 {
-    file = win32::fopen(path, mode);
-    if (!file)
-        return false;
-    // What a write call returned with must already be in the file: a buffer
-    // held in the process dies with it.
-    win32::setvbuf(file, nullptr, _IONBF, 0);
-    return true;
+    // The first page is emptied only when no running copy holds it, so one
+    // started beside another leaves that one's page whole.
+    const std::string firstPath = path;
+    std::string heldPage;
+    for (unsigned copy = 1; copy <= MostPageCopies; ++copy)
+    {
+        const std::string candidate = copy == 1 ? firstPath : CopyPagePath(firstPath, copy);
+        switch (page.Create(candidate))
+        {
+        case win32::LockedFile::Claim::Taken:
+            path = candidate;
+            claimed = true;
+            if (!heldPage.empty())
+                std::fprintf(stderr, "%s: The log \"%s\" is in use by another running copy; this copy writes \"%s\"\n",
+                             title.c_str(), heldPage.c_str(), page.GetSystemPath().c_str());
+            return true;
+        case win32::LockedFile::Claim::Held:
+            if (heldPage.empty())
+                heldPage = page.GetSystemPath();
+            continue;
+        case win32::LockedFile::Claim::Refused:
+            TellTrouble("Failed to create the log \"" + page.GetSystemPath() + "\" (" + page.GetFailure() + ")");
+            return false;
+        }
+    }
+    TellTrouble("Failed to create the log \"" + heldPage +
+                "\" (it and the pages beside it are in use by other running copies)");
+    return false;
+}
+
+bool MessageManager::ReopenPage()
+{
+    if (page.OpenAppending(path))
+        return true;
+    TellTrouble("Failed to open the log \"" + page.GetSystemPath() + "\" (" + page.GetFailure() + ")");
+    return false;
+}
+
+void MessageManager::TellTrouble(const std::string& text)
+{
+    if (troubleTold)
+        return;
+    troubleTold = true;
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 void MessageManager::Message(const std::string& text)
@@ -203,9 +250,9 @@ void MessageManager::Write(std::uint32_t level, const std::string& text)
     if (enabled)
     {
         const Color color = LevelColor(level);
-        if (reopen)
-            OpenPage("at");
-        if (file)
+        if (claimed && reopen)
+            ReopenPage();
+        if (page.HasStream())
         {
             if (IsWhite(color))
             {
@@ -219,11 +266,8 @@ void MessageManager::Write(std::uint32_t level, const std::string& text)
             }
             WritePending();
         }
-        if (reopen && file)
-        {
-            win32::fclose(file);
-            file = nullptr;
-        }
+        if (reopen)
+            page.CloseStream();
     }
     messages.push_back({level, text});
 }
@@ -279,13 +323,51 @@ void MessageManager::AddClosingTag()
     AddHtml("</FONT>");
 }
 
-void MessageManager::WritePending()
+void MessageManager::WritePending(bool footer)
 {
     // One write a whole entry: a kill between two writes could otherwise
     // leave an opened tag without its text.
-    win32::fwrite(pending.data(), 1, pending.size(), file);
+    if (!page.Write(pending.data(), pending.size()))
+        TellTrouble("Failed to write to the log \"" + page.GetSystemPath() + "\" (" + page.GetFailure() + ")");
+    // A page kept open is still written after its folder is deleted, into
+    // a file that is gone at exit. One reopened for each entry says so
+    // itself: it fails to open. The look costs as much as the write, so it
+    // is taken now and then, and with the footer.
+    else if (!reopen && !troubleTold && (++writesSinceLook % WritesBetweenLooks == 0 || footer) && page.IsUnlinked())
+        TellTrouble("The log \"" + page.GetSystemPath() + "\" was deleted while the program ran; its entries are lost");
     // Cleared, not released: the next entry reuses the room.
     pending.clear();
+}
+
+std::string MessageManager::EscapeHtml(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F)
+                escaped += "&#" + std::to_string(byte) + ";";
+            else
+                escaped += c;
+        }
+    }
+    return escaped;
 }
 
 std::string MessageManager::ColorToHtml(const Color& color)

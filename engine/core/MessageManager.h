@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "platform/win32/LockedFile.h"
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +27,9 @@ struct LogMessage
 // loader thread logs while the main thread does. Each entry reaches the file
 // in one unbuffered write before its call returns, so a crash, a kill or an
 // abort loses nothing already logged (the page then lacks only its footer).
+// A page that cannot be made or written is said once on the standard error
+// stream. A second copy of the program running beside the first leaves the
+// first one's page whole and writes "<name>.2.html" (or the next number free).
 class MessageManager
 {
 public:
@@ -56,6 +59,12 @@ public:
     // itself cannot be written.
     void SaveFailed(const FileError& error);
 
+    // Text from outside the program, such as a file name found on disk, as
+    // the page is to show it: markup characters and control bytes become
+    // character references, so that a name can neither close an element nor
+    // open one.
+    static std::string EscapeHtml(const std::string& text);
+
     // Whether warnings and errors are framed by empty lines.
     MessageManager& SetBlankLines(bool on);
 
@@ -72,8 +81,12 @@ private:
     void AddHtml(const std::string& text);
     void AddOpeningTag(const Color& color);
     void AddClosingTag();
-    void WritePending();
-    bool OpenPage(const char* mode);
+    // The footer is the last write, and so the last chance to look at the page.
+    void WritePending(bool footer = false);
+    bool ClaimPage();
+    bool ReopenPage();
+    // Says on the standard error stream, once a run, why entries are lost.
+    void TellTrouble(const std::string& text);
     static std::string ColorToHtml(const Color& color);
 
     std::string title;
@@ -81,7 +94,11 @@ private:
     std::atomic<bool> blankLines{true};
     bool enabled;
     bool reopen;
-    std::FILE* file = nullptr;
+    win32::LockedFile page;
+    // Whether the page was made: without it nothing is written for the run.
+    bool claimed = false;
+    bool troubleTold = false;
+    std::uint32_t writesSinceLook = 0;
     std::string pending;
     std::vector<LogMessage> messages;
     // Keeps the page and the list whole when two threads write at once.

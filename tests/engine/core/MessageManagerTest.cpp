@@ -2,6 +2,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/testing/LocalTimeHooks.h"
+#include "tests/engine/core/LogPageText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,27 +44,9 @@ static_assert(std::is_copy_constructible_v<Error> && std::is_copy_assignable_v<E
 
 using corvellan::test::ReadFileText;
 
-const std::string date = "Wed Jan 02 02:03:55 1980";
-
-std::string Head(const std::string& title)
-{
-    return "<HTML><HEAD><TITLE>" + title +
-           " Log</TITLE></HEAD><BODY bgcolor=\"#000000\">"
-           "<FONT color=\"#FFFFFF\"><FONT color=\"#FFFFFF\">======== </FONT>"
-           "<FONT color=\"#00FF00\">" +
-           title + " Log: " + date +
-           "</FONT>"
-           "<FONT color=\"#FFFFFF\"> ========<BR><BR></FONT>";
-}
-
-std::string Footer(const std::string& title)
-{
-    return "<FONT color=\"#FFFFFF\"><BR>======== </FONT>"
-           "<FONT color=\"#00FF00\">" +
-           title + " Log end: " + date +
-           "</FONT>"
-           "<FONT color=\"#FFFFFF\"> ========<BR></FONT></FONT></BODY></HTML>";
-}
+using logpage::Body;
+using logpage::Footer;
+using logpage::Head;
 
 // A name no other test process uses, for logs that land in the program's folder.
 std::string UniqueName(const std::string& stem)
@@ -76,27 +59,6 @@ class MessageManagerTest : public ::testing::Test
 protected:
     void SetUp() override { win32::testing::SetFixedLocalTime(1980, 1, 2, 2, 3, 55); }
     void TearDown() override { win32::testing::ResetLocalTime(); }
-
-    // The entries between the head and the footer of a finished page; fails
-    // the test when the page is not framed by them.
-    static std::string Body(const std::string& pagePath, const std::string& title)
-    {
-        const auto page = ReadFileText(pagePath);
-        if (!page)
-        {
-            ADD_FAILURE() << "no page at " << pagePath;
-            return {};
-        }
-        const std::string head = Head(title);
-        const std::string footer = Footer(title);
-        if (page->size() < head.size() + footer.size() || page->compare(0, head.size(), head) != 0 ||
-            page->compare(page->size() - footer.size(), footer.size(), footer) != 0)
-        {
-            ADD_FAILURE() << "not a whole page: " << *page;
-            return {};
-        }
-        return page->substr(head.size(), page->size() - head.size() - footer.size());
-    }
 
     corvellan::test::TempFolder folder;
 };

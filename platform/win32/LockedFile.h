@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace win32
+{
+
+// A file that one running program writes at a time, such as a log that a
+// second copy of the program must not empty under the first. The claim is
+// an exclusive advisory lock (flock) on the file's open, which every copy
+// takes before it empties the file; the system lets it go with the open, so
+// a killed copy leaves nothing held. Its folder may hold what others put
+// there: a link is never followed, a pipe never waited on, and nothing but a
+// regular file is written.
+class LockedFile
+{
+public:
+    enum class Claim
+    {
+        // Locked and emptied.
+        Taken,
+        // Another open holds the lock; the file was not touched.
+        Held,
+        // Not opened or not locked; GetFailure says why.
+        Refused
+    };
+
+    LockedFile() = default;
+    // Closes the stream and lets the lock go.
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    // Opens the file at one of our path texts, creating it, takes the lock
+    // and only then empties it, and opens the stream. A file claimed before
+    // is let go first.
+    Claim Create(const std::string& path);
+    // Opens a stream that appends to the file at path, without the lock and
+    // without emptying it, refusing what Create refuses. The lock, when
+    // taken, stays while the stream comes and goes.
+    bool OpenAppending(const std::string& path);
+    // Closes the stream only (unbuffered: nothing is left to flush).
+    void CloseStream();
+    bool HasStream() const { return stream != nullptr; }
+
+    // Writes every byte in one system write. False, with the system's
+    // reason kept, when they did not all reach the file.
+    bool Write(const char* data, std::size_t count);
+    // Whether the file taken by Create has no name left: deleted, or its
+    // folder was, so what is written to it is lost at exit.
+    bool IsUnlinked() const;
+
+    // The operating system's path of the last file opened or tried.
+    const std::string& GetSystemPath() const { return systemPath; }
+    // The system's text for the last step that failed ("Permission
+    // denied"); empty while none did.
+    const std::string& GetFailure() const { return failure; }
+
+private:
+    int OpenRegular(const std::string& path);
+    bool AttachStream(int descriptor);
+    void KeepFailure(int error);
+    void Release();
+
+    std::string systemPath;
+    std::string failure;
+    // The open that holds the lock, for the file's whole claim.
+    int lockDescriptor = -1;
+    std::FILE* stream = nullptr;
+};
+
+} // namespace win32
