@@ -1,13 +1,19 @@
-// The XML reader on the three shapes whose cost could grow faster than the
-// document: one long attribute value, one long text and many small elements,
-// each at two sizes (the second twice the first, so that the two project
-// times show whether the cost stays linear) and at the hostile size. The floor is the same work done
-// once over the bytes with the standard library: the file read whole with
-// fread, widened unit by unit, then one pass that finds the delimiters with
-// char_traits::find, copies each value and text out, and builds a tree that
-// answers what XMLNode answers (children and attributes in order and by
-// name). Both sides count elements and attributes.
+// The XML reader on the shapes whose cost could grow faster than the
+// document: one long attribute value, one long text, many small elements and
+// many empty ones, each at two sizes (the second twice the first, so that the
+// two project times show whether the cost stays linear) and at the hostile
+// size. The floor is the same work done once over the bytes with the standard
+// library: the file read whole with fread, widened unit by unit, then one
+// pass that finds the delimiters with char_traits::find, copies each value
+// and text out, and builds a tree that answers what XMLNode answers (children
+// and attributes in order, attributes by name; neither side indexes the
+// children by name before that is asked, and nothing asks here). Both sides
+// count elements and attributes. Beside the times, the heap each side holds
+// at the peak of one read (text and tree together), per byte of the
+// document: for empty elements the tree's cost per node against the fewest
+// bytes.
 #include "bench/support/PairedRounds.h"
+#include "bench/support/PeakHeap.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "tests/support/TempFolder.h"
@@ -29,12 +35,14 @@ namespace
 {
 
 using corvellan::bench::PairedRounds;
+using corvellan::bench::PeakHeapOf;
 
 enum class Shape
 {
     LongAttribute,
     LongText,
     ManyElements,
+    EmptyElements,
 };
 
 // About `bytes` bytes of a document of that shape.
@@ -48,12 +56,18 @@ std::string MakeDocument(Shape shape, std::int64_t bytes)
     case Shape::LongText:
         return "<list>" + std::string(size, 't') + "</list>";
     case Shape::ManyElements:
+    case Shape::EmptyElements:
         break;
     }
     std::string text = "<list>\r\n";
     text.reserve(size + 64);
     for (std::size_t k = 0; text.size() < size; ++k)
-        text += k % 2 == 0 ? "<model name=\"m\" speed=\"2\"/>\r\n" : "<shader name=\"s\">text</shader>\r\n";
+    {
+        if (shape == Shape::EmptyElements)
+            text += "<a/>\r\n";
+        else
+            text += k % 2 == 0 ? "<model name=\"m\" speed=\"2\"/>\r\n" : "<shader name=\"s\">text</shader>\r\n";
+    }
     return text + "</list>";
 }
 
@@ -65,7 +79,6 @@ struct BareElement
     std::vector<std::pair<std::string, std::u16string>> attributes;
     std::map<std::string, std::size_t> attributesByName;
     std::vector<std::unique_ptr<BareElement>> children;
-    std::multimap<std::string, BareElement*> childrenByName;
     BareElement* parent = nullptr;
 };
 
@@ -131,7 +144,6 @@ std::int64_t ScanOnce(const std::string& path)
         element->name = NarrowName(text.substr(at, nameEnd - at));
         element->parent = current;
         BareElement* added = element.get();
-        current->childrenByName.emplace(added->name, added);
         current->children.push_back(std::move(element));
         ++count;
         at = nameEnd;
@@ -197,28 +209,34 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
     OrvaneEngine::MessageManager log{"Bench", false, false, "", ""};
     OrvaneEngine::FileManager files{&log, folder.Path(), "Data"};
     GameTools::XMLParser parser(&files);
-    PairedRounds::Run(
-        state,
-        [&] {
-            GameTools::XMLNode* root = nullptr;
-            parser.Parse(root, "list.xml");
-            const std::int64_t count = CountTree(*root);
-            delete root;
-            return count;
-        },
-        [&] { return ScanOnce(path); });
-    state.counters["bytes"] = static_cast<double>(document.size());
+    const auto project = [&] {
+        GameTools::XMLNode* root = nullptr;
+        parser.Parse(root, "list.xml");
+        const std::int64_t count = CountTree(*root);
+        delete root;
+        return count;
+    };
+    const auto floor = [&] { return ScanOnce(path); };
+    PairedRounds::Run(state, project, floor);
+    const auto bytes = static_cast<double>(document.size());
+    state.counters["bytes"] = bytes;
+    state.counters["project_heap_per_byte"] = static_cast<double>(PeakHeapOf(project)) / bytes;
+    state.counters["floor_heap_per_byte"] = static_cast<double>(PeakHeapOf(floor)) / bytes;
 }
 
 [[maybe_unused]] const bool registered = [] {
+    // Empty elements stop at 2 MiB: twice that is more elements than a
+    // document may make (XMLParser::MostNodes).
     const struct
     {
         const char* name;
         Shape shape;
+        int hostile;
     } shapes[] = {
-        {"LongAttribute", Shape::LongAttribute},
-        {"LongText", Shape::LongText},
-        {"ManyElements", Shape::ManyElements},
+        {"LongAttribute", Shape::LongAttribute, 4 << 20},
+        {"LongText", Shape::LongText, 4 << 20},
+        {"ManyElements", Shape::ManyElements, 4 << 20},
+        {"EmptyElements", Shape::EmptyElements, 2 << 20},
     };
     for (const auto& entry : shapes)
     {
@@ -232,9 +250,9 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
         // like for like; run cold, their long buffers fell on either side of
         // the allocator's moving threshold from round to round.
         benchmark::RegisterBenchmark(name.c_str(), run)
-            ->Arg(4 << 20)
-            ->Arg(1 << 20)
-            ->Arg(2 << 20)
+            ->Arg(entry.hostile)
+            ->Arg(entry.hostile / 4)
+            ->Arg(entry.hostile / 2)
             ->Iterations(PairedRounds::FullRounds)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/smoke").c_str(), run)

@@ -10,26 +10,38 @@
 // reader refused must end the start-up with the reader's own text; a list
 // the background builds no layer of, or a title count out of range, with
 // theirs. A background that is built must hold exactly the list's own layers
-// at their places, and the game resources exactly the others. The colour
-// file is read as a level reads it and its colours filled into a picture.
-// Anything else (another exception, a crash, a leak, a huge reservation) is
-// a fault.
+// at their places, and the game resources exactly the others. The engine
+// lives for the whole run: an input that leaves an object in it is a fault.
+// The colour file is read as a level reads it and its colours filled into a
+// picture. Anything else (another exception, a crash, a leak, a huge
+// reservation) is a fault.
+#include "content/formats/TitleListWriter.h"
+#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Image.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystemManager.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/SpriteGroupManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/sound/SoundManager.h"
 #include "game/data/BackgroundLayerList.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
 #include "game/menus/GUIBackgroundWindow.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MenuHarness.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +52,7 @@ namespace
 {
 
 using namespace OrvaneEngine;
+using corvellan::content::TitleListWriter;
 using Mirabel::BackgroundLayerList;
 
 [[noreturn]] void Fault(const char* what)
@@ -106,14 +119,77 @@ void CheckBuiltLayers(corvellan::test::MenuHarness& harness, const std::vector<B
         Fault("the game resources' layers differ from the list");
 }
 
+// What the engine holds that a background or the game resources could leave
+// behind in it.
+struct EngineObjects
+{
+    std::uint32_t windows = 0;
+    std::uint32_t models = 0;
+    std::uint32_t particleSystems = 0;
+    std::uint32_t spriteGroups = 0;
+    std::uint32_t shaders = 0;
+    std::uint32_t shaderUsers = 0;
+    std::uint32_t textures = 0;
+    std::uint32_t sounds = 0;
+
+    bool operator==(const EngineObjects&) const = default;
+};
+
+EngineObjects CountEngineObjects(const Engine& engine)
+{
+    return {engine.guiManager->GetWindows().GetCount(),
+            engine.modelManager->GetModelCount(),
+            engine.particleSystemManager->GetParticleSystemCount(),
+            engine.spriteGroupManager->GetSpriteGroupCount(),
+            engine.shaderManager->GetShaderCount(),
+            engine.shaderManager->GetShaderUserCount(),
+            engine.shaderManager->GetTextureManager()->GetTextureCount(),
+            engine.soundManager ? engine.soundManager->GetSoundCount() : 0};
+}
+
+// The engine with its fonts, texts, sounds and managers, made once for the
+// process: making and ending it is most of a start-up, and none of it depends
+// on the input. Each input builds the background and the game resources on it
+// and ends them again, and must leave the engine holding what it held before.
+// It is started inside this object's construction, so that the process-wide
+// state the engine makes on its way is ended after it at exit.
+struct StartedMenus
+{
+    StartedMenus()
+    {
+        if (!harness.data.WriteDefault())
+            Fault("the data could not be written");
+        harness.Start(false);
+        started = CountEngineObjects(*harness.engine);
+    }
+
+    // Writes an input's file when its bytes differ from the last ones written
+    // there: most inputs leave the title list as it was. The file is written
+    // in place, without the flush to disk a durable write waits for; the
+    // engine reads it back in the same process.
+    void Put(const std::string& path, const std::string& bytes)
+    {
+        const auto last = written.find(path);
+        if (last != written.end() && last->second == bytes)
+            return;
+        if (!corvellan::test::WriteFileBytes(harness.data.DataPath(path), bytes))
+            Fault("the data could not be written");
+        written[path] = bytes;
+    }
+
+    corvellan::test::ScopedEnvironment video{"SDL_VIDEODRIVER", "offscreen"};
+    corvellan::test::MenuHarness harness;
+    EngineObjects started;
+    std::map<std::string, std::string> written;
+};
+
 void BuildBackground(const std::string& list, const std::optional<std::string>& titles)
 {
-    static corvellan::test::ScopedEnvironment video{"SDL_VIDEODRIVER", "offscreen"};
-    static corvellan::test::MenuHarness harness;
-    static const bool written = harness.data.WriteDefault();
-    if (!written || !harness.data.Bytes("ui\\menus\\background\\background.ini", list) ||
-        !(titles ? harness.data.Bytes("ui\\menus\\models\\background\\title_en.ini", *titles) : harness.data.Titles(2)))
-        Fault("the data could not be written");
+    static StartedMenus menus;
+    corvellan::test::MenuHarness& harness = menus.harness;
+    menus.Put("ui\\menus\\background\\background.ini", list);
+    // The data's own two titles, whose models WriteDefault wrote.
+    menus.Put("ui\\menus\\models\\background\\title_en.ini", titles ? *titles : TitleListWriter::Build(2));
 
     std::string readerError;
     const auto layers = ReadLayers(list, readerError);
@@ -122,7 +198,7 @@ void BuildBackground(const std::string& list, const std::optional<std::string>& 
         anyBuilt = anyBuilt || layer.builtByBackground;
     try
     {
-        harness.Start();
+        harness.OpenBackground();
         if (!layers || !anyBuilt)
             Fault("a background was built from a list it must refuse");
         CheckBuiltLayers(harness, *layers);
@@ -138,7 +214,12 @@ void BuildBackground(const std::string& list, const std::optional<std::string>& 
             std::abort();
         }
     }
-    harness.Stop();
+    harness.CloseBackground();
+    // The engine empties its list of the frame's messages at each frame, and
+    // no frame runs here.
+    harness.engine->messageManager->ClearMessages();
+    if (!(CountEngineObjects(*harness.engine) == menus.started))
+        Fault("the background or the game resources left objects in the engine");
 }
 
 void ReadColours(const std::string& bytes)

@@ -1,6 +1,7 @@
 #include "tools/XMLNode.h"
 
 #include <algorithm>
+#include <new>
 
 namespace GameTools
 {
@@ -23,14 +24,14 @@ XMLNode::~XMLNode()
     // order they were made in: the allocator merges such frees more cheaply.
     std::vector<XMLNode*> pending(children.rbegin(), children.rend());
     children.clear();
-    childrenByName.clear();
+    childrenByName.reset();
     while (!pending.empty())
     {
         XMLNode* node = pending.back();
         pending.pop_back();
         pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
         node->children.clear();
-        node->childrenByName.clear();
+        node->childrenByName.reset();
         node->parent = nullptr;
         delete node;
     }
@@ -38,7 +39,7 @@ XMLNode::~XMLNode()
 
 XMLAttribute* XMLNode::FindAttribute(const std::string& attributeName) const
 {
-    if (attributesByName.empty())
+    if (!attributesByName)
     {
         for (const auto& attribute : attributes)
         {
@@ -47,8 +48,8 @@ XMLAttribute* XMLNode::FindAttribute(const std::string& attributeName) const
         }
         return nullptr;
     }
-    const auto found = attributesByName.find(attributeName);
-    return found == attributesByName.end() ? nullptr : found->second;
+    const auto found = attributesByName->find(attributeName);
+    return found == attributesByName->end() ? nullptr : found->second;
 }
 
 XMLValue* XMLNode::GetAttributeValue(const std::string& attributeName) const
@@ -81,16 +82,16 @@ void XMLNode::SetAttribute(const std::string& attributeName, std::u16string_view
     // An index left half built would hide attributes from the walk.
     try
     {
-        if (!attributesByName.empty())
+        if (attributesByName)
         {
-            attributesByName.emplace(attributeName, added);
+            attributesByName->emplace(attributeName, added);
         }
         else if (attributes.size() > AttributesWithoutIndex)
         {
-            std::map<std::string, XMLAttribute*> index;
+            auto index = std::make_unique<std::map<std::string, XMLAttribute*>>();
             for (const auto& listed : attributes)
-                index.emplace(listed->name, listed.get());
-            attributesByName.swap(index);
+                index->emplace(listed->name, listed.get());
+            attributesByName = std::move(index);
         }
     }
     catch (...)
@@ -113,13 +114,40 @@ void XMLNode::AddChildNode(XMLNode* child)
                 return;
         }
     }
+    // The child joins before it leaves its former parent, so that a failure
+    // to make room leaves it where it was. Back under the same parent, its
+    // earlier entry is the one taken out.
+    children.push_back(child);
     if (child->parent)
         child->parent->Unlink(child);
-    children.push_back(child);
+    child->parent = this;
+    if (!childrenByName)
+        return;
     // Siblings often share one name: the hint makes each such addition cheap,
     // and a wrong hint places the child where emplace would, after its equals.
-    childrenByName.emplace_hint(childrenByName.end(), child->name, child);
-    child->parent = this;
+    try
+    {
+        childrenByName->emplace_hint(childrenByName->end(), child->name, child);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The index is only a faster way to the children: one without this
+        // child would answer wrongly, and without one the next question
+        // makes it whole again.
+        childrenByName.reset();
+    }
+}
+
+const std::multimap<std::string, XMLNode*>& XMLNode::GetChildrenByName() const
+{
+    if (!childrenByName)
+    {
+        auto index = std::make_unique<std::multimap<std::string, XMLNode*>>();
+        for (XMLNode* child : children)
+            index->emplace_hint(index->end(), child->name, child);
+        childrenByName = std::move(index);
+    }
+    return *childrenByName;
 }
 
 void XMLNode::RemoveChild(XMLNode* child)
@@ -136,12 +164,14 @@ void XMLNode::Unlink(XMLNode* child)
     const auto inVector = std::find(children.begin(), children.end(), child);
     if (inVector != children.end())
         children.erase(inVector);
-    const auto [first, last] = childrenByName.equal_range(child->name);
+    if (!childrenByName)
+        return;
+    const auto [first, last] = childrenByName->equal_range(child->name);
     for (auto entry = first; entry != last; ++entry)
     {
         if (entry->second == child)
         {
-            childrenByName.erase(entry);
+            childrenByName->erase(entry);
             break;
         }
     }

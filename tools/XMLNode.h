@@ -46,7 +46,9 @@ public:
     void RemoveChild(XMLNode* child);
     // In document order.
     const std::vector<XMLNode*>& GetChildren() const { return children; }
-    const std::multimap<std::string, XMLNode*>& GetChildrenByName() const { return childrenByName; }
+    // Made on the first call and kept up to date from then on; a tree is
+    // read by one thread at a time.
+    const std::multimap<std::string, XMLNode*>& GetChildrenByName() const;
 
     XMLValue& GetValue() { return value; }
 
@@ -63,10 +65,13 @@ private:
     std::string name;
     XMLValue value;
     std::vector<std::unique_ptr<XMLAttribute>> attributes;
-    // Empty while there are no more than AttributesWithoutIndex attributes.
-    std::map<std::string, XMLAttribute*> attributesByName;
+    // Null while there are no more than AttributesWithoutIndex attributes.
+    std::unique_ptr<std::map<std::string, XMLAttribute*>> attributesByName;
     std::vector<XMLNode*> children;
-    std::multimap<std::string, XMLNode*> childrenByName;
+    // Null until asked for: a document of many small elements would
+    // otherwise pay a map entry and a copy of its name for each, and readers
+    // that walk the children in order never ask.
+    mutable std::unique_ptr<std::multimap<std::string, XMLNode*>> childrenByName;
     XMLNode* parent = nullptr;
 };
 

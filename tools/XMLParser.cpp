@@ -38,6 +38,7 @@ enum Code : std::uint32_t
     CodeEndInsideTag = 14,
     CodeNoElement = 15,
     CodeTooDeep = 16,
+    CodeTooMany = 17,
 };
 
 // A letter, digit or punctuation unit: neither white space nor a control.
@@ -62,6 +63,8 @@ struct Scan
     XMLNode* start;
     XMLNode* current;
     std::uint32_t depth;
+    // Elements and attributes made so far.
+    std::uint32_t made;
     const std::u16string& text;
     // The unit being read. Lines are counted only when an error is reported,
     // so that no unit is looked at twice on the way.
@@ -94,10 +97,19 @@ constexpr std::size_t LongQuote = 64;
     Fail(scan, code);
 }
 
+// Counts an element or attribute about to be made.
+void Make(Scan& scan)
+{
+    if (scan.made >= XMLParser::MostNodes)
+        Fail(scan, CodeTooMany);
+    ++scan.made;
+}
+
 void Enter(Scan& scan, std::u16string_view name)
 {
     if (scan.depth >= XMLParser::DeepestNesting)
         Fail(scan, CodeTooDeep);
+    Make(scan);
     scan.wideName.assign(name);
     OrvaneEngine::WideToNarrowInto(scan.wideName, scan.narrowName);
     auto* node = new XMLNode(scan.narrowName, scan.current);
@@ -172,6 +184,7 @@ void ParseOpeningTag(Scan& scan, std::u16string_view tag)
             const std::string narrowName = OrvaneEngine::WideToNarrow(attributeName);
             if (scan.current->HasAttribute(narrowName))
                 Fail(scan, CodeAttributeTwice);
+            Make(scan);
             scan.current->SetAttribute(narrowName, tag.substr(valueStart, valueEnd - valueStart));
             attributeName.clear();
             at = valueEnd + 1;
@@ -354,7 +367,7 @@ void XMLParser::Parse(XMLNode*& root, const std::string& path)
             fileManager->OpenTextual(path, false, OrvaneEngine::FileTextual::EncodingAnsi);
         reader->ReadAllText(text, false);
     }
-    Scan scan{root, root, root, 0, text, 0, {}, {}, {}};
+    Scan scan{root, root, root, 0, 0, text, 0, {}, {}, {}};
     ScanText(scan);
 }
 

@@ -42,9 +42,7 @@ void MenuHarness::Stop()
         mouse->Button(false);
     mouse.reset();
     updates.clear();
-    manager.reset();
-    background.reset();
-    gameData.reset();
+    CloseBackground();
     profiles.reset();
     levels.reset();
     sounds.reset();
@@ -75,11 +73,22 @@ void MenuHarness::Start(bool withBackground)
     }
     levels = std::make_unique<Mirabel::LevelManager>(engine);
     profiles = std::make_unique<Mirabel::ProfileManager>(engine, sounds.get(), fixture.folder.Join("profiles"));
-    if (!withBackground)
-        return;
+    if (withBackground)
+        OpenBackground();
+}
+
+void MenuHarness::OpenBackground()
+{
     background = std::make_unique<Mirabel::GUIBackgroundWindow>(engine, sounds.get(), levels.get(), profiles.get(),
                                                                 MenuData::Language);
     manager = std::make_unique<Mirabel::GUIMenuWindowManager>(background.get());
+}
+
+void MenuHarness::CloseBackground()
+{
+    manager.reset();
+    background.reset();
+    gameData.reset();
 }
 
 Mirabel::GameData& MenuHarness::LoadGameData()

@@ -53,6 +53,12 @@ public:
     // menu background and its window manager too (whose construction may
     // throw FatalError on a broken background).
     void Start(bool background = true);
+    // The menu background and its window manager on the running engine (may
+    // throw FatalError, as in Start).
+    void OpenBackground();
+    // Ends the window manager, the background and the game resources and
+    // keeps the engine, so that another background can be built on it.
+    void CloseBackground();
     // The game resources, loaded now on this thread.
     Mirabel::GameData& LoadGameData();
     // Marks the background active and runs frames until it waits for the

@@ -105,6 +105,29 @@ TEST(XMLNodeTest, ChildrenMoveBetweenParentsAndLeaveThemOnDeletion)
     EXPECT_EQ(inner->GetParent(), c);
 }
 
+// The index by name is made when first asked for; from then on every
+// addition, move and removal must reach it as it reaches the vector.
+TEST(XMLNodeTest, TheIndexByNameFollowsTheChildrenOnceAskedFor)
+{
+    XMLNode parent("parent", nullptr);
+    auto* a = new XMLNode("item", &parent);
+    EXPECT_EQ(Named(parent, "item"), (std::vector<const XMLNode*>{a}));
+    auto* b = new XMLNode("item", &parent);
+    auto* c = new XMLNode("other", &parent);
+    EXPECT_EQ(Named(parent, "item"), (std::vector<const XMLNode*>{a, b}));
+
+    // Added again, a child moves to the end of its own parent's children.
+    parent.AddChildNode(a);
+    EXPECT_EQ(parent.GetChildren(), (std::vector<XMLNode*>{b, c, a}));
+    EXPECT_EQ(Named(parent, "item"), (std::vector<const XMLNode*>{b, a}));
+    EXPECT_EQ(parent.GetChildrenByName().size(), 3u);
+
+    parent.RemoveChild(b);
+    delete c;
+    EXPECT_EQ(Named(parent, "item"), (std::vector<const XMLNode*>{a}));
+    EXPECT_EQ(parent.GetChildrenByName().size(), 1u);
+}
+
 TEST(XMLNodeTest, DeletingAVeryDeepTreeDoesNotRecurse)
 {
     auto* root = new XMLNode();

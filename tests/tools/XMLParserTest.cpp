@@ -163,6 +163,49 @@ TEST_F(XMLParserTest, NestingStopsAtItsLimitWhateverTheDepthOfTheDocument)
     EXPECT_TRUE(hostile.rootNulled);
 }
 
+// Elements and attributes count alike towards the most a document makes,
+// and the last one allowed is still read; the node passed in is the caller's
+// and does not count. The trees are too big to dump: only the outcome is
+// compared.
+TEST_F(XMLParserTest, ElementsAndAttributesStopAtTheirLimit)
+{
+    const std::uint32_t most = XMLParser::MostNodes;
+    // <list>, one <a/> a line, then the last element: `elements` in all.
+    const auto lines = [](std::uint32_t elements, const std::string& last) {
+        std::string text = "<list>";
+        for (std::uint32_t k = 2; k < elements; ++k)
+            text += "<a/>\r\n";
+        return text + last + "</list>";
+    };
+    const struct
+    {
+        std::string text;
+        bool passRoot;
+        std::string error;
+    } cases[] = {
+        {lines(most, "<a/>"), true, ""},
+        {lines(most - 1, "<a b=\"1\" c='2'/>"), false,
+         "XML format error at line " + std::to_string(most - 2) + ": code 17"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(corvellan::test::WriteFileBytes(folder.Join("big.xml"), c.text));
+        XMLNode* root = c.passRoot ? new XMLNode() : nullptr;
+        std::string error;
+        try
+        {
+            XMLParser(&files).Parse(root, "big.xml");
+        }
+        catch (const OrvaneEngine::FileError& caught)
+        {
+            error = caught.GetText();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(root == nullptr, !c.error.empty());
+        delete root;
+    }
+}
+
 TEST_F(XMLParserTest, MarkupAndTextBuildTheTree)
 {
     const struct

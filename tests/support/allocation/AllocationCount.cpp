@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace
@@ -9,10 +10,36 @@ namespace
 
 std::atomic<long> allocations{0};
 thread_local long threadAllocations = 0;
+std::atomic<long> heapBytes{0};
+std::atomic<long> peakHeapBytes{0};
+
+// The block's size as the allocator keeps it, which delete reads back the
+// same way: sized delete is not always the one called.
+long BlockBytes(void* memory) noexcept
+{
+    return static_cast<long>(malloc_usable_size(memory));
+}
+
+void* Counted(void* memory) noexcept
+{
+    if (memory == nullptr)
+        return nullptr;
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+    const long bytes = BlockBytes(memory);
+    const long held = heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    long peak = peakHeapBytes.load(std::memory_order_relaxed);
+    while (held > peak && !peakHeapBytes.compare_exchange_weak(peak, held, std::memory_order_relaxed))
+    {
+    }
+    return memory;
+}
 
 // Kept out of line so the compiler does not pair a free with the new it inlined.
 [[gnu::noinline]] void Release(void* memory) noexcept
 {
+    if (memory != nullptr)
+        heapBytes.fetch_sub(BlockBytes(memory), std::memory_order_relaxed);
     std::free(memory);
 }
 
@@ -20,9 +47,7 @@ thread_local long threadAllocations = 0;
 
 void* operator new(std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    ++threadAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
+    if (void* memory = Counted(std::malloc(size == 0 ? 1 : size)))
         return memory;
     throw std::bad_alloc();
 }
@@ -34,9 +59,7 @@ void* operator new[](std::size_t size)
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    ++threadAllocations;
-    return std::malloc(size == 0 ? 1 : size);
+    return Counted(std::malloc(size == 0 ? 1 : size));
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
@@ -72,4 +95,19 @@ long corvellan::test::AllocationCount()
 long corvellan::test::ThreadAllocationCount()
 {
     return threadAllocations;
+}
+
+long corvellan::test::HeapBytes()
+{
+    return heapBytes.load();
+}
+
+long corvellan::test::PeakHeapBytes()
+{
+    return peakHeapBytes.load();
+}
+
+void corvellan::test::ResetPeakHeapBytes()
+{
+    peakHeapBytes.store(heapBytes.load());
 }

@@ -12,4 +12,12 @@ long AllocationCount();
 // allocates, whatever the loading worker or the audio thread do meanwhile.
 long ThreadAllocationCount();
 
+// The bytes of the blocks operator new handed out and delete has not taken
+// back yet, as the allocator sizes them, and the most there were at once
+// since the last reset: what a piece of work held at its peak is the peak
+// after a reset at its start less the bytes held at that start.
+long HeapBytes();
+long PeakHeapBytes();
+void ResetPeakHeapBytes();
+
 } // namespace corvellan::test
