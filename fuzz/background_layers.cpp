@@ -183,9 +183,15 @@ struct StartedMenus
     std::map<std::string, std::string> written;
 };
 
-void BuildBackground(const std::string& list, const std::optional<std::string>& titles)
+StartedMenus& Menus()
 {
     static StartedMenus menus;
+    return menus;
+}
+
+void BuildBackground(const std::string& list, const std::optional<std::string>& titles)
+{
+    StartedMenus& menus = Menus();
     corvellan::test::MenuHarness& harness = menus.harness;
     menus.Put("ui\\menus\\background\\background.ini", list);
     // The data's own two titles, whose models WriteDefault wrote.
@@ -237,6 +243,14 @@ void ReadColours(const std::string& bytes)
 }
 
 } // namespace
+
+// The engine starts before the first input, so that its start-up does not
+// count against the first input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Menus();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
