@@ -74,6 +74,14 @@ void Drive(FuzzEngine& fuzz, const std::string& user)
 
 } // namespace
 
+// The engine starts before the first input, so that its start-up does not
+// count against the first input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    GetEngine();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzEngine& fuzz = GetEngine();

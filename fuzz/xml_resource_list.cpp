@@ -121,6 +121,14 @@ void LoadThroughKeeper(corvellan::test::FuzzEngine& fuzz, const std::uint8_t* da
 
 } // namespace
 
+// The engine starts before the first input, so that its start-up does not
+// count against the first input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    GetEngine();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static corvellan::test::FuzzWorkspace workspace;
