@@ -22,6 +22,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg
+  xvfb
 )
 
 missing=()

@@ -5,7 +5,8 @@
 #      target briefly on its seed corpus;
 #   2. g++ 12 with -Werror: every test program and benchmark is built (so
 #      that g++'s warnings stop the run too), then the benchmarks' smoke
-#      cases and the whole-program runs. The unit tests ran in stage 1
+#      cases and the whole-program runs, the display runs among them also on
+#      an X server of their own (scripts/under-xvfb.sh). The unit tests ran in stage 1
 #      already, under both sanitizers; running them again here would double
 #      the test time and check nothing more.
 # Each stage checks that the tests wrote nothing into the build tree and left

@@ -139,6 +139,10 @@ bool GlContext::Create()
     if (homeWindow)
         SDL_SetWindowData(homeWindow, Mark, MarkOf(generation));
     swapInterval = -2;
+    // A context whose window has gone dies before the video stops: the
+    // window system frees what the context holds with its connection, and a
+    // later drop over a new connection would reach into the old one's memory.
+    win32::detail::SetVideoStopHandler([] { Get().ReleaseIfOrphaned(); });
     win32::detail::KeepGraphicsLibrariesLoaded();
     ReadLimits();
     return true;

@@ -69,8 +69,8 @@ public:
     // A texture name made in the current context.
     void NoteTextureMade();
 
-    // When the last stand-in object has gone: a context whose window has
-    // closed goes too.
+    // When the last stand-in object has gone, and before the video stops: a
+    // context whose window has closed goes too.
     void ReleaseIfOrphaned();
 
 private:

@@ -12,6 +12,12 @@
 
 namespace win32::detail
 {
+namespace
+{
+
+void (*videoStopHandler)() = nullptr;
+
+} // namespace
 
 bool StartVideo()
 {
@@ -31,8 +37,15 @@ void StopVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
+    if (videoStopHandler != nullptr)
+        videoStopHandler();
     ReleasePlatformCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SetVideoStopHandler(void (*handler)())
+{
+    videoStopHandler = handler;
 }
 
 bool IsVideoStarted()

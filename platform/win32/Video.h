@@ -8,6 +8,10 @@ namespace win32::detail
 bool StartVideo();
 void StopVideo();
 bool IsVideoStarted();
+// Runs in each StopVideo before the subsystem is stopped: the last stop
+// closes the connection to the window system (the X display), and what was
+// made over it, such as a GL context, must be let go of while it is open.
+void SetVideoStopHandler(void (*handler)());
 
 // Keeps the OpenGL libraries loaded so far (the loader, the window system's
 // GL library and the driver with what it brought in) for the rest of the

@@ -46,7 +46,11 @@ void GameRun::CreateGame()
 {
     auto made = std::make_unique<ExposedGame>();
     exposed = made.get();
-    exposed->afterWindowUpdates = [this] { ReadShownTexts(); };
+    exposed->afterWindowUpdates = [this] {
+        ReadShownTexts();
+        if (beforeDraw)
+            beforeDraw();
+    };
     mouse = std::make_unique<LevelMouse>(*exposed->GetEngine());
     game = std::move(made);
 }

@@ -89,6 +89,10 @@ public:
     // The scene drawn again without presenting, read from the back buffer.
     BackBuffer Grab() const;
 
+    // Runs every frame after the screens' updates, just before the frame is
+    // drawn and presented: a screen made this frame (a level) is not drawn yet.
+    std::function<void()> beforeDraw;
+
     // The clock's step for each presented frame: FrameMilliseconds unless
     // the test gives its own (a 1/60 s step, irregular steps).
     std::function<std::uint32_t()> frameStep;

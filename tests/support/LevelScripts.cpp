@@ -31,9 +31,12 @@ void LevelMouse::MoveTo(const Vector2& point)
 {
     const float width = static_cast<float>(engine.window->width);
     const float height = static_cast<float>(engine.window->height);
-    const auto x = static_cast<std::int32_t>(std::lround(point.x * width / engine.guiManager->GetScreenWidth()));
-    const auto row = static_cast<std::int32_t>(height) - 1 -
-                     static_cast<std::int32_t>(std::lround(point.y * height / engine.guiManager->GetScreenHeight()));
+    auto x = static_cast<std::int32_t>(std::lround(point.x * width / engine.guiManager->GetScreenWidth()));
+    auto row = static_cast<std::int32_t>(height) - 1 -
+               static_cast<std::int32_t>(std::lround(point.y * height / engine.guiManager->GetScreenHeight()));
+    // A fullscreen mode smaller than the desktop is shown scaled onto it.
+    if (!win32::testing::ClientToEventPoint(window, x, row))
+        throw std::runtime_error("level script: the window shows no picture");
     if (!win32::testing::PushMouseMotion(window, x, row, x - lastX, row - lastRow))
         throw std::runtime_error("level script: the mouse motion was not queued");
     lastX = x;

@@ -1,10 +1,13 @@
 #include "platform/win32/testing/EventPush.h"
 
+#include "platform/win32/PictureRect.h"
+#include "platform/win32/WindowTable.h"
 #include "platform/win32/testing/WindowHooks.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace win32::testing
@@ -76,6 +79,21 @@ bool PushMouseButton(HWND window, std::uint32_t button, bool down, std::int32_t 
     event.button.x = x;
     event.button.y = y;
     return Push(event);
+}
+
+bool ClientToEventPoint(HWND window, std::int32_t& x, std::int32_t& y)
+{
+    const detail::NativeWindow* record = detail::FindWindowRecord(window);
+    const PictureRect rect = GetWindowPictureRect(window);
+    if (record == nullptr || record->width == 0 || record->height == 0 || rect.width <= 0 || rect.height <= 0)
+        return false;
+    const auto scaled = [](std::int32_t at, std::int32_t start, std::int32_t shown, std::uint32_t size) {
+        const double centre = (static_cast<double>(at) + 0.5) * shown / static_cast<double>(size);
+        return start + static_cast<std::int32_t>(std::floor(centre));
+    };
+    x = scaled(x, rect.x, rect.width, record->width);
+    y = scaled(y, rect.y, rect.height, record->height);
+    return true;
 }
 
 bool PushWheel(HWND window, std::int32_t notches, bool flipped)
