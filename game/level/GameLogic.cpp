@@ -11,6 +11,7 @@
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/level/BonusManager.h"
 #include "game/level/CarryRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
@@ -49,7 +50,7 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
       timerManager(engine_->timerManager.get()), guiManager(engine_->guiManager.get()), gameCursor(gameCursor_),
       profileManager(profileManager_), gameData(gameData_), levelData(levelData_)
 {
-    relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == 1;
+    relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == GameMode::Relax;
     for (const auto& event : ScoreEvents)
         scoreKeeper->SetPoints(event[0], event[1]);
     container = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),

@@ -8,6 +8,7 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -86,8 +87,8 @@ void GUIContinueGameLogicWindow::Update()
     std::u16string levelText;
     if (profile != nullptr)
     {
-        modeText = textManager->GetText(profile->mode != 0 ? "CONTINUE_GAME_LOGIC_GAME_MODE_RELAX"
-                                                           : "CONTINUE_GAME_LOGIC_GAME_MODE_ARCADE");
+        modeText = textManager->GetText(profile->mode != GameMode::Arcade ? "CONTINUE_GAME_LOGIC_GAME_MODE_RELAX"
+                                                                          : "CONTINUE_GAME_LOGIC_GAME_MODE_ARCADE");
         levelText = UIntToStringW(profile->nextStage + 1, 0) + u"-" + UIntToStringW(profile->nextLevel + 1, 0);
     }
     const struct

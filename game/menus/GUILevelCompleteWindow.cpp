@@ -19,6 +19,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -127,7 +128,7 @@ void GUILevelCompleteWindow::Update()
     Value(TimeText(yourTime), 131.0f);
     if (profile != nullptr && record != nullptr)
     {
-        const std::uint32_t aceTime = profile->mode == 0 ? record->arcadeAceTime : record->relaxAceTime;
+        const std::uint32_t aceTime = profile->mode == GameMode::Arcade ? record->arcadeAceTime : record->relaxAceTime;
         Label("LEVEL_COMPLETE_ACE_TIME", 114.0f);
         Value(TimeText(aceTime), 114.0f);
         UpdateBonus(dt, aceTime, yourTime);

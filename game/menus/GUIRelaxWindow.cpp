@@ -6,6 +6,7 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -48,7 +49,7 @@ void GUIRelaxWindow::Update()
     {
         if (GameFramework::ProfileBase* profile = profileManager->currentProfile)
         {
-            profile->mode = 1;
+            profile->mode = GameMode::Relax;
             profile->Save();
         }
         result = ScreenResult::Back;

@@ -14,6 +14,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/level/MiniGame.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
@@ -117,7 +118,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
         if (callerCode == MapCaller::NextStage)
             element->Lock();
     }
-    relaxControl->checkBox->checked = profile != nullptr && profile->mode != 0;
+    relaxControl->checkBox->checked = profile != nullptr && profile->mode != GameMode::Arcade;
     introRunning = true;
     introClock = 0.0f;
     effectShown = false;
@@ -180,7 +181,7 @@ void GUIStartGameLogicWindow::Update()
         result = callerCode == MapCaller::NewGame ? GameScreenResult::Tutorial : ScreenResult::Play;
     if (IsOpen() && relaxControl->checkBox->clicked && profile != nullptr)
     {
-        profile->mode = relaxControl->checkBox->checked ? 1 : 0;
+        profile->mode = relaxControl->checkBox->checked ? GameMode::Relax : GameMode::Arcade;
         profile->Save();
     }
     Labels();

@@ -10,6 +10,7 @@
 #include "engine/render/Model.h"
 #include "framework/LevelResult.h"
 #include "framework/SoundController.h"
+#include "game/data/GameMode.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
@@ -222,10 +223,10 @@ TEST_F(GUIResultScreensTest, LevelCompleteBonusCountsIntoTheSavedScore)
         std::uint32_t bonus;
     };
     // Ace times: 60 s arcade, 120 s relax.
-    const Row rows[] = {{59.9f, 0, "LEVEL_COMPLETE_TIME_BONUS", 75},
-                        {60.0f, 0, "LEVEL_COMPLETE_NO_TIME_BONUS", 0},
-                        {20.0f, 0, "LEVEL_COMPLETE_TIME_BONUS", 3000},
-                        {100.5f, 1, "LEVEL_COMPLETE_TIME_BONUS", 1500}};
+    const Row rows[] = {{59.9f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_TIME_BONUS", 75},
+                        {60.0f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_NO_TIME_BONUS", 0},
+                        {20.0f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_TIME_BONUS", 3000},
+                        {100.5f, Mirabel::GameMode::Relax, "LEVEL_COMPLETE_TIME_BONUS", 1500}};
     Start();
     auto& screen = MakeLevelComplete();
     for (const Row& row : rows)
