@@ -31,7 +31,8 @@ GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(Engine* engine, GameFrame
                                                        GameFramework::ProfileManagerBase* profileManager,
                                                        GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIContinueGameLogicWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[2], models);
@@ -56,14 +57,14 @@ GUIContinueGameLogicWindow::~GUIContinueGameLogicWindow()
 void GUIContinueGameLogicWindow::Show()
 {
     GUIContinueGameLogicWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     score = profileManager->currentProfile != nullptr ? profileManager->currentProfile->score : 0;
 }
 
 void GUIContinueGameLogicWindow::Hide()
 {
     GUIContinueGameLogicWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIContinueGameLogicWindow::Update()

@@ -28,7 +28,7 @@ GUIGameLogicMenuWindow::GUIGameLogicMenuWindow(Engine* engine, GameFramework::So
                                                GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                GameFramework::ProfileManagerBase* profileManager, GUIWindow* parent)
     : GUIGameLogicMenuWindowBase(engine, soundController, profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     const GUIMenuButtons::Models scrollModels{gameData->scrollH, nullptr, nullptr};
     const GUIMenuButtons::Models boxModels{gameData->checkBox, gameData->checkBox, nullptr};
@@ -52,7 +52,7 @@ GUIGameLogicMenuWindow::~GUIGameLogicMenuWindow() = default;
 void GUIGameLogicMenuWindow::Show()
 {
     GUIGameLogicMenuWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     GUIVolumeSliders::Place(*soundControl, *musicControl, soundVolume, musicVolume);
     fullscreenControl->checkBox->checked = fullscreenBox;
     needsTextAreaPanel = 1;
@@ -61,7 +61,7 @@ void GUIGameLogicMenuWindow::Show()
 void GUIGameLogicMenuWindow::Hide()
 {
     GUIGameLogicMenuWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIGameLogicMenuWindow::Update()

@@ -26,7 +26,8 @@ GUIHighScoresWindow::GUIHighScoresWindow(Engine* engine, GameFramework::ProfileM
                                          GameFramework::HighScoresTable* highScoresTable, GameData* gameData,
                                          GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIHighScoresWindowBase(highScoresTable),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManager)
 {
     auto column = [this](float x) {
         return guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(x, 0.0f), Vector2(0.0f, 0.0f), nullptr,
@@ -50,7 +51,7 @@ GUIHighScoresWindow::~GUIHighScoresWindow()
 void GUIHighScoresWindow::Show(std::uint32_t callerCodeIn, const GameFramework::HighScoresTable::Row* row)
 {
     GUIHighScoresWindowBase::Show(callerCodeIn, row);
-    SetOpen(1);
+    SetOpen(true);
     targetMode = profileManager->currentProfile != nullptr ? profileManager->currentProfile->mode : GameMode::Arcade;
     shownMode = targetMode;
     tableAlpha = 1.0f;
@@ -59,7 +60,7 @@ void GUIHighScoresWindow::Show(std::uint32_t callerCodeIn, const GameFramework::
 void GUIHighScoresWindow::Hide()
 {
     GUIHighScoresWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIHighScoresWindow::Update()

@@ -49,7 +49,8 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(Engine* engine, GameData* gameDat
                                                GameFramework::ProfileManagerBase* profileManagerIn,
                                                GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUILevelCompleteWindowBase(engine, levelManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManagerIn)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManagerIn)
 {
     const GUIMenuButtons::Models picture{gameData->levelCompleteFrame, nullptr, gameData->levelCompleteFrame};
     const GUIMenuButtons::Models totem{gameData->controlsTotem, nullptr, nullptr};
@@ -83,7 +84,7 @@ std::u16string GUILevelCompleteWindow::TimeText(std::uint32_t seconds)
 void GUILevelCompleteWindow::Show(GameFramework::LevelRecord* levelRecord, float levelTimeIn)
 {
     GUILevelCompleteWindowBase::Show(levelRecord, levelTimeIn);
-    SetOpen(1);
+    SetOpen(true);
     needsTextAreaPanel = 1;
     closing = 0;
     bonusClock = 0.0f;

@@ -27,7 +27,8 @@ const char* const Keys[] = {
 GUIMainMenuWindow::GUIMainMenuWindow(Engine* engine, GameFramework::SoundController* soundController,
                                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                      GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 0, parent), profileManager(profileManager)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, MainMenuFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::MainMenu(*gameData);
     for (std::uint32_t k = 0; k < ButtonCount; ++k)
@@ -48,7 +49,7 @@ GUIMainMenuWindow::~GUIMainMenuWindow() = default;
 void GUIMainMenuWindow::Show()
 {
     GUIMainMenuWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     std::u16string text = textManager->GetText("MAIN_MENU_WELCOME");
     text += u' ';
     if (profileManager->currentProfile != nullptr)
@@ -60,7 +61,7 @@ void GUIMainMenuWindow::Show()
 void GUIMainMenuWindow::Hide()
 {
     GUIMainMenuWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIMainMenuWindow::Update()

@@ -29,7 +29,7 @@ GUIOptionsWindow::GUIOptionsWindow(Engine* engine, GameFramework::SoundControlle
                                    GameFramework::ProfileManagerBase* profileManager, GameData* gameData,
                                    GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIOptionsWindowBase(engine, soundController, profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     GameData& data = *gameData;
     const GUIMenuButtons::Models slider{data.scrollH, nullptr, nullptr};
@@ -72,7 +72,7 @@ void GUIOptionsWindow::PlaceSliders()
 void GUIOptionsWindow::Show()
 {
     GUIOptionsWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     GUIVolumeSliders::Place(*soundSlider, *musicSlider, GetShownSoundVolume(), GetShownMusicVolume());
     fullscreenBoxControl->checkBox->checked = fullscreenBox;
 }
@@ -80,7 +80,7 @@ void GUIOptionsWindow::Show()
 void GUIOptionsWindow::Hide()
 {
     GUIOptionsWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIOptionsWindow::Update()

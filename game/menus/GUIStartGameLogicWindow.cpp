@@ -42,7 +42,7 @@ GUIStartGameLogicWindow::GUIStartGameLogicWindow(Engine* engine, GameFramework::
                                                  LevelManager* levelManagerIn,
                                                  GameFramework::ProfileManagerBase* profileManagerIn,
                                                  GUIGameCompleteEffect* effectIn, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 3, parent),
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, LargeFrame, parent),
       messageManager(engine->messageManager.get()), fileManager(engine->fileManager.get()),
       levelManager(levelManagerIn), profileManager(profileManagerIn), effect(effectIn)
 {
@@ -107,7 +107,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
     }
     else
         SetTitle("START_GAME_TITLE");
-    SetOpen(1);
+    SetOpen(true);
     ownColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
     if (profile != nullptr)
         SetMapPosition(profile->nextStage, profile->nextLevel);
@@ -127,7 +127,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
 void GUIStartGameLogicWindow::Hide()
 {
     GUIStartGameLogicWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIStartGameLogicWindow::Update()

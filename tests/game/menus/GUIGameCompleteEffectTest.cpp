@@ -239,7 +239,8 @@ protected:
         ASSERT_TRUE(menu.data.WriteDefault());
         ASSERT_TRUE(menu.StartMenus());
         mainMenu = std::make_unique<Mirabel::GUIMenuWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
-                                                            menu.manager.get(), 0, nullptr);
+                                                            menu.manager.get(), Mirabel::GUIMenuWindow::MainMenuFrame,
+                                                            nullptr);
         showPlace = std::make_unique<Mirabel::GUIUpgradeWindow>(menu.engine, menu.manager.get(),
                                                                 menu.background->GetTopWindow());
         menu.updates.push_back([this] { showPlace->Update(); });
@@ -254,9 +255,9 @@ protected:
 TEST_F(ShowPlaceTest, WaitsForTheMenuToCloseIgnoresEarlyClicksAndAnswersAfterTheFadeIn)
 {
     mainMenu->SetTitleText(u"Main");
-    mainMenu->SetOpen(1);
+    mainMenu->SetOpen(true);
     ASSERT_TRUE(menu.StepUntil([&] { return mainMenu->color.a > 0.9999f; }, 50, 60));
-    mainMenu->SetOpen(0);
+    mainMenu->SetOpen(false);
     showPlace->Show();
     const GUIWindow& text = *showPlace->GetTextWindow();
     while (menu.manager->tokenFree == 0)
