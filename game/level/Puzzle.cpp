@@ -19,6 +19,7 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/SceneHelpers.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
@@ -281,7 +282,7 @@ void Puzzle::SpawnBonus(float dt)
     for (const PuzzleElement* piece : train)
     {
         const std::uint32_t index = piece->GetIndex();
-        if (places[index]->GetState() == 0 && bonuses->FindBonus(index) == nullptr)
+        if (places[index]->GetState() == PlaceState::Normal && bonuses->FindBonus(index) == nullptr)
             candidates.push_back(index);
     }
     if (!candidates.empty())

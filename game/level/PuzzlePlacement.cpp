@@ -3,6 +3,7 @@
 #include "engine/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
@@ -76,7 +77,7 @@ void Puzzle::HandleRequest()
         if (magnetFlag && held->GetMagnetTarget() == nullptr)
         {
             magnetActive = true;
-            if (place->GetState() == 0)
+            if (place->GetState() == PlaceState::Normal)
             {
                 held->SetMagnetTarget(place);
             }
@@ -97,7 +98,7 @@ void Puzzle::HandleRequest()
     bool placed = false;
     if (dist < SnapDistance(tipFlag))
     {
-        if (place->GetState() == 0)
+        if (place->GetState() == PlaceState::Normal)
         {
             Place(*held, *place);
             placed = true;
@@ -172,13 +173,13 @@ void Puzzle::ApplyBonus(const Bonus& bonus)
 
 void Puzzle::OpenBlockedPlaces()
 {
-    std::vector<PlaceState> states;
+    std::vector<BoardPlace> states;
     states.reserve(places.size());
     for (const PuzzleElement* place : places)
-        states.push_back(PlaceState{place->GetState(), place->IsFilled(), &place->GetNeighbours()});
+        states.push_back(BoardPlace{place->GetState(), place->IsFilled(), &place->GetNeighbours()});
     for (const std::uint32_t i : Mirabel::OpenBlockedPlaces(states))
     {
-        places[i]->SetState(0);
+        places[i]->SetState(PlaceState::Normal);
         scoreKeeper->AddPoints(OpeningEvent, 1);
         floatingTexts->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(OpeningEvent), 0),
                                TextPoint(*places[i]));

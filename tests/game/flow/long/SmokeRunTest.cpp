@@ -9,6 +9,7 @@
 #include "framework/SoundController.h"
 #include "game/Game.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -104,7 +105,7 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
                std::int64_t open = -1;
                while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
                    for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
-                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == 0)
+                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == Mirabel::PlaceState::Normal)
                            open = piece->GetIndex();
                placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
                lost = scripts.Lose();
