@@ -33,7 +33,7 @@ namespace
 using namespace OrvaneEngine;
 using corvellan::test::MenuBox;
 
-constexpr std::uint32_t Buttons = 7;
+constexpr std::uint32_t Buttons = Mirabel::GameData::MainMenuButtonCount;
 
 class MenuStage : public corvellan::bench::MenuFrameDriver
 {

@@ -31,11 +31,11 @@ GUIMainMenuWindow::GUIMainMenuWindow(Engine* engine, GameFramework::SoundControl
       profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::MainMenu(*gameData);
-    for (std::uint32_t k = 0; k < ButtonCount; ++k)
+    for (std::uint32_t k = 0; k < GameData::MainMenuButtonCount; ++k)
     {
         // The table runs from the top button, whose appear model is the last.
-        controls[k] =
-            GUIMenuButtons::AddButton(*this, engine, gameData, gameData->mainMenuButtons[ButtonCount - 1 - k], models);
+        controls[k] = GUIMenuButtons::AddButton(
+            *this, engine, gameData, gameData->mainMenuButtons[GameData::MainMenuButtonCount - 1 - k], models);
         controls[k]->SetAnimationSpeed(AnimationSpeed);
         const auto level = static_cast<std::int32_t>(k + 1);
         controls[k]->widget->SetLevel(level);
@@ -71,7 +71,7 @@ void GUIMainMenuWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     const bool usable = IsOpen() && IsAnyControlAppearing() == 0;
-    for (std::uint32_t k = 0; k < ButtonCount; ++k)
+    for (std::uint32_t k = 0; k < GameData::MainMenuButtonCount; ++k)
     {
         GUIButton* button = controls[k]->button;
         std::uint32_t font = FontNormal;
