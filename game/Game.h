@@ -119,9 +119,6 @@ public:
     std::uint32_t GetCameraType() const { return cameraType; }
     float GetCameraValue() const { return cameraValue; }
 
-    static constexpr std::uint32_t MenuChannel = 0;
-    static constexpr std::uint32_t LevelChannel = 1;
-    static constexpr std::uint32_t MenuTrack = 0;
     static constexpr float MenuFadeInRate = 0.5f;
     static constexpr float LevelFadeInRate = 0.1f;
     static constexpr float MusicFadeOutRate = 1.0f;

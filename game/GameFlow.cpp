@@ -18,6 +18,7 @@
 #include "framework/screens/GUIProfilesWindowBase.h"
 #include "framework/screens/GUIStageCompleteWindowBase.h"
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
+#include "game/data/GameSounds.h"
 #include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
@@ -51,7 +52,7 @@ std::uint32_t CodeOf(const std::unique_ptr<Screen>& screen)
 void Game::RestartMenuMusic()
 {
     soundController->StopAllMusic(true, MusicFadeOutRate);
-    soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
+    soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 
 void Game::AddScreenResults(std::vector<std::uint32_t*>& results) const
@@ -111,7 +112,7 @@ void Game::OnLogosWindow()
     if (code != ScreenResult::Done)
         return;
     menuBackground->active = 1;
-    soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
+    soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 
 void Game::OnMainMenuWindow()
@@ -150,7 +151,7 @@ void Game::OnGameLogicLoadingWindow()
         return;
     menuBackground->Reset();
     soundController->StopAllMusic(true, MusicFadeOutRate);
-    soundController->PlayMusic(LevelChannel, musicToggle + 1, true, LevelFadeInRate);
+    soundController->PlayMusic(GameMusic::LevelChannel, GameMusic::LevelTrack + musicToggle, true, LevelFadeInRate);
     musicToggle = (musicToggle + 1) & 1;
 }
 

@@ -12,11 +12,11 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameMode.h"
+#include "game/data/GameSounds.h"
 #include "game/level/BonusManager.h"
 #include "game/level/CarryRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -35,8 +35,8 @@ constexpr std::uint32_t ScoreEvents[][2] = {{0, 1000}, {1, 100}, {2, 350}, {3, 2
 
 // Effect sounds a level may leave looping or mid-pass when it is deleted.
 constexpr std::uint32_t LevelLoopingSounds[] = {
-    LevelSound::BonusTip,  LevelSound::BonusMagnet, LevelSound::PathIntroduction,
-    LevelSound::PathBegin, LevelSound::PathEnd,     LevelSound::ChargePathScore,
+    GameSound::BonusTip,  GameSound::BonusMagnet, GameSound::PathIntroduction,
+    GameSound::PathBegin, GameSound::PathEnd,     GameSound::ChargePathScore,
 };
 
 } // namespace
@@ -68,7 +68,7 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
     if (relax)
         timer->SetPaused(false);
     magnetGlideStep = 0.0f;
-    soundController->PlaySound(LevelSound::LevelBegin);
+    soundController->PlaySound(GameSound::LevelBegin);
 }
 
 GameLogic::~GameLogic()
@@ -105,9 +105,9 @@ void GameLogic::Update()
             glide = MoveCarriedPiece(*carried);
     }
     if (carried != nullptr && carried->GetMagnetTarget() != nullptr)
-        LoopSoundIfIdle(*soundController, LevelSound::BonusMagnet);
+        LoopSoundIfIdle(*soundController, GameSound::BonusMagnet);
     else
-        EndSoundLoop(*soundController, LevelSound::BonusMagnet);
+        EndSoundLoop(*soundController, GameSound::BonusMagnet);
     magnetGlideStep = glide ? dt * pauseFade : 0.0f;
 
     board->Update(paused, pauseFade);

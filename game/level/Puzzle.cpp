@@ -19,6 +19,7 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/data/SceneHelpers.h"
 #include "game/level/BoardRules.h"
@@ -26,7 +27,6 @@
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
@@ -203,9 +203,8 @@ void Puzzle::Update(bool paused, float fade)
     if (!paused && (controls->IsKeyPressed("MOUSE1") || magnetFlag || tipFlag))
         HandleRequest();
     if (AreAllPlaced() &&
-        soundController->GetMusicState(LevelSound::MusicChannel) != GameFramework::SoundController::Playing)
-        soundController->PlayMusic(LevelSound::MusicChannel, LevelSound::LevelMusicTrack, true,
-                                   LevelSound::MusicFadeInRate);
+        soundController->GetMusicState(GameMusic::LevelChannel) != GameFramework::SoundController::Playing)
+        soundController->PlayMusic(GameMusic::LevelChannel, GameMusic::LevelTrack, true, GameMusic::LevelEndFadeInRate);
     UpdateCursor(paused, fade);
     for (PuzzleElement* place : places)
         place->Update(paused, fade);

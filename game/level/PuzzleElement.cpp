@@ -9,10 +9,10 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/data/SceneHelpers.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 
 #include <algorithm>
 
@@ -245,9 +245,9 @@ void PuzzleElement::UpdateNormalPlace(bool paused, float fade)
     const float step = timerManager->frameTime * 1.5f * fade;
     PulseHighlight(tip, step, true);
     if (!tip.running || paused)
-        EndSoundLoop(*soundController, LevelSound::BonusTip);
+        EndSoundLoop(*soundController, GameSound::BonusTip);
     else
-        LoopSoundIfIdle(*soundController, LevelSound::BonusTip);
+        LoopSoundIfIdle(*soundController, GameSound::BonusTip);
     PulseHighlight(magnet, step, false);
 }
 

@@ -3,13 +3,13 @@
 #include "engine/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -51,13 +51,13 @@ std::uint32_t BonusSound(std::uint32_t type)
     switch (type)
     {
     case BonusRollBack:
-        return LevelSound::BonusRollBackApply;
+        return GameSound::BonusRollBackApply;
     case BonusPause:
-        return LevelSound::BonusPauseApply;
+        return GameSound::BonusPauseApply;
     case BonusMagnet:
-        return LevelSound::BonusMagnetApply;
+        return GameSound::BonusMagnetApply;
     default:
-        return LevelSound::BonusTipApply;
+        return GameSound::BonusTipApply;
     }
 }
 
@@ -110,12 +110,12 @@ void Puzzle::HandleRequest()
         }
     }
     if (controls->IsKeyPressed("MOUSE1") && held->IsVisible())
-        soundController->PlaySound(LevelSound::ElementPutBad);
+        soundController->PlaySound(GameSound::ElementPutBad);
     if (placed && AreAllPlaced())
     {
         scoreKeeper->AddPoints(CompleteEvent, 1);
-        soundController->PlaySound(LevelSound::LevelComplete);
-        soundController->StopMusic(LevelSound::MusicChannel, true, LevelSound::MusicFadeOutRate);
+        soundController->PlaySound(GameSound::LevelComplete);
+        soundController->StopMusic(GameMusic::LevelChannel, true, GameMusic::LevelEndFadeOutRate);
     }
     if (placed)
         OpenBlockedPlaces();
@@ -132,7 +132,7 @@ void Puzzle::Place(PuzzleElement& held, PuzzleElement& place)
     if (step.brakes && !relax)
         track->AddComboBrakeTime(step.brakeCombo);
     combo = step.combo;
-    soundController->PlaySound(LevelSound::ElementPut + combo);
+    soundController->PlaySound(GameSound::ElementPut + combo);
     std::uint32_t points = scoreKeeper->GetPoints(PlacementEvent) * combo;
     timeSinceLastPlacement = 0.0f;
     Bonus* bonus = bonuses->FindBonus(held.GetIndex());

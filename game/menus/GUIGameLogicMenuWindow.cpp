@@ -8,6 +8,7 @@
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
 #include "game/menus/GameScreenCodes.h"
@@ -74,7 +75,7 @@ void GUIGameLogicMenuWindow::Update()
         return;
 
     // The profile keeps the volumes only when the menu closes.
-    GUIVolumeSliders::Follow(*GUIMenuWindow::soundController, *soundControl, *musicControl, SoundSlider);
+    GUIVolumeSliders::Follow(*GUIMenuWindow::soundController, *soundControl, *musicControl, GameSound::VolumeSlider);
 
     if (IsOpen() && fullscreenControl->checkBox->clicked)
     {

@@ -20,6 +20,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameMode.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -172,17 +173,17 @@ void GUILevelCompleteWindow::UpdateBonus(float dt, std::uint32_t aceTime, std::u
     Label("LEVEL_COMPLETE_TIME_BONUS", 94.0f);
     const std::string text = std::to_string(bonus);
     Value(std::u16string(text.begin(), text.end()), 94.0f);
-    const bool playing = GUIMenuWindow::soundController->GetSoundState(SoundCharge) == 0;
+    const bool playing = GUIMenuWindow::soundController->GetSoundState(GameSound::ChargeScore) == 0;
     if (delta == 0)
     {
         if (playing)
-            GUIMenuWindow::soundController->StopSound(SoundCharge);
+            GUIMenuWindow::soundController->StopSound(GameSound::ChargeScore);
         return;
     }
     GameFramework::ProfileBase* profile = profileManager->currentProfile;
     profile->score += static_cast<std::uint32_t>(delta);
     if (!playing)
-        GUIMenuWindow::soundController->PlaySound(SoundCharge);
+        GUIMenuWindow::soundController->PlaySound(GameSound::ChargeScore);
     // Nothing else saves the profile before the next level starts: quitting
     // in between would lose the bonus.
     if (bonus == static_cast<std::int32_t>(seconds * static_cast<float>(BonusPerSecond)))

@@ -12,6 +12,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuWindowManager.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void GUIMenuWindow::SetOpen(bool openNow)
         return;
     open = 0;
     if (kind != MainMenuFrame)
-        soundController->PlaySound(SoundDisappear);
+        soundController->PlaySound(GameSound::WindowDisappear);
 }
 
 void GUIMenuWindow::SetTitle(const std::string& key)
@@ -163,7 +164,7 @@ void GUIMenuWindow::Update()
             color.a = 0.0f;
             manager.SetText(title);
             if (kind != MainMenuFrame)
-                soundController->PlaySound(SoundAppear);
+                soundController->PlaySound(GameSound::WindowAppear);
         }
         if (IsAnyControlAppearing() == 0)
             color.a = std::min(color.a + FrameFadeInRate * dt, 1.0f);

@@ -37,9 +37,6 @@ class GUIMenuWindowManager;
 class GUIMenuWindow
 {
 public:
-    static constexpr std::uint32_t SoundAppear = 2;
-    static constexpr std::uint32_t SoundDisappear = 3;
-
     // The frame a screen opens in. The main menu's runs its own animation
     // speed and opens and closes without the window sounds.
     enum FrameKind : std::uint32_t

@@ -9,6 +9,7 @@
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
 #include "game/menus/GameScreenCodes.h"
@@ -92,7 +93,8 @@ void GUIOptionsWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
 
-    GUIVolumeSliders::Follow(*GUIOptionsWindowBase::soundController, *soundSlider, *musicSlider, TestSound);
+    GUIVolumeSliders::Follow(*GUIOptionsWindowBase::soundController, *soundSlider, *musicSlider,
+                             GameSound::VolumeSlider);
 
     if (GUIMenuButtons::Clicked(*this, *leftArrow) && modeIndex > 0)
         --modeIndex;

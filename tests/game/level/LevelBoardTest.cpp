@@ -2,11 +2,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/SoundController.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -26,7 +26,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 using OrvaneEngine::Vector2;
 
 constexpr float Limit = 60.0f;

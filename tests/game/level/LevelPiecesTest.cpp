@@ -4,9 +4,9 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -63,7 +63,7 @@ TEST(LevelPiecesTest, ATipHighlightPulsesWithItsEffectAndSoundUntilThePlaceIsFil
     const std::uint32_t index = holding.FirstWithState(Mirabel::PlaceState::Normal);
     Mirabel::PuzzleElement& place = holding.Place(index);
     ASSERT_FALSE(place.IsVisible());
-    LevelSoundStarts tipSound(holding.level.Sounds(), Mirabel::LevelSound::BonusTip);
+    LevelSoundStarts tipSound(holding.level.Sounds(), Mirabel::GameSound::BonusTip);
     place.StartTipHighlight();
     EXPECT_TRUE(place.IsVisible());
     EXPECT_FALSE(place.IsFilled());

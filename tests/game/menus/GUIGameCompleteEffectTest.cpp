@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -92,7 +93,7 @@ TEST_F(EndingTest, EachEffectFadesInAndOutOverTenFramesAndStartsTheUnicornInBetw
     EXPECT_FLOAT_EQ(first.speed, GUIGameCompleteEffect::AnimationSpeed);
     for (GUIWindow* window : effect->GetEffectWindows())
         window->model->GetAnimationControl()->speed = 0.0f;
-    const float appearStart = menu.SoundLastStart(GUIUnicorn::SoundUpgrade);
+    const float appearStart = menu.SoundLastStart(Mirabel::GameSound::Upgrade);
     struct Row
     {
         float position;
@@ -112,7 +113,7 @@ TEST_F(EndingTest, EachEffectFadesInAndOutOverTenFramesAndStartsTheUnicornInBetw
         EXPECT_EQ(effect->result, 0u);
     }
     menu.Step(50);
-    EXPECT_NE(menu.SoundLastStart(GUIUnicorn::SoundUpgrade), appearStart);
+    EXPECT_NE(menu.SoundLastStart(Mirabel::GameSound::Upgrade), appearStart);
 }
 
 TEST_F(EndingTest, TheUnicornFadesInPlaysFromThreeSecondsAndThenTheEffectAnswers)
@@ -167,11 +168,11 @@ TEST_F(EndingTest, ShowingTwicePlaysOneSoundAndHidingReleasesUntilTheNextLoad)
     EXPECT_EQ(unicorn->GetWindow(), loaded);
     unicorn->Show();
     menu.Step(50);
-    const float started = menu.SoundLastStart(GUIUnicorn::SoundUpgrade);
+    const float started = menu.SoundLastStart(Mirabel::GameSound::Upgrade);
     menu.Step(50);
     unicorn->Show();
     menu.Step(50);
-    EXPECT_EQ(menu.SoundLastStart(GUIUnicorn::SoundUpgrade), started);
+    EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::Upgrade), started);
 
     unicorn->Hide();
     for (int n = 0; n < 9; ++n)

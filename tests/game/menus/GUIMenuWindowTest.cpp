@@ -6,6 +6,7 @@
 #include "engine/render/Model.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"
@@ -111,23 +112,23 @@ TEST_F(GUIMenuWindowTest, OnlyTheSmallerFramesPlayWindowSounds)
     {
         SCOPED_TRACE(kind);
         GUIMenuWindow& window = Make(kind);
-        const float appearBefore = menu.SoundLastStart(GUIMenuWindow::SoundAppear);
+        const float appearBefore = menu.SoundLastStart(Mirabel::GameSound::WindowAppear);
         window.SetOpen(true);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundAppear) != appearBefore,
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowAppear) != appearBefore,
                   kind != GUIMenuWindow::MainMenuFrame);
         ASSERT_TRUE(OpenFully(window));
-        const float disappearBefore = menu.SoundLastStart(GUIMenuWindow::SoundDisappear);
+        const float disappearBefore = menu.SoundLastStart(Mirabel::GameSound::WindowDisappear);
         window.SetOpen(false);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundDisappear) != disappearBefore,
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowDisappear) != disappearBefore,
                   kind != GUIMenuWindow::MainMenuFrame);
         // Closing a closed window plays nothing.
         ASSERT_TRUE(menu.StepUntil([&] { return menu.manager->tokenFree != 0; }, 50, 60));
-        const float closedBefore = menu.SoundLastStart(GUIMenuWindow::SoundDisappear);
+        const float closedBefore = menu.SoundLastStart(Mirabel::GameSound::WindowDisappear);
         window.SetOpen(false);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundDisappear), closedBefore);
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowDisappear), closedBefore);
     }
 }
 

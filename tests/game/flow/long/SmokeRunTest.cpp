@@ -9,6 +9,7 @@
 #include "framework/SoundController.h"
 #include "game/Game.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
@@ -127,10 +128,10 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
         .Then(
             "main menu open after the offer", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
             [&] {
-                menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::Game::MenuChannel);
+                menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::GameMusic::MenuChannel);
                 if (menuMusic != nullptr)
                     menuTrack = menuMusic->trackId;
-                menuMusicState = run.Game().soundController->GetMusicState(Mirabel::Game::MenuChannel);
+                menuMusicState = run.Game().soundController->GetMusicState(Mirabel::GameMusic::MenuChannel);
                 player.PressMainMenu(GUIMainMenuWindow::Exit);
             })
         .Then(
@@ -149,7 +150,7 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
     EXPECT_TRUE(placedOne);
     EXPECT_EQ(lost.states.back(), GameFramework::GameLogicBase::Lost);
     EXPECT_TRUE(relaxOffered);
-    EXPECT_EQ(menuTrack, Mirabel::Game::MenuTrack);
+    EXPECT_EQ(menuTrack, Mirabel::GameMusic::MenuTrack);
     EXPECT_EQ(menuMusicState, GameFramework::SoundController::Playing);
     // The game itself asks the shell for nothing: the program's entry makes
     // the one statistics request after the loader returns.
