@@ -69,7 +69,7 @@ void GUIGameLogicMenuWindow::Update()
 {
     GUIGameLogicMenuWindowBase::Update();
     GUIMenuWindow::Update();
-    if (!GUIMenuWindow::config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode))
+    if (!GUIMenuWindow::config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode))
         fullscreenControl->checkBox->checked = fullscreenBox;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;

@@ -88,7 +88,7 @@ void GUIOptionsWindow::Update()
 {
     GUIOptionsWindowBase::Update();
     GUIMenuWindow::Update();
-    if (!GUIOptionsWindowBase::config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode))
+    if (!GUIOptionsWindowBase::config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode))
         fullscreenBoxControl->checkBox->checked = fullscreenBox;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;

@@ -328,7 +328,7 @@ TEST_F(GUIOptionsWindowTest, TheBoxFollowsAPendingWindowStyleChangeEvenWhileHidd
     Settings().fullscreen = true;
     menu.Step(20);
     EXPECT_FALSE(screen.fullscreenBoxControl->checkBox->checked) << "no change pending";
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, false);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, false);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
     screen.Hide();
@@ -343,7 +343,7 @@ TEST_F(GUIOptionsWindowTest, AltEnterWhileOpenShowsInTheBox)
     Start();
     menu.MakeCurrentProfile(u"Ann");
     Settings().fullscreen = false;
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, true);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     GUIOptionsWindow& screen = Open();
     ASSERT_FALSE(screen.fullscreenBoxControl->checkBox->checked);
     menu.Key("Left Alt", true);
@@ -353,13 +353,13 @@ TEST_F(GUIOptionsWindowTest, AltEnterWhileOpenShowsInTheBox)
     menu.Key("Return", false);
     menu.Key("Left Alt", false);
     PumpMessages();
-    ASSERT_FALSE(Settings().GetCommandFlag(ScreenSettings::CommandWindowChangeMode));
+    ASSERT_FALSE(Settings().GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode));
     ASSERT_TRUE(Settings().fullscreen);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
     EXPECT_TRUE(screen.fullscreenBox);
     // The switch done, the box keeps what it showed.
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, true);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
 }
