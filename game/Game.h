@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace OrvaneEngine
@@ -146,6 +147,14 @@ protected:
     // Only travel through the configuration file.
     std::uint32_t cameraType = 0;
     float cameraValue = 0.0f;
+
+private:
+    // The game's own objects, one row each in Dispatch order with each one's
+    // place in the Update order: the one list that the result collection,
+    // the dispatch and the update walk, in the shape of the framework's table
+    // of its screens.
+    static std::span<const GameFramework::ScreenRow<Game>> OwnScreenRows();
+    static std::span<const GameFramework::ScreenRow<Game>* const> OwnScreenRowsInUpdateOrder();
 };
 
 } // namespace Mirabel

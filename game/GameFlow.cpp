@@ -5,6 +5,7 @@
 
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
+#include "framework/app/ScreenTable.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "framework/screens/GUIGameLogicRestartWindowBase.h"
@@ -32,6 +33,8 @@
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GameScreenCodes.h"
 
+#include <vector>
+
 namespace Mirabel
 {
 
@@ -55,53 +58,58 @@ void Game::RestartMenuMusic()
     soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 
+std::span<const ScreenRow<Game>> Game::OwnScreenRows()
+{
+    // The game's codes are served after the framework's, and its objects
+    // updated before the framework's screens: the menu background under
+    // everything, the menu frames' manager, the game-complete effect and the
+    // unicorn that ride the background, then the screens. Neither order
+    // changes, since which code is served first within a pass, and which
+    // object moves and draws first within a frame, follow from them.
+    static const ScreenRow<Game> rows[] = {
+        ScreenRowOf<&Game::menuBackground>(nullptr, 0),
+        ScreenRowOf<&Game::menuWindowManager>(nullptr, 1),
+        ScreenRowOf<&Game::upgradeWindow>(&Game::OnUpgradeWindow, 4),
+        ScreenRowOf<&Game::gameCompleteEffect>(&Game::OnGameCompleteEffect, 2),
+        ScreenRowOf<&Game::unicorn>(nullptr, 3),
+        ScreenRowOf<&Game::introductionWindow>(&Game::OnIntroductionWindow, 5),
+        ScreenRowOf<&Game::relaxWindow>(&Game::OnRelaxWindow, 6),
+        ScreenRowOf<&Game::tutorialWindow>(&Game::OnTutorialWindow, 7),
+    };
+    return rows;
+}
+
+std::span<const ScreenRow<Game>* const> Game::OwnScreenRowsInUpdateOrder()
+{
+    static const std::vector<const ScreenRow<Game>*> order = InUpdateOrder(OwnScreenRows());
+    return order;
+}
+
 void Game::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
     GameBase::AddScreenResults(results);
-    const auto add = [&results](const auto& screen) {
-        if (screen)
-            results.push_back(&screen->result);
-    };
-    add(upgradeWindow);
-    add(gameCompleteEffect);
-    add(introductionWindow);
-    add(relaxWindow);
-    add(tutorialWindow);
+    for (const ScreenRow<Game>& row : OwnScreenRows())
+    {
+        if (std::uint32_t* result = row.result(*this))
+            results.push_back(result);
+    }
 }
 
 void Game::DispatchWindowResults()
 {
     GameBase::DispatchWindowResults();
     using Handler = void (GameBase::*)();
-    const auto serve = [this](const auto& screen, void (Game::*handler)()) {
-        if (screen)
-            ServeResult(screen->result, static_cast<Handler>(handler));
-    };
-    serve(upgradeWindow, &Game::OnUpgradeWindow);
-    serve(gameCompleteEffect, &Game::OnGameCompleteEffect);
-    serve(introductionWindow, &Game::OnIntroductionWindow);
-    serve(relaxWindow, &Game::OnRelaxWindow);
-    serve(tutorialWindow, &Game::OnTutorialWindow);
+    for (const ScreenRow<Game>& row : OwnScreenRows())
+    {
+        if (std::uint32_t* result = row.result(*this); result != nullptr && row.handler != nullptr)
+            ServeResult(*result, static_cast<Handler>(row.handler));
+    }
 }
 
 void Game::UpdateWindows()
 {
-    if (menuBackground)
-        menuBackground->Update();
-    if (menuWindowManager)
-        menuWindowManager->Update();
-    if (gameCompleteEffect)
-        gameCompleteEffect->Update();
-    if (unicorn)
-        unicorn->Update();
-    if (upgradeWindow)
-        upgradeWindow->Update();
-    if (introductionWindow)
-        introductionWindow->Update();
-    if (relaxWindow)
-        relaxWindow->Update();
-    if (tutorialWindow)
-        tutorialWindow->Update();
+    for (const ScreenRow<Game>* row : OwnScreenRowsInUpdateOrder())
+        row->update(*this);
     GameBase::UpdateWindows();
 }
 
