@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace OrvaneEngine
@@ -153,8 +152,7 @@ private:
     // place in the Update order: the one list that the result collection,
     // the dispatch and the update walk, in the shape of the framework's table
     // of its screens.
-    static std::span<const GameFramework::ScreenRow<Game>> OwnScreenRows();
-    static std::span<const GameFramework::ScreenRow<Game>* const> OwnScreenRowsInUpdateOrder();
+    static const GameFramework::ScreenTable<Game>& OwnScreens();
 };
 
 } // namespace Mirabel

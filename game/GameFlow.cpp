@@ -33,8 +33,6 @@
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GameScreenCodes.h"
 
-#include <vector>
-
 namespace Mirabel
 {
 
@@ -58,7 +56,7 @@ void Game::RestartMenuMusic()
     soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 
-std::span<const ScreenRow<Game>> Game::OwnScreenRows()
+const ScreenTable<Game>& Game::OwnScreens()
 {
     // The game's codes are served after the framework's, and its objects
     // updated before the framework's screens: the menu background under
@@ -66,7 +64,7 @@ std::span<const ScreenRow<Game>> Game::OwnScreenRows()
     // unicorn that ride the background, then the screens. Neither order
     // changes, since which code is served first within a pass, and which
     // object moves and draws first within a frame, follow from them.
-    static const ScreenRow<Game> rows[] = {
+    static const ScreenTable<Game> screens{
         ScreenRowOf<&Game::menuBackground>(nullptr, 0),
         ScreenRowOf<&Game::menuWindowManager>(nullptr, 1),
         ScreenRowOf<&Game::upgradeWindow>(&Game::OnUpgradeWindow, 4),
@@ -76,30 +74,20 @@ std::span<const ScreenRow<Game>> Game::OwnScreenRows()
         ScreenRowOf<&Game::relaxWindow>(&Game::OnRelaxWindow, 6),
         ScreenRowOf<&Game::tutorialWindow>(&Game::OnTutorialWindow, 7),
     };
-    return rows;
-}
-
-std::span<const ScreenRow<Game>* const> Game::OwnScreenRowsInUpdateOrder()
-{
-    static const std::vector<const ScreenRow<Game>*> order = InUpdateOrder(OwnScreenRows());
-    return order;
+    return screens;
 }
 
 void Game::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
     GameBase::AddScreenResults(results);
-    for (const ScreenRow<Game>& row : OwnScreenRows())
-    {
-        if (std::uint32_t* result = row.result(*this))
-            results.push_back(result);
-    }
+    OwnScreens().AddResults(*this, results);
 }
 
 void Game::DispatchWindowResults()
 {
     GameBase::DispatchWindowResults();
     using Handler = void (GameBase::*)();
-    for (const ScreenRow<Game>& row : OwnScreenRows())
+    for (const ScreenRow<Game>& row : OwnScreens().Rows())
     {
         if (std::uint32_t* result = row.result(*this); result != nullptr && row.handler != nullptr)
             ServeResult(*result, static_cast<Handler>(row.handler));
@@ -108,8 +96,7 @@ void Game::DispatchWindowResults()
 
 void Game::UpdateWindows()
 {
-    for (const ScreenRow<Game>* row : OwnScreenRowsInUpdateOrder())
-        row->update(*this);
+    OwnScreens().Update(*this);
     GameBase::UpdateWindows();
 }
 

@@ -80,14 +80,14 @@ const std::vector<std::uint32_t*>& GameBase::ScreenResults()
     return screenResults;
 }
 
-std::span<const ScreenRow<GameBase>> GameBase::ScreenRows()
+const ScreenTable<GameBase>& GameBase::Screens()
 {
     // Update follows Dispatch but for the level's loading screen: it is
     // served beside the other loading screen, among the start-up screens,
     // and updated after the profile dialogs, just before the stage map that
     // opens it. Both orders stay as they are, since which screen reports and
     // draws first within a frame follows from them.
-    static const ScreenRow<GameBase> rows[] = {
+    static const ScreenTable<GameBase> screens{
         ScreenRowOf<&GameBase::logosWindow>(&GameBase::OnLogosWindow, 0),
         ScreenRowOf<&GameBase::loadingWindow>(&GameBase::OnLoadingWindow, 1),
         ScreenRowOf<&GameBase::welcomeWindow>(&GameBase::OnWelcomeWindow, 2),
@@ -118,22 +118,12 @@ std::span<const ScreenRow<GameBase>> GameBase::ScreenRows()
         ScreenRowOf<&GameBase::gameCompleteWindow>(&GameBase::OnGameCompleteWindow, 25),
         ScreenRowOf<&GameBase::gameOverWindow>(&GameBase::OnGameOverWindow, 26),
     };
-    return rows;
-}
-
-std::span<const ScreenRow<GameBase>* const> GameBase::ScreenRowsInUpdateOrder()
-{
-    static const std::vector<const ScreenRow<GameBase>*> order = InUpdateOrder(ScreenRows());
-    return order;
+    return screens;
 }
 
 void GameBase::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
-    for (const ScreenRow<GameBase>& row : ScreenRows())
-    {
-        if (std::uint32_t* result = row.result(*this))
-            results.push_back(result);
-    }
+    Screens().AddResults(*this, results);
 }
 
 void GameBase::ServeResult(std::uint32_t& result, void (GameBase::*handler)())
@@ -158,7 +148,7 @@ void GameBase::DispatchWindowResults()
     passLogic = gameLogic.get();
     passLogicChanged = gameLogic && gameLogic->HasStateChanged();
 
-    for (const ScreenRow<GameBase>& row : ScreenRows())
+    for (const ScreenRow<GameBase>& row : Screens().Rows())
     {
         if (row.handler == nullptr)
         {
@@ -198,8 +188,7 @@ void GameBase::ClearWindowResults()
 
 void GameBase::UpdateWindows()
 {
-    for (const ScreenRow<GameBase>* row : ScreenRowsInUpdateOrder())
-        row->update(*this);
+    Screens().Update(*this);
 }
 
 } // namespace GameFramework

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <initializer_list>
 #include <type_traits>
 #include <vector>
 
@@ -52,16 +52,43 @@ ScreenRow<Owner> ScreenRowOf(std::type_identity_t<void (Owner::*)()> handler, st
             handler, updatePlace};
 }
 
-// The table's rows in Update order.
+// An application object's screens, one row each in Dispatch order, each
+// with its place in the Update order.
 template <class Owner>
-std::vector<const ScreenRow<Owner>*> InUpdateOrder(std::span<const ScreenRow<Owner>> table)
+class ScreenTable
 {
-    std::vector<const ScreenRow<Owner>*> rows;
-    for (const ScreenRow<Owner>& row : table)
-        rows.push_back(&row);
-    std::sort(rows.begin(), rows.end(),
-              [](const ScreenRow<Owner>* a, const ScreenRow<Owner>* b) { return a->updatePlace < b->updatePlace; });
-    return rows;
-}
+public:
+    ScreenTable(std::initializer_list<ScreenRow<Owner>> dispatchOrder) : rows(dispatchOrder)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            updateOrder.push_back(i);
+        std::stable_sort(updateOrder.begin(), updateOrder.end(),
+                         [this](std::size_t a, std::size_t b) { return rows[a].updatePlace < rows[b].updatePlace; });
+    }
+
+    // In Dispatch order.
+    const std::vector<ScreenRow<Owner>>& Rows() const { return rows; }
+
+    // Adds the codes of the screens that exist, in Dispatch order.
+    void AddResults(const Owner& owner, std::vector<std::uint32_t*>& results) const
+    {
+        for (const ScreenRow<Owner>& row : rows)
+        {
+            if (std::uint32_t* result = row.result(owner))
+                results.push_back(result);
+        }
+    }
+
+    // Updates every object that exists, in Update order.
+    void Update(Owner& owner) const
+    {
+        for (const std::size_t i : updateOrder)
+            rows[i].update(owner);
+    }
+
+private:
+    std::vector<ScreenRow<Owner>> rows;
+    std::vector<std::size_t> updateOrder;
+};
 
 } // namespace GameFramework
