@@ -4,13 +4,8 @@
 # while the second library does not depend on the first, and pass once it
 # does. It works in a temporary folder of its own, removed again whatever the
 # outcome.
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(base "$ENV{TMPDIR}")
-else()
-  set(base "/tmp")
-endif()
-string(RANDOM LENGTH 12 suffix)
-set(WORK "${base}/corvellan-foreign-include-${suffix}")
+include(${CMAKE_CURRENT_LIST_DIR}/ProbeFolder.cmake)
+corvellan_probe_folder(WORK foreign-include)
 file(MAKE_DIRECTORY "${WORK}/low" "${WORK}/side")
 file(WRITE "${WORK}/low/Low.h" "int Low();\n")
 file(WRITE "${WORK}/low/Low.cpp" "#include \"low/Low.h\"\nint Low() { return 0; }\n")
