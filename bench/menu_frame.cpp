@@ -33,7 +33,7 @@ namespace
 using namespace OrvaneEngine;
 using corvellan::test::MenuBox;
 
-constexpr std::uint32_t Buttons = 7;
+constexpr std::uint32_t Buttons = Mirabel::GameData::MainMenuButtonCount;
 
 class MenuStage : public corvellan::bench::MenuFrameDriver
 {
@@ -43,7 +43,8 @@ public:
         if (!WriteData() || !Start())
             return;
         window = std::make_unique<Mirabel::GUIMenuWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
-                                                          menu.manager.get(), 0, nullptr);
+                                                          menu.manager.get(), Mirabel::GUIMenuWindow::MainMenuFrame,
+                                                          nullptr);
         const Mirabel::GameData& data = *menu.gameData;
         for (std::uint32_t k = 0; k < Buttons; ++k)
         {
@@ -58,7 +59,7 @@ public:
                 if (button->widget->visible)
                     button->widget->AddWideText(3, 1, Vector2(0.0f, 0.0f), window->color, u"Continue");
         });
-        window->SetOpen(1);
+        window->SetOpen(true);
         if (!menu.StepUntil([this] { return window->color.a > 0.9999f; }, 50, 200))
             return;
         // The floor's quads: as many as the engine's settled frame draws.

@@ -2,13 +2,8 @@
 # library names a dependency that is no target, and fails unless that
 # configure stops and names the dependency. It works in a temporary folder of
 # its own, removed again whatever the outcome.
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(base "$ENV{TMPDIR}")
-else()
-  set(base "/tmp")
-endif()
-string(RANDOM LENGTH 12 suffix)
-set(WORK "${base}/corvellan-misspelt-dependency-${suffix}")
+include(${CMAKE_CURRENT_LIST_DIR}/ProbeFolder.cmake)
+corvellan_probe_folder(WORK misspelt-dependency)
 file(MAKE_DIRECTORY "${WORK}/lib")
 file(WRITE "${WORK}/lib/Unit.cpp" "int Unit() { return 0; }\n")
 # No language: the configure stops before any compiler would be needed.

@@ -5,14 +5,8 @@
 # that skipped some and failed the rest, must fail, and only a suite whose
 # tests all skipped may show as skipped. It works in a temporary folder of
 # its own, removed again whatever the outcome.
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(base "$ENV{TMPDIR}")
-else()
-  set(base "/tmp")
-endif()
-string(RANDOM LENGTH 12 suffix)
-set(WORK "${base}/corvellan-suite-outcomes-${suffix}")
-file(MAKE_DIRECTORY "${WORK}")
+include(${CMAKE_CURRENT_LIST_DIR}/ProbeFolder.cmake)
+corvellan_probe_folder(WORK suite-outcomes)
 set(program "${PROBE}")
 set(list_file "${WORK}/suites.cmake")
 set(working_directory "${WORK}")

@@ -6,6 +6,9 @@ add_library(corvellan_program_libraries INTERFACE)
 add_library(corvellan_all_libraries INTERFACE)
 target_link_libraries(corvellan_all_libraries INTERFACE corvellan_program_libraries)
 set_property(GLOBAL PROPERTY CORVELLAN_LIBRARIES "")
+# Every library of a code folder, the hook libraries included, in declaration
+# order: the floors the include check walks (corvellan_write_floors).
+set_property(GLOBAL PROPERTY CORVELLAN_FLOORS "")
 
 # The test hooks of every platform family: test, benchmark and fuzz programs
 # link this, the shipped program never does. Each hook library is linked
@@ -76,20 +79,78 @@ function(corvellan_library name folder)
     target_link_libraries(corvellan_program_libraries INTERFACE ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY CORVELLAN_LIBRARIES ${name})
+  corvellan_floor(${name} ${folder} "${ARG_PUBLIC_DEPS}" "${ARG_PRIVATE_DEPS}")
 endfunction()
 
-# corvellan_hooks(family [DEPS ...]): platform/<family>/testing as the hook
-# library platform_<family>_testing, part of corvellan_test_hooks.
+# corvellan_floor(name folder public-deps private-deps): records a library's
+# folder and dependencies for the include check.
+function(corvellan_floor name folder public private)
+  set_property(TARGET ${name} PROPERTY CORVELLAN_FOLDER ${folder})
+  set_property(TARGET ${name} PROPERTY CORVELLAN_PUBLIC_DEPS ${public})
+  set_property(TARGET ${name} PROPERTY CORVELLAN_PRIVATE_DEPS ${private})
+  set_property(GLOBAL APPEND PROPERTY CORVELLAN_FLOORS ${name})
+endfunction()
+
+# corvellan_hooks(family [HOOKS family...] [DEPS ...]): platform/<family>/testing
+# as the hook library platform_<family>_testing, part of corvellan_test_hooks.
+# HOOKS names the families whose hooks these call; they are linked whole, as
+# every hook library is, since an archive linked both whole and plainly
+# cannot be linked at all.
 function(corvellan_hooks family)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HOOKS;DEPS" ${ARGN})
   set(name platform_${family}_testing)
-  corvellan_require_targets("Hook library ${name}" platform_${family} ${ARG_DEPS})
+  set(hooks "")
+  set(hook_links "")
+  foreach(other IN LISTS ARG_HOOKS)
+    list(APPEND hooks platform_${other}_testing)
+    list(APPEND hook_links "$<LINK_LIBRARY:WHOLE_ARCHIVE,platform_${other}_testing>")
+  endforeach()
+  corvellan_require_targets("Hook library ${name}" platform_${family} ${hooks} ${ARG_DEPS})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/${family}/testing/*.cpp)
   if(NOT sources)
     message(FATAL_ERROR "Hook library ${name}: platform/${family}/testing holds no source file")
   endif()
   add_library(${name} STATIC ${sources})
   corvellan_target_options(${name})
-  target_link_libraries(${name} PUBLIC platform_${family} ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC platform_${family} ${hook_links} ${ARG_DEPS})
   target_link_libraries(corvellan_test_hooks INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  corvellan_floor(${name} platform/${family}/testing "platform_${family};${hooks};${ARG_DEPS}" "")
+endfunction()
+
+# corvellan_write_floors(file): the table the include check reads
+# (CheckIncludeFloors.cmake), written once every library is declared: each
+# library's folder and the folders whose headers it may include, which are
+# its own and those of the libraries it depends on, directly or through their
+# public dependencies. Links form a tree by the declaration order; this table
+# lets a test hold the includes to the same tree, since every library sees
+# the whole source tree and an include alone would never fail to compile.
+function(corvellan_write_floors file)
+  get_property(libraries GLOBAL PROPERTY CORVELLAN_FLOORS)
+  set(table "# Written by corvellan_write_floors: the include check's floors.\n")
+  string(APPEND table "set(floor_libraries [==[${libraries}]==])\n")
+  foreach(library IN LISTS libraries)
+    get_property(public TARGET ${library} PROPERTY CORVELLAN_PUBLIC_DEPS)
+    get_property(private TARGET ${library} PROPERTY CORVELLAN_PRIVATE_DEPS)
+    set(reached ${library})
+    set(pending ${public} ${private})
+    while(pending)
+      list(POP_FRONT pending dep)
+      # Outside libraries (SDL, GL, the threads) have no folder of ours.
+      if(dep IN_LIST reached OR NOT dep IN_LIST libraries)
+        continue()
+      endif()
+      list(APPEND reached ${dep})
+      get_property(next TARGET ${dep} PROPERTY CORVELLAN_PUBLIC_DEPS)
+      list(APPEND pending ${next})
+    endwhile()
+    set(folders "")
+    foreach(dep IN LISTS reached)
+      get_property(folder TARGET ${dep} PROPERTY CORVELLAN_FOLDER)
+      list(APPEND folders ${folder})
+    endforeach()
+    get_property(folder TARGET ${library} PROPERTY CORVELLAN_FOLDER)
+    string(APPEND table "set(floor_${library}_folder [==[${folder}]==])\n")
+    string(APPEND table "set(floor_${library}_reaches [==[${folders}]==])\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${table}" @ONLY)
 endfunction()

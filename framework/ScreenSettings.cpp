@@ -10,7 +10,7 @@ namespace GameFramework
 
 void ScreenSettings::FollowPendingFullscreen(const OrvaneEngine::Config& config, bool& flag)
 {
-    if (!config.GetCommandFlag(CommandWindowChangeMode))
+    if (!config.GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode))
         flag = config.fullscreen;
 }
 

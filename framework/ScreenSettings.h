@@ -16,8 +16,10 @@ class SoundController;
 class ScreenSettings
 {
 public:
+    // The framework's command whose cleared flag asks for the chosen video
+    // mode to be applied (OrvaneEngine::Config::CommandWindowChangeMode then
+    // asks the window).
     static constexpr const char* CommandUpdateVideoMode = "g_update_video_mode";
-    static constexpr const char* CommandWindowChangeMode = "v_window_change_mode";
 
     // While a window-style change is pending (Alt+Enter, the maximise box),
     // a shown box or flag follows "v_fullscreen".

@@ -11,6 +11,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "framework/LanguageManager.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
 #include "game/menus/GUIIntroductionWindow.h"
@@ -43,9 +44,10 @@ constexpr GuiSound GuiSounds[] = {
     {11, "button_click"},   {12, "edit_box_print"},
 };
 
+// Registered in this order, so that GameMusic's tracks name them.
 constexpr const char* MusicTracks[] = {"menu", "game0", "game1"};
 
-struct GameSound
+struct SoundEntry
 {
     std::uint32_t id;
     const char* group;
@@ -54,22 +56,37 @@ struct GameSound
 };
 
 // In the order they are registered.
-constexpr GameSound GameSounds[] = {
-    {2, "menu", "window_appear", false},      {3, "menu", "window_disappear", false},
-    {0, "menu", "volume_slider", true},       {1, "menu", "upgrade", false},
-    {4, "menu", "charge_score", true},        {5, "game", "level_begin", false},
-    {6, "game", "level_complete", false},     {7, "game", "level_failed", false},
-    {8, "game", "element_get", false},        {9, "game", "element_put_0", false},
-    {10, "game", "element_put_1", false},     {11, "game", "element_put_2", false},
-    {12, "game", "element_put_3", false},     {13, "game", "element_put_4", false},
-    {14, "game", "element_put_bad", false},   {15, "game", "element_cancel", false},
-    {16, "game", "bonus_tip", false},         {17, "game", "bonus_magnet", false},
-    {18, "game", "bonus_tip_apply", false},   {19, "game", "bonus_magnet_apply", false},
-    {20, "game", "bonus_pause_apply", false}, {21, "game", "bonus_rollback_apply", false},
-    {22, "game", "path_introduction", true},  {23, "game", "path_introduction_end", false},
-    {24, "game", "path_begin", true},         {25, "game", "path_end", true},
-    {26, "game", "path_warning", false},      {27, "game", "charge_path_score", true},
-    {28, "game", "totem_flip", false},        {29, "game", "totem_complete", false},
+constexpr SoundEntry GameSounds[] = {
+    {GameSound::WindowAppear, "menu", "window_appear", false},
+    {GameSound::WindowDisappear, "menu", "window_disappear", false},
+    {GameSound::VolumeSlider, "menu", "volume_slider", true},
+    {GameSound::Upgrade, "menu", "upgrade", false},
+    {GameSound::ChargeScore, "menu", "charge_score", true},
+    {GameSound::LevelBegin, "game", "level_begin", false},
+    {GameSound::LevelComplete, "game", "level_complete", false},
+    {GameSound::LevelFailed, "game", "level_failed", false},
+    {GameSound::ElementGet, "game", "element_get", false},
+    {GameSound::ElementPut + 1, "game", "element_put_0", false},
+    {GameSound::ElementPut + 2, "game", "element_put_1", false},
+    {GameSound::ElementPut + 3, "game", "element_put_2", false},
+    {GameSound::ElementPut + 4, "game", "element_put_3", false},
+    {GameSound::ElementPut + 5, "game", "element_put_4", false},
+    {GameSound::ElementPutBad, "game", "element_put_bad", false},
+    {GameSound::ElementCancel, "game", "element_cancel", false},
+    {GameSound::BonusTip, "game", "bonus_tip", false},
+    {GameSound::BonusMagnet, "game", "bonus_magnet", false},
+    {GameSound::BonusTipApply, "game", "bonus_tip_apply", false},
+    {GameSound::BonusMagnetApply, "game", "bonus_magnet_apply", false},
+    {GameSound::BonusPauseApply, "game", "bonus_pause_apply", false},
+    {GameSound::BonusRollBackApply, "game", "bonus_rollback_apply", false},
+    {GameSound::PathIntroduction, "game", "path_introduction", true},
+    {GameSound::PathIntroductionEnd, "game", "path_introduction_end", false},
+    {GameSound::PathBegin, "game", "path_begin", true},
+    {GameSound::PathEnd, "game", "path_end", true},
+    {GameSound::PathWarning, "game", "path_warning", false},
+    {GameSound::ChargePathScore, "game", "charge_path_score", true},
+    {GameSound::TotemFlip, "game", "totem_flip", false},
+    {GameSound::TotemComplete, "game", "totem_complete", false},
 };
 
 constexpr const char* ScreenTexts[] = {
@@ -163,7 +180,7 @@ void Game::LoadSounds()
     soundController->ApplySoundVolume();
     for (std::uint32_t track = 0; track < std::size(MusicTracks); ++track)
         soundController->AddMusic(track, FindSoundFile("music", MusicTracks[track]), true);
-    for (const GameSound& sound : GameSounds)
+    for (const SoundEntry& sound : GameSounds)
         soundController->AddSound(sound.id, FindSoundFile(sound.group, sound.name), sound.looping, 1);
 }
 

@@ -119,9 +119,6 @@ public:
     std::uint32_t GetCameraType() const { return cameraType; }
     float GetCameraValue() const { return cameraValue; }
 
-    static constexpr std::uint32_t MenuChannel = 0;
-    static constexpr std::uint32_t LevelChannel = 1;
-    static constexpr std::uint32_t MenuTrack = 0;
     static constexpr float MenuFadeInRate = 0.5f;
     static constexpr float LevelFadeInRate = 0.1f;
     static constexpr float MusicFadeOutRate = 1.0f;
@@ -149,6 +146,13 @@ protected:
     // Only travel through the configuration file.
     std::uint32_t cameraType = 0;
     float cameraValue = 0.0f;
+
+private:
+    // The game's own objects, one row each in Dispatch order with each one's
+    // place in the Update order: the one list that the result collection,
+    // the dispatch and the update walk, in the shape of the framework's table
+    // of its screens.
+    static const GameFramework::ScreenTable<Game>& OwnScreens();
 };
 
 } // namespace Mirabel

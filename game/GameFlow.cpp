@@ -5,6 +5,7 @@
 
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
+#include "framework/app/ScreenTable.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIGameLogicMenuExitWindowBase.h"
 #include "framework/screens/GUIGameLogicRestartWindowBase.h"
@@ -18,6 +19,7 @@
 #include "framework/screens/GUIProfilesWindowBase.h"
 #include "framework/screens/GUIStageCompleteWindowBase.h"
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
+#include "game/data/GameSounds.h"
 #include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIGameCompleteEffect.h"
@@ -51,56 +53,50 @@ std::uint32_t CodeOf(const std::unique_ptr<Screen>& screen)
 void Game::RestartMenuMusic()
 {
     soundController->StopAllMusic(true, MusicFadeOutRate);
-    soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
+    soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
+}
+
+const ScreenTable<Game>& Game::OwnScreens()
+{
+    // The game's codes are served after the framework's, and its objects
+    // updated before the framework's screens: the menu background under
+    // everything, the menu frames' manager, the game-complete effect and the
+    // unicorn that ride the background, then the screens. Neither order
+    // changes, since which code is served first within a pass, and which
+    // object moves and draws first within a frame, follow from them.
+    static const ScreenTable<Game> screens{
+        ScreenRowOf<&Game::menuBackground>(nullptr, 0),
+        ScreenRowOf<&Game::menuWindowManager>(nullptr, 1),
+        ScreenRowOf<&Game::upgradeWindow>(&Game::OnUpgradeWindow, 4),
+        ScreenRowOf<&Game::gameCompleteEffect>(&Game::OnGameCompleteEffect, 2),
+        ScreenRowOf<&Game::unicorn>(nullptr, 3),
+        ScreenRowOf<&Game::introductionWindow>(&Game::OnIntroductionWindow, 5),
+        ScreenRowOf<&Game::relaxWindow>(&Game::OnRelaxWindow, 6),
+        ScreenRowOf<&Game::tutorialWindow>(&Game::OnTutorialWindow, 7),
+    };
+    return screens;
 }
 
 void Game::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
     GameBase::AddScreenResults(results);
-    const auto add = [&results](const auto& screen) {
-        if (screen)
-            results.push_back(&screen->result);
-    };
-    add(upgradeWindow);
-    add(gameCompleteEffect);
-    add(introductionWindow);
-    add(relaxWindow);
-    add(tutorialWindow);
+    OwnScreens().AddResults(*this, results);
 }
 
 void Game::DispatchWindowResults()
 {
     GameBase::DispatchWindowResults();
     using Handler = void (GameBase::*)();
-    const auto serve = [this](const auto& screen, void (Game::*handler)()) {
-        if (screen)
-            ServeResult(screen->result, static_cast<Handler>(handler));
-    };
-    serve(upgradeWindow, &Game::OnUpgradeWindow);
-    serve(gameCompleteEffect, &Game::OnGameCompleteEffect);
-    serve(introductionWindow, &Game::OnIntroductionWindow);
-    serve(relaxWindow, &Game::OnRelaxWindow);
-    serve(tutorialWindow, &Game::OnTutorialWindow);
+    for (const ScreenRow<Game>& row : OwnScreens().Rows())
+    {
+        if (std::uint32_t* result = row.result(*this); result != nullptr && row.handler != nullptr)
+            ServeResult(*result, static_cast<Handler>(row.handler));
+    }
 }
 
 void Game::UpdateWindows()
 {
-    if (menuBackground)
-        menuBackground->Update();
-    if (menuWindowManager)
-        menuWindowManager->Update();
-    if (gameCompleteEffect)
-        gameCompleteEffect->Update();
-    if (unicorn)
-        unicorn->Update();
-    if (upgradeWindow)
-        upgradeWindow->Update();
-    if (introductionWindow)
-        introductionWindow->Update();
-    if (relaxWindow)
-        relaxWindow->Update();
-    if (tutorialWindow)
-        tutorialWindow->Update();
+    OwnScreens().Update(*this);
     GameBase::UpdateWindows();
 }
 
@@ -111,7 +107,7 @@ void Game::OnLogosWindow()
     if (code != ScreenResult::Done)
         return;
     menuBackground->active = 1;
-    soundController->PlayMusic(MenuChannel, MenuTrack, true, MenuFadeInRate);
+    soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 
 void Game::OnMainMenuWindow()
@@ -150,7 +146,7 @@ void Game::OnGameLogicLoadingWindow()
         return;
     menuBackground->Reset();
     soundController->StopAllMusic(true, MusicFadeOutRate);
-    soundController->PlayMusic(LevelChannel, musicToggle + 1, true, LevelFadeInRate);
+    soundController->PlayMusic(GameMusic::LevelChannel, GameMusic::LevelTrack + musicToggle, true, LevelFadeInRate);
     musicToggle = (musicToggle + 1) & 1;
 }
 

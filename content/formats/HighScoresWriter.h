@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/formats/RecordFileDamage.h"
+#include "game/data/GameMode.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ namespace corvellan::content
 struct HighScoresRow
 {
     std::u16string name;
-    std::uint32_t mode = 0;
+    std::uint32_t mode = Mirabel::GameMode::Arcade;
     std::uint32_t score = 0;
     std::uint32_t sequence = 0;
 };

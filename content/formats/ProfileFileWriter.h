@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/formats/RecordFileDamage.h"
+#include "game/data/GameMode.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace corvellan::content
 
 struct ProfileFileResult
 {
-    std::uint32_t mode = 0;
+    std::uint32_t mode = Mirabel::GameMode::Arcade;
     std::uint32_t stage = 0;
     std::uint32_t level = 0;
     float time = 0.0f;
@@ -22,7 +23,7 @@ struct ProfileFileResult
 struct ProfileFileContents
 {
     std::u16string name;
-    std::uint32_t mode = 0;
+    std::uint32_t mode = Mirabel::GameMode::Arcade;
     std::uint32_t gameCounter = 3;
     std::uint32_t score = 0;
     std::uint32_t nextStage = 0;

@@ -232,7 +232,7 @@ bool GroupsReachNormal(const PuzzleFileRecord& record)
     std::vector<bool> seen(count, false);
     for (std::size_t start = 0; start < count; ++start)
     {
-        if (seen[start] || record.pieces[start].state == 0)
+        if (seen[start] || record.pieces[start].state == PlaceState::Normal)
             continue;
         bool reachesNormal = false;
         std::vector<std::size_t> stack{start};
@@ -243,7 +243,7 @@ bool GroupsReachNormal(const PuzzleFileRecord& record)
             stack.pop_back();
             for (std::uint32_t next : record.pieces[at].neighbours)
             {
-                if (record.pieces[next].state == 0)
+                if (record.pieces[next].state == PlaceState::Normal)
                     reachesNormal = true;
                 else if (!seen[next])
                 {
@@ -271,14 +271,15 @@ std::string ChooseBlocked(PuzzleFileRecord& record, const PuzzleCutOptions& opti
         if (chosen == options.blocked)
             break;
         PuzzleFilePiece& piece = record.pieces[candidate];
-        if (options.blockedApart && std::any_of(piece.neighbours.begin(), piece.neighbours.end(),
-                                                [&](std::uint32_t n) { return record.pieces[n].state != 0; }))
+        if (options.blockedApart && std::any_of(piece.neighbours.begin(), piece.neighbours.end(), [&](std::uint32_t n) {
+                return record.pieces[n].state != PlaceState::Normal;
+            }))
             continue;
-        piece.state = 1;
+        piece.state = PlaceState::Blocked;
         if (GroupsReachNormal(record))
             ++chosen;
         else
-            piece.state = 0;
+            piece.state = PlaceState::Normal;
     }
     if (chosen < options.blocked)
         return std::to_string(options.blocked) + " blocked pieces cannot be placed" +

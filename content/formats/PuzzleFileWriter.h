@@ -18,6 +18,7 @@ namespace corvellan::content
 // state) or through PuzzleFileDamage.
 using PuzzleFileRecord = Mirabel::PuzzleLayout;
 using PuzzleFilePiece = Mirabel::PuzzleLayout::Piece;
+namespace PlaceState = Mirabel::PlaceState;
 
 // Departures from a sound file, for readers that must reject damaged ones.
 // The piece fields apply to the piece at damagedPiece.

@@ -93,7 +93,7 @@ bool WritePuzzleFileSeeds(const std::string& folder)
         {"past_right", [](PuzzleFileRecord& r) { r.pieces[2].x = 64 - r.pieces[2].width + 1; }},
         {"y_minus_1", [](PuzzleFileRecord& r) { r.pieces[2].y = -1; }},
         {"neighbour_n", [](PuzzleFileRecord& r) { r.pieces[0].neighbours.push_back(8); }},
-        {"state_2", [](PuzzleFileRecord& r) { r.pieces[3].state = 2; }},
+        {"state_2", [](PuzzleFileRecord& r) { r.pieces[3].state = PlaceState::Blocked + 1; }},
         {"board_nan", [](PuzzleFileRecord& r) { r.boardWidth = std::numeric_limits<float>::quiet_NaN(); }},
         {"edges_short", [](PuzzleFileRecord& r) { r.edges.pop_back(); }},
         {"edges_long", [](PuzzleFileRecord& r) { r.edges.push_back(7); }},

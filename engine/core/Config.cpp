@@ -47,7 +47,7 @@ Config::Config(MessageManager* givenLog, FileManager* givenFiles, const std::str
     RegisterVariable("v_brightness", V::TypeFloat, false, true, &brightness, "1.0", false);
     RegisterVariable("v_contrast", V::TypeFloat, false, true, &contrast, "1.0", false);
     RegisterVariable("v_gamma", V::TypeFloat, false, true, &gamma, "1.0", false);
-    RegisterVariable("v_window_change_mode", V::TypeCommand, false, false, nullptr, "", false);
+    RegisterVariable(CommandWindowChangeMode, V::TypeCommand, false, false, nullptr, "", false);
     RegisterVariable("r_use_mip_mapping", V::TypeBool, false, true, &useMipMapping, "1", false);
     RegisterVariable("r_show_octree_nodes", V::TypeBool, false, true, &showOctreeNodes, "0", false);
     RegisterVariable("r_show_faces_edges", V::TypeBool, false, true, &showFacesEdges, "0", false);

@@ -26,6 +26,10 @@ public:
     static constexpr std::uint32_t ExecuteNoValue = 3;
     static constexpr std::uint32_t ExecuteUnknown = 4;
     static constexpr std::uint32_t ExecuteEmpty = 5;
+    // The command whose cleared flag asks the window for its mode and style
+    // again (Alt+Enter, the maximise box, the options screen); the window
+    // sets the flag once it has changed.
+    static constexpr const char* CommandWindowChangeMode = "v_window_change_mode";
 
     Config(MessageManager* log, FileManager* files, const std::string& folder, const std::string& baseName,
            bool forceMode, const std::string& modeText, bool forceFullscreen, bool fullscreen);

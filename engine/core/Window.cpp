@@ -229,7 +229,7 @@ win32::LRESULT Window::HandleMessage(Window* window, win32::HWND handle, win32::
             {
                 window->config->fullscreen = true;
                 window->config->Save();
-                window->config->SetCommandFlag("v_window_change_mode", false);
+                window->config->SetCommandFlag(Config::CommandWindowChangeMode, false);
             }
             return 0;
         case win32::SC_RESTORE:
@@ -301,7 +301,7 @@ void Window::ToggleFullscreenRequest()
 {
     config->fullscreen = !config->fullscreen;
     config->Save();
-    config->SetCommandFlag("v_window_change_mode", false);
+    config->SetCommandFlag(Config::CommandWindowChangeMode, false);
 }
 
 void Window::SetMode(std::uint32_t newWidth, std::uint32_t newHeight, bool newFullscreen, std::uint32_t desktopWidth,

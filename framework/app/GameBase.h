@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +72,8 @@ class LevelRecord;
 class ProfileManagerBase;
 class SoundController;
 class StageRecord;
+template <class Owner>
+class ScreenTable;
 
 // The application object every game derives from: it finds the program's
 // data and the player's folder, builds the engine and the framework's
@@ -298,11 +299,7 @@ private:
     // The framework's screens and the level, one row each in Dispatch order,
     // with each one's place in the Update order: the one list that the
     // result collection, the dispatch and the update walk.
-    struct ScreenRow;
-    static std::span<const ScreenRow> ScreenRows();
-    static std::span<const ScreenRow* const> ScreenRowsInUpdateOrder();
-    template <auto Screen>
-    static ScreenRow Row(void (GameBase::*handler)(), std::size_t updatePlace);
+    static const ScreenTable<GameBase>& Screens();
     // Hides one screen and shows the next with the arguments it takes.
     template <class From, class To, class... Args>
     void Replace(const std::unique_ptr<From>& from, const std::unique_ptr<To>& to, Args&&... args);

@@ -1,6 +1,7 @@
 // The frame step: the lost-focus pause, video-mode changes and device
 // resets, the engine's update, the console commands of the framework, the
 // screens' hand-overs and updates, and the render.
+#include "framework/ScreenSettings.h"
 #include "framework/app/GameBase.h"
 
 #include "engine/Engine.h"
@@ -39,8 +40,6 @@ constexpr const char* CommandVideoMemory = "d_get_used_video_memory_size";
 constexpr const char* CommandOccupation = "d_get_manages_occupation";
 constexpr const char* CommandLoadedTextures = "d_get_loaded_textures";
 constexpr const char* VariableShowStatistics = "d_show_statistics";
-constexpr const char* CommandUpdateVideoMode = "g_update_video_mode";
-constexpr const char* CommandWindowChangeMode = "v_window_change_mode";
 
 // Music comes back over two seconds from silence after a pause it did not choose.
 constexpr float MusicFadeInRate = 0.5f;
@@ -66,7 +65,7 @@ void GameBase::RegisterConsoleVariables()
     config->RegisterVariable(CommandLoadedTextures, ConfigVariable::TypeCommand, false, false, nullptr, "", false);
     config->RegisterVariable(VariableShowStatistics, ConfigVariable::TypeBool, false, true, &showStatistics, "0",
                              false);
-    config->RegisterVariable(CommandUpdateVideoMode, ConfigVariable::TypeCommand, false, false, nullptr, "", false);
+    config->RegisterVariable(ScreenSettings::CommandUpdateVideoMode, ConfigVariable::TypeCommand, false, false, nullptr, "", false);
 }
 
 void GameBase::FrameStep()
@@ -119,7 +118,7 @@ void GameBase::FrameStep()
         musicPaused = false;
     }
 
-    if (TakeCommand(*config, CommandUpdateVideoMode))
+    if (TakeCommand(*config, ScreenSettings::CommandUpdateVideoMode))
         renderSystem->CheckVideoMode();
 
     if (renderSystem->resetNeeded)
@@ -143,14 +142,14 @@ void GameBase::FrameStep()
         gameCursor->Update();
     engine->Frame(0);
 
-    if (!config->GetCommandFlag(CommandWindowChangeMode))
+    if (!config->GetCommandFlag(Config::CommandWindowChangeMode))
     {
         ++videoModeChangeCounter;
         if (videoModeChangeCounter == VideoModeChangeFrames)
         {
             videoModeChangeCounter = 0;
-            config->SetCommandFlag(CommandWindowChangeMode, true);
-            config->SetCommandFlag(CommandUpdateVideoMode, false);
+            config->SetCommandFlag(Config::CommandWindowChangeMode, true);
+            config->SetCommandFlag(ScreenSettings::CommandUpdateVideoMode, false);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "framework/GUIGameCursorBase.h"
 #include "framework/GameLogicBase.h"
+#include "framework/app/ScreenTable.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIExitWindowBase.h"
@@ -30,7 +31,6 @@
 #include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "framework/screens/GUIWelcomeWindowBase.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace GameFramework
@@ -80,95 +80,50 @@ const std::vector<std::uint32_t*>& GameBase::ScreenResults()
     return screenResults;
 }
 
-// One row: where the screen's code lives (null while the screen is not
-// made, and for the level), how it is updated and which handler serves it
-// (none for the level, whose end the dispatch serves itself).
-struct GameBase::ScreenRow
-{
-    std::uint32_t* (*result)(const GameBase& game);
-    void (*update)(GameBase& game);
-    void (GameBase::*handler)();
-    std::size_t updatePlace;
-};
-
-template <auto Screen>
-GameBase::ScreenRow GameBase::Row(void (GameBase::*handler)(), std::size_t updatePlace)
-{
-    return {[](const GameBase& game) -> std::uint32_t* {
-                const auto& screen = game.*Screen;
-                if constexpr (requires { screen->result; })
-                    return screen ? &screen->result : nullptr;
-                else
-                    return nullptr;
-            },
-            [](GameBase& game) {
-                if (const auto& screen = game.*Screen; screen)
-                    screen->Update();
-            },
-            handler, updatePlace};
-}
-
-std::span<const GameBase::ScreenRow> GameBase::ScreenRows()
+const ScreenTable<GameBase>& GameBase::Screens()
 {
     // Update follows Dispatch but for the level's loading screen: it is
     // served beside the other loading screen, among the start-up screens,
     // and updated after the profile dialogs, just before the stage map that
     // opens it. Both orders stay as they are, since which screen reports and
     // draws first within a frame follows from them.
-    static const ScreenRow rows[] = {
-        Row<&GameBase::logosWindow>(&GameBase::OnLogosWindow, 0),
-        Row<&GameBase::loadingWindow>(&GameBase::OnLoadingWindow, 1),
-        Row<&GameBase::welcomeWindow>(&GameBase::OnWelcomeWindow, 2),
-        Row<&GameBase::exitWindow>(&GameBase::OnExitWindow, 3),
-        Row<&GameBase::mainMenuWindow>(&GameBase::OnMainMenuWindow, 4),
-        Row<&GameBase::profilesWindow>(&GameBase::OnProfilesWindow, 5),
-        Row<&GameBase::gameLogicLoadingWindow>(&GameBase::OnGameLogicLoadingWindow, 10),
-        Row<&GameBase::newProfileWindow>(&GameBase::OnNewProfileWindow, 6),
-        Row<&GameBase::renameProfileWindow>(&GameBase::OnRenameProfileWindow, 7),
-        Row<&GameBase::deleteProfileWindow>(&GameBase::OnDeleteProfileWindow, 8),
-        Row<&GameBase::profileNameConflictWindow>(&GameBase::OnProfileNameConflictWindow, 9),
-        Row<&GameBase::startGameLogicWindow>(&GameBase::OnStartGameLogicWindow, 11),
-        Row<&GameBase::continueGameLogicWindow>(&GameBase::OnContinueGameLogicWindow, 12),
-        Row<&GameBase::highScoresWindow>(&GameBase::OnHighScoresWindow, 13),
-        Row<&GameBase::optionsWindow>(&GameBase::OnOptionsWindow, 14),
-        Row<&GameBase::helpWindow>(&GameBase::OnHelpWindow, 15),
-        Row<&GameBase::gameLogicWindow>(&GameBase::OnGameLogicWindow, 16),
-        Row<&GameBase::gameLogicPauseWindow>(&GameBase::OnGameLogicPauseWindow, 17),
-        Row<&GameBase::gameLogicMenuWindow>(&GameBase::OnGameLogicMenuWindow, 18),
-        Row<&GameBase::gameLogicMenuExitWindow>(&GameBase::OnGameLogicMenuExitWindow, 19),
-        Row<&GameBase::gameLogicRestartWindow>(&GameBase::OnGameLogicRestartWindow, 20),
-        Row<&GameBase::gameLogicGameExitWindow>(&GameBase::OnGameLogicGameExitWindow, 21),
+    static const ScreenTable<GameBase> screens{
+        ScreenRowOf<&GameBase::logosWindow>(&GameBase::OnLogosWindow, 0),
+        ScreenRowOf<&GameBase::loadingWindow>(&GameBase::OnLoadingWindow, 1),
+        ScreenRowOf<&GameBase::welcomeWindow>(&GameBase::OnWelcomeWindow, 2),
+        ScreenRowOf<&GameBase::exitWindow>(&GameBase::OnExitWindow, 3),
+        ScreenRowOf<&GameBase::mainMenuWindow>(&GameBase::OnMainMenuWindow, 4),
+        ScreenRowOf<&GameBase::profilesWindow>(&GameBase::OnProfilesWindow, 5),
+        ScreenRowOf<&GameBase::gameLogicLoadingWindow>(&GameBase::OnGameLogicLoadingWindow, 10),
+        ScreenRowOf<&GameBase::newProfileWindow>(&GameBase::OnNewProfileWindow, 6),
+        ScreenRowOf<&GameBase::renameProfileWindow>(&GameBase::OnRenameProfileWindow, 7),
+        ScreenRowOf<&GameBase::deleteProfileWindow>(&GameBase::OnDeleteProfileWindow, 8),
+        ScreenRowOf<&GameBase::profileNameConflictWindow>(&GameBase::OnProfileNameConflictWindow, 9),
+        ScreenRowOf<&GameBase::startGameLogicWindow>(&GameBase::OnStartGameLogicWindow, 11),
+        ScreenRowOf<&GameBase::continueGameLogicWindow>(&GameBase::OnContinueGameLogicWindow, 12),
+        ScreenRowOf<&GameBase::highScoresWindow>(&GameBase::OnHighScoresWindow, 13),
+        ScreenRowOf<&GameBase::optionsWindow>(&GameBase::OnOptionsWindow, 14),
+        ScreenRowOf<&GameBase::helpWindow>(&GameBase::OnHelpWindow, 15),
+        ScreenRowOf<&GameBase::gameLogicWindow>(&GameBase::OnGameLogicWindow, 16),
+        ScreenRowOf<&GameBase::gameLogicPauseWindow>(&GameBase::OnGameLogicPauseWindow, 17),
+        ScreenRowOf<&GameBase::gameLogicMenuWindow>(&GameBase::OnGameLogicMenuWindow, 18),
+        ScreenRowOf<&GameBase::gameLogicMenuExitWindow>(&GameBase::OnGameLogicMenuExitWindow, 19),
+        ScreenRowOf<&GameBase::gameLogicRestartWindow>(&GameBase::OnGameLogicRestartWindow, 20),
+        ScreenRowOf<&GameBase::gameLogicGameExitWindow>(&GameBase::OnGameLogicGameExitWindow, 21),
         // The level's end is served between the in-level screens and the
         // screens that follow a level.
-        Row<&GameBase::gameLogic>(nullptr, 22),
-        Row<&GameBase::levelCompleteWindow>(&GameBase::OnLevelCompleteWindow, 23),
-        Row<&GameBase::stageCompleteWindow>(&GameBase::OnStageCompleteWindow, 24),
-        Row<&GameBase::gameCompleteWindow>(&GameBase::OnGameCompleteWindow, 25),
-        Row<&GameBase::gameOverWindow>(&GameBase::OnGameOverWindow, 26),
+        ScreenRowOf<&GameBase::gameLogic>(nullptr, 22),
+        ScreenRowOf<&GameBase::levelCompleteWindow>(&GameBase::OnLevelCompleteWindow, 23),
+        ScreenRowOf<&GameBase::stageCompleteWindow>(&GameBase::OnStageCompleteWindow, 24),
+        ScreenRowOf<&GameBase::gameCompleteWindow>(&GameBase::OnGameCompleteWindow, 25),
+        ScreenRowOf<&GameBase::gameOverWindow>(&GameBase::OnGameOverWindow, 26),
     };
-    return rows;
-}
-
-std::span<const GameBase::ScreenRow* const> GameBase::ScreenRowsInUpdateOrder()
-{
-    static const std::vector<const ScreenRow*> order = [] {
-        std::vector<const ScreenRow*> rows;
-        for (const ScreenRow& row : ScreenRows())
-            rows.push_back(&row);
-        std::sort(rows.begin(), rows.end(),
-                  [](const ScreenRow* a, const ScreenRow* b) { return a->updatePlace < b->updatePlace; });
-        return rows;
-    }();
-    return order;
+    return screens;
 }
 
 void GameBase::AddScreenResults(std::vector<std::uint32_t*>& results) const
 {
-    for (const ScreenRow& row : ScreenRows())
-    {
-        if (std::uint32_t* result = row.result(*this))
-            results.push_back(result);
-    }
+    Screens().AddResults(*this, results);
 }
 
 void GameBase::ServeResult(std::uint32_t& result, void (GameBase::*handler)())
@@ -193,7 +148,7 @@ void GameBase::DispatchWindowResults()
     passLogic = gameLogic.get();
     passLogicChanged = gameLogic && gameLogic->HasStateChanged();
 
-    for (const ScreenRow& row : ScreenRows())
+    for (const ScreenRow<GameBase>& row : Screens().Rows())
     {
         if (row.handler == nullptr)
         {
@@ -233,8 +188,7 @@ void GameBase::ClearWindowResults()
 
 void GameBase::UpdateWindows()
 {
-    for (const ScreenRow* row : ScreenRowsInUpdateOrder())
-        row->update(*this);
+    Screens().Update(*this);
 }
 
 } // namespace GameFramework

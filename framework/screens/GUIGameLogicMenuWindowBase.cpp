@@ -45,7 +45,7 @@ void GUIGameLogicMenuWindowBase::ApplyFullscreen()
         return;
     *videoFullscreen = fullscreenBox;
     config->Save();
-    config->SetCommandFlag(ScreenSettings::CommandWindowChangeMode, false);
+    config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, false);
 }
 
 } // namespace GameFramework

@@ -86,7 +86,11 @@ public:
     // ui\menus\models\main_menu
     OrvaneEngine::Model* mainMenuWindow = nullptr;
     OrvaneEngine::Model* mainMenuWindowArea = nullptr;
-    std::array<OrvaneEngine::Model*, 7> mainMenuButtons{};
+    // The main menu's buttons, one appear model each (button_0 .. button_6,
+    // the bottom one first), as the data set makes them and the main menu
+    // lays them out.
+    static constexpr std::uint32_t MainMenuButtonCount = 7;
+    std::array<OrvaneEngine::Model*, MainMenuButtonCount> mainMenuButtons{};
     // ui\menus\models\start_game
     OrvaneEngine::Model* stageMap = nullptr;
     OrvaneEngine::Model* relaxCheckBox = nullptr;

@@ -87,7 +87,7 @@ std::string ParsePiece(BodyReader& reader, const Faults& faults, std::size_t ind
     if (!reader.U32(piece.state) || !reader.I32(piece.x) || !reader.I32(piece.y) || !reader.I32(piece.width) ||
         !reader.I32(piece.height) || !reader.U32(neighbourCount))
         return faults.Piece(index, "is cut short");
-    if (piece.state > 1)
+    if (piece.state > PlaceState::Blocked)
         return faults.Piece(index, "has the unknown state " + std::to_string(piece.state));
     if (piece.width < 1 || piece.height < 1 || piece.width > PuzzleFile::MaxCellSide - PuzzleFile::CellGrowth ||
         piece.height > PuzzleFile::MaxCellSide - PuzzleFile::CellGrowth)

@@ -6,6 +6,14 @@
 namespace Mirabel
 {
 
+// A board place's state, as the puzzle file gives it for each piece: a
+// blocked place takes no piece until the placements around it open it.
+namespace PlaceState
+{
+inline constexpr std::uint32_t Normal = 0;
+inline constexpr std::uint32_t Blocked = 1;
+} // namespace PlaceState
+
 // The contents of a puzzle file. A layout the reader accepted has every
 // rectangle inside the picture, every neighbour a piece of the puzzle, every
 // mask and the edge map decoded to their full sizes; a writer may put any
@@ -14,8 +22,8 @@ struct PuzzleLayout
 {
     struct Piece
     {
-        // 0 normal, 1 blocked.
-        std::uint32_t state = 0;
+        // A PlaceState; the reader refuses any other number.
+        std::uint32_t state = PlaceState::Normal;
         // The corner on the rectangle's lowest picture row (row 0 is the bottom).
         std::int32_t x = 0;
         std::int32_t y = 0;

@@ -30,25 +30,25 @@ std::u16string PlacementText(std::uint32_t points, std::uint32_t combo, const st
     return text;
 }
 
-std::vector<std::uint32_t> OpenBlockedPlaces(std::vector<PlaceState>& places)
+std::vector<std::uint32_t> OpenBlockedPlaces(std::vector<BoardPlace>& places)
 {
     std::vector<std::uint32_t> opened;
     for (std::size_t i = 0; i < places.size(); ++i)
     {
-        if (places[i].state != 1)
+        if (places[i].state != PlaceState::Blocked)
             continue;
         bool anyNormal = false;
         bool allFilled = true;
         for (const std::uint32_t n : *places[i].neighbours)
         {
-            if (n >= places.size() || places[n].state != 0)
+            if (n >= places.size() || places[n].state != PlaceState::Normal)
                 continue;
             anyNormal = true;
             allFilled = allFilled && places[n].shown;
         }
         if (anyNormal && allFilled)
         {
-            places[i].state = 0;
+            places[i].state = PlaceState::Normal;
             places[i].shown = false;
             opened.push_back(static_cast<std::uint32_t>(i));
         }

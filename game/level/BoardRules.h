@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/data/PuzzleLayout.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,9 +30,9 @@ float SnapDistance(bool tipPending);
 std::u16string PlacementText(std::uint32_t points, std::uint32_t combo, const std::u16string& comboText);
 
 // A board place as the opening pass sees it.
-struct PlaceState
+struct BoardPlace
 {
-    std::uint32_t state; // 0 normal, 1 blocked
+    std::uint32_t state; // PlaceState
     bool shown;
     const std::vector<std::uint32_t>* neighbours;
 };
@@ -38,7 +40,7 @@ struct PlaceState
 // neighbour whose normal neighbours are all filled. An opened place becomes
 // normal and unfilled for the places after it. Returns the opened indices.
 // Neighbour indices outside the board are ignored.
-std::vector<std::uint32_t> OpenBlockedPlaces(std::vector<PlaceState>& places);
+std::vector<std::uint32_t> OpenBlockedPlaces(std::vector<BoardPlace>& places);
 
 enum CursorKind : std::uint32_t
 {

@@ -11,11 +11,12 @@
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
+#include "game/data/GameSounds.h"
 #include "game/level/BonusManager.h"
 #include "game/level/CarryRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -34,8 +35,8 @@ constexpr std::uint32_t ScoreEvents[][2] = {{0, 1000}, {1, 100}, {2, 350}, {3, 2
 
 // Effect sounds a level may leave looping or mid-pass when it is deleted.
 constexpr std::uint32_t LevelLoopingSounds[] = {
-    LevelSound::BonusTip,  LevelSound::BonusMagnet, LevelSound::PathIntroduction,
-    LevelSound::PathBegin, LevelSound::PathEnd,     LevelSound::ChargePathScore,
+    GameSound::BonusTip,  GameSound::BonusMagnet, GameSound::PathIntroduction,
+    GameSound::PathBegin, GameSound::PathEnd,     GameSound::ChargePathScore,
 };
 
 } // namespace
@@ -49,7 +50,7 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
       timerManager(engine_->timerManager.get()), guiManager(engine_->guiManager.get()), gameCursor(gameCursor_),
       profileManager(profileManager_), gameData(gameData_), levelData(levelData_)
 {
-    relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == 1;
+    relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == GameMode::Relax;
     for (const auto& event : ScoreEvents)
         scoreKeeper->SetPoints(event[0], event[1]);
     container = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
@@ -67,7 +68,7 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
     if (relax)
         timer->SetPaused(false);
     magnetGlideStep = 0.0f;
-    soundController->PlaySound(LevelSound::LevelBegin);
+    soundController->PlaySound(GameSound::LevelBegin);
 }
 
 GameLogic::~GameLogic()
@@ -104,9 +105,9 @@ void GameLogic::Update()
             glide = MoveCarriedPiece(*carried);
     }
     if (carried != nullptr && carried->GetMagnetTarget() != nullptr)
-        LoopSoundIfIdle(*soundController, LevelSound::BonusMagnet);
+        LoopSoundIfIdle(*soundController, GameSound::BonusMagnet);
     else
-        EndSoundLoop(*soundController, LevelSound::BonusMagnet);
+        EndSoundLoop(*soundController, GameSound::BonusMagnet);
     magnetGlideStep = glide ? dt * pauseFade : 0.0f;
 
     board->Update(paused, pauseFade);

@@ -14,6 +14,7 @@
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/GameStageRecord.h"
 #include "game/data/LevelManager.h"
 #include "game/data/SceneHelpers.h"
@@ -210,7 +211,7 @@ void MiniGame::Update(const Color& frameColor)
     if (!solved && IsBuilt() && IsWon())
     {
         solved = true;
-        soundController->PlaySound(SoundComplete);
+        soundController->PlaySound(GameSound::TotemComplete);
         for (const auto& cell : cells)
             cell->Reset();
     }

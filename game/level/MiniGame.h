@@ -39,7 +39,6 @@ class MiniGameCell;
 class MiniGame
 {
 public:
-    static constexpr std::uint32_t SoundComplete = 29;
     static constexpr std::uint32_t ClicksPerCell = 6;
 
     MiniGame(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, LevelManager* levelManager,

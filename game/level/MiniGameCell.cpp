@@ -10,6 +10,7 @@
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/data/SceneHelpers.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ void MiniGameCell::StartTurn(std::uint32_t direction)
     lastDirection = direction;
     shownState = flipState;
     flipState = Flip(flipState, direction);
-    soundController->PlaySound(SoundFlip);
+    soundController->PlaySound(GameSound::TotemFlip);
 }
 
 void MiniGameCell::FadeArrows(std::int32_t sector, float dt)

@@ -48,7 +48,6 @@ public:
     static constexpr float TurnSpeed = 5.0f; // radians per second
     static constexpr float ArrowFade = 4.0f; // alpha per second
     static constexpr float Pi = 3.1415927f;
-    static constexpr std::uint32_t SoundFlip = 28;
     // The share of the picture image that holds the picture (300 of 512).
     static constexpr float PictureExtent = 0.5859375f;
 

@@ -19,13 +19,14 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/SceneHelpers.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
@@ -202,9 +203,8 @@ void Puzzle::Update(bool paused, float fade)
     if (!paused && (controls->IsKeyPressed("MOUSE1") || magnetFlag || tipFlag))
         HandleRequest();
     if (AreAllPlaced() &&
-        soundController->GetMusicState(LevelSound::MusicChannel) != GameFramework::SoundController::Playing)
-        soundController->PlayMusic(LevelSound::MusicChannel, LevelSound::LevelMusicTrack, true,
-                                   LevelSound::MusicFadeInRate);
+        soundController->GetMusicState(GameMusic::LevelChannel) != GameFramework::SoundController::Playing)
+        soundController->PlayMusic(GameMusic::LevelChannel, GameMusic::LevelTrack, true, GameMusic::LevelEndFadeInRate);
     UpdateCursor(paused, fade);
     for (PuzzleElement* place : places)
         place->Update(paused, fade);
@@ -281,7 +281,7 @@ void Puzzle::SpawnBonus(float dt)
     for (const PuzzleElement* piece : train)
     {
         const std::uint32_t index = piece->GetIndex();
-        if (places[index]->GetState() == 0 && bonuses->FindBonus(index) == nullptr)
+        if (places[index]->GetState() == PlaceState::Normal && bonuses->FindBonus(index) == nullptr)
             candidates.push_back(index);
     }
     if (!candidates.empty())

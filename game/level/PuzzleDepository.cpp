@@ -12,11 +12,11 @@
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Carriage.h"
 #include "game/level/CarryRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
 #include "game/level/SpeedLaw.h"
@@ -179,11 +179,11 @@ void PuzzleDepository::UpdateIntroduction(bool paused, float dt)
     float head = IntroductionHead(tau);
     if (head <= path.length && tau > 0.15f)
     {
-        soundController->SetSoundTempo(LevelSound::PathIntroduction, 1.0f + 0.55f * head / path.length);
+        soundController->SetSoundTempo(GameSound::PathIntroduction, 1.0f + 0.55f * head / path.length);
         if (!paused)
-            StartSoundIfIdle(*soundController, LevelSound::PathIntroduction);
+            StartSoundIfIdle(*soundController, GameSound::PathIntroduction);
         else
-            StopSoundIfPlaying(*soundController, LevelSound::PathIntroduction);
+            StopSoundIfPlaying(*soundController, GameSound::PathIntroduction);
     }
     if (head > path.length)
     {
@@ -191,8 +191,8 @@ void PuzzleDepository::UpdateIntroduction(bool paused, float dt)
         if (startEffect != nullptr)
             startEffect->emitting = 0;
         introductionDone = true;
-        StopSoundIfPlaying(*soundController, LevelSound::PathIntroduction);
-        soundController->PlaySound(LevelSound::PathIntroductionEnd);
+        StopSoundIfPlaying(*soundController, GameSound::PathIntroduction);
+        soundController->PlaySound(GameSound::PathIntroductionEnd);
     }
     if (startEffect != nullptr)
     {
@@ -225,9 +225,9 @@ void PuzzleDepository::UpdateCharge(bool paused, float dt)
         if (tau > 0.15f)
         {
             if (!paused)
-                StartSoundIfIdle(*soundController, LevelSound::ChargePathScore);
+                StartSoundIfIdle(*soundController, GameSound::ChargePathScore);
             else
-                StopSoundIfPlaying(*soundController, LevelSound::ChargePathScore);
+                StopSoundIfPlaying(*soundController, GameSound::ChargePathScore);
         }
     }
     else
@@ -237,7 +237,7 @@ void PuzzleDepository::UpdateCharge(bool paused, float dt)
             finishEffect->emitting = 0;
         charging = false;
         chargeFinished = true;
-        StopSoundIfPlaying(*soundController, LevelSound::ChargePathScore);
+        StopSoundIfPlaying(*soundController, GameSound::ChargePathScore);
     }
     const Vector2 point = PointAtDistance(carriageDistance);
     const std::uint32_t passed = PassCheckpoints(nextCheckpoint, carriageDistance, L);
@@ -283,8 +283,8 @@ void PuzzleDepository::MarkFailure()
     failure = true;
     if (failureSounded)
         return;
-    soundController->PlaySound(LevelSound::LevelFailed);
-    soundController->StopMusic(LevelSound::MusicChannel, true, LevelSound::MusicFadeOutRate);
+    soundController->PlaySound(GameSound::LevelFailed);
+    soundController->StopMusic(GameMusic::LevelChannel, true, GameMusic::LevelEndFadeOutRate);
     failureSounded = true;
 }
 

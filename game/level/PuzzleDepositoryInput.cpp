@@ -1,8 +1,8 @@
 #include "engine/core/Controls.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Carriage.h"
 #include "game/level/CarryRules.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
@@ -70,7 +70,7 @@ bool PuzzleDepository::TakePiece()
         piece->SetTaken(true);
         const Vector2& at = piece->GetPosition();
         grabOffset = LimitGrabOffset(Vector2(at.x - cursorPoint.x, at.y - cursorPoint.y), trackBox);
-        soundController->PlaySound(LevelSound::ElementGet);
+        soundController->PlaySound(GameSound::ElementGet);
         return true;
     }
     return false;
@@ -84,7 +84,7 @@ void PuzzleDepository::PutOnTrack(PuzzleElement& piece, const TrainSlot& slot)
     piece.SetScale(TrackScale(piece));
     piece.SetPosition(PointAtDistance(slot.distance));
     piece.SetTaken(false);
-    soundController->PlaySound(LevelSound::ElementCancel);
+    soundController->PlaySound(GameSound::ElementCancel);
 }
 
 bool PuzzleDepository::DropPiece(PuzzleElement& piece, float s)
@@ -110,7 +110,7 @@ void PuzzleDepository::ReturnPiece(PuzzleElement& piece)
         piece.SetScale(1.0f);
         piece.SetScale(TrackScale(piece));
         piece.SetTaken(false);
-        soundController->PlaySound(LevelSound::ElementCancel);
+        soundController->PlaySound(GameSound::ElementCancel);
         return;
     }
     const float former = carriageDistance;

@@ -6,10 +6,10 @@
 #include "engine/render/Model.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Carriage.h"
 #include "game/level/CarryRules.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
@@ -34,12 +34,12 @@ void PuzzleDepository::UpdatePlay(bool paused, float fade, float dt)
         rushSpeed = GrowRushAfterFailure(rushSpeed, dt);
         if (!trainPieces.empty())
         {
-            soundController->SetSoundTempo(LevelSound::PathEnd, 1.0f + rushSpeed / 1600.0f);
-            StartSoundIfIdle(*soundController, LevelSound::PathEnd);
+            soundController->SetSoundTempo(GameSound::PathEnd, 1.0f + rushSpeed / 1600.0f);
+            StartSoundIfIdle(*soundController, GameSound::PathEnd);
         }
         else
         {
-            StopSoundIfPlaying(*soundController, LevelSound::PathEnd);
+            StopSoundIfPlaying(*soundController, GameSound::PathEnd);
         }
     }
     else
@@ -79,9 +79,8 @@ void PuzzleDepository::UpdatePlay(bool paused, float fade, float dt)
     Feed();
     PlaceTrain();
     if (failureSounded &&
-        soundController->GetMusicState(LevelSound::MusicChannel) != GameFramework::SoundController::Playing)
-        soundController->PlayMusic(LevelSound::MusicChannel, LevelSound::LevelMusicTrack, true,
-                                   LevelSound::MusicFadeInRate);
+        soundController->GetMusicState(GameMusic::LevelChannel) != GameFramework::SoundController::Playing)
+        soundController->PlayMusic(GameMusic::LevelChannel, GameMusic::LevelTrack, true, GameMusic::LevelEndFadeInRate);
     if (failure)
         return;
     HandleCarriedPiece(paused, dt);
@@ -183,7 +182,7 @@ void PuzzleDepository::SoundStart(bool paused, float frontBefore, float dt)
 {
     if (rushSpeed <= 0.0f || (failure && !relax))
     {
-        EndSoundLoop(*soundController, LevelSound::PathBegin);
+        EndSoundLoop(*soundController, GameSound::PathBegin);
         return;
     }
     const float frontAfter = trainDistances.empty() ? 0.0f : trainDistances.back();
@@ -191,13 +190,13 @@ void PuzzleDepository::SoundStart(bool paused, float frontBefore, float dt)
     const float speed = dt > 0.0f ? std::fabs(frontBefore - frontAfter) / dt : 0.0f;
     if (speed <= 55.0f || paused)
     {
-        EndSoundLoop(*soundController, LevelSound::PathBegin);
+        EndSoundLoop(*soundController, GameSound::PathBegin);
         return;
     }
-    soundController->SetSoundTempo(LevelSound::PathBegin, StartSoundTempo(rushSpeed));
-    if (!IsSoundPlaying(*soundController, LevelSound::PathBegin) && startSoundAllowed)
+    soundController->SetSoundTempo(GameSound::PathBegin, StartSoundTempo(rushSpeed));
+    if (!IsSoundPlaying(*soundController, GameSound::PathBegin) && startSoundAllowed)
     {
-        LoopSoundIfIdle(*soundController, LevelSound::PathBegin);
+        LoopSoundIfIdle(*soundController, GameSound::PathBegin);
         startSoundAllowed = false;
     }
 }
@@ -211,7 +210,7 @@ void PuzzleDepository::UpdateFreeLength(float dt)
     const float behind = carriage->IsVisible() ? carriageDistance : trainDistances.front();
     freeLength = std::max(path.length - PieceSpacing * static_cast<float>(trainPieces.size()) - behind, 0.0f);
     if (StepWarning(warningTime, freeLength, dt))
-        soundController->PlaySound(LevelSound::PathWarning);
+        soundController->PlaySound(GameSound::PathWarning);
 }
 
 void PuzzleDepository::Feed()

@@ -9,9 +9,10 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/SceneHelpers.h"
 #include "game/level/LevelSoundSwitch.h"
-#include "game/level/LevelSounds.h"
 
 #include <algorithm>
 
@@ -25,9 +26,6 @@ using scene::Show;
 using OrvaneEngine::Color;
 using OrvaneEngine::GUIWindow;
 using OrvaneEngine::Vector2;
-
-constexpr std::uint32_t Normal = 0;
-constexpr std::uint32_t Blocked = 1;
 
 void SetAlpha(GUIWindow* window, float alpha)
 {
@@ -62,7 +60,7 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
         state = levelData->initialStates[index];
     }
     neighbours = levelData->neighbourLists[index];
-    if (!loose && state == Blocked)
+    if (!loose && state == PlaceState::Blocked)
     {
         Show(window, true);
         window->SetColor(Color(0.1f, 0.1f, 0.1f, 0.9f));
@@ -153,7 +151,7 @@ bool PuzzleElement::HitTest(const Vector2& point) const
 
 void PuzzleElement::SetState(std::uint32_t newState)
 {
-    if (state == Blocked && newState == Normal)
+    if (state == PlaceState::Blocked && newState == PlaceState::Normal)
     {
         flashRunning = true;
         flashTime = 0.0f;
@@ -166,7 +164,7 @@ void PuzzleElement::StartTipHighlight()
     if (loose)
         return;
     tip = Highlight{true, false, 0.0f};
-    if (state == Normal)
+    if (state == PlaceState::Normal)
     {
         Show(window, true);
         Color color = levelData->tipColor;
@@ -204,7 +202,7 @@ void PuzzleElement::StopTipHighlight()
 
 void PuzzleElement::StartMagnetHighlight()
 {
-    if (loose || state != Normal)
+    if (loose || state != PlaceState::Normal)
         return;
     magnet = Highlight{true, false, 0.0f};
     Show(window, true);
@@ -247,9 +245,9 @@ void PuzzleElement::UpdateNormalPlace(bool paused, float fade)
     const float step = timerManager->frameTime * 1.5f * fade;
     PulseHighlight(tip, step, true);
     if (!tip.running || paused)
-        EndSoundLoop(*soundController, LevelSound::BonusTip);
+        EndSoundLoop(*soundController, GameSound::BonusTip);
     else
-        LoopSoundIfIdle(*soundController, LevelSound::BonusTip);
+        LoopSoundIfIdle(*soundController, GameSound::BonusTip);
     PulseHighlight(magnet, step, false);
 }
 
@@ -261,7 +259,7 @@ void PuzzleElement::Update(bool paused, float fade)
         return;
     }
     const float dt = timerManager->frameTime;
-    if (state == Normal)
+    if (state == PlaceState::Normal)
         UpdateNormalPlace(paused, fade);
     else if (tip.running)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/PieceRules.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
     OrvaneEngine::GUIWindow* window = nullptr;
     OrvaneEngine::GUIWindow* shadow = nullptr;
     OrvaneEngine::ParticleSystem* tipEffect = nullptr;
-    std::uint32_t state = 0;
+    std::uint32_t state = PlaceState::Normal;
     std::uint32_t index;
     bool loose;
     std::vector<std::uint32_t> neighbours;

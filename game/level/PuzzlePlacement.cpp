@@ -3,12 +3,13 @@
 #include "engine/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -50,13 +51,13 @@ std::uint32_t BonusSound(std::uint32_t type)
     switch (type)
     {
     case BonusRollBack:
-        return LevelSound::BonusRollBackApply;
+        return GameSound::BonusRollBackApply;
     case BonusPause:
-        return LevelSound::BonusPauseApply;
+        return GameSound::BonusPauseApply;
     case BonusMagnet:
-        return LevelSound::BonusMagnetApply;
+        return GameSound::BonusMagnetApply;
     default:
-        return LevelSound::BonusTipApply;
+        return GameSound::BonusTipApply;
     }
 }
 
@@ -76,7 +77,7 @@ void Puzzle::HandleRequest()
         if (magnetFlag && held->GetMagnetTarget() == nullptr)
         {
             magnetActive = true;
-            if (place->GetState() == 0)
+            if (place->GetState() == PlaceState::Normal)
             {
                 held->SetMagnetTarget(place);
             }
@@ -97,7 +98,7 @@ void Puzzle::HandleRequest()
     bool placed = false;
     if (dist < SnapDistance(tipFlag))
     {
-        if (place->GetState() == 0)
+        if (place->GetState() == PlaceState::Normal)
         {
             Place(*held, *place);
             placed = true;
@@ -109,12 +110,12 @@ void Puzzle::HandleRequest()
         }
     }
     if (controls->IsKeyPressed("MOUSE1") && held->IsVisible())
-        soundController->PlaySound(LevelSound::ElementPutBad);
+        soundController->PlaySound(GameSound::ElementPutBad);
     if (placed && AreAllPlaced())
     {
         scoreKeeper->AddPoints(CompleteEvent, 1);
-        soundController->PlaySound(LevelSound::LevelComplete);
-        soundController->StopMusic(LevelSound::MusicChannel, true, LevelSound::MusicFadeOutRate);
+        soundController->PlaySound(GameSound::LevelComplete);
+        soundController->StopMusic(GameMusic::LevelChannel, true, GameMusic::LevelEndFadeOutRate);
     }
     if (placed)
         OpenBlockedPlaces();
@@ -131,7 +132,7 @@ void Puzzle::Place(PuzzleElement& held, PuzzleElement& place)
     if (step.brakes && !relax)
         track->AddComboBrakeTime(step.brakeCombo);
     combo = step.combo;
-    soundController->PlaySound(LevelSound::ElementPut + combo);
+    soundController->PlaySound(GameSound::ElementPut + combo);
     std::uint32_t points = scoreKeeper->GetPoints(PlacementEvent) * combo;
     timeSinceLastPlacement = 0.0f;
     Bonus* bonus = bonuses->FindBonus(held.GetIndex());
@@ -172,13 +173,13 @@ void Puzzle::ApplyBonus(const Bonus& bonus)
 
 void Puzzle::OpenBlockedPlaces()
 {
-    std::vector<PlaceState> states;
+    std::vector<BoardPlace> states;
     states.reserve(places.size());
     for (const PuzzleElement* place : places)
-        states.push_back(PlaceState{place->GetState(), place->IsFilled(), &place->GetNeighbours()});
+        states.push_back(BoardPlace{place->GetState(), place->IsFilled(), &place->GetNeighbours()});
     for (const std::uint32_t i : Mirabel::OpenBlockedPlaces(states))
     {
-        places[i]->SetState(0);
+        places[i]->SetState(PlaceState::Normal);
         scoreKeeper->AddPoints(OpeningEvent, 1);
         floatingTexts->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(OpeningEvent), 0),
                                TextPoint(*places[i]));

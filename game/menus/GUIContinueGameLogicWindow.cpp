@@ -8,6 +8,7 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -30,7 +31,8 @@ GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(Engine* engine, GameFrame
                                                        GameFramework::ProfileManagerBase* profileManager,
                                                        GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIContinueGameLogicWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[2], models);
@@ -55,14 +57,14 @@ GUIContinueGameLogicWindow::~GUIContinueGameLogicWindow()
 void GUIContinueGameLogicWindow::Show()
 {
     GUIContinueGameLogicWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     score = profileManager->currentProfile != nullptr ? profileManager->currentProfile->score : 0;
 }
 
 void GUIContinueGameLogicWindow::Hide()
 {
     GUIContinueGameLogicWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIContinueGameLogicWindow::Update()
@@ -86,8 +88,8 @@ void GUIContinueGameLogicWindow::Update()
     std::u16string levelText;
     if (profile != nullptr)
     {
-        modeText = textManager->GetText(profile->mode != 0 ? "CONTINUE_GAME_LOGIC_GAME_MODE_RELAX"
-                                                           : "CONTINUE_GAME_LOGIC_GAME_MODE_ARCADE");
+        modeText = textManager->GetText(profile->mode != GameMode::Arcade ? "CONTINUE_GAME_LOGIC_GAME_MODE_RELAX"
+                                                                          : "CONTINUE_GAME_LOGIC_GAME_MODE_ARCADE");
         levelText = UIntToStringW(profile->nextStage + 1, 0) + u"-" + UIntToStringW(profile->nextLevel + 1, 0);
     }
     const struct

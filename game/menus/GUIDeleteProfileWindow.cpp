@@ -18,7 +18,7 @@ GUIDeleteProfileWindow::GUIDeleteProfileWindow(Engine* engine, GameFramework::So
                                                GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                                GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIDeleteProfileWindowBase(profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     yesControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);
@@ -31,13 +31,13 @@ GUIDeleteProfileWindow::~GUIDeleteProfileWindow() = default;
 void GUIDeleteProfileWindow::Show(const std::u16string& profileName)
 {
     GUIDeleteProfileWindowBase::Show(profileName);
-    SetOpen(1);
+    SetOpen(true);
 }
 
 void GUIDeleteProfileWindow::Hide()
 {
     GUIDeleteProfileWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIDeleteProfileWindow::Update()

@@ -14,7 +14,7 @@ using namespace OrvaneEngine;
 
 GUIExitWindow::GUIExitWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
                              GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIExitWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIExitWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     yesControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);
@@ -27,13 +27,13 @@ GUIExitWindow::~GUIExitWindow() = default;
 void GUIExitWindow::Show(std::uint32_t callerCodeIn)
 {
     GUIExitWindowBase::Show(callerCodeIn);
-    SetOpen(1);
+    SetOpen(true);
 }
 
 void GUIExitWindow::Hide()
 {
     GUIExitWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIExitWindow::Update()

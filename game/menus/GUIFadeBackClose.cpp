@@ -9,7 +9,7 @@ namespace Mirabel
 
 void GUIFadeBackClose::Start(GUIMenuWindow& window, GUIMenuWindowManager& manager, std::uint8_t& closing)
 {
-    window.SetOpen(0);
+    window.SetOpen(false);
     manager.StartFadeIn();
     closing = 1;
 }

@@ -18,7 +18,8 @@ using namespace OrvaneEngine;
 GUIGameCompleteWindow::GUIGameCompleteWindow(Engine* engine, GameFramework::SoundController* soundController,
                                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                              GUIWindow* parent)
-    : GUIGameCompleteWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIGameCompleteWindowBase(engine),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                                 GUIMenuButtons::Big(*gameData));
@@ -35,7 +36,7 @@ void GUIGameCompleteWindow::Show()
         return;
     }
     GUIGameCompleteWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     lineCount =
         GUIMenuButtons::LineCount(*textManager, *GUIMenuWindow::engine->messageManager, "GAME_COMPLETE_TEXT_SIZE");
     pageCount = GUIPagedText::PageCount(lineCount, LinesPerPage);
@@ -49,7 +50,7 @@ void GUIGameCompleteWindow::Hide()
     if (!enabled && (frameWindow == nullptr || !frameWindow->visible))
         return;
     GUIGameCompleteWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIGameCompleteWindow::Update()

@@ -16,7 +16,7 @@ GUIGameLogicGameExitWindow::GUIGameLogicGameExitWindow(Engine* engine, GameFrame
                                                        GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                        GUIWindow* parent)
     : GUIGameLogicGameExitWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     okControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);
@@ -29,14 +29,14 @@ GUIGameLogicGameExitWindow::~GUIGameLogicGameExitWindow() = default;
 void GUIGameLogicGameExitWindow::Show()
 {
     GUIGameLogicGameExitWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     needsTextAreaPanel = 1;
 }
 
 void GUIGameLogicGameExitWindow::Hide()
 {
     GUIGameLogicGameExitWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
     lowerPanelAfterClose = 1;
 }
 

@@ -17,7 +17,7 @@ GUIGameLogicMenuExitWindow::GUIGameLogicMenuExitWindow(Engine* engine, GameFrame
                                                        GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                        GUIWindow* parent)
     : GUIGameLogicMenuExitWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     okControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);
@@ -30,7 +30,7 @@ GUIGameLogicMenuExitWindow::~GUIGameLogicMenuExitWindow() = default;
 void GUIGameLogicMenuExitWindow::Show()
 {
     GUIGameLogicMenuExitWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     closing = 0;
 }
 
@@ -41,7 +41,7 @@ void GUIGameLogicMenuExitWindow::Hide()
     if (closing != 0)
         closing = 0;
     else
-        SetOpen(0);
+        SetOpen(false);
 }
 
 void GUIGameLogicMenuExitWindow::Update()

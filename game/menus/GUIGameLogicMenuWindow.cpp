@@ -8,6 +8,7 @@
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
 #include "game/menus/GameScreenCodes.h"
@@ -28,7 +29,7 @@ GUIGameLogicMenuWindow::GUIGameLogicMenuWindow(Engine* engine, GameFramework::So
                                                GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                GameFramework::ProfileManagerBase* profileManager, GUIWindow* parent)
     : GUIGameLogicMenuWindowBase(engine, soundController, profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     const GUIMenuButtons::Models scrollModels{gameData->scrollH, nullptr, nullptr};
     const GUIMenuButtons::Models boxModels{gameData->checkBox, gameData->checkBox, nullptr};
@@ -52,7 +53,7 @@ GUIGameLogicMenuWindow::~GUIGameLogicMenuWindow() = default;
 void GUIGameLogicMenuWindow::Show()
 {
     GUIGameLogicMenuWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     GUIVolumeSliders::Place(*soundControl, *musicControl, soundVolume, musicVolume);
     fullscreenControl->checkBox->checked = fullscreenBox;
     needsTextAreaPanel = 1;
@@ -61,20 +62,20 @@ void GUIGameLogicMenuWindow::Show()
 void GUIGameLogicMenuWindow::Hide()
 {
     GUIGameLogicMenuWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIGameLogicMenuWindow::Update()
 {
     GUIGameLogicMenuWindowBase::Update();
     GUIMenuWindow::Update();
-    if (!GUIMenuWindow::config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode))
+    if (!GUIMenuWindow::config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode))
         fullscreenControl->checkBox->checked = fullscreenBox;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
 
     // The profile keeps the volumes only when the menu closes.
-    GUIVolumeSliders::Follow(*GUIMenuWindow::soundController, *soundControl, *musicControl, SoundSlider);
+    GUIVolumeSliders::Follow(*GUIMenuWindow::soundController, *soundControl, *musicControl, GameSound::VolumeSlider);
 
     if (IsOpen() && fullscreenControl->checkBox->clicked)
     {

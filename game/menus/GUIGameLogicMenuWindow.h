@@ -18,8 +18,6 @@ namespace Mirabel
 class GUIGameLogicMenuWindow : public GameFramework::GUIGameLogicMenuWindowBase, public GUIMenuWindow
 {
 public:
-    static constexpr std::uint32_t SoundSlider = 0;
-
     GUIGameLogicMenuWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
                            GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                            GameFramework::ProfileManagerBase* profileManager, OrvaneEngine::GUIWindow* parent);

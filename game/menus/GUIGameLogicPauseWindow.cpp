@@ -15,7 +15,7 @@ GUIGameLogicPauseWindow::GUIGameLogicPauseWindow(Engine* engine, GameFramework::
                                                  GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                  GUIWindow* parent)
     : GUIGameLogicPauseWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     resumeControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                               GUIMenuButtons::Big(*gameData));
@@ -27,14 +27,14 @@ GUIGameLogicPauseWindow::~GUIGameLogicPauseWindow() = default;
 void GUIGameLogicPauseWindow::Show()
 {
     GUIGameLogicPauseWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     needsTextAreaPanel = 1;
 }
 
 void GUIGameLogicPauseWindow::Hide()
 {
     GUIGameLogicPauseWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
     lowerPanelAfterClose = 1;
 }
 

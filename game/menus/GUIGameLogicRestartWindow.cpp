@@ -17,7 +17,7 @@ GUIGameLogicRestartWindow::GUIGameLogicRestartWindow(Engine* engine, GameFramewo
                                                      GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                      GUIWindow* parent)
     : GUIGameLogicRestartWindowBase(engine),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     yesControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[1], models);
@@ -30,7 +30,7 @@ GUIGameLogicRestartWindow::~GUIGameLogicRestartWindow() = default;
 void GUIGameLogicRestartWindow::Show()
 {
     GUIGameLogicRestartWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     closing = 0;
 }
 
@@ -41,7 +41,7 @@ void GUIGameLogicRestartWindow::Hide()
     if (closing != 0)
         closing = 0;
     else
-        SetOpen(0);
+        SetOpen(false);
 }
 
 void GUIGameLogicRestartWindow::Update()

@@ -151,7 +151,7 @@ void GUIGameLogicWindow::Update()
 {
     GUIGameLogicWindowBase::Update();
     const float dt = timerManager->frameTime;
-    if (!config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode) &&
+    if (!config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode) &&
         currentModeControl != nullptr)
         currentModeControl->checkBox->checked = !fullscreen;
     if (shown && !AnyControl(&GUIControl::IsAppearing))
@@ -192,7 +192,7 @@ void GUIGameLogicWindow::Update()
         fullscreen = !currentModeControl->checkBox->checked;
         *videoFullscreen = fullscreen;
         config->Save();
-        config->SetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode, false);
+        config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, false);
     }
     Texts();
     Statistics();

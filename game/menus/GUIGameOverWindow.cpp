@@ -14,7 +14,8 @@ using namespace OrvaneEngine;
 
 GUIGameOverWindow::GUIGameOverWindow(Engine* engine, GameFramework::SoundController* soundController,
                                      GameData* gameData, GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIGameOverWindowBase(engine), GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIGameOverWindowBase(engine),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                                 GUIMenuButtons::Big(*gameData));
@@ -26,7 +27,7 @@ GUIGameOverWindow::~GUIGameOverWindow() = default;
 void GUIGameOverWindow::Show()
 {
     GUIGameOverWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     needsTextAreaPanel = 1;
     closing = 0;
 }

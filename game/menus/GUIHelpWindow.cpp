@@ -33,7 +33,7 @@ float GapAfter(std::uint32_t line)
 
 GUIHelpWindow::GUIHelpWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
                              GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     backControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[0],
                                             GUIMenuButtons::Big(*gameData));
@@ -45,13 +45,13 @@ GUIHelpWindow::~GUIHelpWindow() = default;
 void GUIHelpWindow::Show()
 {
     GUIHelpWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
 }
 
 void GUIHelpWindow::Hide()
 {
     GUIHelpWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIHelpWindow::Update()

@@ -8,6 +8,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/data/Profile.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
@@ -25,7 +26,8 @@ GUIHighScoresWindow::GUIHighScoresWindow(Engine* engine, GameFramework::ProfileM
                                          GameFramework::HighScoresTable* highScoresTable, GameData* gameData,
                                          GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIHighScoresWindowBase(highScoresTable),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManager)
 {
     auto column = [this](float x) {
         return guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(x, 0.0f), Vector2(0.0f, 0.0f), nullptr,
@@ -49,8 +51,8 @@ GUIHighScoresWindow::~GUIHighScoresWindow()
 void GUIHighScoresWindow::Show(std::uint32_t callerCodeIn, const GameFramework::HighScoresTable::Row* row)
 {
     GUIHighScoresWindowBase::Show(callerCodeIn, row);
-    SetOpen(1);
-    targetMode = profileManager->currentProfile != nullptr ? profileManager->currentProfile->mode : 0;
+    SetOpen(true);
+    targetMode = profileManager->currentProfile != nullptr ? profileManager->currentProfile->mode : GameMode::Arcade;
     shownMode = targetMode;
     tableAlpha = 1.0f;
 }
@@ -58,7 +60,7 @@ void GUIHighScoresWindow::Show(std::uint32_t callerCodeIn, const GameFramework::
 void GUIHighScoresWindow::Hide()
 {
     GUIHighScoresWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIHighScoresWindow::Update()
@@ -68,13 +70,13 @@ void GUIHighScoresWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     if (GUIMenuButtons::Clicked(*this, *modeControl))
-        targetMode = targetMode == 0 ? 1 : 0;
+        targetMode = targetMode == GameMode::Arcade ? GameMode::Relax : GameMode::Arcade;
     if (GUIMenuButtons::Clicked(*this, *okControl))
     {
         auto* profile = static_cast<Profile*>(profileManager->currentProfile);
         // After a lost arcade game, once per profile.
         const bool lostArcadeGame =
-            profile != nullptr && profile->mode == 0 && callerCode == HighScoresCaller::GameOver;
+            profile != nullptr && profile->mode == GameMode::Arcade && callerCode == HighScoresCaller::GameOver;
         if (lostArcadeGame && profile->relaxOfferFlag != 0)
         {
             profile->relaxOfferFlag = 0;
@@ -90,7 +92,8 @@ void GUIHighScoresWindow::Update()
     Color tableColor = color;
     tableColor.a *= tableAlpha;
     frameWindow->AddTextByKey(1, GUIMenuButtons::LabelFont, Vector2(0.0f, 283.0f), tableColor,
-                              shownMode != 0 ? "HIGH_SCORES_RELAX_MODE_TITLE" : "HIGH_SCORES_ARCADE_MODE_TITLE");
+                              shownMode != GameMode::Arcade ? "HIGH_SCORES_RELAX_MODE_TITLE"
+                                                            : "HIGH_SCORES_ARCADE_MODE_TITLE");
     const std::uint32_t count = highScoresTable->GetCount(shownMode);
     if (count == 0)
         frameWindow->AddTextByKey(1, RowFont, Vector2(0.0f, 261.0f), tableColor, "HIGH_SCORES_NO_RECORDS");
@@ -106,8 +109,8 @@ void GUIHighScoresWindow::Update()
         scoreColumn->AddWideText(8, font, place, tableColor, UIntToStringW(row->score, 0));
     }
     modeControl->widget->AddTextByKey(3, GUIMenuButtons::LabelFont, Vector2(0.0f, 0.0f), tableColor,
-                                      shownMode == 1 ? "HIGH_SCORES_ARCADE_MODE_BUTTON"
-                                                     : "HIGH_SCORES_RELAX_MODE_BUTTON");
+                                      shownMode == GameMode::Relax ? "HIGH_SCORES_ARCADE_MODE_BUTTON"
+                                                                   : "HIGH_SCORES_RELAX_MODE_BUTTON");
     GUIMenuButtons::Label(*this, *okControl, callerCode == HighScoresCaller::MainMenu ? "BACK" : "OK");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/screens/GUIHighScoresWindowBase.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <memory>
@@ -38,8 +39,8 @@ public:
     OrvaneEngine::GUIWindow* scoreColumn = nullptr;
     std::unique_ptr<GUIControl> modeControl;
     std::unique_ptr<GUIControl> okControl;
-    std::uint32_t targetMode = 0;
-    std::uint32_t shownMode = 0;
+    std::uint32_t targetMode = GameMode::Arcade;
+    std::uint32_t shownMode = GameMode::Arcade;
     float tableAlpha = 1.0f;
 };
 

@@ -18,7 +18,7 @@ using namespace OrvaneEngine;
 GUIIntroductionWindow::GUIIntroductionWindow(Engine* engine, GameFramework::SoundController* soundController,
                                              GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                              GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[0],
                                                 GUIMenuButtons::Big(*gameData));
@@ -29,7 +29,7 @@ GUIIntroductionWindow::~GUIIntroductionWindow() = default;
 
 void GUIIntroductionWindow::Show()
 {
-    SetOpen(1);
+    SetOpen(true);
     lineCount = GUIMenuButtons::LineCount(*textManager, *engine->messageManager, "INTRODUCTION_TEXT_SIZE");
     pageCount = GUIPagedText::PageCount(lineCount, LinesPerPage);
     currentPage = 0;
@@ -39,7 +39,7 @@ void GUIIntroductionWindow::Show()
 
 void GUIIntroductionWindow::Hide()
 {
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIIntroductionWindow::Update()

@@ -19,6 +19,8 @@
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
+#include "game/data/GameMode.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIFadeBackClose.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -48,7 +50,8 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(Engine* engine, GameData* gameDat
                                                GameFramework::ProfileManagerBase* profileManagerIn,
                                                GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUILevelCompleteWindowBase(engine, levelManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManagerIn)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManagerIn)
 {
     const GUIMenuButtons::Models picture{gameData->levelCompleteFrame, nullptr, gameData->levelCompleteFrame};
     const GUIMenuButtons::Models totem{gameData->controlsTotem, nullptr, nullptr};
@@ -82,7 +85,7 @@ std::u16string GUILevelCompleteWindow::TimeText(std::uint32_t seconds)
 void GUILevelCompleteWindow::Show(GameFramework::LevelRecord* levelRecord, float levelTimeIn)
 {
     GUILevelCompleteWindowBase::Show(levelRecord, levelTimeIn);
-    SetOpen(1);
+    SetOpen(true);
     needsTextAreaPanel = 1;
     closing = 0;
     bonusClock = 0.0f;
@@ -127,7 +130,7 @@ void GUILevelCompleteWindow::Update()
     Value(TimeText(yourTime), 131.0f);
     if (profile != nullptr && record != nullptr)
     {
-        const std::uint32_t aceTime = profile->mode == 0 ? record->arcadeAceTime : record->relaxAceTime;
+        const std::uint32_t aceTime = profile->mode == GameMode::Arcade ? record->arcadeAceTime : record->relaxAceTime;
         Label("LEVEL_COMPLETE_ACE_TIME", 114.0f);
         Value(TimeText(aceTime), 114.0f);
         UpdateBonus(dt, aceTime, yourTime);
@@ -170,17 +173,17 @@ void GUILevelCompleteWindow::UpdateBonus(float dt, std::uint32_t aceTime, std::u
     Label("LEVEL_COMPLETE_TIME_BONUS", 94.0f);
     const std::string text = std::to_string(bonus);
     Value(std::u16string(text.begin(), text.end()), 94.0f);
-    const bool playing = GUIMenuWindow::soundController->GetSoundState(SoundCharge) == 0;
+    const bool playing = GUIMenuWindow::soundController->GetSoundState(GameSound::ChargeScore) == 0;
     if (delta == 0)
     {
         if (playing)
-            GUIMenuWindow::soundController->StopSound(SoundCharge);
+            GUIMenuWindow::soundController->StopSound(GameSound::ChargeScore);
         return;
     }
     GameFramework::ProfileBase* profile = profileManager->currentProfile;
     profile->score += static_cast<std::uint32_t>(delta);
     if (!playing)
-        GUIMenuWindow::soundController->PlaySound(SoundCharge);
+        GUIMenuWindow::soundController->PlaySound(GameSound::ChargeScore);
     // Nothing else saves the profile before the next level starts: quitting
     // in between would lose the bonus.
     if (bonus == static_cast<std::int32_t>(seconds * static_cast<float>(BonusPerSecond)))

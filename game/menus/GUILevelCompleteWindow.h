@@ -18,7 +18,6 @@ namespace Mirabel
 class GUILevelCompleteWindow : public GameFramework::GUILevelCompleteWindowBase, public GUIMenuWindow
 {
 public:
-    static constexpr std::uint32_t SoundCharge = 4;
     static constexpr std::uint32_t BonusPerSecond = 75;
 
     GUILevelCompleteWindow(OrvaneEngine::Engine* engine, GameData* gameData,

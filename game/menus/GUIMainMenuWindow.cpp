@@ -27,14 +27,15 @@ const char* const Keys[] = {
 GUIMainMenuWindow::GUIMainMenuWindow(Engine* engine, GameFramework::SoundController* soundController,
                                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                      GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 0, parent), profileManager(profileManager)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, MainMenuFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::MainMenu(*gameData);
-    for (std::uint32_t k = 0; k < ButtonCount; ++k)
+    for (std::uint32_t k = 0; k < GameData::MainMenuButtonCount; ++k)
     {
         // The table runs from the top button, whose appear model is the last.
-        controls[k] =
-            GUIMenuButtons::AddButton(*this, engine, gameData, gameData->mainMenuButtons[ButtonCount - 1 - k], models);
+        controls[k] = GUIMenuButtons::AddButton(
+            *this, engine, gameData, gameData->mainMenuButtons[GameData::MainMenuButtonCount - 1 - k], models);
         controls[k]->SetAnimationSpeed(AnimationSpeed);
         const auto level = static_cast<std::int32_t>(k + 1);
         controls[k]->widget->SetLevel(level);
@@ -48,7 +49,7 @@ GUIMainMenuWindow::~GUIMainMenuWindow() = default;
 void GUIMainMenuWindow::Show()
 {
     GUIMainMenuWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     std::u16string text = textManager->GetText("MAIN_MENU_WELCOME");
     text += u' ';
     if (profileManager->currentProfile != nullptr)
@@ -60,7 +61,7 @@ void GUIMainMenuWindow::Show()
 void GUIMainMenuWindow::Hide()
 {
     GUIMainMenuWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIMainMenuWindow::Update()
@@ -70,7 +71,7 @@ void GUIMainMenuWindow::Update()
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
     const bool usable = IsOpen() && IsAnyControlAppearing() == 0;
-    for (std::uint32_t k = 0; k < ButtonCount; ++k)
+    for (std::uint32_t k = 0; k < GameData::MainMenuButtonCount; ++k)
     {
         GUIButton* button = controls[k]->button;
         std::uint32_t font = FontNormal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/screens/GUIMainMenuWindowBase.h"
+#include "game/data/GameData.h"
 #include "game/menus/GUIMenuWindow.h"
 
 #include <array>
@@ -28,8 +29,8 @@ public:
         ShowPlace,
         Credits,
         Exit,
-        ButtonCount
     };
+    static_assert(Exit + 1 == GameData::MainMenuButtonCount, "every button of the data set has its index");
     static constexpr std::uint32_t FontNormal = 7;
     static constexpr std::uint32_t FontHover = 8;
     static constexpr std::uint32_t FontPressed = 9;
@@ -47,7 +48,7 @@ public:
 
 private:
     GameFramework::ProfileManagerBase* profileManager;
-    std::array<std::unique_ptr<GUIControl>, ButtonCount> controls;
+    std::array<std::unique_ptr<GUIControl>, GameData::MainMenuButtonCount> controls;
 };
 
 } // namespace Mirabel

@@ -12,6 +12,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuWindowManager.h"
 
 #include <algorithm>
@@ -37,25 +38,26 @@ struct FrameModels
     const Model* area;
 };
 
-FrameModels ModelsOfKind(const GameData& data, std::uint32_t kind)
+FrameModels ModelsOfKind(const GameData& data, GUIMenuWindow::FrameKind kind)
 {
     switch (kind)
     {
-    case 0:
+    case GUIMenuWindow::MainMenuFrame:
         return {data.mainMenuWindow, data.mainMenuWindowArea};
-    case 1:
+    case GUIMenuWindow::BigFrame:
         return {data.bigWindow, data.bigWindowArea};
-    case 2:
+    case GUIMenuWindow::SmallFrame:
         return {data.smallWindow, data.smallWindowArea};
-    default:
-        return {data.largeWindow, data.largeWindowArea};
+    case GUIMenuWindow::LargeFrame:
+        break;
     }
+    return {data.largeWindow, data.largeWindowArea};
 }
 
 } // namespace
 
 GUIMenuWindow::GUIMenuWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-                             GUIMenuWindowManager* menuWindowManager, std::uint32_t kind, GUIWindow* parent)
+                             GUIMenuWindowManager* menuWindowManager, FrameKind kind, GUIWindow* parent)
     : engine(engine), timerManager(engine->timerManager.get()), config(engine->config.get()),
       controls(engine->controls.get()), guiManager(engine->guiManager.get()),
       fontManager(engine->guiManager->GetFontManager()), textManager(engine->guiManager->GetTextManager()),
@@ -64,7 +66,7 @@ GUIMenuWindow::GUIMenuWindow(Engine* engine, GameFramework::SoundController* sou
     const FrameModels models = ModelsOfKind(*gameData, kind);
     frameControl = std::make_unique<GUIControl>(engine, gameData, GUIControl::Picture, models.frame, models.frame,
                                                 nullptr, models.area, parent);
-    if (kind == 0)
+    if (kind == MainMenuFrame)
         frameControl->SetAnimationSpeed(MainMenuSpeed);
     frameWindow = frameControl->widget;
     controlList.push_back(frameControl.get());
@@ -72,9 +74,9 @@ GUIMenuWindow::GUIMenuWindow(Engine* engine, GameFramework::SoundController* sou
 
 GUIMenuWindow::~GUIMenuWindow() = default;
 
-void GUIMenuWindow::SetOpen(std::uint8_t openNow)
+void GUIMenuWindow::SetOpen(bool openNow)
 {
-    if (openNow != 0)
+    if (openNow)
     {
         openRequest = 1;
         return;
@@ -82,8 +84,8 @@ void GUIMenuWindow::SetOpen(std::uint8_t openNow)
     if (open == 0)
         return;
     open = 0;
-    if (kind != 0)
-        soundController->PlaySound(SoundDisappear);
+    if (kind != MainMenuFrame)
+        soundController->PlaySound(GameSound::WindowDisappear);
 }
 
 void GUIMenuWindow::SetTitle(const std::string& key)
@@ -161,8 +163,8 @@ void GUIMenuWindow::Update()
             manager.tokenFree = 0;
             color.a = 0.0f;
             manager.SetText(title);
-            if (kind != 0)
-                soundController->PlaySound(SoundAppear);
+            if (kind != MainMenuFrame)
+                soundController->PlaySound(GameSound::WindowAppear);
         }
         if (IsAnyControlAppearing() == 0)
             color.a = std::min(color.a + FrameFadeInRate * dt, 1.0f);

@@ -37,25 +37,31 @@ class GUIMenuWindowManager;
 class GUIMenuWindow
 {
 public:
-    static constexpr std::uint32_t SoundAppear = 2;
-    static constexpr std::uint32_t SoundDisappear = 3;
+    // The frame a screen opens in. The main menu's runs its own animation
+    // speed and opens and closes without the window sounds.
+    enum FrameKind : std::uint32_t
+    {
+        MainMenuFrame,
+        BigFrame,
+        SmallFrame,
+        LargeFrame,
+    };
 
-    // Kind 0 the main menu, 1 the big, 2 the small and 3 the large window.
     GUIMenuWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
-                  GUIMenuWindowManager* menuWindowManager, std::uint32_t kind, OrvaneEngine::GUIWindow* parent);
+                  GUIMenuWindowManager* menuWindowManager, FrameKind kind, OrvaneEngine::GUIWindow* parent);
     virtual ~GUIMenuWindow();
     GUIMenuWindow(const GUIMenuWindow&) = delete;
     GUIMenuWindow& operator=(const GUIMenuWindow&) = delete;
 
-    // 1 asks to open; 0 closes an open window and leaves a pending request.
-    void SetOpen(std::uint8_t open);
+    // True asks to open; false closes an open window and leaves a pending request.
+    void SetOpen(bool open);
     void SetTitle(const std::string& key);
     void SetTitleText(const std::u16string& text);
     std::uint8_t IsAnyControlAppearing() const;
     bool IsOpen() const { return open != 0; }
     virtual void Update();
 
-    std::uint32_t GetKind() const { return kind; }
+    FrameKind GetKind() const { return kind; }
     const std::u16string& GetTitle() const { return title; }
 
 protected:
@@ -69,7 +75,7 @@ protected:
     GameFramework::SoundController* soundController;
     GameData* gameData;
     GUIMenuWindowManager* menuWindowManager;
-    std::uint32_t kind;
+    FrameKind kind;
     std::unique_ptr<GUIControl> frameControl;
 
 public:

@@ -14,7 +14,7 @@ GUINewProfileWindow::GUINewProfileWindow(Engine* engine, GameFramework::SoundCon
                                          GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                          GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUINewProfileWindowBase(profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent),
       entry(*this, engine, gameData, false)
 {
     SetTitle("NEW_PROFILE_TITLE");
@@ -25,7 +25,7 @@ GUINewProfileWindow::~GUINewProfileWindow() = default;
 void GUINewProfileWindow::Show(std::uint32_t clear)
 {
     GUINewProfileWindowBase::Show(clear);
-    SetOpen(1);
+    SetOpen(true);
     if (clear != 0)
         entry.SetText(u"");
     noProfile = profileManager->profiles.empty() ? 1 : 0;
@@ -34,7 +34,7 @@ void GUINewProfileWindow::Show(std::uint32_t clear)
 void GUINewProfileWindow::Hide()
 {
     GUINewProfileWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUINewProfileWindow::Update()

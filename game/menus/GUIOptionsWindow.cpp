@@ -9,6 +9,7 @@
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GUIVolumeSliders.h"
 #include "game/menus/GameScreenCodes.h"
@@ -29,7 +30,7 @@ GUIOptionsWindow::GUIOptionsWindow(Engine* engine, GameFramework::SoundControlle
                                    GameFramework::ProfileManagerBase* profileManager, GameData* gameData,
                                    GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIOptionsWindowBase(engine, soundController, profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     GameData& data = *gameData;
     const GUIMenuButtons::Models slider{data.scrollH, nullptr, nullptr};
@@ -72,7 +73,7 @@ void GUIOptionsWindow::PlaceSliders()
 void GUIOptionsWindow::Show()
 {
     GUIOptionsWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     GUIVolumeSliders::Place(*soundSlider, *musicSlider, GetShownSoundVolume(), GetShownMusicVolume());
     fullscreenBoxControl->checkBox->checked = fullscreenBox;
 }
@@ -80,19 +81,20 @@ void GUIOptionsWindow::Show()
 void GUIOptionsWindow::Hide()
 {
     GUIOptionsWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIOptionsWindow::Update()
 {
     GUIOptionsWindowBase::Update();
     GUIMenuWindow::Update();
-    if (!GUIOptionsWindowBase::config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode))
+    if (!GUIOptionsWindowBase::config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode))
         fullscreenBoxControl->checkBox->checked = fullscreenBox;
     if (frameWindow == nullptr || !frameWindow->visible)
         return;
 
-    GUIVolumeSliders::Follow(*GUIOptionsWindowBase::soundController, *soundSlider, *musicSlider, TestSound);
+    GUIVolumeSliders::Follow(*GUIOptionsWindowBase::soundController, *soundSlider, *musicSlider,
+                             GameSound::VolumeSlider);
 
     if (GUIMenuButtons::Clicked(*this, *leftArrow) && modeIndex > 0)
         --modeIndex;

@@ -16,8 +16,6 @@ class GUIOptionsWindow : public GameFramework::GUIOptionsWindowBase, public GUIM
 public:
     static constexpr std::uint32_t SliderPositions = 1001;
     static constexpr std::uint32_t SliderStep = 30;
-    // "volume_slider", looped while the sound slider is dragged.
-    static constexpr std::uint32_t TestSound = 0;
 
     GUIOptionsWindow(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,
                      GameFramework::ProfileManagerBase* profileManager, GameData* gameData,

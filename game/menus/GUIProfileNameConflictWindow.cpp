@@ -16,7 +16,7 @@ GUIProfileNameConflictWindow::GUIProfileNameConflictWindow(Engine* engine,
                                                            GameFramework::SoundController* soundController,
                                                            GameData* gameData, GUIMenuWindowManager* menuWindowManager,
                                                            GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent)
 {
     okControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->smallWindowButtons[0],
                                           GUIMenuButtons::Big(*gameData));
@@ -28,13 +28,13 @@ GUIProfileNameConflictWindow::~GUIProfileNameConflictWindow() = default;
 void GUIProfileNameConflictWindow::Show(std::uint32_t callerCodeIn)
 {
     GUIProfileNameConflictWindowBase::Show(callerCodeIn);
-    SetOpen(1);
+    SetOpen(true);
 }
 
 void GUIProfileNameConflictWindow::Hide()
 {
     GUIProfileNameConflictWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIProfileNameConflictWindow::Update()

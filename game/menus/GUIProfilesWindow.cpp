@@ -28,7 +28,7 @@ GUIProfilesWindow::GUIProfilesWindow(Engine* engine, GameFramework::SoundControl
                                      GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                      GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIProfilesWindowBase(profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent)
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent)
 {
     const Model* text = gameData->profilesText;
     nameAreaControl = GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, text, {text, nullptr, text});
@@ -66,7 +66,7 @@ GUIProfilesWindow::~GUIProfilesWindow()
 void GUIProfilesWindow::Show()
 {
     GUIProfilesWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     selectedName.clear();
     names.clear();
     const GameFramework::ProfileBase* current = profileManager->currentProfile;
@@ -92,7 +92,7 @@ void GUIProfilesWindow::Show()
 void GUIProfilesWindow::Hide()
 {
     GUIProfilesWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIProfilesWindow::Update()

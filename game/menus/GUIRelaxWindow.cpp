@@ -6,6 +6,7 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -17,7 +18,8 @@ using namespace OrvaneEngine;
 GUIRelaxWindow::GUIRelaxWindow(Engine* engine, GameFramework::SoundController* soundController, GameData* gameData,
                                GameFramework::ProfileManagerBase* profileManager,
                                GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 1, parent), profileManager(profileManager)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, BigFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Big(*gameData);
     yesControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[1], models);
@@ -29,13 +31,13 @@ GUIRelaxWindow::~GUIRelaxWindow() = default;
 
 void GUIRelaxWindow::Show()
 {
-    SetOpen(1);
+    SetOpen(true);
     lineCount = GUIMenuButtons::LineCount(*textManager, *engine->messageManager, "RELAX_TEXT_SIZE");
 }
 
 void GUIRelaxWindow::Hide()
 {
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIRelaxWindow::Update()
@@ -48,7 +50,7 @@ void GUIRelaxWindow::Update()
     {
         if (GameFramework::ProfileBase* profile = profileManager->currentProfile)
         {
-            profile->mode = 1;
+            profile->mode = GameMode::Relax;
             profile->Save();
         }
         result = ScreenResult::Back;

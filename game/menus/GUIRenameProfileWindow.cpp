@@ -13,7 +13,7 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(Engine* engine, GameFramework::So
                                                GameData* gameData, GameFramework::ProfileManagerBase* profileManager,
                                                GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIRenameProfileWindowBase(profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent),
       entry(*this, engine, gameData, false)
 {
     SetTitle("RENAME_PROFILE_TITLE");
@@ -24,7 +24,7 @@ GUIRenameProfileWindow::~GUIRenameProfileWindow() = default;
 void GUIRenameProfileWindow::Show(bool keep, const std::u16string& name)
 {
     GUIRenameProfileWindowBase::Show(keep, name);
-    SetOpen(1);
+    SetOpen(true);
     if (keep)
         entry.SetText(oldName);
 }
@@ -32,7 +32,7 @@ void GUIRenameProfileWindow::Show(bool keep, const std::u16string& name)
 void GUIRenameProfileWindow::Hide()
 {
     GUIRenameProfileWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIRenameProfileWindow::Update()

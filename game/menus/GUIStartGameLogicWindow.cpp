@@ -14,6 +14,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
 #include "game/data/GameData.h"
+#include "game/data/GameMode.h"
 #include "game/level/MiniGame.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIMenuButtons.h"
@@ -41,7 +42,7 @@ GUIStartGameLogicWindow::GUIStartGameLogicWindow(Engine* engine, GameFramework::
                                                  LevelManager* levelManagerIn,
                                                  GameFramework::ProfileManagerBase* profileManagerIn,
                                                  GUIGameCompleteEffect* effectIn, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 3, parent),
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, LargeFrame, parent),
       messageManager(engine->messageManager.get()), fileManager(engine->fileManager.get()),
       levelManager(levelManagerIn), profileManager(profileManagerIn), effect(effectIn)
 {
@@ -106,7 +107,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
     }
     else
         SetTitle("START_GAME_TITLE");
-    SetOpen(1);
+    SetOpen(true);
     ownColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
     if (profile != nullptr)
         SetMapPosition(profile->nextStage, profile->nextLevel);
@@ -117,7 +118,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
         if (callerCode == MapCaller::NextStage)
             element->Lock();
     }
-    relaxControl->checkBox->checked = profile != nullptr && profile->mode != 0;
+    relaxControl->checkBox->checked = profile != nullptr && profile->mode != GameMode::Arcade;
     introRunning = true;
     introClock = 0.0f;
     effectShown = false;
@@ -126,7 +127,7 @@ void GUIStartGameLogicWindow::Show(std::uint32_t callerCodeIn)
 void GUIStartGameLogicWindow::Hide()
 {
     GUIStartGameLogicWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIStartGameLogicWindow::Update()
@@ -180,7 +181,7 @@ void GUIStartGameLogicWindow::Update()
         result = callerCode == MapCaller::NewGame ? GameScreenResult::Tutorial : ScreenResult::Play;
     if (IsOpen() && relaxControl->checkBox->clicked && profile != nullptr)
     {
-        profile->mode = relaxControl->checkBox->checked ? 1 : 0;
+        profile->mode = relaxControl->checkBox->checked ? GameMode::Relax : GameMode::Arcade;
         profile->Save();
     }
     Labels();

@@ -47,7 +47,8 @@ bool Within(const Interval* intervals, std::size_t count, float f)
 GUITutorialWindow::GUITutorialWindow(Engine* engine, GameFramework::SoundController* soundController,
                                      GameFramework::ProfileManagerBase* profileManager, GameData* gameData,
                                      GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
-    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 3, parent), profileManager(profileManager)
+    : GUIMenuWindow(engine, soundController, gameData, menuWindowManager, LargeFrame, parent),
+      profileManager(profileManager)
 {
     const GUIMenuButtons::Models models = GUIMenuButtons::Small(*gameData);
     backControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->largeWindowButtons[0], models);
@@ -123,7 +124,7 @@ void GUITutorialWindow::Show()
         skipPending = 1;
         return;
     }
-    SetOpen(1);
+    SetOpen(true);
     doNotShowControl->checkBox->checked = false;
     StopLoop();
     for (GUIWindow* picture : pictureList)
@@ -134,7 +135,7 @@ void GUITutorialWindow::Show()
 void GUITutorialWindow::Hide()
 {
     if (showFlag != 0 || (frameWindow != nullptr && frameWindow->visible))
-        SetOpen(0);
+        SetOpen(false);
 }
 
 void GUITutorialWindow::Update()

@@ -9,6 +9,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ void GUIUnicorn::Show()
     disappearing = 0;
     timer = 0.0f;
     finished = 0;
-    soundController->PlaySound(SoundUpgrade);
+    soundController->PlaySound(GameSound::Upgrade);
 }
 
 void GUIUnicorn::Hide()

@@ -31,7 +31,6 @@ class GUIUnicorn
 {
 public:
     static constexpr const char* ModelFile = "ui\\menus\\background\\models\\unicorn_animated.mlf";
-    static constexpr std::uint32_t SoundUpgrade = 1;
     static constexpr float AnimationStart = 3.1f;
 
     GUIUnicorn(OrvaneEngine::Engine* engine, GameFramework::SoundController* soundController,

@@ -13,7 +13,7 @@ GUIWelcomeWindow::GUIWelcomeWindow(Engine* engine, GameFramework::SoundControlle
                                    GameFramework::ProfileManagerBase* profileManager,
                                    GUIMenuWindowManager* menuWindowManager, GUIWindow* parent)
     : GUIWelcomeWindowBase(profileManager),
-      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, 2, parent),
+      GUIMenuWindow(engine, soundController, gameData, menuWindowManager, SmallFrame, parent),
       entry(*this, engine, gameData, true)
 {
     SetTitle("WELCOME_TITLE");
@@ -24,14 +24,14 @@ GUIWelcomeWindow::~GUIWelcomeWindow() = default;
 void GUIWelcomeWindow::Show()
 {
     GUIWelcomeWindowBase::Show();
-    SetOpen(1);
+    SetOpen(true);
     entry.SetText(u"");
 }
 
 void GUIWelcomeWindow::Hide()
 {
     GUIWelcomeWindowBase::Hide();
-    SetOpen(0);
+    SetOpen(false);
 }
 
 void GUIWelcomeWindow::Update()

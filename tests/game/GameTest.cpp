@@ -15,6 +15,7 @@
 #include "engine/sound/Sound.h"
 #include "framework/SoundController.h"
 #include "game/GameLoader.h"
+#include "game/data/GameSounds.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameDataSet.h"
@@ -204,19 +205,27 @@ TEST_F(GameTest, RegistersTheGuiSoundsMusicAndEffectsOfTheTable)
     std::vector<std::uint32_t> order;
     for (const auto& entry : effects)
         order.push_back(entry->id);
-    std::vector<std::uint32_t> expectedOrder{2, 3, 0, 1, 4};
-    for (std::uint32_t id = 5; id < 30; ++id)
+    using namespace Mirabel::GameSound;
+    // The menus' sounds in their order, then the level's and the totem
+    // game's, one after the other.
+    std::vector<std::uint32_t> expectedOrder{WindowAppear, WindowDisappear, VolumeSlider, Upgrade, ChargeScore};
+    for (std::uint32_t id = LevelBegin; id <= TotemComplete; ++id)
         expectedOrder.push_back(id);
     EXPECT_EQ(order, expectedOrder);
     const std::map<std::uint32_t, std::string> someFiles{
-        {0, "audio\\menu\\volume_slider.ogg"},         {2, "audio\\menu\\window_appear.ogg"},
-        {5, "audio\\game\\level_begin.ogg"},           {14, "audio\\game\\element_put_bad.ogg"},
-        {21, "audio\\game\\bonus_rollback_apply.ogg"}, {29, "audio\\game\\totem_complete.ogg"},
+        {VolumeSlider, "audio\\menu\\volume_slider.ogg"},
+        {WindowAppear, "audio\\menu\\window_appear.ogg"},
+        {LevelBegin, "audio\\game\\level_begin.ogg"},
+        {ElementPut + 1, "audio\\game\\element_put_0.ogg"},
+        {ElementPutBad, "audio\\game\\element_put_bad.ogg"},
+        {BonusRollBackApply, "audio\\game\\bonus_rollback_apply.ogg"},
+        {TotemComplete, "audio\\game\\totem_complete.ogg"},
     };
     for (const auto& entry : effects)
     {
-        const bool loops = entry->id == 0 || entry->id == 4 || entry->id == 22 || entry->id == 24 || entry->id == 25 ||
-                           entry->id == 27;
+        const std::uint32_t id = entry->id;
+        const bool loops = id == VolumeSlider || id == ChargeScore || id == PathIntroduction || id == PathBegin ||
+                           id == PathEnd || id == ChargePathScore;
         EXPECT_EQ(entry->looping, loops) << entry->id;
         if (const auto file = someFiles.find(entry->id); file != someFiles.end())
         {
@@ -251,7 +260,7 @@ TEST_F(GameTest, ASoundMissingInBothFormsIsReportedOnceAndPlaysSilence)
         InspectedGame game;
         for (int frame = 0; frame < 3; ++frame)
         {
-            game.Sounds().PlaySound(26);
+            game.Sounds().PlaySound(Mirabel::GameSound::PathWarning);
             game.GetEngine()->Update();
             game.GetEngine()->Frame(0);
         }

@@ -8,6 +8,7 @@
 #include "content/formats/PuzzleCutter.h"
 #include "content/formats/WavWriter.h"
 #include "engine/render/Image.h"
+#include "game/data/GameSounds.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,29 +24,29 @@ using OrvaneEngine::Vector2;
 
 // The level sounds of the game's table, each as a short tone.
 const LevelData::Sound LevelSounds[] = {
-    {5, "level_begin", false},
-    {6, "level_complete", false},
-    {7, "level_failed", false},
-    {8, "element_get", false},
-    {9, "element_put_0", false},
-    {10, "element_put_1", false},
-    {11, "element_put_2", false},
-    {12, "element_put_3", false},
-    {13, "element_put_4", false},
-    {14, "element_put_bad", false},
-    {15, "element_cancel", false},
-    {16, "bonus_tip", false},
-    {17, "bonus_magnet", false},
-    {18, "bonus_tip_apply", false},
-    {19, "bonus_magnet_apply", false},
-    {20, "bonus_pause_apply", false},
-    {21, "bonus_rollback_apply", false},
-    {22, "path_introduction", true},
-    {23, "path_introduction_end", false},
-    {24, "path_begin", true},
-    {25, "path_end", true},
-    {26, "path_warning", false},
-    {27, "charge_path_score", true},
+    {Mirabel::GameSound::LevelBegin, "level_begin", false},
+    {Mirabel::GameSound::LevelComplete, "level_complete", false},
+    {Mirabel::GameSound::LevelFailed, "level_failed", false},
+    {Mirabel::GameSound::ElementGet, "element_get", false},
+    {Mirabel::GameSound::ElementPut + 1, "element_put_0", false},
+    {Mirabel::GameSound::ElementPut + 2, "element_put_1", false},
+    {Mirabel::GameSound::ElementPut + 3, "element_put_2", false},
+    {Mirabel::GameSound::ElementPut + 4, "element_put_3", false},
+    {Mirabel::GameSound::ElementPut + 5, "element_put_4", false},
+    {Mirabel::GameSound::ElementPutBad, "element_put_bad", false},
+    {Mirabel::GameSound::ElementCancel, "element_cancel", false},
+    {Mirabel::GameSound::BonusTip, "bonus_tip", false},
+    {Mirabel::GameSound::BonusMagnet, "bonus_magnet", false},
+    {Mirabel::GameSound::BonusTipApply, "bonus_tip_apply", false},
+    {Mirabel::GameSound::BonusMagnetApply, "bonus_magnet_apply", false},
+    {Mirabel::GameSound::BonusPauseApply, "bonus_pause_apply", false},
+    {Mirabel::GameSound::BonusRollBackApply, "bonus_rollback_apply", false},
+    {Mirabel::GameSound::PathIntroduction, "path_introduction", true},
+    {Mirabel::GameSound::PathIntroductionEnd, "path_introduction_end", false},
+    {Mirabel::GameSound::PathBegin, "path_begin", true},
+    {Mirabel::GameSound::PathEnd, "path_end", true},
+    {Mirabel::GameSound::PathWarning, "path_warning", false},
+    {Mirabel::GameSound::ChargePathScore, "charge_path_score", true},
 };
 
 void Check(bool written, const std::string& path)

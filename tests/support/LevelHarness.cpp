@@ -9,6 +9,7 @@
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameMode.h"
 #include "game/data/ProfileManager.h"
 #include "game/level/GameLogic.h"
 #include "game/menus/GUIGameCursor.h"
@@ -55,7 +56,7 @@ LevelHarness::LevelHarness(const Options& options_) : fixture(EngineFixture::Opt
     profileManager =
         std::make_unique<Mirabel::ProfileManager>(&engine, soundController.get(), fixture.folder.Join("profiles"));
     GameFramework::ProfileBase* profile = profileManager->CreateProfile(u"Player");
-    profile->mode = options.relax ? 1 : 0;
+    profile->mode = options.relax ? Mirabel::GameMode::Relax : Mirabel::GameMode::Arcade;
     profileManager->currentProfile = profile;
 
     cursor = std::make_unique<Mirabel::GUIGameCursor>(&engine);

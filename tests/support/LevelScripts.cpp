@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
 #include "game/level/GUIGameLogicText.h"
@@ -121,7 +122,7 @@ std::int32_t LevelScripts::ChoosePiece() const
     for (std::size_t i = train.size(); i-- > 0;)
     {
         const std::uint32_t index = train[i]->GetIndex();
-        if (places[index]->GetState() != 0)
+        if (places[index]->GetState() != Mirabel::PlaceState::Normal)
             continue;
         if (logic.GetBonuses()->FindBonus(index) != nullptr)
             return static_cast<std::int32_t>(i);

@@ -9,6 +9,7 @@
 #include "content/formats/ShaderFileWriter.h"
 #include "content/formats/TitleListWriter.h"
 #include "content/formats/WavWriter.h"
+#include "game/data/GameSounds.h"
 
 #include <algorithm>
 #include <utility>
@@ -75,7 +76,9 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 const std::map<std::uint32_t, std::string>& MenuData::Sounds()
 {
     static const std::map<std::uint32_t, std::string> sounds = {
-        {1, "sounds\\upgrade.wav"}, {2, "sounds\\window_appear.wav"}, {3, "sounds\\window_disappear.wav"}};
+        {Mirabel::GameSound::Upgrade, "sounds\\upgrade.wav"},
+        {Mirabel::GameSound::WindowAppear, "sounds\\window_appear.wav"},
+        {Mirabel::GameSound::WindowDisappear, "sounds\\window_disappear.wav"}};
     return sounds;
 }
 

@@ -114,11 +114,11 @@ std::string DataLevels::CheckPuzzle(const PuzzleFileRecord& record, std::uint32_
         {
             if (next >= record.pieces.size())
                 return name + ": a neighbour that is no piece";
-            if (piece.state != 0 && record.pieces[next].state != 0)
+            if (piece.state != PlaceState::Normal && record.pieces[next].state != PlaceState::Normal)
                 return name + ": blocked beside the blocked piece " + std::to_string(next);
-            normalNeighbour = normalNeighbour || record.pieces[next].state == 0;
+            normalNeighbour = normalNeighbour || record.pieces[next].state == PlaceState::Normal;
         }
-        if (piece.state != 0 && !normalNeighbour)
+        if (piece.state != PlaceState::Normal && !normalNeighbour)
             return name + ": blocked without a normal neighbour";
     }
     if (std::find(covered.begin(), covered.end(), 0) != covered.end())

@@ -7,6 +7,7 @@
 #include "content/dataset/menus/DataMenuParts.h"
 #include "content/dataset/menus/DataMenuPlaces.h"
 #include "content/formats/SeedFile.h"
+#include "game/data/GameData.h"
 
 #include <stdexcept>
 #include <string>
@@ -79,7 +80,7 @@ DataRect Shifted(const DataRect& rect, float dx, float dy)
 void StageMainMenuButtons(DataStaging& staging)
 {
     // They slide in from the left, the top one (button_6, START) first.
-    constexpr std::uint32_t Buttons = 7;
+    constexpr std::uint32_t Buttons = Mirabel::GameData::MainMenuButtonCount;
     constexpr std::uint32_t Slide = MainMenuButtonFrames - Buttons;
     constexpr float Away = 560.0f;
     const std::string picture = "ui\\menus\\models\\controls\\button_main_menu.tga";

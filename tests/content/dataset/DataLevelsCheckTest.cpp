@@ -17,6 +17,7 @@ using corvellan::content::DataLevels;
 using corvellan::content::PuzzleCutOptions;
 using corvellan::content::PuzzleCutter;
 using corvellan::content::PuzzleFileRecord;
+namespace PlaceState = Mirabel::PlaceState;
 
 constexpr std::uint32_t Width = 120;
 constexpr std::uint32_t Height = 80;
@@ -42,16 +43,17 @@ TEST(DataLevelsCheckTest, RefusesEveryPuzzleTheGameCouldNotPlayWhole)
     };
     const std::vector<Case> cases = {
         {"a sound cut", [](PuzzleFileRecord&) {}, ""},
-        {"one blocked piece with normal neighbours", [](PuzzleFileRecord& r) { r.pieces[0].state = 1; }, ""},
+        {"one blocked piece with normal neighbours",
+         [](PuzzleFileRecord& r) { r.pieces[0].state = PlaceState::Blocked; }, ""},
         {"two blocked pieces side by side",
          [](PuzzleFileRecord& r) {
-             r.pieces[0].state = 1;
-             r.pieces[r.pieces[0].neighbours.front()].state = 1;
+             r.pieces[0].state = PlaceState::Blocked;
+             r.pieces[r.pieces[0].neighbours.front()].state = PlaceState::Blocked;
          },
          "blocked beside the blocked piece"},
         {"a blocked piece with no neighbour",
          [](PuzzleFileRecord& r) {
-             r.pieces[0].state = 1;
+             r.pieces[0].state = PlaceState::Blocked;
              r.pieces[0].neighbours.clear();
          },
          "piece 0: blocked without a normal neighbour"},

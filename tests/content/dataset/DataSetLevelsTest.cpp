@@ -12,6 +12,7 @@
 #include "game/data/GameStageRecord.h"
 #include "game/data/LevelManager.h"
 #include "game/data/PuzzleFile.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/TexturePack.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 #include "tests/support/gtest/EngineTestFixture.h"
@@ -204,7 +205,7 @@ TEST_F(DataSetLevelsTest, EveryPuzzleIsWholeAndWinnable)
                         std::find(piece.neighbours.begin(), piece.neighbours.end(), j) != piece.neighbours.end();
                     EXPECT_EQ(listed, i != j && ShareAnEdge(owner, Width, Height, i, j)) << i << " and " << j;
                 }
-                if (piece.state == 0)
+                if (piece.state == Mirabel::PlaceState::Normal)
                     continue;
                 ++blocked;
                 // A blocked place opens only through a normal neighbour, and
@@ -212,8 +213,9 @@ TEST_F(DataSetLevelsTest, EveryPuzzleIsWholeAndWinnable)
                 bool normalNeighbour = false;
                 for (const std::uint32_t n : piece.neighbours)
                 {
-                    EXPECT_EQ(layout.pieces[n].state, 0u) << "blocked pieces " << i << " and " << n << " touch";
-                    normalNeighbour = normalNeighbour || layout.pieces[n].state == 0;
+                    EXPECT_EQ(layout.pieces[n].state, Mirabel::PlaceState::Normal)
+                        << "blocked pieces " << i << " and " << n << " touch";
+                    normalNeighbour = normalNeighbour || layout.pieces[n].state == Mirabel::PlaceState::Normal;
                 }
                 EXPECT_TRUE(normalNeighbour) << i;
             }

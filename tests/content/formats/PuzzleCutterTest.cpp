@@ -187,14 +187,14 @@ TEST(PuzzleCutterTest, BlockedPiecesAlwaysTouchANormalPieceAndStayApartWhenAsked
         std::uint32_t blocked = 0;
         for (std::size_t start = 0; start < record.pieces.size(); ++start)
         {
-            if (record.pieces[start].state == 0)
+            if (record.pieces[start].state == PlaceState::Normal)
                 continue;
             ++blocked;
             for (std::uint32_t n : record.pieces[start].neighbours)
             {
                 if (shape.options.blockedApart)
                 {
-                    EXPECT_EQ(record.pieces[n].state, 0u) << "blocked " << start << " touches " << n;
+                    EXPECT_EQ(record.pieces[n].state, PlaceState::Normal) << "blocked " << start << " touches " << n;
                 }
             }
             if (groupOf[start] != SIZE_MAX)
@@ -208,7 +208,7 @@ TEST(PuzzleCutterTest, BlockedPiecesAlwaysTouchANormalPieceAndStayApartWhenAsked
                 stack.pop_back();
                 for (std::uint32_t n : record.pieces[at].neighbours)
                 {
-                    if (record.pieces[n].state == 0)
+                    if (record.pieces[n].state == PlaceState::Normal)
                         touchesNormal = true;
                     else if (groupOf[n] == SIZE_MAX)
                     {

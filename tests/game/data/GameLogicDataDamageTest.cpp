@@ -1,3 +1,4 @@
+#include "game/data/PuzzleLayout.h"
 #include "tests/game/data/PuzzleFolderFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,8 @@ TEST_F(GameLogicDataDamageTest, DamagedPuzzleFilesEndWithTheirOwnFatalText)
          PuzzleFault("piece 5 lies outside the picture")},
         {"neighbour index N", [](auto& r, auto&) { r.pieces[0].neighbours.push_back(6); },
          PuzzleFault("piece 0 names the neighbour 6 of 6 pieces")},
-        {"state 2", [](auto& r, auto&) { r.pieces[3].state = 2; }, PuzzleFault("piece 3 has the unknown state 2")},
+        {"state 2", [](auto& r, auto&) { r.pieces[3].state = PlaceState::Blocked + 1; },
+         PuzzleFault("piece 3 has the unknown state 2")},
         {"board width NaN", [](auto& r, auto&) { r.boardWidth = std::numeric_limits<float>::quiet_NaN(); },
          PuzzleFault("the board size is not a positive number")},
         {"board height 0", [](auto& r, auto&) { r.boardHeight = 0.0f; },

@@ -1,4 +1,5 @@
 #include "engine/core/Color.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/PuzzlePixels.h"
 #include "game/data/TexturePack.h"
 #include "tests/game/data/PuzzleFolderFixture.h"
@@ -50,7 +51,7 @@ TEST_F(GameLogicDataLoadTest, ACutPuzzleLoadsItsPiecesColoursAndNamedShadersAsTh
         EXPECT_FALSE(data->samplePoints[i].empty()) << i;
         EXPECT_NE(data->texturePack->FindTexture(data->textureNames[i]), nullptr) << i;
     }
-    EXPECT_EQ(std::count(data->initialStates.begin(), data->initialStates.end(), 1u), 1);
+    EXPECT_EQ(std::count(data->initialStates.begin(), data->initialStates.end(), PlaceState::Blocked), 1);
 
     const struct
     {

@@ -1,4 +1,5 @@
 #include "game/level/BoardRules.h"
+#include "game/data/PuzzleLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ TEST(BoardRulesTest, PlacementTextNamesPointsAndCombo)
 TEST(BoardRulesTest, BlockedPlacesOpenWhenEveryNormalNeighbourIsFilled)
 {
     using N = std::vector<std::uint32_t>;
+    constexpr std::uint32_t Normal = Mirabel::PlaceState::Normal;
+    constexpr std::uint32_t Blocked = Mirabel::PlaceState::Blocked;
     struct Place
     {
         std::uint32_t state;
@@ -58,24 +61,24 @@ TEST(BoardRulesTest, BlockedPlacesOpenWhenEveryNormalNeighbourIsFilled)
         std::vector<Place> board;
         std::vector<std::uint32_t> opened;
     } cases[] = {
-        {"no neighbours", {{1, true, {}}}, {}},
-        {"only blocked neighbours", {{1, true, {1}}, {1, true, {0}}}, {}},
-        {"a normal neighbour unfilled", {{1, true, {1, 2}}, {0, true, {0}}, {0, false, {0}}}, {}},
-        {"all normal neighbours filled", {{1, true, {1, 2}}, {0, true, {0}}, {1, true, {0}}}, {0}},
-        {"opened earlier counts as unfilled", {{1, true, {2}}, {1, true, {0}}, {0, true, {0}}}, {0}},
-        {"blocked neighbours do not count", {{1, true, {1}}, {1, true, {0, 2}}, {0, true, {1}}}, {1}},
-        {"neighbour outside the board", {{1, true, {7}}}, {}},
-        {"filled neighbour beside one outside", {{1, true, {1, 9}}, {0, true, {}}}, {0}},
+        {"no neighbours", {{Blocked, true, {}}}, {}},
+        {"only blocked neighbours", {{Blocked, true, {1}}, {Blocked, true, {0}}}, {}},
+        {"a normal neighbour unfilled", {{Blocked, true, {1, 2}}, {Normal, true, {0}}, {Normal, false, {0}}}, {}},
+        {"all normal neighbours filled", {{Blocked, true, {1, 2}}, {Normal, true, {0}}, {Blocked, true, {0}}}, {0}},
+        {"opened earlier counts as unfilled", {{Blocked, true, {2}}, {Blocked, true, {0}}, {Normal, true, {0}}}, {0}},
+        {"blocked neighbours do not count", {{Blocked, true, {1}}, {Blocked, true, {0, 2}}, {Normal, true, {1}}}, {1}},
+        {"neighbour outside the board", {{Blocked, true, {7}}}, {}},
+        {"filled neighbour beside one outside", {{Blocked, true, {1, 9}}, {Normal, true, {}}}, {0}},
     };
     for (const auto& c : cases)
     {
-        std::vector<Mirabel::PlaceState> places;
+        std::vector<Mirabel::BoardPlace> places;
         for (const Place& p : c.board)
-            places.push_back(Mirabel::PlaceState{p.state, p.shown, &p.neighbours});
+            places.push_back(Mirabel::BoardPlace{p.state, p.shown, &p.neighbours});
         EXPECT_EQ(Mirabel::OpenBlockedPlaces(places), c.opened) << c.name;
         for (const std::uint32_t i : c.opened)
         {
-            EXPECT_EQ(places[i].state, 0u) << c.name;
+            EXPECT_EQ(places[i].state, Normal) << c.name;
             EXPECT_FALSE(places[i].shown) << c.name;
         }
     }

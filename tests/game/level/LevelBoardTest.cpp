@@ -2,10 +2,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "framework/SoundController.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -25,7 +26,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 using OrvaneEngine::Vector2;
 
 constexpr float Limit = 60.0f;
@@ -59,7 +60,8 @@ public:
     std::uint32_t Blocked() const
     {
         const auto& states = level.Puzzle().initialStates;
-        return static_cast<std::uint32_t>(std::find(states.begin(), states.end(), 1u) - states.begin());
+        return static_cast<std::uint32_t>(std::find(states.begin(), states.end(), Mirabel::PlaceState::Blocked) -
+                                          states.begin());
     }
     // The cursor where the carried piece lands at its place plus the shift.
     void AimAtPlace(const Mirabel::PuzzleElement& piece, Vector2 shift)
@@ -133,7 +135,7 @@ TEST(LevelBoardTest, APieceDroppedOnItsBlockedPlaceGoesBackToTheTrack)
     const auto& train = board.level.Logic().GetTrack()->GetTrainPieces();
     EXPECT_NE(std::find(train.begin(), train.end(), piece), train.end());
     EXPECT_EQ(board.Places().GetPlacedCount(), 0u);
-    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), 1u);
+    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), Mirabel::PlaceState::Blocked);
 }
 
 TEST(LevelBoardTest, QuickPlacementsChainCombosOneToFiveThenStartOver)
@@ -180,10 +182,10 @@ TEST(LevelBoardTest, AHighlightedPlaceDoesNotCountAsFilledForItsBlockedNeighbour
     board.Places().GetPlaces()[highlighted]->StartMagnetHighlight();
     board.Step();
     ASSERT_TRUE(board.scripts.Place(last));
-    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), 1u);
+    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), Mirabel::PlaceState::Blocked);
 
     ASSERT_TRUE(board.scripts.Place(highlighted));
-    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), 0u);
+    EXPECT_EQ(board.Places().GetPlaces()[blocked]->GetState(), Mirabel::PlaceState::Normal);
     EXPECT_TRUE(board.Places().GetPlaces()[blocked]->IsFlashRunning());
     const std::vector<std::u16string> texts = board.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), u"+350"), 1);
@@ -203,7 +205,7 @@ TEST(LevelBoardTest, ABonusOnTheLastPiecePaysAndNamesItselfButActsNoMore)
         last = i;
     }
     // The last piece is the blocked one, open now.
-    ASSERT_EQ(board.Places().GetPlaces()[blocked]->GetState(), 0u);
+    ASSERT_EQ(board.Places().GetPlaces()[blocked]->GetState(), Mirabel::PlaceState::Normal);
     (void)last;
     OrvaneEngine::SeedRandom(7);
     board.level.Logic().GetBonuses()->CreateBonus(blocked, Vector2(100, 100));

@@ -1,3 +1,4 @@
+#include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
@@ -31,7 +32,7 @@ TEST(LevelBonusTest, WithEveryTrainPieceTakenTheTimerRestartsWithoutABonusAndPau
         level.Frame(100);
     for (const Mirabel::PuzzleElement* piece : track.GetTrainPieces())
     {
-        if (board.GetPlaces()[piece->GetIndex()]->GetState() == 0)
+        if (board.GetPlaces()[piece->GetIndex()]->GetState() == Mirabel::PlaceState::Normal)
             bonuses.CreateBonus(piece->GetIndex(), OrvaneEngine::Vector2(100, 100));
     }
     const std::size_t count = bonuses.GetBonuses().size();

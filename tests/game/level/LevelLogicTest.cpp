@@ -1,8 +1,8 @@
 #include "engine/core/Error.h"
 #include "engine/gui/GUIWindow.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -19,7 +19,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 
 TEST(LevelLogicTest, ArcadeIntroductionRunsItsSoundsThenStartsTheTimer)
 {

@@ -4,8 +4,9 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -43,7 +44,7 @@ public:
         const auto& states = level.Puzzle().initialStates;
         for (std::uint32_t i = 0; i < states.size(); ++i)
         {
-            if (states[i] == state && (state != 0 || i != held))
+            if (states[i] == state && (state != Mirabel::PlaceState::Normal || i != held))
                 return i;
         }
         return 0;
@@ -59,10 +60,10 @@ TEST(LevelPiecesTest, ATipHighlightPulsesWithItsEffectAndSoundUntilThePlaceIsFil
 {
     HoldingLevel holding;
     ASSERT_TRUE(holding.taken);
-    const std::uint32_t index = holding.FirstWithState(0);
+    const std::uint32_t index = holding.FirstWithState(Mirabel::PlaceState::Normal);
     Mirabel::PuzzleElement& place = holding.Place(index);
     ASSERT_FALSE(place.IsVisible());
-    LevelSoundStarts tipSound(holding.level.Sounds(), Mirabel::LevelSound::BonusTip);
+    LevelSoundStarts tipSound(holding.level.Sounds(), Mirabel::GameSound::BonusTip);
     place.StartTipHighlight();
     EXPECT_TRUE(place.IsVisible());
     EXPECT_FALSE(place.IsFilled());
@@ -100,8 +101,8 @@ TEST(LevelPiecesTest, ABlockedPlaceShowsOnlyTheTipEffectAndForTwoAndAHalfSeconds
 {
     HoldingLevel holding;
     ASSERT_TRUE(holding.taken);
-    Mirabel::PuzzleElement& blocked = holding.Place(holding.FirstWithState(1));
-    ASSERT_EQ(blocked.GetState(), 1u);
+    Mirabel::PuzzleElement& blocked = holding.Place(holding.FirstWithState(Mirabel::PlaceState::Blocked));
+    ASSERT_EQ(blocked.GetState(), Mirabel::PlaceState::Blocked);
     const OrvaneEngine::Color dark = blocked.GetWindow()->GetColor();
     blocked.StartTipHighlight();
     const OrvaneEngine::ParticleSystem* effect = blocked.GetTipEffect();
@@ -120,7 +121,8 @@ TEST(LevelPiecesTest, AnOpenedPlaceFlashesForPiSecondsThenHides)
 {
     LevelHarness level;
     const auto& states = level.Puzzle().initialStates;
-    const auto blocked = static_cast<std::uint32_t>(std::find(states.begin(), states.end(), 1u) - states.begin());
+    const auto blocked = static_cast<std::uint32_t>(
+        std::find(states.begin(), states.end(), Mirabel::PlaceState::Blocked) - states.begin());
     Mirabel::PuzzleElement& place = *level.Logic().GetBoard()->GetPlaces()[blocked];
     ASSERT_TRUE(place.IsVisible());
     place.SetState(0);

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -79,7 +80,7 @@ TEST(LevelPixelsTest, ACarriedPieceIsDrawnInFrontOfAFilledPlaceAndTheOutline)
     std::vector<std::uint32_t> normal;
     for (std::uint32_t i = 0; i < states.size(); ++i)
     {
-        if (states[i] == 0)
+        if (states[i] == Mirabel::PlaceState::Normal)
             normal.push_back(i);
     }
     ASSERT_GE(normal.size(), 3u);

@@ -3,10 +3,10 @@
 // placements and the final charge, at real frame steps with numbers worked
 // out by hand from the rules of the game.
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -28,7 +28,8 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
+namespace music = Mirabel::GameMusic;
 
 constexpr float LevelTimeLimit = 60.0f;
 constexpr float Frame60 = 0.017f;
@@ -162,7 +163,7 @@ TEST(LevelTrackTest, ArcadeFreeLengthIsTheTrackAheadOfTheTrainAndItsPusher)
 TEST(LevelTrackTest, APieceFallsIntoTheHoleFromThirtyFiveUnitsBeforeTheEnd)
 {
     LevelHarness level;
-    level.Sounds().PlayMusic(sound::MusicChannel, sound::LevelMusicTrack, false, 0.0f);
+    level.Sounds().PlayMusic(music::LevelChannel, music::LevelTrack, false, 0.0f);
     const Mirabel::PuzzleDepository& track = *level.Logic().GetTrack();
     const float L = track.GetPathLength();
     LevelSoundStarts failed(level.Sounds(), sound::LevelFailed);
@@ -189,7 +190,7 @@ TEST(LevelTrackTest, APieceFallsIntoTheHoleFromThirtyFiveUnitsBeforeTheEnd)
             const OrvaneEngine::Vector2 size = front.GetBaseSize();
             trackScale = std::min(40.0f / size.x, 40.0f / size.y);
             soundsAtFailure = failed.starts;
-            fadeAtFailure = level.Sounds().GetChannelEntry(sound::MusicChannel)->fadeState;
+            fadeAtFailure = level.Sounds().GetChannelEntry(music::LevelChannel)->fadeState;
         },
         LevelTimeLimit);
     WaitForIntroduction(scripts, track);
@@ -220,7 +221,7 @@ TEST(LevelTrackTest, TheCarriageAloneInTheEndZoneFailsWithoutTheFailureSound)
     options.data.rows = 1;
     options.data.blocked = 0;
     LevelHarness level(options);
-    level.Sounds().PlayMusic(sound::MusicChannel, sound::LevelMusicTrack, false, 0.0f);
+    level.Sounds().PlayMusic(music::LevelChannel, music::LevelTrack, false, 0.0f);
     const Mirabel::PuzzleDepository& track = *level.Logic().GetTrack();
     const float L = track.GetPathLength();
     LevelSoundStarts failed(level.Sounds(), sound::LevelFailed);
@@ -249,7 +250,7 @@ TEST(LevelTrackTest, TheCarriageAloneInTheEndZoneFailsWithoutTheFailureSound)
     for (int i = 0; i < 20; ++i)
         scripts.Step(LevelScripts::ActingFrame);
     EXPECT_EQ(failed.starts, 0u);
-    EXPECT_NE(level.Sounds().GetChannelEntry(sound::MusicChannel)->fadeState,
+    EXPECT_NE(level.Sounds().GetChannelEntry(music::LevelChannel)->fadeState,
               GameFramework::SoundController::FadeOutThenStop);
 }
 

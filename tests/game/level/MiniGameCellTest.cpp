@@ -5,6 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
+#include "game/data/GameSounds.h"
 #include "tests/game/level/MiniGameFixture.h"
 
 #include <gtest/gtest.h>
@@ -215,12 +216,12 @@ TEST_F(MiniGameCellTest, ClickTurnsOnlyAHoveredWrongCellAtRestWithNoScrambleLeft
             play.MoveOnto(cell, 0.0f, -c / 4.0f);
         else
             play.MoveOnto(play.Cell(0, 0), 0.0f, -c / 4.0f);
-        const float soundBefore = play.menu.SoundLastStart(MiniGameCell::SoundFlip);
+        const float soundBefore = play.menu.SoundLastStart(Mirabel::GameSound::TotemFlip);
         const std::uint32_t before = cell.flipState;
         play.Click();
         EXPECT_EQ(cell.clicks, row.takes ? 1u : 0u);
         EXPECT_EQ(cell.flipState, row.takes ? MiniGameCell::Flip(before, MiniGameCell::Up) : before);
-        EXPECT_EQ(play.menu.SoundLastStart(MiniGameCell::SoundFlip) != soundBefore, row.takes);
+        EXPECT_EQ(play.menu.SoundLastStart(Mirabel::GameSound::TotemFlip) != soundBefore, row.takes);
         // Let any turn end before the next row; the play goes on meanwhile.
         play.StepUntil([&cell] { return cell.shownState == cell.flipState; }, 40);
         ASSERT_FALSE(play.game->solved);

@@ -10,6 +10,7 @@
 #include "engine/render/ModelManager.h"
 #include "framework/SoundController.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,8 @@ void MiniGameFixture::Stop()
 void MiniGameFixture::Start(bool animatedFrame)
 {
     menu.Start(false);
-    menu.sounds->AddSound(Mirabel::MiniGameCell::SoundFlip, "sounds\\totem_flip.wav", false, 1);
-    menu.sounds->AddSound(Mirabel::MiniGame::SoundComplete, "sounds\\totem_complete.wav", false, 1);
+    menu.sounds->AddSound(Mirabel::GameSound::TotemFlip, "sounds\\totem_flip.wav", false, 1);
+    menu.sounds->AddSound(Mirabel::GameSound::TotemComplete, "sounds\\totem_complete.wav", false, 1);
     Mirabel::GameData& gameData = menu.LoadGameData();
     const Model* frameModel = gameData.largeWindow;
     if (!animatedFrame)

@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
+#include "game/data/GameSounds.h"
 #include "game/level/MiniGameCell.h"
 #include "tests/game/level/MiniGameFixture.h"
 
@@ -47,7 +48,7 @@ TEST(MiniGameTest, EachCellScramblesWithFiveTurnsBackToBackFromTwoSeconds)
     std::vector<float> turnStarts;
     std::vector<float> soundStarts;
     std::vector<float> turnEnds;
-    float lastSound = play.menu.SoundLastStart(MiniGameCell::SoundFlip);
+    float lastSound = play.menu.SoundLastStart(Mirabel::GameSound::TotemFlip);
     for (std::uint32_t frame = 0; frame < 300; ++frame)
     {
         const std::uint32_t state = cell.flipState;
@@ -57,7 +58,7 @@ TEST(MiniGameTest, EachCellScramblesWithFiveTurnsBackToBackFromTwoSeconds)
             turnStarts.push_back(Seconds(play.menu));
         if (!resting && cell.shownState == cell.flipState)
             turnEnds.push_back(Seconds(play.menu));
-        const float sound = play.menu.SoundLastStart(MiniGameCell::SoundFlip);
+        const float sound = play.menu.SoundLastStart(Mirabel::GameSound::TotemFlip);
         if (sound != lastSound)
             soundStarts.push_back(Seconds(play.menu));
         lastSound = sound;
@@ -84,11 +85,11 @@ TEST(MiniGameTest, UprightCellsWinOnceAndEndInput)
     play.Play(0);
     play.Steps(1);
     EXPECT_FALSE(play.game->solved) << "scramble turns are still to come";
-    const float before = play.menu.SoundLastStart(MiniGame::SoundComplete);
+    const float before = play.menu.SoundLastStart(Mirabel::GameSound::TotemComplete);
     play.Hold(0);
     play.Steps(1);
     ASSERT_TRUE(play.game->solved);
-    const float won = play.menu.SoundLastStart(MiniGame::SoundComplete);
+    const float won = play.menu.SoundLastStart(Mirabel::GameSound::TotemComplete);
     EXPECT_NE(won, before);
     for (const auto& cell : play.game->GetCells())
         EXPECT_FALSE(cell->active);
@@ -101,7 +102,7 @@ TEST(MiniGameTest, UprightCellsWinOnceAndEndInput)
     play.Click();
     play.Steps(2);
     EXPECT_EQ(cell.flipState, 1u);
-    EXPECT_EQ(play.menu.SoundLastStart(MiniGame::SoundComplete), won);
+    EXPECT_EQ(play.menu.SoundLastStart(Mirabel::GameSound::TotemComplete), won);
 }
 
 TEST(MiniGameTest, MoreThanSixClicksPerCellWin)

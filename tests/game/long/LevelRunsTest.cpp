@@ -1,7 +1,7 @@
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "tests/support/LevelHarness.h"
@@ -81,15 +81,15 @@ TEST(LevelRunsTest, WinsAnArcadeLevelWithEveryPointShown)
 TEST(LevelRunsTest, LosesAnArcadeLevelWhenTheTrainReachesTheHole)
 {
     LevelHarness level;
-    level.Sounds().PlayMusic(Mirabel::LevelSound::MusicChannel, Mirabel::LevelSound::LevelMusicTrack, false, 0.0f);
-    LevelSoundStarts failed(level.Sounds(), Mirabel::LevelSound::LevelFailed);
+    level.Sounds().PlayMusic(Mirabel::GameMusic::LevelChannel, Mirabel::GameMusic::LevelTrack, false, 0.0f);
+    LevelSoundStarts failed(level.Sounds(), Mirabel::GameSound::LevelFailed);
     std::uint32_t fadingWhenLost = 0;
     LevelScripts scripts(
         level.Logic(), level.Engine(),
         [&](std::uint32_t ms) {
             level.Frame(ms);
             failed.Check();
-            const auto* music = level.Sounds().GetChannelEntry(Mirabel::LevelSound::MusicChannel);
+            const auto* music = level.Sounds().GetChannelEntry(Mirabel::GameMusic::LevelChannel);
             if (failed.starts == 1 && fadingWhenLost == 0)
                 fadingWhenLost = music->fadeState;
         },

@@ -1,6 +1,7 @@
 // The continue-game question: its results and the rows it shows.
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/GameMode.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/game/menus/MenuScreenFixture.h"
@@ -52,7 +53,7 @@ TEST_F(GUIContinueGameLogicWindowTest, RowsShowTheModeThePositionAndTheScoreTake
     screen.Show();
     ASSERT_TRUE(OpenFully(screen));
     profile.score = 99;
-    for (const std::uint32_t mode : {0u, 1u})
+    for (const std::uint32_t mode : {Mirabel::GameMode::Arcade, Mirabel::GameMode::Relax})
     {
         SCOPED_TRACE(mode);
         profile.mode = mode;
@@ -66,7 +67,7 @@ TEST_F(GUIContinueGameLogicWindowTest, RowsShowTheModeThePositionAndTheScoreTake
         ASSERT_EQ(questions.size(), 3u);
         const float rows[] = {275.0f, 254.0f, 233.0f};
         const std::u16string names[] = {u"Mode:", u"Level:", u"Score:"};
-        const std::u16string shown[] = {mode == 0 ? u"Arcade" : u"Relax", u"2-5", u"1234"};
+        const std::u16string shown[] = {mode == Mirabel::GameMode::Arcade ? u"Arcade" : u"Relax", u"2-5", u"1234"};
         for (std::size_t i = 0; i < 3; ++i)
         {
             EXPECT_EQ(labels[i].text, names[i]);

@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
@@ -92,7 +93,7 @@ TEST_F(EndingTest, EachEffectFadesInAndOutOverTenFramesAndStartsTheUnicornInBetw
     EXPECT_FLOAT_EQ(first.speed, GUIGameCompleteEffect::AnimationSpeed);
     for (GUIWindow* window : effect->GetEffectWindows())
         window->model->GetAnimationControl()->speed = 0.0f;
-    const float appearStart = menu.SoundLastStart(GUIUnicorn::SoundUpgrade);
+    const float appearStart = menu.SoundLastStart(Mirabel::GameSound::Upgrade);
     struct Row
     {
         float position;
@@ -112,7 +113,7 @@ TEST_F(EndingTest, EachEffectFadesInAndOutOverTenFramesAndStartsTheUnicornInBetw
         EXPECT_EQ(effect->result, 0u);
     }
     menu.Step(50);
-    EXPECT_NE(menu.SoundLastStart(GUIUnicorn::SoundUpgrade), appearStart);
+    EXPECT_NE(menu.SoundLastStart(Mirabel::GameSound::Upgrade), appearStart);
 }
 
 TEST_F(EndingTest, TheUnicornFadesInPlaysFromThreeSecondsAndThenTheEffectAnswers)
@@ -167,11 +168,11 @@ TEST_F(EndingTest, ShowingTwicePlaysOneSoundAndHidingReleasesUntilTheNextLoad)
     EXPECT_EQ(unicorn->GetWindow(), loaded);
     unicorn->Show();
     menu.Step(50);
-    const float started = menu.SoundLastStart(GUIUnicorn::SoundUpgrade);
+    const float started = menu.SoundLastStart(Mirabel::GameSound::Upgrade);
     menu.Step(50);
     unicorn->Show();
     menu.Step(50);
-    EXPECT_EQ(menu.SoundLastStart(GUIUnicorn::SoundUpgrade), started);
+    EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::Upgrade), started);
 
     unicorn->Hide();
     for (int n = 0; n < 9; ++n)
@@ -239,7 +240,8 @@ protected:
         ASSERT_TRUE(menu.data.WriteDefault());
         ASSERT_TRUE(menu.StartMenus());
         mainMenu = std::make_unique<Mirabel::GUIMenuWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
-                                                            menu.manager.get(), 0, nullptr);
+                                                            menu.manager.get(), Mirabel::GUIMenuWindow::MainMenuFrame,
+                                                            nullptr);
         showPlace = std::make_unique<Mirabel::GUIUpgradeWindow>(menu.engine, menu.manager.get(),
                                                                 menu.background->GetTopWindow());
         menu.updates.push_back([this] { showPlace->Update(); });
@@ -254,9 +256,9 @@ protected:
 TEST_F(ShowPlaceTest, WaitsForTheMenuToCloseIgnoresEarlyClicksAndAnswersAfterTheFadeIn)
 {
     mainMenu->SetTitleText(u"Main");
-    mainMenu->SetOpen(1);
+    mainMenu->SetOpen(true);
     ASSERT_TRUE(menu.StepUntil([&] { return mainMenu->color.a > 0.9999f; }, 50, 60));
-    mainMenu->SetOpen(0);
+    mainMenu->SetOpen(false);
     showPlace->Show();
     const GUIWindow& text = *showPlace->GetTextWindow();
     while (menu.manager->tokenFree == 0)

@@ -154,26 +154,26 @@ TEST_F(GUIGameLogicWindowTest, TheModeBoxSwitchesTheWindowStyleAndFollowsChanges
     std::string ini = menu.engine->config->GetIniPath();
     std::replace(ini.begin(), ini.end(), '\\', '/');
     std::filesystem::remove(ini);
-    menu.engine->config->SetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode, true);
+    menu.engine->config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     panel->SetActive(false);
     box.checked = false;
     Frame({}, {&box});
     EXPECT_TRUE(menu.engine->config->fullscreen);
     EXPECT_TRUE(std::filesystem::exists(ini));
-    EXPECT_FALSE(menu.engine->config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode));
+    EXPECT_FALSE(menu.engine->config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode));
 
     // A switch asked for elsewhere: the box follows in the next update.
-    menu.engine->config->SetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode, true);
+    menu.engine->config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     menu.engine->config->fullscreen = false;
     menu.Step(20);
     EXPECT_FALSE(box.checked);
-    menu.engine->config->SetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode, false);
+    menu.engine->config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, false);
     menu.Step(20);
     EXPECT_TRUE(box.checked);
     panel->Hide();
     menu.Step(20);
 
-    menu.engine->config->SetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode, true);
+    menu.engine->config->SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     menu.engine->config->fullscreen = true;
     panel->Show(logic.get());
     EXPECT_EQ(panel->currentModeControl, panel->fullscreenModeControl.get());

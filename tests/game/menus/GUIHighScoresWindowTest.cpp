@@ -2,6 +2,7 @@
 // the two modes' tables, and the once-per-profile relax offer.
 #include "game/menus/GUIHighScoresWindow.h"
 #include "framework/HighScoresTable.h"
+#include "game/data/GameMode.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/game/menus/MenuScreenFixture.h"
@@ -55,7 +56,7 @@ TEST_F(GUIHighScoresWindowTest, TenRowsFillTheTableAndAnEmptyTableSaysSo)
     StartWithTable();
     menu.MakeCurrentProfile(u"Ann");
     for (std::uint32_t k = 0; k < 12; ++k)
-        table->AddScore(u"P" + std::u16string(1, static_cast<char16_t>(u'a' + k)), 0, 1000 + k);
+        table->AddScore(u"P" + std::u16string(1, static_cast<char16_t>(u'a' + k)), Mirabel::GameMode::Arcade, 1000 + k);
     GUIHighScoresWindow& screen = Make();
     screen.Show(HighScoresCaller::MainMenu, nullptr);
     ASSERT_TRUE(OpenFully(screen));
@@ -97,9 +98,9 @@ TEST_F(GUIHighScoresWindowTest, TheNewRowIsHighlightedOnlyInItsOwnModesTable)
 {
     StartWithTable();
     menu.MakeCurrentProfile(u"Ann");
-    table->AddScore(u"Bob", 0, 500);
-    table->AddScore(u"Cy", 1, 700);
-    const HighScoresTable::Row* entered = table->AddScore(u"Ann", 0, 600);
+    table->AddScore(u"Bob", Mirabel::GameMode::Arcade, 500);
+    table->AddScore(u"Cy", Mirabel::GameMode::Relax, 700);
+    const HighScoresTable::Row* entered = table->AddScore(u"Ann", Mirabel::GameMode::Arcade, 600);
     GUIHighScoresWindow& screen = Make();
     screen.Show(HighScoresCaller::GameOver, entered);
     ASSERT_TRUE(OpenFully(screen));
@@ -136,8 +137,8 @@ TEST_F(GUIHighScoresWindowTest, ModeSwitchesCrossFadeAndASecondClickFadesTheSame
     EXPECT_NEAR(screen.tableAlpha, 0.8f, 1e-5f);
     ClickFrame(
         {screen.modeControl.get()}, [&] { return screen.result; }, 50);
-    EXPECT_EQ(screen.targetMode, 0u);
-    EXPECT_EQ(screen.shownMode, 0u);
+    EXPECT_EQ(screen.targetMode, Mirabel::GameMode::Arcade);
+    EXPECT_EQ(screen.shownMode, Mirabel::GameMode::Arcade);
     EXPECT_NEAR(screen.tableAlpha, 0.9f, 1e-5f);
     menu.Step(50);
     EXPECT_NEAR(screen.tableAlpha, 1.0f, 1e-5f);
@@ -163,11 +164,11 @@ TEST_F(GUIHighScoresWindowTest, TheRelaxOfferComesOnceAfterALostArcadeGame)
         std::uint32_t result;
         std::string label;
     };
-    const Row rows[] = {{1, 0, HighScoresCaller::GameOver, GameScreenResult::RelaxOffer, "OK"},
-                        {1, 1, HighScoresCaller::GameOver, ScreenResult::Back, "OK"},
-                        {1, 0, HighScoresCaller::GameComplete, ScreenResult::Back, "OK"},
-                        {1, 0, HighScoresCaller::MainMenu, ScreenResult::Back, "BACK"},
-                        {0, 0, HighScoresCaller::GameOver, ScreenResult::Back, "OK"}};
+    const Row rows[] = {{1, Mirabel::GameMode::Arcade, HighScoresCaller::GameOver, GameScreenResult::RelaxOffer, "OK"},
+                        {1, Mirabel::GameMode::Relax, HighScoresCaller::GameOver, ScreenResult::Back, "OK"},
+                        {1, Mirabel::GameMode::Arcade, HighScoresCaller::GameComplete, ScreenResult::Back, "OK"},
+                        {1, Mirabel::GameMode::Arcade, HighScoresCaller::MainMenu, ScreenResult::Back, "BACK"},
+                        {0, Mirabel::GameMode::Arcade, HighScoresCaller::GameOver, ScreenResult::Back, "OK"}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::to_string(row.flag) + " " + std::to_string(row.mode) + " " + std::to_string(row.caller));

@@ -295,7 +295,7 @@ TEST_F(GUIInGameDialogsTest, MenuBoxAppliesTheWindowStyleAtOnce)
     clickBox = true;
     ClickFrame({}, [] { return 0u; });
     EXPECT_TRUE(menu.engine->config->fullscreen);
-    EXPECT_FALSE(menu.engine->config->GetCommandFlag(GameFramework::ScreenSettings::CommandWindowChangeMode));
+    EXPECT_FALSE(menu.engine->config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and labels, and the greeting.
 #include "game/menus/GUIMainMenuWindow.h"
 #include "engine/gui/GUIButton.h"
+#include "game/data/GameData.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/game/menus/MenuScreenFixture.h"
@@ -127,7 +128,7 @@ TEST_F(GUIMainMenuWindowTest, LabelFontsFollowTheButtonStateAndStayWhite)
     screen.Hide();
     menu.Step(20);
     menu.Update(20);
-    for (std::uint32_t k = 0; k < GUIMainMenuWindow::ButtonCount; ++k)
+    for (std::uint32_t k = 0; k < Mirabel::GameData::MainMenuButtonCount; ++k)
     {
         const auto entries = MenuHarness::TextEntries(*screen.GetControl(k).button);
         ASSERT_EQ(entries.size(), 1u) << k;

@@ -6,6 +6,7 @@
 #include "engine/render/Model.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "tests/support/MenuHarness.h"
@@ -35,7 +36,7 @@ protected:
         ASSERT_TRUE(menu.StartMenus());
     }
 
-    GUIMenuWindow& Make(std::uint32_t kind)
+    GUIMenuWindow& Make(GUIMenuWindow::FrameKind kind)
     {
         windows.push_back(std::make_unique<GUIMenuWindow>(menu.engine, menu.sounds.get(), menu.gameData.get(),
                                                           menu.manager.get(), kind, nullptr));
@@ -50,7 +51,7 @@ protected:
     bool OpenFully(GUIMenuWindow& window, std::uint32_t milliseconds = 50)
     {
         if (!window.IsOpen())
-            window.SetOpen(1);
+            window.SetOpen(true);
         return menu.StepUntil([&] { return window.color.a > 0.9999f; }, milliseconds, 100);
     }
 
@@ -60,8 +61,8 @@ protected:
 
 TEST_F(GUIMenuWindowTest, ControlsFadeInAfterTheAppearAndOutBeforeTheDisappear)
 {
-    GUIMenuWindow& window = Make(1);
-    window.SetOpen(1);
+    GUIMenuWindow& window = Make(GUIMenuWindow::BigFrame);
+    window.SetOpen(true);
     menu.Step(100);
     EXPECT_TRUE(window.IsOpen());
     EXPECT_EQ(menu.manager->tokenFree, 0);
@@ -77,7 +78,7 @@ TEST_F(GUIMenuWindowTest, ControlsFadeInAfterTheAppearAndOutBeforeTheDisappear)
     EXPECT_NEAR(alphas[1], 0.8f, 1e-5f);
     EXPECT_NEAR(alphas[2], 1.0f, 1e-5f);
 
-    window.SetOpen(0);
+    window.SetOpen(false);
     EXPECT_FALSE(window.IsOpen());
     const AnimationControl* frame = Frame(window).widget->model->GetAnimationControl();
     std::vector<float> closing;
@@ -106,32 +107,35 @@ TEST_F(GUIMenuWindowTest, ControlsFadeInAfterTheAppearAndOutBeforeTheDisappear)
 
 TEST_F(GUIMenuWindowTest, OnlyTheSmallerFramesPlayWindowSounds)
 {
-    for (std::uint32_t kind = 0; kind < 4; ++kind)
+    for (const GUIMenuWindow::FrameKind kind :
+         {GUIMenuWindow::MainMenuFrame, GUIMenuWindow::BigFrame, GUIMenuWindow::SmallFrame, GUIMenuWindow::LargeFrame})
     {
         SCOPED_TRACE(kind);
         GUIMenuWindow& window = Make(kind);
-        const float appearBefore = menu.SoundLastStart(GUIMenuWindow::SoundAppear);
-        window.SetOpen(1);
+        const float appearBefore = menu.SoundLastStart(Mirabel::GameSound::WindowAppear);
+        window.SetOpen(true);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundAppear) != appearBefore, kind != 0);
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowAppear) != appearBefore,
+                  kind != GUIMenuWindow::MainMenuFrame);
         ASSERT_TRUE(OpenFully(window));
-        const float disappearBefore = menu.SoundLastStart(GUIMenuWindow::SoundDisappear);
-        window.SetOpen(0);
+        const float disappearBefore = menu.SoundLastStart(Mirabel::GameSound::WindowDisappear);
+        window.SetOpen(false);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundDisappear) != disappearBefore, kind != 0);
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowDisappear) != disappearBefore,
+                  kind != GUIMenuWindow::MainMenuFrame);
         // Closing a closed window plays nothing.
         ASSERT_TRUE(menu.StepUntil([&] { return menu.manager->tokenFree != 0; }, 50, 60));
-        const float closedBefore = menu.SoundLastStart(GUIMenuWindow::SoundDisappear);
-        window.SetOpen(0);
+        const float closedBefore = menu.SoundLastStart(Mirabel::GameSound::WindowDisappear);
+        window.SetOpen(false);
         menu.Step(50);
-        EXPECT_EQ(menu.SoundLastStart(GUIMenuWindow::SoundDisappear), closedBefore);
+        EXPECT_EQ(menu.SoundLastStart(Mirabel::GameSound::WindowDisappear), closedBefore);
     }
 }
 
 TEST_F(GUIMenuWindowTest, TheFrameFadesOverItsFirstAndLastFifteenFrames)
 {
-    GUIMenuWindow& window = Make(1);
-    window.SetOpen(1);
+    GUIMenuWindow& window = Make(GUIMenuWindow::BigFrame);
+    window.SetOpen(true);
     menu.Step(50);
     AnimationControl& frame = *Frame(window).widget->model->GetAnimationControl();
     frame.speed = 0.0f;
@@ -158,16 +162,16 @@ TEST_F(GUIMenuWindowTest, TheFrameFadesOverItsFirstAndLastFifteenFrames)
 
 TEST_F(GUIMenuWindowTest, TwoWindowsShownTogetherOpenOneAfterTheOther)
 {
-    GUIMenuWindow& first = Make(2);
-    GUIMenuWindow& second = Make(2);
-    first.SetOpen(1);
-    second.SetOpen(1);
+    GUIMenuWindow& first = Make(GUIMenuWindow::SmallFrame);
+    GUIMenuWindow& second = Make(GUIMenuWindow::SmallFrame);
+    first.SetOpen(true);
+    second.SetOpen(true);
     ASSERT_TRUE(menu.StepUntil([&] { return first.color.a > 0.9999f; }, 50, 60));
     EXPECT_TRUE(first.IsOpen());
     EXPECT_FALSE(second.IsOpen());
     EXPECT_FALSE(Frame(second).IsVisible());
 
-    first.SetOpen(0);
+    first.SetOpen(false);
     int gone = -1;
     int opened = -1;
     for (int n = 0; n < 60 && opened < 0; ++n)
@@ -184,34 +188,34 @@ TEST_F(GUIMenuWindowTest, TwoWindowsShownTogetherOpenOneAfterTheOther)
 
 TEST_F(GUIMenuWindowTest, AWindowHiddenWhileWaitingOpensOnceTheTokenIsFree)
 {
-    GUIMenuWindow& first = Make(1);
-    GUIMenuWindow& waiting = Make(1);
+    GUIMenuWindow& first = Make(GUIMenuWindow::BigFrame);
+    GUIMenuWindow& waiting = Make(GUIMenuWindow::BigFrame);
     ASSERT_TRUE(OpenFully(first));
-    waiting.SetOpen(1);
+    waiting.SetOpen(true);
     menu.Step(50);
-    waiting.SetOpen(0);
+    waiting.SetOpen(false);
     EXPECT_EQ(waiting.openRequest, 1);
-    first.SetOpen(0);
+    first.SetOpen(false);
     ASSERT_TRUE(menu.StepUntil([&] { return waiting.IsOpen(); }, 50, 60));
     EXPECT_FALSE(Frame(first).IsVisible());
 }
 
 TEST_F(GUIMenuWindowTest, AWindowClosedWhileItAppearsStillGoesAndFreesTheToken)
 {
-    GUIMenuWindow& hasty = Make(2);
-    GUIMenuWindow& next = Make(2);
-    hasty.SetOpen(1);
+    GUIMenuWindow& hasty = Make(GUIMenuWindow::SmallFrame);
+    GUIMenuWindow& next = Make(GUIMenuWindow::SmallFrame);
+    hasty.SetOpen(true);
     menu.Step(50);
     ASSERT_TRUE(hasty.IsOpen());
     menu.Step(50);
     ASSERT_TRUE(hasty.IsAnyControlAppearing());
-    hasty.SetOpen(0);
+    hasty.SetOpen(false);
     // The disappear animation takes (frames - 1) / 32 s; one frame more is allowed.
     const auto frames = static_cast<int>(Frame(hasty).widget->model->GetAnimationControl()->GetFrameCount());
     const int budget = static_cast<int>((frames - 1) / 32.0f / 0.05f) + 2;
     EXPECT_TRUE(menu.StepUntil([&] { return menu.manager->tokenFree != 0; }, 50, budget));
     EXPECT_FALSE(Frame(hasty).IsVisible());
-    next.SetOpen(1);
+    next.SetOpen(true);
     menu.Step(50);
     EXPECT_TRUE(next.IsOpen());
     EXPECT_TRUE(OpenFully(next));
@@ -219,13 +223,13 @@ TEST_F(GUIMenuWindowTest, AWindowClosedWhileItAppearsStillGoesAndFreesTheToken)
 
 TEST_F(GUIMenuWindowTest, APanelWindowRaisesThePanelFirstAndLowersItAfterClosing)
 {
-    GUIMenuWindow& pause = Make(2);
+    GUIMenuWindow& pause = Make(GUIMenuWindow::SmallFrame);
     Mirabel::GUIBackgroundWindow& background = *menu.background;
     // A level has started: the background has faded out and hidden its text.
     background.Reset();
     ASSERT_TRUE(menu.StepUntil([&] { return background.IsTextAreaHidden(); }, 50, 20));
     pause.needsTextAreaPanel = 1;
-    pause.SetOpen(1);
+    pause.SetOpen(true);
     std::vector<std::uint32_t> states{background.GetState()};
     for (int n = 0; n < 60 && !pause.IsAnyControlAppearing(); ++n)
     {
@@ -243,7 +247,7 @@ TEST_F(GUIMenuWindowTest, APanelWindowRaisesThePanelFirstAndLowersItAfterClosing
     EXPECT_TRUE(background.IsTextAreaBusy());
 
     pause.lowerPanelAfterClose = 1;
-    pause.SetOpen(0);
+    pause.SetOpen(false);
     bool frameGoneBeforeLowering = true;
     for (int n = 0; n < 60 && background.IsTextAreaBusy(); ++n)
     {
@@ -259,11 +263,11 @@ TEST_F(GUIMenuWindowTest, APanelWindowRaisesThePanelFirstAndLowersItAfterClosing
 
 TEST_F(GUIMenuWindowTest, TheTitleGoesToTheBackgroundsPrinterWhenTheWindowStartsToAppear)
 {
-    GUIMenuWindow& window = Make(0);
+    GUIMenuWindow& window = Make(GUIMenuWindow::MainMenuFrame);
     window.SetTitle("MAIN_MENU_WELCOME");
     EXPECT_EQ(window.GetTitle(), u"Welcome");
     window.SetTitleText(u"Options");
-    window.SetOpen(1);
+    window.SetOpen(true);
     menu.Step(50);
     EXPECT_EQ(menu.background->GetPrinter().GetText(), u"Options");
 }

@@ -10,6 +10,7 @@
 #include "engine/sound/Sound.h"
 #include "framework/ScreenSettings.h"
 #include "framework/SoundController.h"
+#include "game/data/GameSounds.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/game/menus/MenuScreenFixture.h"
@@ -107,7 +108,8 @@ TEST_F(GUIOptionsWindowTest, OnlyTheSoundSliderPlaysItsTestSoundWhileHeld)
 {
     Start();
     // The looping test sound, on one of the fixture's silent files.
-    menu.sounds->AddSound(GUIOptionsWindow::TestSound, MenuData::Sounds().at(1), true, 1);
+    menu.sounds->AddSound(Mirabel::GameSound::VolumeSlider, MenuData::Sounds().at(Mirabel::GameSound::Upgrade), true,
+                          1);
     menu.MakeCurrentProfile(u"Ann");
     GUIOptionsWindow& screen = Open();
     for (const bool sound : {false, true})
@@ -131,11 +133,11 @@ TEST_F(GUIOptionsWindowTest, OnlyTheSoundSliderPlaysItsTestSoundWhileHeld)
         EXPECT_FALSE(other.scroll->IsDragging());
         EXPECT_EQ(Position(slider), before + 30);
         EXPECT_EQ(Position(other), otherBefore);
-        EXPECT_EQ(menu.SoundState(GUIOptionsWindow::TestSound) == 0, sound);
+        EXPECT_EQ(menu.SoundState(Mirabel::GameSound::VolumeSlider) == 0, sound);
         menu.Press(false);
         menu.Step(20);
         menu.Step(20);
-        EXPECT_NE(menu.SoundState(GUIOptionsWindow::TestSound), 0u);
+        EXPECT_NE(menu.SoundState(Mirabel::GameSound::VolumeSlider), 0u);
     }
     EXPECT_FLOAT_EQ(menu.sounds->GetSoundVolume(), 0.73f);
     EXPECT_FLOAT_EQ(menu.sounds->GetMusicVolume(), 0.19f);
@@ -269,7 +271,7 @@ TEST_F(GUIOptionsWindowTest, DefaultsPutEachSliderAndWhatIsHeardAtItsOwnDefault)
     Start();
     ASSERT_FLOAT_EQ(menu.sounds->GetDefaultMusicVolume(), 0.16f);
     ASSERT_FLOAT_EQ(menu.sounds->GetDefaultSoundVolume(), 0.7f);
-    menu.sounds->AddMusic(0, MenuData::Sounds().at(1), true);
+    menu.sounds->AddMusic(0, MenuData::Sounds().at(Mirabel::GameSound::Upgrade), true);
     const auto& effects = menu.sounds->GetSoundEntries();
     const auto& tracks = menu.sounds->GetMusicEntries();
     ASSERT_FALSE(effects.empty());
@@ -326,7 +328,7 @@ TEST_F(GUIOptionsWindowTest, TheBoxFollowsAPendingWindowStyleChangeEvenWhileHidd
     Settings().fullscreen = true;
     menu.Step(20);
     EXPECT_FALSE(screen.fullscreenBoxControl->checkBox->checked) << "no change pending";
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, false);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, false);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
     screen.Hide();
@@ -341,7 +343,7 @@ TEST_F(GUIOptionsWindowTest, AltEnterWhileOpenShowsInTheBox)
     Start();
     menu.MakeCurrentProfile(u"Ann");
     Settings().fullscreen = false;
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, true);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     GUIOptionsWindow& screen = Open();
     ASSERT_FALSE(screen.fullscreenBoxControl->checkBox->checked);
     menu.Key("Left Alt", true);
@@ -351,13 +353,13 @@ TEST_F(GUIOptionsWindowTest, AltEnterWhileOpenShowsInTheBox)
     menu.Key("Return", false);
     menu.Key("Left Alt", false);
     PumpMessages();
-    ASSERT_FALSE(Settings().GetCommandFlag(ScreenSettings::CommandWindowChangeMode));
+    ASSERT_FALSE(Settings().GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode));
     ASSERT_TRUE(Settings().fullscreen);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
     EXPECT_TRUE(screen.fullscreenBox);
     // The switch done, the box keeps what it showed.
-    Settings().SetCommandFlag(ScreenSettings::CommandWindowChangeMode, true);
+    Settings().SetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode, true);
     menu.Step(20);
     EXPECT_TRUE(screen.fullscreenBoxControl->checkBox->checked);
 }

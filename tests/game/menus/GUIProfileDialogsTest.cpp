@@ -109,7 +109,7 @@ TEST_F(GUIProfileDialogsTest, NegativeButtonsAndTheirLabels)
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0].key, row.label);
         EXPECT_EQ(ClickFrame({row.entry->negativeControl.get()}, row.result), row.expected);
-        row.window->SetOpen(0);
+        row.window->SetOpen(false);
         ASSERT_TRUE(CloseFully(*row.window));
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/render/Model.h"
 #include "framework/LevelResult.h"
 #include "framework/SoundController.h"
+#include "game/data/GameMode.h"
+#include "game/data/GameSounds.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
@@ -49,7 +51,8 @@ protected:
     {
         MenuScreenFixture::Start();
         // The bonus counter's loop, on one of the fixture's sound files.
-        menu.sounds->AddSound(Mirabel::GUILevelCompleteWindow::SoundCharge, MenuData::Sounds().at(2), true, 1);
+        menu.sounds->AddSound(Mirabel::GameSound::ChargeScore, MenuData::Sounds().at(Mirabel::GameSound::WindowAppear),
+                              true, 1);
         menu.background->Reset();
         ASSERT_TRUE(menu.StepUntil([&] { return menu.background->IsTextAreaHidden(); }, 50, 40));
     }
@@ -222,10 +225,10 @@ TEST_F(GUIResultScreensTest, LevelCompleteBonusCountsIntoTheSavedScore)
         std::uint32_t bonus;
     };
     // Ace times: 60 s arcade, 120 s relax.
-    const Row rows[] = {{59.9f, 0, "LEVEL_COMPLETE_TIME_BONUS", 75},
-                        {60.0f, 0, "LEVEL_COMPLETE_NO_TIME_BONUS", 0},
-                        {20.0f, 0, "LEVEL_COMPLETE_TIME_BONUS", 3000},
-                        {100.5f, 1, "LEVEL_COMPLETE_TIME_BONUS", 1500}};
+    const Row rows[] = {{59.9f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_TIME_BONUS", 75},
+                        {60.0f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_NO_TIME_BONUS", 0},
+                        {20.0f, Mirabel::GameMode::Arcade, "LEVEL_COMPLETE_TIME_BONUS", 3000},
+                        {100.5f, Mirabel::GameMode::Relax, "LEVEL_COMPLETE_TIME_BONUS", 1500}};
     Start();
     auto& screen = MakeLevelComplete();
     for (const Row& row : rows)
@@ -268,14 +271,14 @@ TEST_F(GUIResultScreensTest, LevelCompleteCountRunsAtFullAlphaWithItsSound)
         clock += 0.05f;
         if (screen.bonusShown > before && ++grew > 1)
         {
-            EXPECT_EQ(menu.SoundState(Mirabel::GUILevelCompleteWindow::SoundCharge), 0u) << clock;
+            EXPECT_EQ(menu.SoundState(Mirabel::GameSound::ChargeScore), 0u) << clock;
         }
     }
     EXPECT_NEAR(clock, 0.2f + 40.0f / 18.0f, 0.051f);
     EXPECT_EQ(profile.score, 4000u);
     menu.Step(50);
     menu.Step(50);
-    EXPECT_NE(menu.SoundState(Mirabel::GUILevelCompleteWindow::SoundCharge), 0u);
+    EXPECT_NE(menu.SoundState(Mirabel::GameSound::ChargeScore), 0u);
 }
 
 TEST_F(GUIResultScreensTest, LevelCompleteContinueAddsTheRestAndAnswersByTheStage)

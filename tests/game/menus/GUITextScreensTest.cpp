@@ -4,6 +4,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
+#include "game/data/GameMode.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIExitWindow.h"
@@ -188,9 +189,10 @@ TEST_F(GUITextScreensTest, RelaxYesStoresRelaxModeInTheProfileFile)
     EXPECT_FLOAT_EQ(lines[2].position.y, 236.0f);
 
     EXPECT_EQ(ClickFrame({screen.noControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
-    EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode, 0u);
+    EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode,
+              Mirabel::GameMode::Arcade);
     EXPECT_EQ(ClickFrame({screen.yesControl.get()}, [&] { return screen.result; }), ScreenResult::Back);
-    EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode, 1u);
+    EXPECT_EQ(Mirabel::Profile(menu.engine, profile.GetFileName(), profile.GetFolder()).mode, Mirabel::GameMode::Relax);
 }
 
 TEST_F(GUITextScreensTest, AHugeRelaxLineCountIsCappedAndLogged)

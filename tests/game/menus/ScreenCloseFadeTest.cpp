@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "framework/HighScoresTable.h"
+#include "game/data/GameMode.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
@@ -138,7 +139,7 @@ TEST_F(ScreenCloseFadeTest, ASecondClickWhileTheFrameFadesOutAnswersNothing)
         ASSERT_TRUE(CloseFully(*row.window));
     }
     // Neither the relax offer nor the delete question acted on their late YES.
-    EXPECT_EQ(Mirabel::Profile(menu.engine, ann.GetFileName(), ann.GetFolder()).mode, 0u);
+    EXPECT_EQ(Mirabel::Profile(menu.engine, ann.GetFileName(), ann.GetFolder()).mode, Mirabel::GameMode::Arcade);
     EXPECT_NE(menu.profiles->FindProfile(u"Bob"), nullptr);
     EXPECT_EQ(menu.profiles->FindProfile(u"Cy"), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "framework/LevelResult.h"
 #include "framework/StageRecord.h"
 #include "game/data/GameLevelRecord.h"
+#include "game/data/GameMode.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
@@ -246,7 +247,7 @@ TEST_F(DataSetScreenTest, LevelCompletePrintsEachValueOnItsLabelsLine)
     const std::uint32_t ace = record->arcadeAceTime;
     ASSERT_GT(ace, 10u);
     auto best = std::make_unique<GameFramework::LevelResult>();
-    best->mode = 0;
+    best->mode = Mirabel::GameMode::Arcade;
     best->time = 8.7f;
     profile.AddLevelResult(std::move(best));
     auto& screen =

@@ -10,6 +10,7 @@
 #include "framework/StageRecord.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameLogicData.h"
+#include "game/data/GameMode.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
@@ -307,7 +308,7 @@ TEST_F(DataSetScreenTest, OptionsNameTheirSlidersAndBoxes)
 TEST_F(DataSetScreenTest, ContinueQuestionPairsEachLabelWithItsValue)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
-    profile.mode = 1;
+    profile.mode = Mirabel::GameMode::Relax;
     profile.nextStage = 1;
     profile.nextLevel = 4;
     profile.score = 1234;

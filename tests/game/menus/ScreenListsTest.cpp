@@ -10,6 +10,7 @@
 #include "engine/gui/GUIScroll.h"
 #include "framework/HighScoresTable.h"
 #include "framework/StageRecord.h"
+#include "game/data/GameMode.h"
 #include "game/data/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
@@ -102,16 +103,18 @@ void PrintTo(const ScoreLine& line, std::ostream* out)
 TEST_F(DataSetScreenTest, HighScoresListBestFirstTheOlderOfEqualScoresAboveOneModeAtATime)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
-    profile.mode = 0;
+    using Mirabel::GameMode::Arcade;
+    using Mirabel::GameMode::Relax;
+    profile.mode = Arcade;
     TempFolder folder("corvellan-scores");
     GameFramework::HighScoresTable table(M().engine, 10, folder.Path());
-    table.AddScore(u"Ann", 0, 500);
-    table.AddScore(u"Fay", 1, 800);
-    table.AddScore(u"Bob", 0, 900);
-    const GameFramework::HighScoresTable::Row* entered = table.AddScore(u"Cid", 0, 500);
-    table.AddScore(u"Eve", 1, 300);
-    table.AddScore(u"Dee", 0, 700);
-    table.AddScore(u"Gil", 1, 800);
+    table.AddScore(u"Ann", Arcade, 500);
+    table.AddScore(u"Fay", Relax, 800);
+    table.AddScore(u"Bob", Arcade, 900);
+    const GameFramework::HighScoresTable::Row* entered = table.AddScore(u"Cid", Arcade, 500);
+    table.AddScore(u"Eve", Relax, 300);
+    table.AddScore(u"Dee", Arcade, 700);
+    table.AddScore(u"Gil", Relax, 800);
     auto& screen =
         Add(std::make_unique<Mirabel::GUIHighScoresWindow>(M().engine, M().profiles.get(), M().sounds.get(), &table,
                                                            M().gameData.get(), M().manager.get(), S().MenuParent()));

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
@@ -155,8 +156,8 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
             const Vector2 point = level.GetBoard()->PlacePoint(static_cast<std::uint32_t>(i));
             for (const Rgb& pixel : Patch(buffer, point, 8.0f))
             {
-                (places[i]->GetState() == 1 ? blockedSum : openSum) += Brightness(pixel);
-                ++(places[i]->GetState() == 1 ? blockedCount : openCount);
+                (places[i]->GetState() == Mirabel::PlaceState::Blocked ? blockedSum : openSum) += Brightness(pixel);
+                ++(places[i]->GetState() == Mirabel::PlaceState::Blocked ? blockedCount : openCount);
             }
         }
         if (blockedCount > 0)

@@ -9,6 +9,8 @@
 #include "framework/SoundController.h"
 #include "game/Game.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -104,7 +106,7 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
                std::int64_t open = -1;
                while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
                    for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
-                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == 0)
+                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == Mirabel::PlaceState::Normal)
                            open = piece->GetIndex();
                placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
                lost = scripts.Lose();
@@ -126,10 +128,10 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
         .Then(
             "main menu open after the offer", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
             [&] {
-                menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::Game::MenuChannel);
+                menuMusic = run.Game().soundController->GetChannelEntry(Mirabel::GameMusic::MenuChannel);
                 if (menuMusic != nullptr)
                     menuTrack = menuMusic->trackId;
-                menuMusicState = run.Game().soundController->GetMusicState(Mirabel::Game::MenuChannel);
+                menuMusicState = run.Game().soundController->GetMusicState(Mirabel::GameMusic::MenuChannel);
                 player.PressMainMenu(GUIMainMenuWindow::Exit);
             })
         .Then(
@@ -148,7 +150,7 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
     EXPECT_TRUE(placedOne);
     EXPECT_EQ(lost.states.back(), GameFramework::GameLogicBase::Lost);
     EXPECT_TRUE(relaxOffered);
-    EXPECT_EQ(menuTrack, Mirabel::Game::MenuTrack);
+    EXPECT_EQ(menuTrack, Mirabel::GameMusic::MenuTrack);
     EXPECT_EQ(menuMusicState, GameFramework::SoundController::Playing);
     // The game itself asks the shell for nothing: the program's entry makes
     // the one statistics request after the loader returns.
