@@ -79,7 +79,7 @@ GUIStartGameLogicWindow::~GUIStartGameLogicWindow()
     }
 }
 
-std::vector<GUIControl*> GUIStartGameLogicWindow::OwnControls() const
+std::array<GUIControl*, 3> GUIStartGameLogicWindow::OwnControls() const
 {
     return {mapControl.get(), startControl.get(), relaxControl.get()};
 }

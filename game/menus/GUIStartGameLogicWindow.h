@@ -70,7 +70,8 @@ public:
     OrvaneEngine::Color ownColor{1.0f, 1.0f, 1.0f, 0.0f};
 
 private:
-    std::vector<GUIControl*> OwnControls() const;
+    // An array, not a list on the heap: the map's every frame walks it.
+    std::array<GUIControl*, 3> OwnControls() const;
     void Labels();
 
     // The markers (GUIStartGameLogicWindowMap.cpp).

@@ -180,6 +180,18 @@ private:
     void ApplyTransformsAndLights();
     void SendLights();
     void ApplyRenderStates();
+    void ApplyBlend(bool blended);
+    // Whether blending the draw as asked could give a pixel other than the
+    // source's; false only where the result is the source bit for bit. Reads
+    // what the stages hold in GL now.
+    bool BlendChangesPixels(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,
+                            bool colored) const;
+    // Whether every fragment's alpha is exactly one (the primary colour's
+    // alpha through the stages' alpha combiners); false when not proven.
+    bool FragmentAlphaIsOne(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,
+                            bool colored) const;
+    bool PrimaryAlphaIsOne(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,
+                           bool colored) const;
     void ApplyColorSource(bool colored);
     bool ApplyStages(const std::uint8_t* base, std::int32_t stride, std::uint32_t uvOffset);
     void ApplyArrays(const std::uint8_t* base, std::int32_t stride, bool colored);

@@ -269,9 +269,9 @@ void DeviceState::ApplyTransformsAndLights()
     }
 }
 
-void DeviceState::ApplyRenderStates()
+void DeviceState::ApplyBlend(bool blended)
 {
-    const int blend = states.alphaBlend != 0 ? 1 : 0;
+    const int blend = blended ? 1 : 0;
     if (blend != applied.blend)
         SetGlCapability(GL_BLEND, blend != 0);
     applied.blend = blend;
@@ -284,7 +284,10 @@ void DeviceState::ApplyRenderStates()
         applied.sourceBlend = source;
         applied.destinationBlend = destination;
     }
+}
 
+void DeviceState::ApplyRenderStates()
+{
     const int depthTest = states.zEnable != 0 && targetDepth ? 1 : 0;
     if (depthTest != applied.depthTest)
         SetGlCapability(GL_DEPTH_TEST, depthTest != 0);
@@ -464,12 +467,16 @@ HRESULT DeviceState::Draw(std::uint32_t primitiveType, std::uint32_t fvf, const 
     ApplyTransformsAndLights();
     ApplyColorSource(isColored);
     const bool texturesReady = ApplyStages(base, stride, isColored ? 28 : 24);
+    // Known only once the stages hold their textures, uploaded.
+    const bool blended = states.alphaBlend != 0 && (!texturesReady || IsBlendingEveryDraw() ||
+                                                    BlendChangesPixels(base, stride, vertexCount, isColored));
+    ApplyBlend(blended);
     ApplyArrays(base, stride, isColored);
     context.Gl().drawRangeElements(primitiveType == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
                                    vertexCount - 1, static_cast<GLsizei>(indexCount),
                                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
     CountGlCalls();
-    RecordDraw(DrawRecord{primitiveType, fvf, vertexCount, indexCount, indexSize});
+    RecordDraw(DrawRecord{primitiveType, fvf, vertexCount, indexCount, indexSize, blended});
     const GLenum error = glGetError();
     if (error == GL_OUT_OF_MEMORY)
         return DDERR_OUTOFMEMORY;

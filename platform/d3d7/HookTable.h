@@ -22,6 +22,8 @@ struct DrawRecord
     std::uint32_t vertexCount = 0;
     std::uint32_t indexCount = 0;
     std::uint32_t indexSize = 0;
+    // Whether GL blended the draw.
+    bool blended = false;
 };
 
 // Every entry is set.
@@ -37,6 +39,9 @@ struct HookTable
     std::optional<MachineDescription> (*machine)();
     void (*recordDraw)(const DrawRecord& record);
     void (*countGlCalls)(std::uint32_t count);
+    // True while a test wants every draw blended as asked, even where the
+    // blend could not change a pixel (the picture to compare with).
+    bool (*blendEveryDraw)();
 };
 
 inline constinit std::atomic<const HookTable*> hookTable{nullptr};
@@ -74,6 +79,12 @@ inline std::optional<MachineDescription> GetInjectedMachine()
 {
     const HookTable* hooks = Hooks();
     return hooks != nullptr ? hooks->machine() : std::nullopt;
+}
+
+inline bool IsBlendingEveryDraw()
+{
+    const HookTable* hooks = Hooks();
+    return hooks != nullptr && hooks->blendEveryDraw();
 }
 
 inline void RecordDraw(const DrawRecord& record)

@@ -8,6 +8,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace d3d7::detail
 {
@@ -53,6 +54,50 @@ private:
     GLint alignment = 4;
     GLint rowLength = 0;
 };
+
+// Whether every texel of a level has an alpha of exactly one, read as GL
+// reads the memory: the formats without alpha always have.
+bool AllTexelsOpaque(const TextureUpload& upload, const TextureLevel& level, const std::uint8_t* bytes)
+{
+    if (upload.internalFormat != GL_RGBA8)
+        return true;
+    const std::size_t rowBytes = std::size_t{level.width} * upload.bytesPerPixel;
+    for (std::uint32_t y = 0; y < level.height; ++y)
+    {
+        const std::uint8_t* row = bytes + static_cast<std::size_t>(level.pitch) * y;
+        if (upload.type == GL_UNSIGNED_BYTE)
+        {
+            // B, G, R, A in memory; the texels are and-ed a word at a time.
+            std::uint32_t all = ~std::uint32_t{0};
+            for (std::size_t x = 0; x < rowBytes; x += 4)
+            {
+                std::uint32_t texel = 0;
+                std::memcpy(&texel, row + x, 4);
+                all &= texel;
+            }
+            std::uint8_t channels[4];
+            std::memcpy(channels, &all, 4);
+            if (channels[3] != 0xFF)
+                return false;
+            continue;
+        }
+        const std::uint16_t mask = upload.type == GL_UNSIGNED_SHORT_1_5_5_5_REV   ? 0x8000
+                                   : upload.type == GL_UNSIGNED_SHORT_4_4_4_4_REV ? 0xF000
+                                                                                  : 0;
+        if (mask == 0)
+            return false;
+        std::uint16_t alpha = mask;
+        for (std::size_t x = 0; x < rowBytes; x += 2)
+        {
+            std::uint16_t word = 0;
+            std::memcpy(&word, row + x, 2);
+            alpha &= word;
+        }
+        if (alpha != mask)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -277,15 +322,19 @@ bool TextureChain::Upload()
     while (glGetError() != GL_NO_ERROR)
     {
     }
+    // Decided on the very bytes GL takes, so that it holds until the next upload.
+    bool allOpaque = true;
     {
         const LevelRows rows(GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, upload.bytesPerPixel);
         for (std::size_t index = 0; index < levels.size(); ++index)
         {
             TextureLevel& level = levels[index];
             rows.Use(level);
+            const std::uint8_t* bytes = level.BytesToRead();
+            allOpaque = allOpaque && AllTexelsOpaque(upload, level, bytes);
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(upload.internalFormat),
                          static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height), 0, upload.format,
-                         upload.type, level.BytesToRead());
+                         upload.type, bytes);
         }
     }
     // Without this a mip filter on a texture without its lower levels samples nothing.
@@ -293,7 +342,10 @@ bool TextureChain::Upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
     ++GetCounters().textureUploads;
-    return glGetError() == GL_NO_ERROR;
+    const bool uploaded = glGetError() == GL_NO_ERROR;
+    // A refused picture leaves GL's texture unknown.
+    opaque = uploaded && allOpaque;
+    return uploaded;
 }
 
 void TextureChain::SetSampler(const SamplerParameters& wanted)

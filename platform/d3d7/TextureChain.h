@@ -109,6 +109,9 @@ public:
     bool Preload();
     // Whether GL holds the texture's current picture, so a draw uploads nothing.
     bool IsInGl() const;
+    // GL thread, after a Bind that succeeded: whether every texel of every
+    // level GL holds has an alpha of exactly one (a format without alpha has).
+    bool IsOpaque() const { return opaque; }
     // What the bound texture samples with; set only what differs.
     void SetSampler(const SamplerParameters& wanted);
 
@@ -134,6 +137,8 @@ private:
     unsigned name = 0;
     std::uint64_t generation = 0;
     SamplerParameters sampler;
+    // Of the pictures last uploaded; GL thread only.
+    bool opaque = false;
 };
 
 } // namespace d3d7::detail

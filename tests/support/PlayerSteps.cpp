@@ -71,7 +71,7 @@ void PlayerSteps::FirstStart(const std::string& name, std::function<void()> atMa
             "main menu open", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); }, std::move(atMainMenu));
 }
 
-void PlayerSteps::StartFromMainMenu()
+void PlayerSteps::StartFromMainMenu(std::function<void()> atMap)
 {
     run.Then(
            "main menu open for START", [this] { return ExposedGame::IsSettled(Game().mainMenuWindow); },
@@ -85,13 +85,18 @@ void PlayerSteps::StartFromMainMenu()
                 introductionSeen = true;
                 Click(*Game().introductionWindow->continueControl);
             });
-    StartOnMap("map open for its start");
+    StartOnMap("map open for its start", std::move(atMap));
 }
 
-void PlayerSteps::StartOnMap(const std::string& name)
+void PlayerSteps::StartOnMap(const std::string& name, std::function<void()> atMap)
 {
     run.Then(
-        name, [this] { return MapWaits(); }, [this] { Click(*Map().startControl); });
+        name, [this] { return MapWaits(); },
+        [this, atMap = std::move(atMap)] {
+            if (atMap)
+                atMap();
+            Click(*Map().startControl);
+        });
 }
 
 void PlayerSteps::PlayFromMap(const std::string& name, const std::u16string& title, std::uint32_t made,

@@ -46,10 +46,11 @@ public:
     // The welcome screen takes the name and ENTER; the main menu opens,
     // where `atMainMenu` acts.
     void FirstStart(const std::string& name, std::function<void()> atMainMenu = {});
-    // The main menu's START, the introduction when it comes, the map's start.
-    void StartFromMainMenu();
-    // The map open with its start button, then pressed.
-    void StartOnMap(const std::string& name);
+    // The main menu's START, the introduction when it comes, the map's start
+    // (`atMap` acts first, while the map waits for it).
+    void StartFromMainMenu(std::function<void()> atMap = {});
+    // The map open with its start button, then pressed (after `atMap`).
+    void StartOnMap(const std::string& name, std::function<void()> atMap = {});
     // The level with that title (any when empty), the game's `made`th level
     // made in this run, shown, pressing the map's start whenever the map
     // waits for it (the map asks for some levels by itself) and passing the

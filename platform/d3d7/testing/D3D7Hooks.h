@@ -77,10 +77,17 @@ struct DrawRecord
     std::uint32_t indexSize = 0;
     // Draws since the last ResetAll.
     std::uint32_t draws = 0;
+    // Whether GL blended it.
+    bool blended = false;
 };
 DrawRecord GetLastDraw();
 
-// Machine, failures, loss and counters back to their start (live object
+// With `every`, each draw asked to blend is blended, even where the device
+// would leave out a blend that cannot change a pixel: the picture the
+// program would get without that saving, to compare with.
+void BlendEveryDraw(bool every);
+
+// Machine, failures, loss, the blending of every draw and counters back to their start (live object
 // and GL texture counts are kept: they describe objects that still exist).
 void ResetAll();
 

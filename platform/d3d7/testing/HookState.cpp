@@ -34,9 +34,10 @@ struct State
     std::atomic<bool> lost{false};
     HRESULT lossResult = DD_OK;
     std::optional<MachineDescription> machine;
-    std::atomic<std::uint32_t> lastDraw[5] = {};
+    std::atomic<std::uint32_t> lastDraw[6] = {};
     std::atomic<std::uint32_t> draws{0};
     std::atomic<std::uint64_t> glCalls{0};
+    std::atomic<bool> blendEveryDraw{false};
 };
 
 State& GetState()
@@ -53,9 +54,9 @@ namespace
 void RecordDraw(const detail::DrawRecord& record)
 {
     State& state = GetState();
-    const std::uint32_t fields[5] = {record.primitiveType, record.fvf, record.vertexCount, record.indexCount,
-                                     record.indexSize};
-    for (int i = 0; i < 5; ++i)
+    const std::uint32_t fields[6] = {record.primitiveType, record.fvf,       record.vertexCount,
+                                     record.indexCount,    record.indexSize, record.blended ? 1u : 0u};
+    for (int i = 0; i < 6; ++i)
         state.lastDraw[i].store(fields[i], std::memory_order_relaxed);
     state.draws.fetch_add(1, std::memory_order_relaxed);
 }
@@ -119,6 +120,11 @@ void CountGlCalls(std::uint32_t count)
     GetState().glCalls.fetch_add(count, std::memory_order_relaxed);
 }
 
+bool BlendEveryDraw()
+{
+    return GetState().blendEveryDraw.load(std::memory_order_relaxed);
+}
+
 constexpr detail::HookTable table{
     .takeFailure = TakeInjectedFailure,
     .surfacesLost = SurfacesLost,
@@ -127,6 +133,7 @@ constexpr detail::HookTable table{
     .machine = InjectedMachine,
     .recordDraw = RecordDraw,
     .countGlCalls = CountGlCalls,
+    .blendEveryDraw = BlendEveryDraw,
 };
 
 // Runs before main in every program that links the hook library.
@@ -254,8 +261,13 @@ std::uint64_t GetGlCallCount()
 DrawRecord GetLastDraw()
 {
     const State& state = GetState();
-    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2],
-                      state.lastDraw[3], state.lastDraw[4], state.draws};
+    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2],     state.lastDraw[3],
+                      state.lastDraw[4], state.draws,       state.lastDraw[5] != 0};
+}
+
+void BlendEveryDraw(bool every)
+{
+    GetState().blendEveryDraw = every;
 }
 
 void ResetAll()
@@ -273,6 +285,7 @@ void ResetAll()
         field = 0;
     state.draws = 0;
     state.glCalls = 0;
+    state.blendEveryDraw = false;
 }
 
 } // namespace testing

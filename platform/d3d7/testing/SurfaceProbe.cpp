@@ -7,6 +7,8 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
+
 namespace d3d7::testing
 {
 namespace
@@ -46,6 +48,27 @@ ColorSample ReadColor(IDirectDrawSurface7* surface, std::uint32_t x, std::uint32
     glReadPixels(static_cast<GLint>(x), glY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     Unbind();
     return ColorSample{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::vector<std::uint8_t> ReadColors(IDirectDrawSurface7* surface)
+{
+    GLint glY = 0;
+    if (!BindForRead(surface, 0, glY))
+        return {};
+    const DDSURFACEDESC2& desc = surface->GetDesc();
+    const std::size_t rowBytes = std::size_t{desc.width} * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * desc.height);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    Unbind();
+    std::vector<std::uint8_t> rows(bottomUp.size());
+    for (std::uint32_t y = 0; y < desc.height; ++y)
+        std::copy_n(bottomUp.data() + rowBytes * (desc.height - 1 - y), rowBytes, rows.data() + rowBytes * y);
+    return rows;
 }
 
 float ReadDepth(IDirectDrawSurface7* surface, std::uint32_t x, std::uint32_t y)

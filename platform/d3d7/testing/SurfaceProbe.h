@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace d3d7
 {
@@ -23,6 +24,8 @@ struct ColorSample
 // straight from GL; main thread only. A surface without GL storage, or
 // without a depth surface for the depth reads, gives zeros.
 ColorSample ReadColor(IDirectDrawSurface7* surface, std::uint32_t x, std::uint32_t y);
+// Every pixel, R, G, B, A, rows from the top; empty when it cannot be read.
+std::vector<std::uint8_t> ReadColors(IDirectDrawSurface7* surface);
 float ReadDepth(IDirectDrawSurface7* surface, std::uint32_t x, std::uint32_t y);
 std::uint32_t ReadStencil(IDirectDrawSurface7* surface, std::uint32_t x, std::uint32_t y);
 

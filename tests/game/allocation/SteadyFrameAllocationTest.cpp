@@ -1,12 +1,20 @@
 // A steady frame of the real game on the built data set allocates nothing
 // from the heap and writes nothing to the log: the main menu once it has
-// settled, and a level being played once its panel is up. Counted through the replaced operator new over whole
+// settled, the stage map waiting for its start, a level being played once its
+// panel is up, and the map's totem game waiting for its first turn. Counted
+// through the replaced operator new over whole
 // frames at the game's usual steps; a frame that allocates churns the heap
 // sixty times a second for as long as the screen stays open. How much of a
 // music stream a frame finds played follows the sound device's own clock,
-// so a list sized by it must have its room before the first frame.
+// so a list sized by it must have its room before the first frame. The game
+// is cut to stages of one level each, so that winning the first level brings
+// the totem game.
+#include "game/level/MiniGame.h"
+#include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
+#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/LevelScripts.h"
 #include "tests/support/PlayerSteps.h"
 #include "tests/support/TestGameFolders.h"
 #include "tests/support/allocation/AllocationCount.h"
@@ -75,29 +83,44 @@ std::string CountSteadyFrames(GameRun& run, const TestGameFolders& folders)
     return report;
 }
 
-TEST(SteadyFrameAllocationTest, MainMenuAndLevelFramesAllocateNothing)
+TEST(SteadyFrameAllocationTest, MenuMapLevelAndTotemFramesAllocateNothing)
 {
     TestGameFolders folders(false);
-    ASSERT_TRUE(folders.WriteUserRegistry(
-        "InstallPath=" + std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string() + "\n"));
+    ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    GameRun run(280s);
+    GameRun run(400s);
     PlayerSteps player(run);
     std::string menu = "not reached";
+    std::string map = "not reached";
     std::string level = "not reached";
+    std::string totem = "not reached";
+    LevelRun won;
 
     player.FirstStart("Ann", [&] { menu = CountSteadyFrames(run, folders); });
-    player.StartFromMainMenu();
+    player.StartFromMainMenu([&] { map = CountSteadyFrames(run, folders); });
     player.PassTutorial();
-    player.WaitForLevel(u"", [&] {
-        level = CountSteadyFrames(run, folders);
-        win32::testing::PushQuit();
-    });
+    player.WaitForLevel(u"1-1", [&] { level = CountSteadyFrames(run, folders); });
+    player.WinLevel(won);
+    player.ContinueAfterLevel();
+    run.Then(
+        "totem game waiting for its first turn",
+        [&] {
+            if (!ExposedGame::IsSettled(player.Game().startGameLogicWindow) || !player.Map().miniGame)
+                return false;
+            const Mirabel::MiniGame& game = *player.Map().miniGame;
+            return game.running && !game.completed && !game.solved;
+        },
+        [&] {
+            totem = CountSteadyFrames(run, folders);
+            win32::testing::PushQuit();
+        });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
     EXPECT_EQ(menu, "") << "main menu";
+    EXPECT_EQ(map, "") << "stage map";
     EXPECT_EQ(level, "") << "level";
+    EXPECT_EQ(totem, "") << "totem game";
 }
 
 } // namespace
