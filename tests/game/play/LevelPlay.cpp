@@ -105,6 +105,12 @@ float TrainWatch::Speed(float from, float to) const
     return (last->distance - first->distance) / (last->seconds - first->seconds);
 }
 
+float ArcadePace(float r)
+{
+    const auto unit = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
+    return 8.0f + 10.0f * unit(r) + 10.0f * unit(r - 0.8f) + 12.0f * unit(r - 0.6f);
+}
+
 struct LevelPlayTest::SoundCount
 {
     LevelSoundStarts starts;
@@ -331,6 +337,45 @@ bool LevelPlayTest::Place(std::uint32_t index, float seconds)
     Step();
     Click();
     return Carried() == nullptr && !Piece(index).IsVisible();
+}
+
+bool LevelPlayTest::Free(const Mirabel::PuzzleElement& piece) const
+{
+    const std::uint32_t index = piece.GetIndex();
+    const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
+    return index != spare && Board().GetPlaces()[index]->GetState() == 0 &&
+           level->Logic().GetBonuses()->FindBonus(index) == nullptr && OffObstacle(piece.GetPosition());
+}
+
+std::int64_t LevelPlayTest::HindmostFree(const Mirabel::PuzzleElement* besides) const
+{
+    for (const Mirabel::PuzzleElement* piece : Track().GetTrainPieces())
+    {
+        if (piece != besides && Free(*piece))
+            return piece->GetIndex();
+    }
+    return -1;
+}
+
+std::int64_t LevelPlayTest::ForemostFree() const
+{
+    const auto& train = Track().GetTrainPieces();
+    for (std::size_t i = train.size(); i-- > 0;)
+    {
+        if (Free(*train[i]))
+            return train[i]->GetIndex();
+    }
+    return -1;
+}
+
+float LevelPlayTest::Pace(float& share)
+{
+    const Mirabel::PuzzleElement& front = *Track().GetTrainPieces().back();
+    Watch(front);
+    Wait(0.5f);
+    share = Track().GetFreeRatio();
+    Wait(0.5f);
+    return watch.Speed(0.0f, 1.0f);
 }
 
 void LevelPlayTest::GiveBonus(std::uint32_t index, std::uint32_t type)

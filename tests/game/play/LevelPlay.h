@@ -61,6 +61,11 @@ struct TrainWatch
     float Speed(float from, float to) const;
 };
 
+// The arcade train's pace, rush and fast-forward aside, at a free share r of
+// the track: 8, then 10 r, 10 (r - 0.8) and 12 (r - 0.6), each share
+// counted from 0 to 1.
+float ArcadePace(float r);
+
 class LevelPlayTest : public ::testing::Test
 {
 protected:
@@ -110,6 +115,14 @@ protected:
     void RightClick();
     // Takes the piece and drops it on its place.
     bool Place(std::uint32_t index, float seconds = 30.0f);
+    // The hindmost riding piece a press reaches, of a normal place, without
+    // a bonus, and neither the spare piece nor `besides`; -1 when none.
+    std::int64_t HindmostFree(const Mirabel::PuzzleElement* besides = nullptr) const;
+    // The same, foremost.
+    std::int64_t ForemostFree() const;
+    // The train's front piece over the next second: its pace, and the free
+    // share of the track halfway through.
+    float Pace(float& share);
 
     // A bonus of that type on the piece, drawn by the level's own bonus
     // manager: draws go to the spare piece (the last of the supply) until one
@@ -129,6 +142,8 @@ protected:
     std::function<void()> afterFrame;
 
 private:
+    bool Free(const Mirabel::PuzzleElement& piece) const;
+
     static std::unique_ptr<LevelHarness> level;
     std::unique_ptr<LevelScripts> scripts;
     const FrameSteps* steps = nullptr;
