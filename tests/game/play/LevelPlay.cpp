@@ -13,6 +13,7 @@
 #include "tests/support/LevelSoundStarts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -46,6 +47,12 @@ const FrameSteps& At30()
 const FrameSteps& Irregular()
 {
     static const FrameSteps steps{"irregular", {17, 40, 9, 33, 16, 61, 25, 17, 3, 33}};
+    return steps;
+}
+
+const FrameSteps& Slow()
+{
+    static const FrameSteps steps{"slow, irregular", {100, 67, 83, 100, 50}};
     return steps;
 }
 
@@ -276,14 +283,22 @@ bool LevelPlayTest::Take(std::uint32_t index, float seconds)
 {
     Mirabel::PuzzleElement& piece = Piece(index);
     const float end = now + seconds;
+    Vector2 last = piece.GetPosition();
     while (now < end)
     {
-        if (Riding(piece) && OffObstacle(piece.GetPosition()))
+        // A press lands a frame later: on a piece that moves less than a
+        // quarter of its size a frame.
+        const Vector2 at = piece.GetPosition();
+        const bool steady = std::hypot(at.x - last.x, at.y - last.y) < 10.0f;
+        last = at;
+        if (Riding(piece) && steady && OffObstacle(at))
         {
-            scripts->Mouse().MoveTo(piece.GetPosition());
+            scripts->Mouse().MoveTo(at);
             Click();
             if (Carried() == &piece)
                 return true;
+            if (Carried() != nullptr)
+                RightClick();
         }
         else
         {

@@ -38,6 +38,8 @@ struct FrameSteps
 const FrameSteps& At60();
 const FrameSteps& At30();
 const FrameSteps& Irregular();
+// A slow machine's irregular steps, up to the 0.1 s the engine allows.
+const FrameSteps& Slow();
 
 // How one piece rode the track from a moment on: its distance each frame.
 struct TrainWatch
