@@ -73,6 +73,7 @@ TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
         SkipIntroduction();
         ASSERT_TRUE(Take(piece, 5.0f));
         Aim();
+        Step();
         const float taken = Now();
         // Held over its place until the track has filled that far.
         const float margin = 0.01f;

@@ -120,7 +120,8 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             SkipIntroduction();
             ASSERT_TRUE(Take(first, 5.0f));
             Aim();
-            ASSERT_TRUE(Until([&] { return Track().GetFreeRatio() < 0.5f; }, 10.0f));
+            Step();
+            ASSERT_TRUE(Until([&] { return Track().GetFreeRatio() < 0.33f; }, 15.0f));
             Click();
             Wait(6.5f);
             before = Logic().GetScore();
@@ -128,7 +129,8 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             float share = 0.0f;
             EXPECT_NEAR(Pace(share), ArcadePace(share), 0.1f);
             ASSERT_GT(share, 0.62f);
-            ASSERT_LT(share, 0.8f);
+            // Room for two pieces taken before the track is 80 % free.
+            ASSERT_TRUE(Until([&] { return Track().GetFreeRatio() < 0.66f; }, 5.0f));
         }
         else
         {

@@ -197,6 +197,12 @@ void LevelPlayTest::Step()
     scripts->Step(ms[nextStep++ % ms.size()]);
 }
 
+void LevelPlayTest::SetSteps(const FrameSteps& frameSteps)
+{
+    steps = &frameSteps;
+    nextStep = 0;
+}
+
 bool LevelPlayTest::Until(const std::function<bool()>& done, float seconds)
 {
     const float end = now + seconds;
@@ -354,12 +360,33 @@ bool LevelPlayTest::Place(std::uint32_t index, float seconds)
     return Carried() == nullptr && !Piece(index).IsVisible();
 }
 
-bool LevelPlayTest::Free(const Mirabel::PuzzleElement& piece) const
+bool LevelPlayTest::Free(const Mirabel::PuzzleElement& piece, bool any) const
 {
     const std::uint32_t index = piece.GetIndex();
     const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
-    return index != spare && Board().GetPlaces()[index]->GetState() == 0 &&
-           level->Logic().GetBonuses()->FindBonus(index) == nullptr && OffObstacle(piece.GetPosition());
+    return (any || (index != spare && level->Logic().GetBonuses()->FindBonus(index) == nullptr)) &&
+           Board().GetPlaces()[index]->GetState() == 0 && OffObstacle(piece.GetPosition());
+}
+
+bool LevelPlayTest::PlaceAll(float seconds)
+{
+    const float end = now + seconds;
+    while (!Board().AreAllPlaced() && now < end)
+    {
+        const std::int64_t index = ForemostFree(true);
+        if (index < 0)
+        {
+            Step();
+            continue;
+        }
+        if (!Place(static_cast<std::uint32_t>(index), 2.0f) && Carried() != nullptr)
+        {
+            // A magnet glides it in by itself.
+            Aim();
+            Until([&] { return Carried() == nullptr; }, 1.5f);
+        }
+    }
+    return Board().AreAllPlaced();
 }
 
 std::int64_t LevelPlayTest::HindmostFree(const Mirabel::PuzzleElement* besides) const
@@ -372,12 +399,12 @@ std::int64_t LevelPlayTest::HindmostFree(const Mirabel::PuzzleElement* besides) 
     return -1;
 }
 
-std::int64_t LevelPlayTest::ForemostFree() const
+std::int64_t LevelPlayTest::ForemostFree(bool any) const
 {
     const auto& train = Track().GetTrainPieces();
     for (std::size_t i = train.size(); i-- > 0;)
     {
-        if (Free(*train[i]))
+        if (Free(*train[i], any))
             return train[i]->GetIndex();
     }
     return -1;

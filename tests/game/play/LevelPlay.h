@@ -80,6 +80,8 @@ protected:
     void Start(bool relax, const FrameSteps& steps);
     // One frame at the next step.
     void Step();
+    // The steps from now on.
+    void SetSteps(const FrameSteps& steps);
     // Frames until `done` holds; false when `seconds` of level time passed first.
     bool Until(const std::function<bool()>& done, float seconds);
     void Wait(float seconds);
@@ -117,11 +119,14 @@ protected:
     void RightClick();
     // Takes the piece and drops it on its place.
     bool Place(std::uint32_t index, float seconds = 30.0f);
+    // Every piece as it comes, the one nearest the hole first, a blocked one
+    // once it has opened; false when not all were placed in time.
+    bool PlaceAll(float seconds);
     // The hindmost riding piece a press reaches, of a normal place, without
     // a bonus, and neither the spare piece nor `besides`; -1 when none.
     std::int64_t HindmostFree(const Mirabel::PuzzleElement* besides = nullptr) const;
-    // The same, foremost.
-    std::int64_t ForemostFree() const;
+    // The same, foremost; with `any`, the spare piece and those with a bonus too.
+    std::int64_t ForemostFree(bool any = false) const;
     // The train's front piece over the next second: its pace, and the free
     // share of the track halfway through.
     float Pace(float& share);
@@ -144,7 +149,7 @@ protected:
     std::function<void()> afterFrame;
 
 private:
-    bool Free(const Mirabel::PuzzleElement& piece) const;
+    bool Free(const Mirabel::PuzzleElement& piece, bool any = false) const;
 
     static std::unique_ptr<LevelHarness> level;
     std::unique_ptr<LevelScripts> scripts;

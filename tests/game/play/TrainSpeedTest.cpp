@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -135,7 +134,6 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
         Start(row.relax, row.steps());
         const float seen = row.seen();
         EXPECT_NEAR(seen, row.expected(), row.tolerance);
-        std::printf("ROW %s %s seen %.4f expected %.4f\n", row.name, row.steps().name, seen, row.expected());
     }
 }
 
