@@ -2,6 +2,11 @@
 // points and the bonus's name in the floating text, its sound, and what the
 // train does next (roll back, stand braked for a time that depends on how
 // empty the track was, or run on).
+#include "engine/gui/GUIWindow.h"
+#include "engine/render/Model.h"
+#include "engine/render/VertexBuffer.h"
+#include "game/level/Bonus.h"
+#include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GameLogic.h"
 #include "game/level/LevelSounds.h"
@@ -10,6 +15,7 @@
 #include "game/level/PuzzleElement.h"
 #include "tests/game/play/LevelPlay.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -19,6 +25,17 @@ namespace
 {
 
 namespace sound = Mirabel::LevelSound;
+
+float SymbolAlpha(const Mirabel::Bonus& bonus)
+{
+    return bonus.GetWindow()->model->GetVertexBuffer()->GetColor(0).a;
+}
+
+float SymbolWidth(const Mirabel::Bonus& bonus)
+{
+    const OrvaneEngine::BoundingVolume& box = bonus.GetWindow()->model->boundingVolume;
+    return box.worldMax.x - box.worldMin.x;
+}
 
 struct BonusEffectRow
 {
@@ -74,24 +91,48 @@ TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
         ASSERT_TRUE(Take(piece, 5.0f));
         Aim();
         Step();
-        const float taken = Now();
         // Held over its place until the track has filled that far.
+        Idle(row.settle);
         const float margin = 0.01f;
         ASSERT_TRUE(Until(
             [&] {
                 const float r = Track().GetFreeRatio();
-                return Now() - taken >= row.settle && r > row.low + margin && r <= row.high - margin;
+                return r > row.low + margin && r <= row.high - margin;
             },
             15.0f));
         const std::vector<std::u16string> before = Texts();
+        // Its symbol, collected, grows to 1.5 times its size as it fades out
+        // in a second.
+        const Mirabel::Bonus* symbol = Logic().GetBonuses()->FindBonus(piece);
+        ASSERT_NE(symbol, nullptr);
+        const float width = SymbolWidth(*symbol);
+        const float pressFrom = Now();
+        float vanishing = -1.0f;
+        float gone = -1.0f;
+        afterFrame = [&] {
+            const auto& alive = Logic().GetBonuses()->GetBonuses();
+            const float t = Now() - pressFrom;
+            if (gone < 0.0f && std::find(alive.begin(), alive.end(), symbol) == alive.end())
+                gone = t;
+            else if (vanishing < 0.0f && gone < 0.0f && t >= 0.5f)
+            {
+                vanishing = t;
+                EXPECT_NEAR(SymbolAlpha(*symbol), 1.0f - t, 0.004f);
+                EXPECT_NEAR(SymbolWidth(*symbol) / width, 1.0f + 0.5f * t, 0.002f);
+            }
+        };
         Press(true);
         Step();
         ASSERT_FALSE(Track().GetTrainPieces().empty());
         Watch(*Track().GetTrainPieces().back());
         Press(false);
         ASSERT_EQ(Carried(), nullptr) << "placed";
-        Wait(row.watchSeconds);
+        WaitAround(row.watchSeconds, row.standsUntil.value_or(0.0f));
 
+        afterFrame = nullptr;
+        EXPECT_GE(vanishing, 0.5f);
+        EXPECT_GE(gone, 0.999f);
+        EXPECT_LE(gone, 1.062f);
         ASSERT_EQ(Texts().size(), before.size() + 1);
         EXPECT_EQ(Texts().back(), row.text);
         EXPECT_EQ(Logic().GetScore(), 350u);

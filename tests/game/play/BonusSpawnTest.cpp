@@ -25,7 +25,7 @@ namespace
 
 namespace sound = Mirabel::LevelSound;
 
-float SymbolAlpha(const Mirabel::Bonus& bonus)
+float ComingSymbolAlpha(const Mirabel::Bonus& bonus)
 {
     const OrvaneEngine::Model* model = bonus.GetWindow()->model;
     return model == nullptr ? -1.0f : model->GetVertexBuffer()->GetColor(0).a;
@@ -107,7 +107,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
                 if (!alive)
                     firstGone = Now() - spawns.front().at;
                 else if (alphaHalfway < 0.0f && Now() - spawns.front().at >= 0.5f)
-                    alphaHalfway = SymbolAlpha(*first) - (Now() - spawns.front().at);
+                    alphaHalfway = ComingSymbolAlpha(*first) - (Now() - spawns.front().at);
             }
             if (SoundStarts(sound::PathWarning) > warned)
             {

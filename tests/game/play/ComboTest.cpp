@@ -111,7 +111,7 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
         {
             // The train fills the relax track to its end, and its rush of
             // 1350 has gone after 7 s.
-            Wait(row.closesUp ? 7.5f : 2.0f);
+            Idle(row.closesUp ? 7.5f : 2.0f);
         }
         else if (row.afterRollBack)
         {
@@ -121,22 +121,22 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             ASSERT_TRUE(Take(first, 5.0f));
             Aim();
             Step();
-            ASSERT_TRUE(Until([&] { return Track().GetFreeRatio() < 0.33f; }, 15.0f));
+            ASSERT_TRUE(IdleUntil([&] { return Track().GetFreeRatio() < 0.33f; }, 15.0f));
             Click();
-            Wait(6.5f);
+            Idle(6.5f);
             before = Logic().GetScore();
             // Back at its pace, now with the 12 (r - 0.6) term.
             float share = 0.0f;
             EXPECT_NEAR(Pace(share), ArcadePace(share), 0.1f);
             ASSERT_GT(share, 0.62f);
             // Room for two pieces taken before the track is 80 % free.
-            ASSERT_TRUE(Until([&] { return Track().GetFreeRatio() < 0.66f; }, 5.0f));
+            ASSERT_TRUE(IdleUntil([&] { return Track().GetFreeRatio() < 0.66f; }, 5.0f));
         }
         else
         {
             SkipIntroduction();
             ASSERT_TRUE(
-                Until([&] { return Track().GetTrainPieces().size() > 2 && Track().GetFreeRatio() < 0.5f; }, 10.0f));
+                IdleUntil([&] { return Track().GetTrainPieces().size() > 2 && Track().GetFreeRatio() < 0.5f; }, 10.0f));
         }
         const std::size_t textsBefore = Texts().size();
         ASSERT_FALSE(Track().GetTrainPieces().empty());
@@ -163,7 +163,7 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
         }
         if (row.closesUp)
             Watch(*Track().GetTrainPieces().front());
-        Wait(row.standsFor.value_or(1.0f) + 0.3f);
+        WaitAround(row.standsFor.value_or(1.0f) + 0.3f, row.standsFor.value_or(0.0f));
 
         // A blocked place the placements opened shows its own "+350", out of the count.
         std::vector<std::u16string> texts;

@@ -222,6 +222,31 @@ void LevelPlayTest::Wait(float seconds)
         Step();
 }
 
+bool LevelPlayTest::IdleUntil(const std::function<bool()>& done, float seconds)
+{
+    const FrameSteps* played = steps;
+    const std::size_t next = nextStep;
+    SetSteps(Slow());
+    const bool reached = Until(done, seconds);
+    steps = played;
+    nextStep = next;
+    return reached;
+}
+
+void LevelPlayTest::Idle(float seconds)
+{
+    const float end = now + seconds;
+    IdleUntil([&] { return now + 0.0005f >= end; }, seconds + 1.0f);
+}
+
+void LevelPlayTest::WaitAround(float seconds, float around)
+{
+    const float from = now;
+    Wait(std::min(1.0f, seconds));
+    Idle(std::max(around - 0.4f - (now - from), 0.0f));
+    Wait(std::max(seconds - (now - from), 0.0f));
+}
+
 void LevelPlayTest::SkipIntroduction()
 {
     while (!Track().IsIntroductionDone() && now < 10.0f)

@@ -85,6 +85,12 @@ protected:
     // Frames until `done` holds; false when `seconds` of level time passed first.
     bool Until(const std::function<bool()>& done, float seconds);
     void Wait(float seconds);
+    // The same at Slow steps, for waits where nothing is watched.
+    bool IdleUntil(const std::function<bool()>& done, float seconds);
+    void Idle(float seconds);
+    // `seconds` in all, at Slow steps from 1 s on until 0.4 s before
+    // `around`: a train standing still until then has nothing to show.
+    void WaitAround(float seconds, float around);
     // Frames of 0.1 s until the arcade introduction is over (a slow machine's step).
     void SkipIntroduction();
     // Level seconds since Start.

@@ -92,7 +92,7 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
         {"arcade pace", false, At30,
          [&] {
              SkipIntroduction();
-             Wait(5.5f);
+             Idle(5.5f);
              return Pace(share);
          },
          [&] { return ArcadePace(share); }, 0.1f},
@@ -101,7 +101,7 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
         {"pause", false, Irregular,
          [&] {
              SkipIntroduction();
-             Wait(5.5f);
+             Idle(5.5f);
              clockBefore = Logic().GetElapsedTime();
              Logic().SetPaused(true);
              const float from = Now();
@@ -118,7 +118,7 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
         {"resume", false, At60,
          [&] {
              SkipIntroduction();
-             Wait(5.5f);
+             Idle(5.5f);
              Logic().SetPaused(true);
              Wait(1.0f);
              Logic().SetPaused(false);
