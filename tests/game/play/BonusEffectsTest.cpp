@@ -81,9 +81,7 @@ const BonusEffectRow BonusEffectRows[] = {
 
 TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
 {
-    for (const BonusEffectRow& row : BonusEffectRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const BonusEffectRow& row) {
         Start(false, row.steps());
         const std::uint32_t piece = SupplyPiece(0);
         GiveBonus(piece, row.type);
@@ -159,6 +157,11 @@ TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
         {
             EXPECT_FALSE(still.has_value()) << "stood at " << still.value_or(0.0f);
         }
+    };
+    for (const BonusEffectRow& row : BonusEffectRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 

@@ -98,9 +98,7 @@ TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
         Step();
     };
 
-    for (const HandBonusRow& row : HandBonusRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const HandBonusRow& row) {
         Start(false, row.steps());
         const std::uint32_t first = SupplyPiece(0);
         GiveBonus(first, row.type);
@@ -188,6 +186,11 @@ TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
         EXPECT_NEAR(held(), 150.0f, 1.0f);
         EXPECT_FALSE(Board().GetPlaces()[Carried()->GetIndex()]->IsTipHighlightRunning());
         EXPECT_EQ(Level().Cursor().GetCursorKind(), row.tipParticles ? Cursor::KindTip : Cursor::KindNormal);
+    };
+    for (const HandBonusRow& row : HandBonusRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 

@@ -55,9 +55,7 @@ const SpawnRow SpawnRows[] = {
 
 TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourSeconds)
 {
-    for (const SpawnRow& row : SpawnRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const SpawnRow& row) {
         Start(row.relax, row.steps());
         const Mirabel::BonusManager& bonuses = *Logic().GetBonuses();
         // Each symbol from the start of the frame it came in.
@@ -87,7 +85,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
             for (const Mirabel::Bonus* bonus : bonuses.GetBonuses())
             {
                 if (std::find(known.begin(), known.end(), bonus) != known.end())
-                    continue;
+                    return;
                 // It came in this frame, and the frame before was not yet its time.
                 known.push_back(bonus);
                 const std::uint32_t piece = bonus->GetPieceIndex();
@@ -150,7 +148,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
             EXPECT_EQ(SoundStarts(sound::PathWarning), 0u);
             EXPECT_EQ(SoundStarts(sound::LevelFailed), 0u);
             EXPECT_EQ(Track().GetTrainDistances().back(), Track().GetPathLength());
-            continue;
+            return;
         }
         // Lost as the first piece passed 35 units short of the end.
         EXPECT_GT(frontWhenLost, Track().GetPathLength() - 35.0f);
@@ -165,6 +163,11 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
                 break;
             EXPECT_NEAR(warnings[i] - warnings[i - 1], warningFree[i - 1] / 180.0f + 0.7f, 0.1f) << i;
         }
+    };
+    for (const SpawnRow& row : SpawnRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 

@@ -102,9 +102,7 @@ const ComboRow ComboRows[] = {
 
 TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
 {
-    for (const ComboRow& row : ComboRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const ComboRow& row) {
         Start(row.relax, row.steps());
         std::uint32_t before = 0;
         if (row.relax)
@@ -190,6 +188,11 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             EXPECT_FALSE(still.has_value()) << "stood at " << still.value_or(0.0f);
             EXPECT_NEAR(Watched().Speed(0.0f, 1.0f), 40.0f, 0.1f);
         }
+    };
+    for (const ComboRow& row : ComboRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 

@@ -46,9 +46,7 @@ const LevelEndRow LevelEndRows[] = {
 
 TEST_F(LevelPlayTest, TheLastPieceEndsTheLevelWithItsChargeAndPicture)
 {
-    for (const LevelEndRow& row : LevelEndRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const LevelEndRow& row) {
         Start(row.relax, row.steps());
         SkipIntroduction();
         float lastPlaced = -1.0f;
@@ -117,7 +115,7 @@ TEST_F(LevelPlayTest, TheLastPieceEndsTheLevelWithItsChargeAndPicture)
             EXPECT_LT(chargeDone, 0.0f);
             EXPECT_GT(won, complete);
             EXPECT_LE(won, complete + 0.062f);
-            continue;
+            return;
         }
         // 45 checkpoints at k L / 44; those from the carriage's start on pay.
         const float L = Track().GetPathLength();
@@ -135,6 +133,11 @@ TEST_F(LevelPlayTest, TheLastPieceEndsTheLevelWithItsChargeAndPicture)
         EXPECT_GE(won, both);
         EXPECT_LE(won, both + 0.035f);
         EXPECT_FALSE(Track().GetCarriage()->IsVisible()) << "sunk into the hole";
+    };
+    for (const LevelEndRow& row : LevelEndRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 

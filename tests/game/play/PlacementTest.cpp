@@ -61,9 +61,7 @@ const DropRow DropRows[] = {
 TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
 {
     const auto& states = Level().Puzzle().initialStates;
-    for (const DropRow& row : DropRows)
-    {
-        SCOPED_TRACE(std::string(row.name) + (row.relax ? ", relax" : ", arcade") + " at " + row.steps().name);
+    const auto play = [&](const DropRow& row) {
         Start(row.relax, row.steps());
         if (!row.relax)
             SkipIntroduction();
@@ -92,15 +90,18 @@ TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
         EXPECT_EQ(Riding(piece).has_value(), row.went == Went::Train);
         if (row.placed)
             EXPECT_EQ(Board().GetPlaces()[index]->GetWindow()->GetColor().a, 1.0f);
+    };
+    for (const DropRow& row : DropRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + (row.relax ? ", relax" : ", arcade") + " at " + row.steps().name);
+        play(row);
     }
 }
 
 TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
 {
     const Mirabel::GameLogicData& data = Level().Puzzle();
-    for (const FrameSteps& (*steps)() : {At60, Irregular})
-    {
-        SCOPED_TRACE(steps().name);
+    const auto play = [&](const FrameSteps& (*steps)()) {
         Start(true, steps());
         std::uint32_t blocked = 0;
         while (data.initialStates[blocked] != 1)
@@ -162,6 +163,11 @@ TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
         // Its piece is placed like any other now.
         ASSERT_TRUE(Place(blocked));
         EXPECT_TRUE(place.IsFilled());
+    };
+    for (const FrameSteps& (*steps)() : {At60, Irregular})
+    {
+        SCOPED_TRACE(steps().name);
+        play(steps);
     }
 }
 

@@ -128,12 +128,15 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
          },
          [] { return 1.0f / 1.3f; }, 0.02f},
     };
-    for (const PaceRow& row : rows)
-    {
-        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+    const auto play = [&](const PaceRow& row) {
         Start(row.relax, row.steps());
         const float seen = row.seen();
         EXPECT_NEAR(seen, row.expected(), row.tolerance);
+    };
+    for (const PaceRow& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 
