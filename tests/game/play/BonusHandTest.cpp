@@ -61,7 +61,7 @@ const struct
 {
     float distance;
     float pull;
-} MagnetPulls[] = {{480.0f, 0.0f}, {400.0f, 20.0f}, {300.0f, 60.0f}, {220.0f, 92.0f}};
+} MagnetPulls[] = {{480.0f, 0.0f}, {430.0f, 8.0f}, {300.0f, 60.0f}, {220.0f, 92.0f}};
 
 float Apart(const Vector2& a, const Vector2& b)
 {

@@ -85,7 +85,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
             for (const Mirabel::Bonus* bonus : bonuses.GetBonuses())
             {
                 if (std::find(known.begin(), known.end(), bonus) != known.end())
-                    return;
+                    continue;
                 // It came in this frame, and the frame before was not yet its time.
                 known.push_back(bonus);
                 const std::uint32_t piece = bonus->GetPieceIndex();
