@@ -78,6 +78,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
         std::size_t ridingBefore = 0;
         std::uint32_t warned = 0;
         float lostAt = -1.0f;
+        float emptiedAt = -1.0f;
         float frontWhenLost = 0.0f;
         std::vector<const Mirabel::Bonus*> known;
         afterFrame = [&] {
@@ -113,6 +114,8 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
                 warnings.push_back(Now());
                 warningFree.push_back(Track().GetFreeLength());
             }
+            if (lostAt >= 0.0f && emptiedAt < 0.0f && Track().GetTrainPieces().empty())
+                emptiedAt = Now();
             if (lostAt < 0.0f && Logic().GetState() == Mirabel::GameLogic::Lost)
             {
                 lostAt = Now();
@@ -124,7 +127,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
         Until(
             [&] {
                 return spawns.size() >= row.spawns && alphaHalfway > -0.5f &&
-                       (row.relax || (firstGone >= 0.0f && Logic().GetState() == row.endState));
+                       (row.relax || (firstGone >= 0.0f && emptiedAt >= 0.0f));
             },
             row.seconds);
         afterFrame = nullptr;
@@ -143,6 +146,8 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
             EXPECT_LE(firstGone, 24.12f);
         }
         EXPECT_EQ(Logic().GetState(), row.endState);
+        // The train rolling in sounds once.
+        EXPECT_EQ(SoundStarts(sound::PathBegin), 1u);
         if (row.relax)
         {
             EXPECT_EQ(SoundStarts(sound::PathWarning), 0u);
@@ -153,6 +158,10 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
         // Lost as the first piece passed 35 units short of the end.
         EXPECT_GT(frontWhenLost, Track().GetPathLength() - 35.0f);
         EXPECT_EQ(SoundStarts(sound::LevelFailed), 1u);
+        // Then the rest of the train rushes into the hole, ever faster up to
+        // 1300 units a second.
+        EXPECT_GT(emptiedAt - lostAt, 1.5f);
+        EXPECT_LT(emptiedAt - lostAt, 2.3f);
         // A warning as soon as less than 450 units are free ahead, then one
         // every free / 180 + 0.7 s.
         ASSERT_GE(warnings.size(), 3u);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,71 @@ TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
     {
         SCOPED_TRACE(steps().name);
         play(steps);
+    }
+}
+
+// A carried piece dropped beside the track, within 20 units of it, goes
+// back into the train where a gap of more than 120 units takes it: at the
+// point dropped, or 60 from the nearer end of the gap when closer than that.
+struct BesideRow
+{
+    const char* name;
+    const FrameSteps& (*steps)();
+    // Where it is dropped: that far along the track from the train's front
+    // (none: where it was taken from), and that far off the track.
+    std::optional<float> ahead;
+    float off;
+    // Back in the train that far from the front, or kept in the hand.
+    std::optional<float> rides;
+};
+
+const BesideRow BesideRows[] = {
+    {"on the track well ahead of the train", At60, 200.0f, 0.0f, 200.0f},
+    {"19 units beside the track", Irregular, 200.0f, 19.0f, 200.0f},
+    {"21 units beside the track", At30, 200.0f, 21.0f, std::nullopt},
+    {"just ahead of the front", At60, 30.0f, 0.0f, 60.0f},
+    // The gap it left, closing behind it, is no more than 120 units.
+    {"back where it was taken from", Irregular, std::nullopt, 0.0f, std::nullopt},
+};
+
+TEST_F(LevelPlayTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom)
+{
+    const auto play = [&](const BesideRow& row) {
+        Start(false, row.steps());
+        SkipIntroduction();
+        // Past the rush, with a piece from the middle of the train in hand.
+        Idle(5.5f);
+        const auto& train = Track().GetTrainPieces();
+        ASSERT_GT(train.size(), 4u);
+        Mirabel::PuzzleElement& piece = *train[train.size() / 2];
+        const float takenAt = *Riding(piece);
+        ASSERT_TRUE(Take(piece.GetIndex(), 1.0f));
+        const float front = Track().GetTrainDistances().back();
+        const float s = row.ahead ? front + *row.ahead : takenAt;
+        const Vector2 on = Track().PointAtDistance(s);
+        const Vector2 further = Track().PointAtDistance(s + 1.0f);
+        const float length = std::hypot(further.x - on.x, further.y - on.y);
+        const Vector2 side((on.y - further.y) / length, (further.x - on.x) / length);
+        const Vector2& offset = Track().GetGrabOffset();
+        MoveTo(Vector2(on.x + side.x * row.off - offset.x, on.y + side.y * row.off - offset.y));
+        Step();
+        Click();
+
+        EXPECT_EQ(Carried() == &piece, !row.rides.has_value());
+        EXPECT_EQ(SoundStarts(Mirabel::LevelSound::ElementCancel), row.rides ? 1u : 0u);
+        // Not on its place either: the board answers the click.
+        EXPECT_EQ(SoundStarts(Mirabel::LevelSound::ElementPutBad), row.rides ? 0u : 1u);
+        if (row.rides)
+        {
+            ASSERT_TRUE(Riding(piece).has_value());
+            // The train has run on a little since.
+            EXPECT_NEAR(*Riding(piece), front + *row.rides, 1.5f);
+        }
+    };
+    for (const BesideRow& row : BesideRows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " at " + row.steps().name);
+        play(row);
     }
 }
 
