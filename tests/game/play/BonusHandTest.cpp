@@ -178,7 +178,9 @@ TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
         // piece neither pulled nor shown its place.
         EXPECT_EQ(Level().Cursor().GetCursorKind(), Cursor::KindNormal);
         if (!row.blockedNext)
+        {
             EXPECT_EQ(place.GetWindow()->GetColor().a, place.IsFilled() ? 1.0f : 0.0f);
+        }
         ASSERT_TRUE(Take(nextPiece(false)));
         aimAt(150.0f);
         Wait(0.3f);

@@ -80,9 +80,15 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
         float lostAt = -1.0f;
         float emptiedAt = -1.0f;
         float frontWhenLost = 0.0f;
+        // The symbols seen so far that are still there: a new one may take
+        // the place in memory of one that has gone.
         std::vector<const Mirabel::Bonus*> known;
         afterFrame = [&] {
             const std::size_t riding = Track().GetTrainPieces().size();
+            std::erase_if(known, [&](const Mirabel::Bonus* bonus) {
+                return std::find(bonuses.GetBonuses().begin(), bonuses.GetBonuses().end(), bonus) ==
+                       bonuses.GetBonuses().end();
+            });
             for (const Mirabel::Bonus* bonus : bonuses.GetBonuses())
             {
                 if (std::find(known.begin(), known.end(), bonus) != known.end())

@@ -125,7 +125,8 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             before = Logic().GetScore();
             // Back at its pace, now with the 12 (r - 0.6) term.
             float share = 0.0f;
-            EXPECT_NEAR(Pace(share), ArcadePace(share), 0.1f);
+            const float pace = Pace(share);
+            EXPECT_NEAR(pace, ArcadePace(share), 0.1f);
             ASSERT_GT(share, 0.62f);
             // Room for two pieces taken before the track is 80 % free.
             ASSERT_TRUE(IdleUntil([&] { return Track().GetFreeRatio() < 0.66f; }, 5.0f));

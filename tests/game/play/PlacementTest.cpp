@@ -90,7 +90,9 @@ TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
         EXPECT_EQ(Carried() == &piece, !row.placed && row.went == Went::Hand);
         EXPECT_EQ(Riding(piece).has_value(), row.went == Went::Train);
         if (row.placed)
+        {
             EXPECT_EQ(Board().GetPlaces()[index]->GetWindow()->GetColor().a, 1.0f);
+        }
     };
     for (const DropRow& row : DropRows)
     {
