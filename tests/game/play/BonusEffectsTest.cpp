@@ -94,7 +94,7 @@ TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
         const float margin = 0.01f;
         ASSERT_TRUE(Until(
             [&] {
-                const float r = Track().GetFreeRatio();
+                const float r = FreeShare();
                 return r > row.low + margin && r <= row.high - margin;
             },
             15.0f));

@@ -118,7 +118,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
             {
                 warned = SoundStarts(sound::PathWarning);
                 warnings.push_back(Now());
-                warningFree.push_back(Track().GetFreeLength());
+                warningFree.push_back(FreeShare() * Track().GetPathLength());
             }
             if (lostAt >= 0.0f && emptiedAt < 0.0f && Track().GetTrainPieces().empty())
                 emptiedAt = Now();
@@ -172,6 +172,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
         // every free / 180 + 0.7 s.
         ASSERT_GE(warnings.size(), 3u);
         EXPECT_LT(warningFree.front(), 450.0f);
+        EXPECT_GT(warningFree.front(), 445.0f) << "the first frame under 450";
         for (std::size_t i = 1; i < warnings.size(); ++i)
         {
             if (warnings[i] > lostAt && lostAt >= 0.0f)

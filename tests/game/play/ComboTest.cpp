@@ -119,7 +119,7 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             ASSERT_TRUE(Take(first, 5.0f));
             Aim();
             Step();
-            ASSERT_TRUE(IdleUntil([&] { return Track().GetFreeRatio() < 0.33f; }, 15.0f));
+            ASSERT_TRUE(IdleUntil([&] { return FreeShare() < 0.33f; }, 15.0f));
             Click();
             Idle(6.5f);
             before = Logic().GetScore();
@@ -129,13 +129,12 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
             EXPECT_NEAR(pace, ArcadePace(share), 0.1f);
             ASSERT_GT(share, 0.62f);
             // Room for two pieces taken before the track is 80 % free.
-            ASSERT_TRUE(IdleUntil([&] { return Track().GetFreeRatio() < 0.66f; }, 5.0f));
+            ASSERT_TRUE(IdleUntil([&] { return FreeShare() < 0.66f; }, 5.0f));
         }
         else
         {
             SkipIntroduction();
-            ASSERT_TRUE(
-                IdleUntil([&] { return Track().GetTrainPieces().size() > 2 && Track().GetFreeRatio() < 0.5f; }, 10.0f));
+            ASSERT_TRUE(IdleUntil([&] { return Track().GetTrainPieces().size() > 2 && FreeShare() < 0.5f; }, 10.0f));
         }
         const std::size_t textsBefore = Texts().size();
         ASSERT_FALSE(Track().GetTrainPieces().empty());

@@ -5,6 +5,7 @@
 #include "game/data/GameData.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
+#include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -299,6 +300,15 @@ std::optional<float> LevelPlayTest::Riding(const Mirabel::PuzzleElement& piece) 
     return std::nullopt;
 }
 
+float LevelPlayTest::FreeShare() const
+{
+    const Mirabel::PuzzleDepository& track = Track();
+    const float L = track.GetPathLength();
+    const auto& d = track.GetTrainDistances();
+    const float pusher = track.GetCarriage()->IsVisible() ? track.GetCarriageDistance() : d.empty() ? 0.0f : d.front();
+    return std::max(L - 60.0f * static_cast<float>(d.size()) - pusher, 0.0f) / L;
+}
+
 bool LevelPlayTest::OffObstacle(const Vector2& point) const
 {
     const OrvaneEngine::Model* obstacle = level->Data().obstacle;
@@ -440,7 +450,7 @@ float LevelPlayTest::Pace(float& share)
     const Mirabel::PuzzleElement& front = *Track().GetTrainPieces().back();
     Watch(front);
     Wait(0.5f);
-    share = Track().GetFreeRatio();
+    share = FreeShare();
     Wait(0.5f);
     return watch.Speed(0.0f, 1.0f);
 }

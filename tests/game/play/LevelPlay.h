@@ -107,6 +107,10 @@ protected:
     std::uint32_t SupplyPiece(std::size_t order) const;
     // Whether the piece rides the train, and its distance.
     std::optional<float> Riding(const Mirabel::PuzzleElement& piece) const;
+    // The share of the arcade track left empty ahead of the train, as the
+    // player sees it: the length less 60 for every piece riding and the
+    // stretch behind the train's pusher (the carriage, else its back piece).
+    float FreeShare() const;
     // Whether a press at the point reaches a piece rather than the obstacle.
     bool OffObstacle(const OrvaneEngine::Vector2& point) const;
 

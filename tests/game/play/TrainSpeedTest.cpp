@@ -123,7 +123,7 @@ TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
              Wait(1.0f);
              Logic().SetPaused(false);
              const float from = Now();
-             untilPace([&](float v) { return v >= ArcadePace(Track().GetFreeRatio()) - 0.02f; });
+             untilPace([&](float v) { return v >= ArcadePace(FreeShare()) - 0.02f; });
              return Now() - from;
          },
          [] { return 1.0f / 1.3f; }, 0.02f},
