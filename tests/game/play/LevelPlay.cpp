@@ -76,27 +76,6 @@ std::optional<float> TrainWatch::LastStill() const
     return last;
 }
 
-std::optional<float> TrainWatch::FirstBackward() const
-{
-    for (std::size_t i = 1; i < samples.size(); ++i)
-    {
-        if (samples[i].distance < samples[i - 1].distance)
-            return samples[i].seconds;
-    }
-    return std::nullopt;
-}
-
-std::optional<float> TrainWatch::LastBackward() const
-{
-    std::optional<float> last;
-    for (std::size_t i = 1; i < samples.size(); ++i)
-    {
-        if (samples[i].distance < samples[i - 1].distance)
-            last = samples[i].seconds;
-    }
-    return last;
-}
-
 float TrainWatch::Speed(float from, float to) const
 {
     const Sample* first = nullptr;

@@ -56,9 +56,6 @@ struct TrainWatch
     float Backward() const;
     // The last moment it stood still between two frames, or nothing.
     std::optional<float> LastStill() const;
-    // The first and last moment it moved backwards, or nothing.
-    std::optional<float> FirstBackward() const;
-    std::optional<float> LastBackward() const;
     // Its speed over the seconds [from, to], units a second.
     float Speed(float from, float to) const;
 };
