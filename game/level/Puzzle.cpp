@@ -245,7 +245,7 @@ void Puzzle::UpdateCompletion(float dt)
 {
     if (!AreAllPlaced() || !IsShown(outlineWindow))
         return;
-    const float alpha = outlineWindow->GetColor().a - dt;
+    outlineAlpha -= dt;
     Show(completionWindow, true);
     if (completionAnimation != nullptr)
     {
@@ -253,7 +253,7 @@ void Puzzle::UpdateCompletion(float dt)
         completionAnimation->time = 0.0f;
     }
     Show(boardWindow, false);
-    if (alpha <= 0.0001f)
+    if (outlineAlpha <= 0.0001f)
     {
         Show(outlineWindow, false);
         if (completionAnimation != nullptr)
@@ -267,7 +267,7 @@ void Puzzle::UpdateCompletion(float dt)
         return;
     }
     Color color = outlineWindow->GetColor();
-    color.a = alpha;
+    color.a = outlineAlpha;
     outlineWindow->SetColor(color);
 }
 

@@ -125,6 +125,11 @@ private:
     bool tipFlag = false;
     std::uint32_t combo = 1;
     float timeSinceLastPlacement = 100000.0f;
+    // The completion outline's alpha, kept here rather than read back from
+    // its window: a window colour holds 8 bits a channel, and a frame's step
+    // under half of 1/255 would round back to where it was, so that on a fast
+    // machine the outline never faded and the level never ended.
+    float outlineAlpha = 1.0f;
     // Reused by the opening pass, which runs after every placement.
     std::vector<std::uint32_t> candidates;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/LevelHarness.h"
 
 #include "engine/Engine.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
@@ -39,19 +40,37 @@ LevelHarness::LevelHarness() : LevelHarness(Options{})
 
 LevelHarness::LevelHarness(const Options& options_) : fixture(EngineFixture::Options{true}), options(options_)
 {
-    LevelData::Write(fixture.folder.Path(), options.data);
+    const bool builtSet = !options.dataSet.empty();
+    if (builtSet)
+    {
+        fixture.settings.rootFolder = options.dataSet;
+        fixture.settings.packFolder = "Data";
+    }
+    else
+        LevelData::Write(fixture.folder.Path(), options.data);
     win32::testing::SetFakeMilliseconds(clock);
     fixture.Start();
     OrvaneEngine::Engine& engine = *fixture.engine;
     engine.guiManager->SetScreenSize(800.0f, 600.0f);
     mouse = std::make_unique<LevelMouse>(engine);
-    for (const auto& text : LevelTexts)
-        engine.guiManager->GetTextManager()->SetText(text.key, text.text);
+    if (builtSet)
+        engine.guiManager->GetTextManager()->LoadTexts("ui\\texts\\en\\game_logic.ini");
+    else
+    {
+        for (const auto& text : LevelTexts)
+            engine.guiManager->GetTextManager()->SetText(text.key, text.text);
+    }
 
+    // The built set keeps a sound as a WAV or, where it has none, an Ogg.
+    const auto soundFile = [&](const std::string& wav) {
+        if (!builtSet || engine.fileManager->Exists("data\\" + wav))
+            return wav;
+        return wav.substr(0, wav.size() - 3) + "ogg";
+    };
     soundController = std::make_unique<GameFramework::SoundController>(&engine, 0.5f, 0.5f);
-    soundController->AddMusic(1, LevelData::MusicFile(), true);
+    soundController->AddMusic(1, soundFile(LevelData::MusicFile()), true);
     for (const LevelData::Sound& sound : LevelData::Sounds())
-        soundController->AddSound(sound.id, sound.file, sound.looping, 1);
+        soundController->AddSound(sound.id, soundFile(sound.file), sound.looping, 1);
 
     profileManager =
         std::make_unique<Mirabel::ProfileManager>(&engine, soundController.get(), fixture.folder.Join("profiles"));
@@ -63,7 +82,7 @@ LevelHarness::LevelHarness(const Options& options_) : fixture(EngineFixture::Opt
     gameData = std::make_unique<Mirabel::GameData>(&engine, "en");
     gameData->Load();
 
-    levelRecord.puzzleFolder = LevelData::PuzzleName;
+    levelRecord.puzzleFolder = builtSet ? options.puzzle : LevelData::PuzzleName;
     levelData = std::make_unique<Mirabel::GameLogicData>(&engine, "en", &stageRecord, &levelRecord);
     levelData->Load();
     MakeLogic();
@@ -90,6 +109,11 @@ void LevelHarness::MakeLogic()
     logic = std::make_unique<Mirabel::GameLogic>(fixture.engine.get(), cursor.get(), profileManager.get(),
                                                  soundController.get(), gameData.get(), levelData.get(), &stageRecord,
                                                  &levelRecord, 0);
+}
+
+void LevelHarness::SetRelax(bool relax)
+{
+    profileManager->currentProfile->mode = relax ? 1 : 0;
 }
 
 LevelScripts LevelHarness::Scripts(float limitSeconds)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace GameFramework
 {
@@ -41,6 +42,11 @@ public:
         bool relax = false;
         LevelDataOptions data;
         std::uint32_t seed = 1;
+        // The folder of the data set mkdata built (the one whose data folder
+        // holds pack0.pak), read in place of the data LevelData writes: its
+        // English level texts, its sounds and the puzzle of that name.
+        std::string dataSet;
+        std::string puzzle;
     };
 
     LevelHarness();
@@ -63,6 +69,8 @@ public:
 
     // Builds the level again (the previous one is deleted first).
     void MakeLogic();
+    // The current profile's mode, read by the next level made.
+    void SetRelax(bool relax);
     // Deletes the level as the program does when it is left.
     void DeleteLogic();
 
