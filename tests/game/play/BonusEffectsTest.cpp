@@ -9,7 +9,7 @@
 #include "game/level/BonusManager.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -24,7 +24,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 
 float SymbolAlpha(const Mirabel::Bonus& bonus)
 {

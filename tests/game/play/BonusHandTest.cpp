@@ -7,7 +7,7 @@
 #include "game/data/GameLogicData.h"
 #include "game/level/BonusRules.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -152,14 +152,14 @@ TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
         {
             EXPECT_NEAR(Now() - glideStart, 0.35f * std::log(glideFrom / 26.0f), 0.08f);
             EXPECT_TRUE(place.IsFilled());
-            EXPECT_GE(SoundStarts(Mirabel::LevelSound::BonusMagnet), 1u);
+            EXPECT_GE(SoundStarts(Mirabel::GameSound::BonusMagnet), 1u);
         }
         else
         {
             EXPECT_NEAR(held(), 150.0f, 1.0f);
-            EXPECT_EQ(SoundStarts(Mirabel::LevelSound::BonusMagnet), 0u);
+            EXPECT_EQ(SoundStarts(Mirabel::GameSound::BonusMagnet), 0u);
         }
-        EXPECT_EQ(SoundStarts(Mirabel::LevelSound::BonusTip) > 0, row.tipPulse);
+        EXPECT_EQ(SoundStarts(Mirabel::GameSound::BonusTip) > 0, row.tipPulse);
         EXPECT_LT(worstPulse, 0.01f);
         if (row.tipParticles)
         {

@@ -8,7 +8,7 @@
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -23,7 +23,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 
 float ComingSymbolAlpha(const Mirabel::Bonus& bonus)
 {

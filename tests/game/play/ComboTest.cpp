@@ -3,7 +3,7 @@
 // placement puts on an arcade train that fills more than a fifth of its track.
 #include "game/level/BonusRules.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "tests/game/play/LevelPlay.h"
@@ -18,7 +18,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 
 struct ComboRow
 {

@@ -5,7 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -19,7 +19,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 
 // The points a floating text pays: the number after its "+".
 std::uint32_t TextPoints(const std::u16string& text)

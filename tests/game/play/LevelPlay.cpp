@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Model.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
@@ -28,8 +29,8 @@ namespace
 
 // The data set's first level with blocked pieces: 15 pieces, two blocked.
 constexpr const char* PlayedPuzzle = "glass_garden";
-constexpr std::uint32_t FirstLevelSound = 5;
-constexpr std::uint32_t LastLevelSound = 27;
+constexpr std::uint32_t FirstLevelSound = Mirabel::GameSound::LevelBegin;
+constexpr std::uint32_t LastLevelSound = Mirabel::GameSound::ChargePathScore;
 
 } // namespace
 

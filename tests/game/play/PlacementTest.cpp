@@ -5,7 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/data/GameLogicData.h"
 #include "game/level/GameLogic.h"
-#include "game/level/LevelSounds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -23,7 +23,7 @@ namespace corvellan::test
 namespace
 {
 
-namespace sound = Mirabel::LevelSound;
+namespace sound = Mirabel::GameSound;
 using OrvaneEngine::Vector2;
 
 // Where a piece that was not placed went.
@@ -222,9 +222,9 @@ TEST_F(LevelPlayTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom
         Click();
 
         EXPECT_EQ(Carried() == &piece, !row.rides.has_value());
-        EXPECT_EQ(SoundStarts(Mirabel::LevelSound::ElementCancel), row.rides ? 1u : 0u);
+        EXPECT_EQ(SoundStarts(Mirabel::GameSound::ElementCancel), row.rides ? 1u : 0u);
         // Not on its place either: the board answers the click.
-        EXPECT_EQ(SoundStarts(Mirabel::LevelSound::ElementPutBad), row.rides ? 0u : 1u);
+        EXPECT_EQ(SoundStarts(Mirabel::GameSound::ElementPutBad), row.rides ? 0u : 1u);
         if (row.rides)
         {
             ASSERT_TRUE(Riding(piece).has_value());
