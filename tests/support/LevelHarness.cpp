@@ -113,7 +113,7 @@ void LevelHarness::MakeLogic()
 
 void LevelHarness::SetRelax(bool relax)
 {
-    profileManager->currentProfile->mode = relax ? 1 : 0;
+    profileManager->currentProfile->mode = relax ? Mirabel::GameMode::Relax : Mirabel::GameMode::Arcade;
 }
 
 LevelScripts LevelHarness::Scripts(float limitSeconds)
