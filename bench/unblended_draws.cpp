@@ -1,7 +1,8 @@
 // What the device saves by drawing unblended what blending could not change
-// (an opaque texture, opaque colours, factors that take the whole source):
-// the real game's steady frame on a screen against a bare replay of the same
-// frame drawn the plain way, every draw blended as the game asked.
+// (an opaque texture, opaque colours, factors that take the whole source) and
+// by dropping the fragments of alpha zero that blending would leave as they
+// were: the real game's steady frame on a screen against a bare replay of the
+// same frame drawn the plain way, every draw blended whole as the game asked.
 //
 // The game runs whole in a process of its own (the framework's loop, the fake
 // clock stepping 1/60 s a frame) to the main menu or on to the stage map.
@@ -15,7 +16,8 @@
 // Floor: a bare SDL2 + OpenGL 2.1 program in another process makes the same
 // textures and replays the plain frame, one glDrawArrays a draw, then
 // presents. A third process replays the frame as the device drew it, which
-// shows the saving apart from the rest of the game's frame. Paired rounds of
+// shows the saving apart from the rest of the game's frame (the dropped clear
+// fragments only in part: the replay's textures are of its own making). Paired rounds of
 // as many frames on each side, in turns; the figure is process CPU (every
 // thread) per frame, and the ratios game / plain replay and replay as drawn /
 // plain replay.

@@ -147,6 +147,7 @@ private:
         bool materialValid = false;
         bool colorWhite = false;
         int blend = -1;
+        int alphaTest = -1;
         std::uint64_t sourceBlend = Unknown;
         std::uint64_t destinationBlend = Unknown;
         int depthTest = -1;
@@ -180,7 +181,9 @@ private:
     void ApplyTransformsAndLights();
     void SendLights();
     void ApplyRenderStates();
-    void ApplyBlend(bool blended);
+    // Blending on or off, and with dropClear the fragments of alpha zero
+    // dropped before it.
+    void ApplyBlend(bool blended, bool dropClear);
     // Whether blending the draw as asked could give a pixel other than the
     // source's; false only where the result is the source bit for bit. Reads
     // what the stages hold in GL now.
@@ -190,6 +193,10 @@ private:
     // alpha through the stages' alpha combiners); false when not proven.
     bool FragmentAlphaIsOne(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,
                             bool colored) const;
+    // Whether a blended fragment of alpha zero leaves its pixel, depth and
+    // stencil as they were, so that GL may drop it unblended. Reads the
+    // depth and stencil tests GL holds now.
+    bool ClearFragmentChangesNothing() const;
     bool PrimaryAlphaIsOne(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,
                            bool colored) const;
     void ApplyColorSource(bool colored);

@@ -13,6 +13,12 @@
 // blend gives back the source in every channel, alpha included, so the draw
 // goes unblended and the picture stays the same bit for bit. Only what can
 // be proven from the states GL holds counts; anything else blends as asked.
+//
+// A blended draw still reads every pixel it covers, though where its alpha is
+// zero (the clear margins of a picture, often most of a full-screen layer)
+// blending by that alpha gives back the destination. GL's alpha test drops
+// those fragments before the blend, which the rasteriser does for much less,
+// and the picture again stays the same bit for bit.
 
 namespace d3d7::detail
 {
@@ -58,6 +64,17 @@ bool DeviceState::BlendChangesPixels(const std::uint8_t* base, std::int32_t stri
     if (states.sourceBlend == D3DBLEND_ONE && states.destinationBlend == D3DBLEND_ZERO)
         return false;
     return !FragmentAlphaIsOne(base, stride, vertexCount, colored);
+}
+
+bool DeviceState::ClearFragmentChangesNothing() const
+{
+    // Source times zero and the destination times one (or one minus zero).
+    const bool sourceByAlpha = states.sourceBlend == D3DBLEND_SRCALPHA;
+    const bool wholeDestination =
+        states.destinationBlend == D3DBLEND_INVSRCALPHA || states.destinationBlend == D3DBLEND_ONE;
+    // Nor may the dropped fragment have written depth or stencil.
+    const bool writesDepth = applied.depthTest == 1 && applied.depthMask == 1;
+    return sourceByAlpha && wholeDestination && !writesDepth && applied.stencilTest == 0;
 }
 
 bool DeviceState::FragmentAlphaIsOne(const std::uint8_t* base, std::int32_t stride, std::uint32_t vertexCount,

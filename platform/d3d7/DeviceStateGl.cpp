@@ -148,19 +148,21 @@ void DeviceState::SyncWithGl()
 void DeviceState::ApplyFixedStates()
 {
     // What the device never changes: Gouraud shading, a local viewer, one-sided
-    // lighting, and no fog, alpha test, dither or scissor.
+    // lighting, and no fog, dither or scissor. The alpha test, off for now,
+    // only ever drops fragments of alpha zero.
     glShadeModel(GL_SMOOTH);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glDisable(GL_FOG);
     glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
     glDisable(GL_DITHER);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    CountGlCalls(11);
+    CountGlCalls(12);
     const GlFunctions& gl = GlContext::Get().Gl();
     for (std::uint32_t unit = 0; unit < MaxStages; ++unit)
     {
@@ -175,6 +177,7 @@ void DeviceState::ApplyFixedStates()
     }
     applied.activeUnit = -1;
     applied.clientUnit = -1;
+    applied.alphaTest = 0;
     for (std::uint32_t slot = 0; slot < MaxEnabledLights; ++slot)
     {
         glDisable(GL_LIGHT0 + slot);
@@ -269,12 +272,16 @@ void DeviceState::ApplyTransformsAndLights()
     }
 }
 
-void DeviceState::ApplyBlend(bool blended)
+void DeviceState::ApplyBlend(bool blended, bool dropClear)
 {
     const int blend = blended ? 1 : 0;
     if (blend != applied.blend)
         SetGlCapability(GL_BLEND, blend != 0);
     applied.blend = blend;
+    const int alphaTest = dropClear ? 1 : 0;
+    if (alphaTest != applied.alphaTest)
+        SetGlCapability(GL_ALPHA_TEST, alphaTest != 0);
+    applied.alphaTest = alphaTest;
     const GLenum source = BlendFactor(states.sourceBlend);
     const GLenum destination = BlendFactor(states.destinationBlend);
     if (source != applied.sourceBlend || destination != applied.destinationBlend)
@@ -468,15 +475,17 @@ HRESULT DeviceState::Draw(std::uint32_t primitiveType, std::uint32_t fvf, const 
     ApplyColorSource(isColored);
     const bool texturesReady = ApplyStages(base, stride, isColored ? 28 : 24);
     // Known only once the stages hold their textures, uploaded.
-    const bool blended = states.alphaBlend != 0 && (!texturesReady || IsBlendingEveryDraw() ||
-                                                    BlendChangesPixels(base, stride, vertexCount, isColored));
-    ApplyBlend(blended);
+    const bool everyFragment = IsBlendingEveryDraw();
+    const bool blended = states.alphaBlend != 0 &&
+                         (!texturesReady || everyFragment || BlendChangesPixels(base, stride, vertexCount, isColored));
+    const bool dropClear = blended && !everyFragment && ClearFragmentChangesNothing();
+    ApplyBlend(blended, dropClear);
     ApplyArrays(base, stride, isColored);
     context.Gl().drawRangeElements(primitiveType == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
                                    vertexCount - 1, static_cast<GLsizei>(indexCount),
                                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
     CountGlCalls();
-    RecordDraw(DrawRecord{primitiveType, fvf, vertexCount, indexCount, indexSize, blended});
+    RecordDraw(DrawRecord{primitiveType, fvf, vertexCount, indexCount, indexSize, blended, dropClear});
     const GLenum error = glGetError();
     if (error == GL_OUT_OF_MEMORY)
         return DDERR_OUTOFMEMORY;

@@ -24,6 +24,8 @@ struct DrawRecord
     std::uint32_t indexSize = 0;
     // Whether GL blended the draw.
     bool blended = false;
+    // Whether GL dropped its fragments of alpha zero unblended.
+    bool clearDropped = false;
 };
 
 // Every entry is set.

@@ -85,6 +85,8 @@ void BareQuads::DrawFrame(const std::vector<std::array<float, 16>>& matrices,
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
+    // The device may have left its alpha test on; these quads are drawn whole.
+    glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.activeTexture(GL_TEXTURE0);

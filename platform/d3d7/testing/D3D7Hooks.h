@@ -79,12 +79,16 @@ struct DrawRecord
     std::uint32_t draws = 0;
     // Whether GL blended it.
     bool blended = false;
+    // Whether GL dropped its fragments of alpha zero, which blending would
+    // have left the pixel as it was.
+    bool clearDropped = false;
 };
 DrawRecord GetLastDraw();
 
-// With `every`, each draw asked to blend is blended, even where the device
-// would leave out a blend that cannot change a pixel: the picture the
-// program would get without that saving, to compare with.
+// With `every`, each draw asked to blend is blended, every fragment of it,
+// even where the device would leave out a blend or a fragment that cannot
+// change a pixel: the picture the program would get without those savings,
+// to compare with.
 void BlendEveryDraw(bool every);
 
 // Machine, failures, loss, the blending of every draw and counters back to their start (live object

@@ -34,7 +34,7 @@ struct State
     std::atomic<bool> lost{false};
     HRESULT lossResult = DD_OK;
     std::optional<MachineDescription> machine;
-    std::atomic<std::uint32_t> lastDraw[6] = {};
+    std::atomic<std::uint32_t> lastDraw[7] = {};
     std::atomic<std::uint32_t> draws{0};
     std::atomic<std::uint64_t> glCalls{0};
     std::atomic<bool> blendEveryDraw{false};
@@ -54,9 +54,14 @@ namespace
 void RecordDraw(const detail::DrawRecord& record)
 {
     State& state = GetState();
-    const std::uint32_t fields[6] = {record.primitiveType, record.fvf,       record.vertexCount,
-                                     record.indexCount,    record.indexSize, record.blended ? 1u : 0u};
-    for (int i = 0; i < 6; ++i)
+    const std::uint32_t fields[7] = {record.primitiveType,
+                                     record.fvf,
+                                     record.vertexCount,
+                                     record.indexCount,
+                                     record.indexSize,
+                                     record.blended ? 1u : 0u,
+                                     record.clearDropped ? 1u : 0u};
+    for (int i = 0; i < 7; ++i)
         state.lastDraw[i].store(fields[i], std::memory_order_relaxed);
     state.draws.fetch_add(1, std::memory_order_relaxed);
 }
@@ -261,8 +266,8 @@ std::uint64_t GetGlCallCount()
 DrawRecord GetLastDraw()
 {
     const State& state = GetState();
-    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2],     state.lastDraw[3],
-                      state.lastDraw[4], state.draws,       state.lastDraw[5] != 0};
+    return DrawRecord{state.lastDraw[0], state.lastDraw[1], state.lastDraw[2],      state.lastDraw[3],
+                      state.lastDraw[4], state.draws,       state.lastDraw[5] != 0, state.lastDraw[6] != 0};
 }
 
 void BlendEveryDraw(bool every)

@@ -1,9 +1,12 @@
-// The device leaves out a blend that cannot change a pixel. Each scene is
-// drawn as the device draws it and again with every draw blended as asked,
-// and the two targets must match in every byte, alpha included; whether GL
-// blended the draw is checked too. The scenes where blending must stay
-// (a translucent texel, vertex alpha 254, another blend mode ...) would
-// show a different picture if it were left out.
+// The device leaves out a blend that cannot change a pixel, and the blended
+// fragments of alpha zero where they cannot. Each scene is drawn as the
+// device draws it and again with every draw blended as asked, and the two
+// targets must match in every byte, alpha included; whether GL blended the
+// draw and dropped its clear fragments is checked too. The scenes where
+// blending must stay (a translucent texel, vertex alpha 254, another blend
+// mode ...) would show a different picture if it were left out, and so
+// would those that must keep their clear fragments (one that adds its
+// colour, one that writes depth or stencil, shown by a quad drawn behind).
 
 #include "tests/platform/d3d7/D3D7PlatformFixture.h"
 
@@ -57,6 +60,12 @@ struct Scene
     std::uint32_t sourceBlend = d3d7::D3DBLEND_SRCALPHA;
     std::uint32_t destinationBlend = d3d7::D3DBLEND_INVSRCALPHA;
     bool blend = true;
+    // A blended draw drops its fragments of alpha zero unless this is set.
+    bool clearKept = false;
+    bool depthTest = false;
+    bool depthWrite = true;
+    // Stencil 1 written wherever the quad passes.
+    bool stencilWrite = false;
     bool lit = false;
     float materialAlpha = 1.0f;
     std::uint32_t diffuseSource = d3d7::D3DMCS_COLOR1;
@@ -87,6 +96,14 @@ protected:
         // buffer with alpha: what blending does to alpha shows there.
         d3d7::DDSURFACEDESC2 desc = PlainDesc(Side, Side, d3d7::DDSCAPS_OFFSCREENPLAIN | d3d7::DDSCAPS_3DDEVICE);
         ASSERT_EQ(directDraw->CreateSurface(&desc, &target, nullptr), d3d7::DD_OK);
+        d3d7::DDSURFACEDESC2 depthDesc = PlainDesc(Side, Side, d3d7::DDSCAPS_ZBUFFER | d3d7::DDSCAPS_VIDEOMEMORY);
+        depthDesc.flags |= d3d7::DDSD_PIXELFORMAT;
+        depthDesc.pixelFormat.size = sizeof(depthDesc.pixelFormat);
+        depthDesc.pixelFormat.flags = d3d7::DDPF_ZBUFFER | d3d7::DDPF_STENCILBUFFER;
+        depthDesc.pixelFormat.zBufferBitDepth = 32;
+        depthDesc.pixelFormat.stencilBitDepth = 8;
+        ASSERT_EQ(directDraw->CreateSurface(&depthDesc, &targetDepth, nullptr), d3d7::DD_OK);
+        ASSERT_EQ(target->AddAttachedSurface(targetDepth), d3d7::DD_OK);
         ASSERT_EQ(device->SetRenderTarget(target, 0), d3d7::DD_OK);
         ASSERT_EQ(device->SetRenderState(d3d7::D3DRENDERSTATE_CULLMODE, d3d7::D3DCULL_NONE), d3d7::D3D_OK);
     }
@@ -99,6 +116,7 @@ protected:
         if (device)
             device->SetRenderTarget(back, 0);
         ReleaseOne(target);
+        ReleaseOne(targetDepth);
         D3D7PlatformFixture::TearDown();
     }
 
@@ -172,11 +190,15 @@ protected:
     }
 
     // Cleared to a colour with alpha, then the scene's quad over the whole
-    // target; what the target holds after, and whether GL blended the quad.
+    // target, and where it writes depth or stencil an opaque quad behind it
+    // that shows where it did not; what the target holds after, and how GL
+    // drew the scene's quad.
     std::vector<std::uint8_t> Draw(const Scene& scene, IDirectDrawSurface7* texture, IDirectDrawSurface7* second,
-                                   bool& blended)
+                                   d3d7::testing::DrawRecord& record)
     {
-        EXPECT_EQ(device->Clear(0, nullptr, d3d7::D3DCLEAR_TARGET, 0x60108FE0u, 1.0f, 0), d3d7::D3D_OK);
+        EXPECT_EQ(device->Clear(0, nullptr, d3d7::D3DCLEAR_TARGET | d3d7::D3DCLEAR_ZBUFFER | d3d7::D3DCLEAR_STENCIL,
+                                0x60108FE0u, 1.0f, 0),
+                  d3d7::D3D_OK);
         const auto set = [&](std::uint32_t state, std::uint32_t value) {
             EXPECT_EQ(device->SetRenderState(state, value), d3d7::D3D_OK) << state;
         };
@@ -188,6 +210,12 @@ protected:
         set(d3d7::D3DRENDERSTATE_DESTBLEND, scene.destinationBlend);
         set(d3d7::D3DRENDERSTATE_LIGHTING, scene.lit ? 1 : 0);
         set(d3d7::D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, scene.diffuseSource);
+        set(d3d7::D3DRENDERSTATE_ZENABLE, scene.depthTest ? d3d7::D3DZB_TRUE : d3d7::D3DZB_FALSE);
+        set(d3d7::D3DRENDERSTATE_ZWRITEENABLE, scene.depthWrite ? 1 : 0);
+        set(d3d7::D3DRENDERSTATE_STENCILENABLE, scene.stencilWrite ? 1 : 0);
+        set(d3d7::D3DRENDERSTATE_STENCILFUNC, d3d7::D3DCMP_ALWAYS);
+        set(d3d7::D3DRENDERSTATE_STENCILREF, 1);
+        set(d3d7::D3DRENDERSTATE_STENCILPASS, d3d7::D3DSTENCILOP_REPLACE);
         d3d7::D3DMATERIAL7 material;
         material.diffuse = d3d7::D3DCOLORVALUE{0.8f, 0.5f, 0.2f, scene.materialAlpha};
         material.emissive = d3d7::D3DCOLORVALUE{0.3f, 0.6f, 0.1f, 0.0f};
@@ -214,6 +242,10 @@ protected:
         const float uv[4][2] = {{0.0f, repeat}, {repeat, repeat}, {repeat, 0.0f}, {0.0f, 0.0f}};
         const std::uint32_t stride = scene.colored ? 36 : 32;
         std::vector<std::uint8_t> vertices(4 * stride, 0);
+        const auto place = [&](float z) {
+            for (std::uint32_t i = 0; i < 4; ++i)
+                std::memcpy(vertices.data() + i * stride + 8, &z, 4);
+        };
         for (std::uint32_t i = 0; i < 4; ++i)
         {
             std::uint8_t* vertex = vertices.data() + i * stride;
@@ -234,7 +266,18 @@ protected:
             d3d7::D3DFVF_XYZ | d3d7::D3DFVF_NORMAL | d3d7::D3DFVF_TEX1 | (scene.colored ? d3d7::D3DFVF_DIFFUSE : 0u);
         EXPECT_EQ(device->DrawIndexedPrimitive(d3d7::D3DPT_TRIANGLELIST, fvf, vertices.data(), 4, indices, 6, 0),
                   d3d7::D3D_OK);
-        blended = d3d7::testing::GetLastDraw().blended;
+        record = d3d7::testing::GetLastDraw();
+        if ((scene.depthTest && scene.depthWrite) || scene.stencilWrite)
+        {
+            set(d3d7::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+            set(d3d7::D3DRENDERSTATE_STENCILFUNC, d3d7::D3DCMP_EQUAL);
+            set(d3d7::D3DRENDERSTATE_STENCILREF, 0);
+            EXPECT_EQ(device->SetTexture(0, nullptr), d3d7::D3D_OK);
+            EXPECT_EQ(device->SetTexture(1, nullptr), d3d7::D3D_OK);
+            place(0.9f);
+            EXPECT_EQ(device->DrawIndexedPrimitive(d3d7::D3DPT_TRIANGLELIST, fvf, vertices.data(), 4, indices, 6, 0),
+                      d3d7::D3D_OK);
+        }
         return d3d7::testing::ReadColors(target);
     }
 
@@ -242,22 +285,24 @@ protected:
     void Check(const Scene& scene, IDirectDrawSurface7* texture, IDirectDrawSurface7* second)
     {
         SCOPED_TRACE(scene.name);
-        bool blended = false;
-        const std::vector<std::uint8_t> drawn = Draw(scene, texture, second, blended);
+        d3d7::testing::DrawRecord asDrawn;
+        const std::vector<std::uint8_t> drawn = Draw(scene, texture, second, asDrawn);
         d3d7::testing::BlendEveryDraw(true);
-        bool plainBlended = false;
-        const std::vector<std::uint8_t> plain = Draw(scene, texture, second, plainBlended);
+        d3d7::testing::DrawRecord plainRecord;
+        const std::vector<std::uint8_t> plain = Draw(scene, texture, second, plainRecord);
         d3d7::testing::BlendEveryDraw(false);
         ASSERT_EQ(drawn.size(), std::size_t{Side} * Side * 4);
-        EXPECT_EQ(blended, scene.expectBlended);
-        EXPECT_EQ(plainBlended, scene.blend);
-        EXPECT_TRUE(drawn == plain) << "the picture changed where the blend was left out";
+        EXPECT_EQ(asDrawn.blended, scene.expectBlended);
+        EXPECT_EQ(asDrawn.clearDropped, scene.expectBlended && !scene.clearKept);
+        EXPECT_EQ(plainRecord.blended, scene.blend);
+        EXPECT_FALSE(plainRecord.clearDropped);
+        EXPECT_TRUE(drawn == plain) << "the picture changed where the blend or a fragment was left out";
         if (scene.expectBlended && scene.blend)
         {
             // The scene is a true trap: unblended, its picture differs.
             Scene unblended = scene;
             unblended.blend = false;
-            bool ignored = false;
+            d3d7::testing::DrawRecord ignored;
             EXPECT_FALSE(Draw(unblended, texture, second, ignored) == plain) << "the scene cannot tell";
         }
     }
@@ -265,6 +310,7 @@ protected:
     std::vector<d3d7::DDPIXELFORMAT> formats;
     std::vector<IDirectDrawSurface7*> textures;
     IDirectDrawSurface7* target = nullptr;
+    IDirectDrawSurface7* targetDepth = nullptr;
 };
 
 TEST_F(StandInUnblendedDrawsTest, ABlendIsLeftOutOnlyWhereItCannotChangeAPixel)
@@ -276,6 +322,7 @@ TEST_F(StandInUnblendedDrawsTest, ABlendIsLeftOutOnlyWhereItCannotChangeAPixel)
     const TextureSpec rgb{.format = Xrgb8888};
     const TextureSpec opaqueArgb{.format = Argb8888};
     const TextureSpec translucentArgb{.format = Argb8888, .odd = 0x7F336699u};
+    const TextureSpec clearArgb{.format = Argb8888, .odd = 0x00336699u};
     const Scene scenes[] = {
         {.name = "an RGB texture, opaque colours", .texture = rgb},
         {.name = "an ARGB texture with every texel opaque", .texture = opaqueArgb},
@@ -295,12 +342,14 @@ TEST_F(StandInUnblendedDrawsTest, ABlendIsLeftOutOnlyWhereItCannotChangeAPixel)
          .texture = rgb,
          .expectBlended = true,
          .sourceBlend = d3d7::D3DBLEND_ONE,
-         .destinationBlend = d3d7::D3DBLEND_ONE},
+         .destinationBlend = d3d7::D3DBLEND_ONE,
+         .clearKept = true},
         {.name = "source colour",
          .texture = rgb,
          .expectBlended = true,
          .sourceBlend = d3d7::D3DBLEND_SRCCOLOR,
-         .destinationBlend = d3d7::D3DBLEND_INVSRCCOLOR},
+         .destinationBlend = d3d7::D3DBLEND_INVSRCCOLOR,
+         .clearKept = true},
         {.name = "source alpha plus the destination",
          .texture = rgb,
          .expectBlended = true,
@@ -309,7 +358,39 @@ TEST_F(StandInUnblendedDrawsTest, ABlendIsLeftOutOnlyWhereItCannotChangeAPixel)
          .texture = rgb,
          .expectBlended = true,
          .sourceBlend = d3d7::D3DBLEND_DESTALPHA,
-         .destinationBlend = d3d7::D3DBLEND_INVDESTALPHA},
+         .destinationBlend = d3d7::D3DBLEND_INVDESTALPHA,
+         .clearKept = true},
+        {.name = "a texel of alpha zero", .texture = clearArgb, .expectBlended = true},
+        {.name = "a corner of alpha zero", .texture = rgb, .expectBlended = true, .cornerAlpha = 0x00},
+        {.name = "a texel of alpha zero plus the destination",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .destinationBlend = d3d7::D3DBLEND_ONE},
+        {.name = "a texel of alpha zero, premultiplied: its colour still adds",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .sourceBlend = d3d7::D3DBLEND_ONE,
+         .destinationBlend = d3d7::D3DBLEND_INVSRCALPHA,
+         .clearKept = true},
+        {.name = "a texel of alpha zero, depth tested and written",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .clearKept = true,
+         .depthTest = true},
+        {.name = "a texel of alpha zero, depth tested only",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .depthTest = true,
+         .depthWrite = false},
+        {.name = "a texel of alpha zero, depth written with the test off",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .depthTest = false},
+        {.name = "a texel of alpha zero, stencil written",
+         .texture = clearArgb,
+         .expectBlended = true,
+         .clearKept = true,
+         .stencilWrite = true},
         {.name = "premultiplied, opaque",
          .texture = rgb,
          .sourceBlend = d3d7::D3DBLEND_ONE,
