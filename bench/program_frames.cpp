@@ -21,9 +21,10 @@
 // frame. Compared by resident memory after the rounds.
 // Neither side changes the C library's settings.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/FrameProcesses.h"
+#include "bench/support/FrameRounds.h"
 #include "bench/support/PackDirectory.h"
 #include "bench/support/PairedRounds.h"
-#include "bench/support/StartDevice.h"
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderManager.h"
@@ -35,20 +36,13 @@
 #include "platform/d3d7/testing/frames/FrameCapture.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
-#include "tests/support/PlayerSteps.h"
 #include "tests/support/ResidentMemory.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestGameFolders.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,48 +55,14 @@ namespace
 {
 
 using corvellan::bench::ChildProcess;
+using corvellan::bench::FrameRounds;
+using corvellan::bench::GameFrameMilliseconds;
+using corvellan::bench::GameScreen;
 using corvellan::bench::PairedRounds;
+using corvellan::bench::Ready;
+using corvellan::bench::ServeFrames;
+using corvellan::bench::WarmUpFrames;
 namespace frames = d3d7::testing::frames;
-using namespace std::chrono_literals;
-
-constexpr std::uint32_t FrameMilliseconds = 16;
-constexpr int WarmUpFrames = 60;
-
-enum class Screen
-{
-    MainMenu,
-    Level
-};
-
-double ProcessCpuMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-// Serves "frames N" (the process CPU of N frames, in µs) and "memory" until
-// "quit" or the parent goes.
-template <class Frame>
-void Serve(const ChildProcess::Line& line, Frame&& frame)
-{
-    std::string command;
-    while (line.Read(command) && command != "quit")
-    {
-        if (command.rfind("frames ", 0) == 0)
-        {
-            const int count = std::stoi(command.substr(7));
-            const double start = ProcessCpuMicroseconds();
-            for (int i = 0; i < count; ++i)
-                frame();
-            line.Write(std::to_string(ProcessCpuMicroseconds() - start));
-        }
-        else if (command == "memory")
-            line.Write(std::to_string(corvellan::test::ResidentKiB()));
-        else
-            line.Write("?");
-    }
-}
 
 // The pictures the texture manager keeps, and a 32-bit picture of each of its
 // textures that GL does not hold yet (matched to the traced textures by size).
@@ -151,24 +111,14 @@ std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
 
 // The game's process: run to the screen, settle, take a frame down into
 // `framePath`, say "ready", serve rounds, then answer "holdings".
-int GameProcess(const ChildProcess::Line& line, Screen screen, const std::string& framePath)
+int GameProcess(const ChildProcess::Line& line, GameScreen screen, const std::string& framePath)
 {
-    corvellan::test::TempFolder home("corvellan-bench-home");
-    corvellan::test::ScopedEnvironment homeVariable("HOME", home.Path());
-    corvellan::test::TestGameFolders folders(false);
     const std::string build = std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string();
-    if (!folders.WriteUserRegistry("InstallPath=" + build + "\n"))
-    {
-        line.Write("no registry");
-        return 1;
-    }
-    bool served = false;
-    const auto atScreen = [&](corvellan::test::GameRun& run) {
-        served = true;
+    const bool served = corvellan::bench::PlayToScreen(line, build, screen, [&](corvellan::test::GameRun& run) {
         for (int i = 0; i < WarmUpFrames; ++i)
-            run.Frame(FrameMilliseconds);
+            run.Frame(GameFrameMilliseconds);
         frames::BeginCapture();
-        run.Frame(FrameMilliseconds);
+        run.Frame(GameFrameMilliseconds);
         const frames::Frame frame = frames::EndCapture();
         if (frame.draws.empty() || !frame.Save(framePath))
         {
@@ -178,70 +128,12 @@ int GameProcess(const ChildProcess::Line& line, Screen screen, const std::string
         }
         line.Write("ready " + std::to_string(frame.draws.size()) + " " + std::to_string(frame.Triangles()) + " " +
                    std::to_string(frame.textures.size()));
-        Serve(line, [&] { run.Frame(FrameMilliseconds); });
+        ServeFrames(line, [&] { run.Frame(GameFrameMilliseconds); });
         const auto [kept, pending] = Holdings(run.Engine());
         line.Write(std::to_string(kept) + " " + std::to_string(pending));
         win32::testing::PushQuit();
-    };
-    const bool started = corvellan::bench::StartDevice([&] {
-        corvellan::test::GameRun run(600s);
-        corvellan::test::PlayerSteps player(run);
-        if (screen == Screen::MainMenu)
-            player.FirstStart("Bench", [&] { atScreen(run); });
-        else
-        {
-            player.FirstStart("Bench");
-            player.StartFromMainMenu();
-            player.PassTutorial();
-            player.WaitForLevel(u"", [&] { atScreen(run); });
-        }
-        run.Play();
-        if (!run.Pending().empty())
-            std::fprintf(stderr, "The game stopped short: %s\n%s\n", run.Pending().c_str(), run.Trace().c_str());
     });
-    if (!served)
-        line.Write("no screen");
-    return started && served ? 0 : 1;
-}
-
-std::pair<std::uint32_t, std::uint32_t> WindowSize(const frames::Frame& frame)
-{
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    for (const frames::Draw& draw : frame.draws)
-    {
-        width = std::max(width, draw.states.viewport[0] + draw.states.viewport[2]);
-        height = std::max(height, draw.states.viewport[1] + draw.states.viewport[3]);
-    }
-    if (width <= 0 || height <= 0)
-        return {1024, 768};
-    return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
-}
-
-// The bare replay's process.
-int ReplayProcess(const ChildProcess::Line& line, const std::string& framePath)
-{
-    frames::Frame frame;
-    if (!frame.Load(framePath))
-    {
-        line.Write("no frame");
-        return 1;
-    }
-    const bool depth = std::any_of(frame.draws.begin(), frame.draws.end(),
-                                   [](const frames::Draw& draw) { return draw.states.depthTest != 0; });
-    const auto [width, height] = WindowSize(frame);
-    frames::BareProgram bare;
-    if (!bare.Open(width, height, depth))
-    {
-        line.Write("no window");
-        return 1;
-    }
-    bare.MakeTextures(frame.textures);
-    for (int i = 0; i < WarmUpFrames; ++i)
-        bare.Replay(frame);
-    line.Write("ready");
-    Serve(line, [&] { bare.Replay(frame); });
-    return 0;
+    return served ? 0 : 1;
 }
 
 // Bytes held and written through once, so that they are resident.
@@ -263,7 +155,7 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
         line.Write("no frame");
         return 1;
     }
-    const auto [width, height] = WindowSize(frame);
+    const auto [width, height] = corvellan::bench::WindowSize(frame);
     frames::BareProgram bare;
     if (!bare.Open(width, height, false) || !bare.AddColorAndDepthBuffer())
     {
@@ -304,17 +196,9 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     return 0;
 }
 
-bool Ready(const ChildProcess& child, const char* what, benchmark::State& state, std::string& answer)
-{
-    if (child.Hear(answer) && answer.rfind("ready", 0) == 0)
-        return true;
-    state.SkipWithError((std::string(what) + ": " + (answer.empty() ? "ended" : answer)).c_str());
-    return false;
-}
-
 void ProgramFrames(benchmark::State& state)
 {
-    const auto screen = static_cast<Screen>(state.range(0));
+    const auto screen = static_cast<GameScreen>(state.range(0));
     const int frameCount = static_cast<int>(state.range(1));
     std::signal(SIGPIPE, SIG_IGN);
     corvellan::test::TempFolder scratch("corvellan-bench-frames");
@@ -329,33 +213,20 @@ void ProgramFrames(benchmark::State& state)
     double triangles = 0;
     double textures = 0;
     said >> draws >> triangles >> textures;
-    ChildProcess replay([&](const ChildProcess::Line& line) { return ReplayProcess(line, framePath); });
+    ChildProcess replay(
+        [&](const ChildProcess::Line& line) { return corvellan::bench::ReplayProcess(line, framePath); });
     if (!Ready(replay, "the bare replay", state, answer))
         return;
 
-    const std::string command = "frames " + std::to_string(frameCount);
-    std::vector<double> projectTimes;
-    std::vector<double> floorTimes;
-    std::vector<double> ratios;
-    std::int64_t round = 0;
+    FrameRounds rounds({&game, &replay});
     for (auto _ : state)
     {
-        std::string projectAnswer;
-        std::string floorAnswer;
-        const bool gameFirst = round++ % 2 == 0;
-        const bool asked = gameFirst ? game.Ask(command, projectAnswer) && replay.Ask(command, floorAnswer)
-                                     : replay.Ask(command, floorAnswer) && game.Ask(command, projectAnswer);
-        if (!asked)
+        if (!rounds.Round(frameCount))
         {
             state.SkipWithError("a side ended during the rounds");
             return;
         }
-        const double project = std::stod(projectAnswer) / frameCount;
-        const double floor = std::stod(floorAnswer) / frameCount;
-        projectTimes.push_back(project);
-        floorTimes.push_back(floor);
-        ratios.push_back(floor > 0.0 ? project / floor : 0.0);
-        state.SetIterationTime(project * frameCount / 1e6);
+        state.SetIterationTime(rounds.LastProcess(0) * frameCount / 1e6);
     }
     std::string gameMemory;
     std::string holdings;
@@ -369,7 +240,7 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t kept = 0;
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
-    const std::int64_t gameFrames = WarmUpFrames + 1 + round * frameCount;
+    const std::int64_t gameFrames = WarmUpFrames + 1 + rounds.Count() * frameCount;
     ChildProcess floorB(
         [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending, gameFrames); });
     std::string floorMemory;
@@ -378,13 +249,9 @@ void ProgramFrames(benchmark::State& state)
         state.SkipWithError(("floor B: " + floorMemory).c_str());
         return;
     }
-    const auto median = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["project_us"] = median(projectTimes);
-    state.counters["floor_us"] = median(floorTimes);
-    state.counters["ratio"] = median(ratios);
+    state.counters["project_us"] = rounds.Process(0);
+    state.counters["floor_us"] = rounds.Process(1);
+    state.counters["ratio"] = rounds.Ratio(0, 1);
     state.counters["draws"] = draws;
     state.counters["triangles"] = triangles;
     state.counters["textures"] = textures;
@@ -399,11 +266,11 @@ void ProgramFrames(benchmark::State& state)
     const struct
     {
         const char* name;
-        Screen screen;
+        GameScreen screen;
         std::int64_t frames, rounds;
-    } cases[] = {{"MainMenu/smoke", Screen::MainMenu, 2, PairedRounds::SmokeRounds},
-                 {"MainMenu", Screen::MainMenu, 20, PairedRounds::FullRounds},
-                 {"Level1_1", Screen::Level, 20, PairedRounds::FullRounds}};
+    } cases[] = {{"MainMenu/smoke", GameScreen::MainMenu, 2, PairedRounds::SmokeRounds},
+                 {"MainMenu", GameScreen::MainMenu, 20, PairedRounds::FullRounds},
+                 {"Level1_1", GameScreen::Level, 20, PairedRounds::FullRounds}};
     for (const auto& entry : cases)
         benchmark::RegisterBenchmark((std::string("RealProgram/CpuPerFrame_vs_BareReplay/") + entry.name).c_str(),
                                      ProgramFrames)
