@@ -1,16 +1,20 @@
 // The real game's steady frames and its memory, on the built data set,
 // against bare programs in the same run. The game runs whole in a process of
 // its own (the framework's loop, the fake clock stepping 1/60 s a frame),
-// from a first start to the main menu, or on through START, the
-// introduction, the map and the tutorial to level 1-1. There one frame is
-// taken down as GL saw it (every draw with its texture, blend, depth, alpha
-// and cull states and its corners in clip space) with the live GL textures.
+// from a first start to the main menu, or on through START and the
+// introduction to the stage map, or on through the map and the tutorial to
+// level 1-1, played ten seconds so that its carriages are on the track.
+// There, before every round, the next frame is taken down as GL saw it
+// (every draw with its texture, blend, depth, alpha and cull states and its
+// corners in clip space) with the live GL textures.
 //
 // Frames: a bare SDL2 + OpenGL 2.1 program in another process makes the same
-// textures (sizes, formats, mip levels) and replays that frame, the same
-// draws and states, one glDrawArrays a draw, then presents. Paired rounds of
-// as many frames on each side, alternating; the figure is process CPU (every
-// thread) per frame, and the ratio game / bare replay.
+// textures (sizes, formats, mip levels) and replays the frame taken down for
+// the round, the same draws and states, one glDrawArrays a draw, then
+// presents. Paired rounds of as many frames on each side, alternating; the
+// figure is process CPU (every thread) per frame, and the ratio game / bare
+// replay. A screen that changes as it plays (the level) is thus compared
+// with the frame it draws in that round, never with an earlier one.
 //
 // Memory ("floor B"): a bare program holding what the game must hold there:
 // the traced GL textures made the same way and drawn, the pack read whole,
@@ -64,6 +68,8 @@ using corvellan::bench::ServeFrames;
 using corvellan::bench::WarmUpFrames;
 namespace frames = d3d7::testing::frames;
 
+constexpr int LevelInPlayFrames = 600;
+
 // The pictures the texture manager keeps, and a 32-bit picture of each of its
 // textures that GL does not hold yet (matched to the traced textures by size).
 std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
@@ -109,26 +115,46 @@ std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
     return {kept, pending};
 }
 
-// The game's process: run to the screen, settle, take a frame down into
-// `framePath`, say "ready", serve rounds, then answer "holdings".
+// The frames a screen is played before it is measured: a level's carriages
+// come onto the track one by one, and the level is measured in play.
+int SettlingFrames(GameScreen screen)
+{
+    return screen == GameScreen::Level ? LevelInPlayFrames : WarmUpFrames;
+}
+
+// The next frame, taken down into `framePath`; its draws, triangles and
+// textures, or why not.
+std::string CaptureFrame(corvellan::test::GameRun& run, const std::string& framePath)
+{
+    frames::BeginCapture();
+    run.Frame(GameFrameMilliseconds);
+    const frames::Frame frame = frames::EndCapture();
+    if (frame.draws.empty() || !frame.Save(framePath))
+        return "no frame";
+    return std::to_string(frame.draws.size()) + " " + std::to_string(frame.Triangles()) + " " +
+           std::to_string(frame.textures.size());
+}
+
+// The game's process: run to the screen, settle, say "ready", serve rounds
+// ("capture" takes the next frame down into `framePath`), then answer
+// "holdings".
 int GameProcess(const ChildProcess::Line& line, GameScreen screen, const std::string& framePath)
 {
     const std::string build = std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string();
     const bool served = corvellan::bench::PlayToScreen(line, build, screen, [&](corvellan::test::GameRun& run) {
-        for (int i = 0; i < WarmUpFrames; ++i)
+        for (int i = 0; i < SettlingFrames(screen); ++i)
             run.Frame(GameFrameMilliseconds);
-        frames::BeginCapture();
-        run.Frame(GameFrameMilliseconds);
-        const frames::Frame frame = frames::EndCapture();
-        if (frame.draws.empty() || !frame.Save(framePath))
+        const std::string first = CaptureFrame(run, framePath);
+        if (first == "no frame")
         {
-            line.Write("no frame");
+            line.Write(first);
             win32::testing::PushQuit();
             return;
         }
-        line.Write("ready " + std::to_string(frame.draws.size()) + " " + std::to_string(frame.Triangles()) + " " +
-                   std::to_string(frame.textures.size()));
-        ServeFrames(line, [&] { run.Frame(GameFrameMilliseconds); });
+        line.Write("ready " + first);
+        ServeFrames(
+            line, [&] { run.Frame(GameFrameMilliseconds); },
+            [&](const std::string& command) { return command == "capture" ? CaptureFrame(run, framePath) : "?"; });
         const auto [kept, pending] = Holdings(run.Engine());
         line.Write(std::to_string(kept) + " " + std::to_string(pending));
         win32::testing::PushQuit();
@@ -208,19 +234,36 @@ void ProgramFrames(benchmark::State& state)
     std::string answer;
     if (!Ready(game, "the game", state, answer))
         return;
-    std::istringstream said(answer.substr(5));
-    double draws = 0;
     double triangles = 0;
     double textures = 0;
-    said >> draws >> triangles >> textures;
     ChildProcess replay(
         [&](const ChildProcess::Line& line) { return corvellan::bench::ReplayProcess(line, framePath); });
     if (!Ready(replay, "the bare replay", state, answer))
         return;
 
+    // Each round replays the frame the game draws just before its own
+    // frames of the round, so that both sides draw the same draws even where
+    // the screen changes as it plays (a level's carriages come on).
     FrameRounds rounds({&game, &replay});
+    std::vector<double> roundDraws;
     for (auto _ : state)
     {
+        std::string captured;
+        std::string loaded;
+        if (!game.Ask("capture", captured) || !replay.Ask("load", loaded))
+        {
+            state.SkipWithError("a side ended during the rounds");
+            return;
+        }
+        std::istringstream capturedWords(captured);
+        double capturedDraws = 0;
+        capturedWords >> capturedDraws >> triangles >> textures;
+        if (capturedDraws <= 0 || loaded != std::to_string(static_cast<std::int64_t>(capturedDraws)))
+        {
+            state.SkipWithError(("the frame to replay: " + captured + " / " + loaded).c_str());
+            return;
+        }
+        roundDraws.push_back(capturedDraws);
         if (!rounds.Round(frameCount))
         {
             state.SkipWithError("a side ended during the rounds");
@@ -240,7 +283,7 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t kept = 0;
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
-    const std::int64_t gameFrames = WarmUpFrames + 1 + rounds.Count() * frameCount;
+    const std::int64_t gameFrames = SettlingFrames(screen) + 1 + rounds.Count() * (frameCount + 1);
     ChildProcess floorB(
         [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending, gameFrames); });
     std::string floorMemory;
@@ -252,7 +295,9 @@ void ProgramFrames(benchmark::State& state)
     state.counters["project_us"] = rounds.Process(0);
     state.counters["floor_us"] = rounds.Process(1);
     state.counters["ratio"] = rounds.Ratio(0, 1);
-    state.counters["draws"] = draws;
+    state.counters["draws"] = PairedRounds::Median(roundDraws);
+    state.counters["draws_first"] = roundDraws.front();
+    state.counters["draws_last"] = roundDraws.back();
     state.counters["triangles"] = triangles;
     state.counters["textures"] = textures;
     state.counters["project_mib"] = std::stod(gameMemory) / 1024.0;
@@ -270,6 +315,7 @@ void ProgramFrames(benchmark::State& state)
         std::int64_t frames, rounds;
     } cases[] = {{"MainMenu/smoke", GameScreen::MainMenu, 2, PairedRounds::SmokeRounds},
                  {"MainMenu", GameScreen::MainMenu, 20, PairedRounds::FullRounds},
+                 {"StageMap", GameScreen::StageMap, 20, PairedRounds::FullRounds},
                  {"Level1_1", GameScreen::Level, 20, PairedRounds::FullRounds}};
     for (const auto& entry : cases)
         benchmark::RegisterBenchmark((std::string("RealProgram/CpuPerFrame_vs_BareReplay/") + entry.name).c_str(),

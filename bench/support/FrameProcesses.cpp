@@ -141,6 +141,8 @@ int ReplayProcess(const ChildProcess::Line& line, const std::string& framePath)
             if (!frame.Load(framePath))
                 return "no frame";
             bare.MakeTextures(frame.textures);
+            // Drawn once untimed, as the game drew it once when it was taken down.
+            bare.Replay(frame);
             return std::to_string(frame.draws.size());
         });
     return 0;

@@ -10,6 +10,17 @@
 namespace d3d7::testing::frames
 {
 
+namespace
+{
+
+bool SameTexture(const TextureRecord& a, const TextureRecord& b)
+{
+    return a.width == b.width && a.height == b.height && a.internalFormat == b.internalFormat && a.format == b.format &&
+           a.type == b.type && a.levels == b.levels;
+}
+
+} // namespace
+
 BareProgram::~BareProgram()
 {
     if (context != nullptr)
@@ -55,6 +66,15 @@ void BareProgram::MakeTextures(const std::vector<TextureRecord>& textures)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const TextureRecord& texture : textures)
     {
+        const auto known = made.find(texture.name);
+        if (known != made.end() && SameTexture(known->second, texture))
+            continue;
+        if (known != made.end())
+        {
+            const GLuint old = names[texture.name];
+            glDeleteTextures(1, &old);
+        }
+        made[texture.name] = texture;
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);

@@ -28,7 +28,8 @@ public:
     // A width x height window with a double-buffered GL 2.1 context, with a
     // 24-bit depth buffer when asked; false when SDL or GL refused.
     bool Open(std::uint32_t width, std::uint32_t height, bool depth);
-    // Every texture made and filled level by level.
+    // Every texture made and filled level by level; one already made the
+    // same way under its traced name is kept.
     void MakeTextures(const std::vector<TextureRecord>& textures);
     // A colour and a depth buffer of the window's size besides the window's
     // own, as a device that draws off screen holds them; false when refused.
@@ -45,6 +46,7 @@ private:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::map<std::uint32_t, unsigned> names;
+    std::map<std::uint32_t, TextureRecord> made;
     unsigned framebuffer = 0;
     unsigned renderbuffers[2] = {0, 0};
 };
