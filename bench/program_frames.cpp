@@ -16,19 +16,23 @@
 // replay. A screen that changes as it plays (the level) is thus compared
 // with the frame it draws in that round, never with an earlier one.
 //
-// Memory ("floor B"): a bare program holding what the game must hold there:
+// Memory ("floor B'"): a bare program holding what the game must hold there:
 // the traced GL textures made the same way and drawn, the pack read whole,
 // the pictures the texture manager keeps for restoring, a 32-bit picture of
 // each texture that exists but was not drawn yet, three music rings of 1 MiB,
-// the sound effects (the pack's WAV files) and a colour and depth buffer
-// besides the window's; it draws every texture and replays the captured
-// frame. Compared by resident memory after the rounds.
+// the sound effects (the pack's WAV files), and a window with the game's own
+// 24-bit depth and 8-bit stencil buffer (the device draws into the window's
+// back buffer, so no second colour buffer); it draws every texture and
+// replays the frame. Compared by resident memory after the rounds, whole and
+// by where it lies: the heap and anonymous memory, the driver's compiled
+// shaders, the program's file, the libraries.
 // Neither side changes the C library's settings.
 #include "bench/support/ChildProcess.h"
 #include "bench/support/FrameProcesses.h"
 #include "bench/support/FrameRounds.h"
 #include "bench/support/PackDirectory.h"
 #include "bench/support/PairedRounds.h"
+#include "bench/support/ResidentParts.h"
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderManager.h"
@@ -40,7 +44,6 @@
 #include "platform/d3d7/testing/frames/FrameCapture.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
-#include "tests/support/ResidentMemory.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +67,7 @@ using corvellan::bench::GameFrameMilliseconds;
 using corvellan::bench::GameScreen;
 using corvellan::bench::PairedRounds;
 using corvellan::bench::Ready;
+using corvellan::bench::ResidentParts;
 using corvellan::bench::ServeFrames;
 using corvellan::bench::WarmUpFrames;
 namespace frames = d3d7::testing::frames;
@@ -171,9 +175,9 @@ std::vector<std::uint8_t> Held(std::uint64_t bytes)
     return held;
 }
 
-// Floor B's process: its resident memory in KiB once it holds everything.
-int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, std::uint64_t kept,
-                  std::uint64_t pending, std::int64_t frameCount)
+// Floor B′'s process: its resident memory once it holds everything.
+int FloorProcess(const ChildProcess::Line& line, const std::string& framePath, std::uint64_t kept,
+                 std::uint64_t pending, std::int64_t frameCount)
 {
     frames::Frame frame;
     if (!frame.Load(framePath))
@@ -183,7 +187,7 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     }
     const auto [width, height] = corvellan::bench::WindowSize(frame);
     frames::BareProgram bare;
-    if (!bare.Open(width, height, false) || !bare.AddColorAndDepthBuffer())
+    if (!bare.Open(width, height, true, true))
     {
         line.Write("no window");
         return 1;
@@ -218,7 +222,7 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     for (const auto& held : holdings)
         sum += held.empty() ? 0 : held.back();
     benchmark::DoNotOptimize(sum);
-    line.Write(std::to_string(corvellan::test::ResidentKiB()));
+    line.Write(corvellan::bench::ResidentParts::Read().Line());
     return 0;
 }
 
@@ -284,14 +288,16 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
     const std::int64_t gameFrames = SettlingFrames(screen) + 1 + rounds.Count() * (frameCount + 1);
-    ChildProcess floorB(
-        [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending, gameFrames); });
+    ChildProcess floorProcess(
+        [&](const ChildProcess::Line& line) { return FloorProcess(line, framePath, kept, pending, gameFrames); });
     std::string floorMemory;
-    if (!floorB.Hear(floorMemory) || std::stod(floorMemory) <= 0.0)
+    const ResidentParts gameParts = ResidentParts::Parse(gameMemory);
+    if (!floorProcess.Hear(floorMemory) || ResidentParts::Parse(floorMemory).total <= 0.0 || gameParts.total <= 0.0)
     {
-        state.SkipWithError(("floor B: " + floorMemory).c_str());
+        state.SkipWithError(("floor B': " + floorMemory).c_str());
         return;
     }
+    const ResidentParts floorParts = ResidentParts::Parse(floorMemory);
     state.counters["project_us"] = rounds.Process(0);
     state.counters["floor_us"] = rounds.Process(1);
     state.counters["ratio"] = rounds.Ratio(0, 1);
@@ -300,9 +306,15 @@ void ProgramFrames(benchmark::State& state)
     state.counters["draws_last"] = roundDraws.back();
     state.counters["triangles"] = triangles;
     state.counters["textures"] = textures;
-    state.counters["project_mib"] = std::stod(gameMemory) / 1024.0;
-    state.counters["floor_mib"] = std::stod(floorMemory) / 1024.0;
-    state.counters["memory_ratio"] = std::stod(gameMemory) / std::stod(floorMemory);
+    state.counters["project_mib"] = gameParts.total / 1024.0;
+    state.counters["floor_mib"] = floorParts.total / 1024.0;
+    state.counters["memory_ratio"] = gameParts.total / floorParts.total;
+    // Where the difference lies, in MiB, game minus floor.
+    state.counters["more_heap_mib"] = (gameParts.heap - floorParts.heap) / 1024.0;
+    state.counters["more_shader_code_mib"] = (gameParts.code - floorParts.code) / 1024.0;
+    state.counters["more_binary_mib"] = (gameParts.binary - floorParts.binary) / 1024.0;
+    state.counters["more_libraries_mib"] = (gameParts.libraries - floorParts.libraries) / 1024.0;
+    state.counters["more_other_mib"] = (gameParts.other - floorParts.other) / 1024.0;
     state.counters["kept_mib"] = static_cast<double>(kept) / 1048576.0;
     state.counters["not_drawn_mib"] = static_cast<double>(pending) / 1048576.0;
 }

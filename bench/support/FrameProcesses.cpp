@@ -1,11 +1,11 @@
 #include "bench/support/FrameProcesses.h"
 
+#include "bench/support/ResidentParts.h"
 #include "bench/support/StartDevice.h"
 #include "platform/d3d7/testing/frames/BareProgram.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/PlayerSteps.h"
-#include "tests/support/ResidentMemory.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestGameFolders.h"
@@ -50,7 +50,7 @@ void ServeFrames(const ChildProcess::Line& line, const std::function<void()>& fr
                        std::to_string(CpuMicroseconds(CLOCK_THREAD_CPUTIME_ID) - thread));
         }
         else if (command == "memory")
-            line.Write(std::to_string(corvellan::test::ResidentKiB()));
+            line.Write(ResidentParts::Read().Line());
         else
             line.Write(other ? other(command) : "?");
     }

@@ -35,7 +35,7 @@ enum class GameScreen
 };
 
 // Serves "frames N" (the process CPU of N frames and that of the thread that
-// draws them, in µs) and "memory" (the resident memory in KiB); `other`
+// draws them, in µs) and "memory" (ResidentParts' line); `other`
 // answers any other line. Until "quit" or the parent goes.
 void ServeFrames(const ChildProcess::Line& line, const std::function<void()>& frame,
                  const std::function<std::string(const std::string&)>& other = {});
