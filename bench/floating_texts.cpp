@@ -2,7 +2,9 @@
 // frame aged, measured in font 10 and queued on the container window
 // (GUIGameLogicTextManager::Update), on a headless engine.
 // Floor, paired round by round: the same lines queued straight on a window
-// of the same kind with GUIWindow::AddWideText, positions, colour and scale
+// of the same kind with GUIWindow::AddWideText, each line measured in the
+// font every frame (a text is centred on its place at a size that grows) and
+// placed from that width; the rise and size, which stand still here, are
 // worked out beforehand. The texts stand still in mid-life (the frame time is
 // held at 0 once they have grown), so every round queues the same entries;
 // each side then empties its window's queue without printing. The tally is
@@ -53,11 +55,11 @@ std::vector<corvellan::content::BoxGlyph> Glyphs()
     return glyphs;
 }
 
-// One line as the floor queues it.
-struct Line
+// A text as the floor keeps it: its place and its lines.
+struct Placed
 {
     Vector2 position;
-    std::u16string text;
+    std::vector<std::u16string> lines;
 };
 
 class TextStage
@@ -93,21 +95,9 @@ public:
         manager->Update();
         Empty(manager->GetWindow());
         engine.timerManager->frameTime = 0.0f;
-        constexpr float height = 22.0f;
-        constexpr float rise = 10.5f;
+        floorFont = font;
         for (const auto& text : manager->GetTexts())
-        {
-            const float count = static_cast<float>(text->GetLines().size());
-            for (std::size_t i = 0; i < text->GetLines().size(); ++i)
-            {
-                const std::u16string& line = text->GetLines()[i];
-                const float width = font->MeasureText(line, 0.0f, height).x;
-                const float below = count - static_cast<float>(i) - 1.0f;
-                lines.push_back({Vector2(text->GetPosition().x - width / 2.0f,
-                                         text->GetPosition().y + rise - height * count / 2.0f + below * height),
-                                 line});
-            }
-        }
+            texts.push_back({text->GetPosition(), text->GetLines()});
         ready = manager->GetTexts().size() == textCount;
     }
 
@@ -135,11 +125,23 @@ public:
     std::int64_t Floor()
     {
         const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        constexpr float height = GUIGameLogicText::FullHeight;
+        constexpr float rise = 10.5f;
         std::int64_t queued = 0;
         for (std::uint32_t frame = 0; frame < Frames; ++frame)
         {
-            for (const Line& line : lines)
-                floorWindow->AddWideText(0, GUIGameLogicText::FontId, line.position, white, line.text, 0.0f, 22.0f);
+            for (const Placed& text : texts)
+            {
+                const float count = static_cast<float>(text.lines.size());
+                for (std::size_t i = 0; i < text.lines.size(); ++i)
+                {
+                    const float width = floorFont->MeasureText(text.lines[i], 0.0f, height).x;
+                    const float below = count - static_cast<float>(i) - 1.0f;
+                    const Vector2 origin(text.position.x - width / 2.0f,
+                                         text.position.y + rise - height * count / 2.0f + below * height);
+                    floorWindow->AddWideText(0, GUIGameLogicText::FontId, origin, white, text.lines[i], 0.0f, height);
+                }
+            }
             queued += Empty(floorWindow);
         }
         return queued;
@@ -162,7 +164,8 @@ private:
     GUIWindow* parent = nullptr;
     GUIWindow* floorWindow = nullptr;
     std::unique_ptr<GUIGameLogicTextManager> manager;
-    std::vector<Line> lines;
+    const GUIFont* floorFont = nullptr;
+    std::vector<Placed> texts;
 };
 
 void FloatingTexts(benchmark::State& state)

@@ -441,6 +441,9 @@ void PrintGlyphs(benchmark::State& state)
             return written;
         });
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetLabel(
+        "reference: the floor writes unturned quads from a flat table into plain memory; the font also "
+        "turns each by the angle, steps fixed-pitch glyphs and checks for blanks, writing its locked vertex buffer");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -216,6 +216,8 @@ void LevelFrame(benchmark::State& state)
     state.counters["pieces"] = static_cast<double>(columns * rows);
     state.counters["quads"] = static_cast<double>(stage.quads);
     state.counters["allocs_per_update"] = perUpdate;
+    state.SetLabel("reference: the floor draws as many quads from one piece page, not the level's pictures, and "
+                   "leaves out the level's logic");
 }
 
 } // namespace

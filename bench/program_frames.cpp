@@ -1,29 +1,38 @@
 // The real game's steady frames and its memory, on the built data set,
 // against bare programs in the same run. The game runs whole in a process of
 // its own (the framework's loop, the fake clock stepping 1/60 s a frame),
-// from a first start to the main menu, or on through START, the
-// introduction, the map and the tutorial to level 1-1. There one frame is
-// taken down as GL saw it (every draw with its texture, blend, depth, alpha
-// and cull states and its corners in clip space) with the live GL textures.
+// from a first start to the main menu, or on through START and the
+// introduction to the stage map, or on through the map and the tutorial to
+// level 1-1, played ten seconds so that its carriages are on the track.
+// There, before every round, the next frame is taken down as GL saw it
+// (every draw with its texture, blend, depth, alpha and cull states and its
+// corners in clip space) with the live GL textures.
 //
 // Frames: a bare SDL2 + OpenGL 2.1 program in another process makes the same
-// textures (sizes, formats, mip levels) and replays that frame, the same
-// draws and states, one glDrawArrays a draw, then presents. Paired rounds of
-// as many frames on each side, alternating; the figure is process CPU (every
-// thread) per frame, and the ratio game / bare replay.
+// textures (sizes, formats, mip levels) and replays the frame taken down for
+// the round, the same draws and states, one glDrawArrays a draw, then
+// presents. Paired rounds of as many frames on each side, alternating; the
+// figure is process CPU (every thread) per frame, and the ratio game / bare
+// replay. A screen that changes as it plays (the level) is thus compared
+// with the frame it draws in that round, never with an earlier one.
 //
-// Memory ("floor B"): a bare program holding what the game must hold there:
+// Memory ("floor B'"): a bare program holding what the game must hold there:
 // the traced GL textures made the same way and drawn, the pack read whole,
 // the pictures the texture manager keeps for restoring, a 32-bit picture of
 // each texture that exists but was not drawn yet, three music rings of 1 MiB,
-// the sound effects (the pack's WAV files) and a colour and depth buffer
-// besides the window's; it draws every texture and replays the captured
-// frame. Compared by resident memory after the rounds.
+// the sound effects (the pack's WAV files), and a window with the game's own
+// 24-bit depth and 8-bit stencil buffer (the device draws into the window's
+// back buffer, so no second colour buffer); it draws every texture and
+// replays the frame. Compared by resident memory after the rounds, whole and
+// by where it lies: the heap and anonymous memory, the driver's compiled
+// shaders, the program's file, the libraries.
 // Neither side changes the C library's settings.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/FrameProcesses.h"
+#include "bench/support/FrameRounds.h"
 #include "bench/support/PackDirectory.h"
 #include "bench/support/PairedRounds.h"
-#include "bench/support/StartDevice.h"
+#include "bench/support/ResidentParts.h"
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderManager.h"
@@ -35,20 +44,12 @@
 #include "platform/d3d7/testing/frames/FrameCapture.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/GameRun.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/ResidentMemory.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestGameFolders.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,48 +62,17 @@ namespace
 {
 
 using corvellan::bench::ChildProcess;
+using corvellan::bench::FrameRounds;
+using corvellan::bench::GameFrameMilliseconds;
+using corvellan::bench::GameScreen;
 using corvellan::bench::PairedRounds;
+using corvellan::bench::Ready;
+using corvellan::bench::ResidentParts;
+using corvellan::bench::ServeFrames;
+using corvellan::bench::WarmUpFrames;
 namespace frames = d3d7::testing::frames;
-using namespace std::chrono_literals;
 
-constexpr std::uint32_t FrameMilliseconds = 16;
-constexpr int WarmUpFrames = 60;
-
-enum class Screen
-{
-    MainMenu,
-    Level
-};
-
-double ProcessCpuMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-// Serves "frames N" (the process CPU of N frames, in µs) and "memory" until
-// "quit" or the parent goes.
-template <class Frame>
-void Serve(const ChildProcess::Line& line, Frame&& frame)
-{
-    std::string command;
-    while (line.Read(command) && command != "quit")
-    {
-        if (command.rfind("frames ", 0) == 0)
-        {
-            const int count = std::stoi(command.substr(7));
-            const double start = ProcessCpuMicroseconds();
-            for (int i = 0; i < count; ++i)
-                frame();
-            line.Write(std::to_string(ProcessCpuMicroseconds() - start));
-        }
-        else if (command == "memory")
-            line.Write(std::to_string(corvellan::test::ResidentKiB()));
-        else
-            line.Write("?");
-    }
-}
+constexpr int LevelInPlayFrames = 600;
 
 // The pictures the texture manager keeps, and a 32-bit picture of each of its
 // textures that GL does not hold yet (matched to the traced textures by size).
@@ -149,99 +119,51 @@ std::pair<std::uint64_t, std::uint64_t> Holdings(OrvaneEngine::Engine& engine)
     return {kept, pending};
 }
 
-// The game's process: run to the screen, settle, take a frame down into
-// `framePath`, say "ready", serve rounds, then answer "holdings".
-int GameProcess(const ChildProcess::Line& line, Screen screen, const std::string& framePath)
+// The frames a screen is played before it is measured: a level's carriages
+// come onto the track one by one, and the level is measured in play.
+int SettlingFrames(GameScreen screen)
 {
-    corvellan::test::TempFolder home("corvellan-bench-home");
-    corvellan::test::ScopedEnvironment homeVariable("HOME", home.Path());
-    corvellan::test::TestGameFolders folders(false);
+    return screen == GameScreen::Level ? LevelInPlayFrames : WarmUpFrames;
+}
+
+// The next frame, taken down into `framePath`; its draws, triangles and
+// textures, or why not.
+std::string CaptureFrame(corvellan::test::GameRun& run, const std::string& framePath)
+{
+    frames::BeginCapture();
+    run.Frame(GameFrameMilliseconds);
+    const frames::Frame frame = frames::EndCapture();
+    if (frame.draws.empty() || !frame.Save(framePath))
+        return "no frame";
+    return std::to_string(frame.draws.size()) + " " + std::to_string(frame.Triangles()) + " " +
+           std::to_string(frame.textures.size());
+}
+
+// The game's process: run to the screen, settle, say "ready", serve rounds
+// ("capture" takes the next frame down into `framePath`), then answer
+// "holdings".
+int GameProcess(const ChildProcess::Line& line, GameScreen screen, const std::string& framePath)
+{
     const std::string build = std::filesystem::path(CORVELLAN_DATA_PACK).parent_path().parent_path().string();
-    if (!folders.WriteUserRegistry("InstallPath=" + build + "\n"))
-    {
-        line.Write("no registry");
-        return 1;
-    }
-    bool served = false;
-    const auto atScreen = [&](corvellan::test::GameRun& run) {
-        served = true;
-        for (int i = 0; i < WarmUpFrames; ++i)
-            run.Frame(FrameMilliseconds);
-        frames::BeginCapture();
-        run.Frame(FrameMilliseconds);
-        const frames::Frame frame = frames::EndCapture();
-        if (frame.draws.empty() || !frame.Save(framePath))
+    const bool served = corvellan::bench::PlayToScreen(line, build, screen, [&](corvellan::test::GameRun& run) {
+        for (int i = 0; i < SettlingFrames(screen); ++i)
+            run.Frame(GameFrameMilliseconds);
+        const std::string first = CaptureFrame(run, framePath);
+        if (first == "no frame")
         {
-            line.Write("no frame");
+            line.Write(first);
             win32::testing::PushQuit();
             return;
         }
-        line.Write("ready " + std::to_string(frame.draws.size()) + " " + std::to_string(frame.Triangles()) + " " +
-                   std::to_string(frame.textures.size()));
-        Serve(line, [&] { run.Frame(FrameMilliseconds); });
+        line.Write("ready " + first);
+        ServeFrames(
+            line, [&] { run.Frame(GameFrameMilliseconds); },
+            [&](const std::string& command) { return command == "capture" ? CaptureFrame(run, framePath) : "?"; });
         const auto [kept, pending] = Holdings(run.Engine());
         line.Write(std::to_string(kept) + " " + std::to_string(pending));
         win32::testing::PushQuit();
-    };
-    const bool started = corvellan::bench::StartDevice([&] {
-        corvellan::test::GameRun run(600s);
-        corvellan::test::PlayerSteps player(run);
-        if (screen == Screen::MainMenu)
-            player.FirstStart("Bench", [&] { atScreen(run); });
-        else
-        {
-            player.FirstStart("Bench");
-            player.StartFromMainMenu();
-            player.PassTutorial();
-            player.WaitForLevel(u"", [&] { atScreen(run); });
-        }
-        run.Play();
-        if (!run.Pending().empty())
-            std::fprintf(stderr, "The game stopped short: %s\n%s\n", run.Pending().c_str(), run.Trace().c_str());
     });
-    if (!served)
-        line.Write("no screen");
-    return started && served ? 0 : 1;
-}
-
-std::pair<std::uint32_t, std::uint32_t> WindowSize(const frames::Frame& frame)
-{
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    for (const frames::Draw& draw : frame.draws)
-    {
-        width = std::max(width, draw.states.viewport[0] + draw.states.viewport[2]);
-        height = std::max(height, draw.states.viewport[1] + draw.states.viewport[3]);
-    }
-    if (width <= 0 || height <= 0)
-        return {1024, 768};
-    return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
-}
-
-// The bare replay's process.
-int ReplayProcess(const ChildProcess::Line& line, const std::string& framePath)
-{
-    frames::Frame frame;
-    if (!frame.Load(framePath))
-    {
-        line.Write("no frame");
-        return 1;
-    }
-    const bool depth = std::any_of(frame.draws.begin(), frame.draws.end(),
-                                   [](const frames::Draw& draw) { return draw.states.depthTest != 0; });
-    const auto [width, height] = WindowSize(frame);
-    frames::BareProgram bare;
-    if (!bare.Open(width, height, depth))
-    {
-        line.Write("no window");
-        return 1;
-    }
-    bare.MakeTextures(frame.textures);
-    for (int i = 0; i < WarmUpFrames; ++i)
-        bare.Replay(frame);
-    line.Write("ready");
-    Serve(line, [&] { bare.Replay(frame); });
-    return 0;
+    return served ? 0 : 1;
 }
 
 // Bytes held and written through once, so that they are resident.
@@ -253,9 +175,9 @@ std::vector<std::uint8_t> Held(std::uint64_t bytes)
     return held;
 }
 
-// Floor B's process: its resident memory in KiB once it holds everything.
-int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, std::uint64_t kept,
-                  std::uint64_t pending, std::int64_t frameCount)
+// Floor B′'s process: its resident memory once it holds everything.
+int FloorProcess(const ChildProcess::Line& line, const std::string& framePath, std::uint64_t kept,
+                 std::uint64_t pending, std::int64_t frameCount)
 {
     frames::Frame frame;
     if (!frame.Load(framePath))
@@ -263,9 +185,9 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
         line.Write("no frame");
         return 1;
     }
-    const auto [width, height] = WindowSize(frame);
+    const auto [width, height] = corvellan::bench::WindowSize(frame);
     frames::BareProgram bare;
-    if (!bare.Open(width, height, false) || !bare.AddColorAndDepthBuffer())
+    if (!bare.Open(width, height, true, true))
     {
         line.Write("no window");
         return 1;
@@ -300,21 +222,13 @@ int FloorBProcess(const ChildProcess::Line& line, const std::string& framePath, 
     for (const auto& held : holdings)
         sum += held.empty() ? 0 : held.back();
     benchmark::DoNotOptimize(sum);
-    line.Write(std::to_string(corvellan::test::ResidentKiB()));
+    line.Write(corvellan::bench::ResidentParts::Read().Line());
     return 0;
-}
-
-bool Ready(const ChildProcess& child, const char* what, benchmark::State& state, std::string& answer)
-{
-    if (child.Hear(answer) && answer.rfind("ready", 0) == 0)
-        return true;
-    state.SkipWithError((std::string(what) + ": " + (answer.empty() ? "ended" : answer)).c_str());
-    return false;
 }
 
 void ProgramFrames(benchmark::State& state)
 {
-    const auto screen = static_cast<Screen>(state.range(0));
+    const auto screen = static_cast<GameScreen>(state.range(0));
     const int frameCount = static_cast<int>(state.range(1));
     std::signal(SIGPIPE, SIG_IGN);
     corvellan::test::TempFolder scratch("corvellan-bench-frames");
@@ -324,38 +238,42 @@ void ProgramFrames(benchmark::State& state)
     std::string answer;
     if (!Ready(game, "the game", state, answer))
         return;
-    std::istringstream said(answer.substr(5));
-    double draws = 0;
     double triangles = 0;
     double textures = 0;
-    said >> draws >> triangles >> textures;
-    ChildProcess replay([&](const ChildProcess::Line& line) { return ReplayProcess(line, framePath); });
+    ChildProcess replay(
+        [&](const ChildProcess::Line& line) { return corvellan::bench::ReplayProcess(line, framePath); });
     if (!Ready(replay, "the bare replay", state, answer))
         return;
 
-    const std::string command = "frames " + std::to_string(frameCount);
-    std::vector<double> projectTimes;
-    std::vector<double> floorTimes;
-    std::vector<double> ratios;
-    std::int64_t round = 0;
+    // Each round replays the frame the game draws just before its own
+    // frames of the round, so that both sides draw the same draws even where
+    // the screen changes as it plays (a level's carriages come on).
+    FrameRounds rounds({&game, &replay});
+    std::vector<double> roundDraws;
     for (auto _ : state)
     {
-        std::string projectAnswer;
-        std::string floorAnswer;
-        const bool gameFirst = round++ % 2 == 0;
-        const bool asked = gameFirst ? game.Ask(command, projectAnswer) && replay.Ask(command, floorAnswer)
-                                     : replay.Ask(command, floorAnswer) && game.Ask(command, projectAnswer);
-        if (!asked)
+        std::string captured;
+        std::string loaded;
+        if (!game.Ask("capture", captured) || !replay.Ask("load", loaded))
         {
             state.SkipWithError("a side ended during the rounds");
             return;
         }
-        const double project = std::stod(projectAnswer) / frameCount;
-        const double floor = std::stod(floorAnswer) / frameCount;
-        projectTimes.push_back(project);
-        floorTimes.push_back(floor);
-        ratios.push_back(floor > 0.0 ? project / floor : 0.0);
-        state.SetIterationTime(project * frameCount / 1e6);
+        std::istringstream capturedWords(captured);
+        double capturedDraws = 0;
+        capturedWords >> capturedDraws >> triangles >> textures;
+        if (capturedDraws <= 0 || loaded != std::to_string(static_cast<std::int64_t>(capturedDraws)))
+        {
+            state.SkipWithError(("the frame to replay: " + captured + " / " + loaded).c_str());
+            return;
+        }
+        roundDraws.push_back(capturedDraws);
+        if (!rounds.Round(frameCount))
+        {
+            state.SkipWithError("a side ended during the rounds");
+            return;
+        }
+        state.SetIterationTime(rounds.LastProcess(0) * frameCount / 1e6);
     }
     std::string gameMemory;
     std::string holdings;
@@ -369,28 +287,34 @@ void ProgramFrames(benchmark::State& state)
     std::uint64_t kept = 0;
     std::uint64_t pending = 0;
     heldWords >> kept >> pending;
-    const std::int64_t gameFrames = WarmUpFrames + 1 + round * frameCount;
-    ChildProcess floorB(
-        [&](const ChildProcess::Line& line) { return FloorBProcess(line, framePath, kept, pending, gameFrames); });
+    const std::int64_t gameFrames = SettlingFrames(screen) + 1 + rounds.Count() * (frameCount + 1);
+    ChildProcess floorProcess(
+        [&](const ChildProcess::Line& line) { return FloorProcess(line, framePath, kept, pending, gameFrames); });
     std::string floorMemory;
-    if (!floorB.Hear(floorMemory) || std::stod(floorMemory) <= 0.0)
+    const ResidentParts gameParts = ResidentParts::Parse(gameMemory);
+    if (!floorProcess.Hear(floorMemory) || ResidentParts::Parse(floorMemory).total <= 0.0 || gameParts.total <= 0.0)
     {
-        state.SkipWithError(("floor B: " + floorMemory).c_str());
+        state.SkipWithError(("floor B': " + floorMemory).c_str());
         return;
     }
-    const auto median = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["project_us"] = median(projectTimes);
-    state.counters["floor_us"] = median(floorTimes);
-    state.counters["ratio"] = median(ratios);
-    state.counters["draws"] = draws;
+    const ResidentParts floorParts = ResidentParts::Parse(floorMemory);
+    state.counters["project_us"] = rounds.Process(0);
+    state.counters["floor_us"] = rounds.Process(1);
+    state.counters["ratio"] = rounds.Ratio(0, 1);
+    state.counters["draws"] = PairedRounds::Median(roundDraws);
+    state.counters["draws_first"] = roundDraws.front();
+    state.counters["draws_last"] = roundDraws.back();
     state.counters["triangles"] = triangles;
     state.counters["textures"] = textures;
-    state.counters["project_mib"] = std::stod(gameMemory) / 1024.0;
-    state.counters["floor_mib"] = std::stod(floorMemory) / 1024.0;
-    state.counters["memory_ratio"] = std::stod(gameMemory) / std::stod(floorMemory);
+    state.counters["project_mib"] = gameParts.total / 1024.0;
+    state.counters["floor_mib"] = floorParts.total / 1024.0;
+    state.counters["memory_ratio"] = gameParts.total / floorParts.total;
+    // Where the difference lies, in MiB, game minus floor.
+    state.counters["more_heap_mib"] = (gameParts.heap - floorParts.heap) / 1024.0;
+    state.counters["more_shader_code_mib"] = (gameParts.code - floorParts.code) / 1024.0;
+    state.counters["more_binary_mib"] = (gameParts.binary - floorParts.binary) / 1024.0;
+    state.counters["more_libraries_mib"] = (gameParts.libraries - floorParts.libraries) / 1024.0;
+    state.counters["more_other_mib"] = (gameParts.other - floorParts.other) / 1024.0;
     state.counters["kept_mib"] = static_cast<double>(kept) / 1048576.0;
     state.counters["not_drawn_mib"] = static_cast<double>(pending) / 1048576.0;
 }
@@ -399,11 +323,12 @@ void ProgramFrames(benchmark::State& state)
     const struct
     {
         const char* name;
-        Screen screen;
+        GameScreen screen;
         std::int64_t frames, rounds;
-    } cases[] = {{"MainMenu/smoke", Screen::MainMenu, 2, PairedRounds::SmokeRounds},
-                 {"MainMenu", Screen::MainMenu, 20, PairedRounds::FullRounds},
-                 {"Level1_1", Screen::Level, 20, PairedRounds::FullRounds}};
+    } cases[] = {{"MainMenu/smoke", GameScreen::MainMenu, 2, PairedRounds::SmokeRounds},
+                 {"MainMenu", GameScreen::MainMenu, 20, PairedRounds::FullRounds},
+                 {"StageMap", GameScreen::StageMap, 20, PairedRounds::FullRounds},
+                 {"Level1_1", GameScreen::Level, 20, PairedRounds::FullRounds}};
     for (const auto& entry : cases)
         benchmark::RegisterBenchmark((std::string("RealProgram/CpuPerFrame_vs_BareReplay/") + entry.name).c_str(),
                                      ProgramFrames)

@@ -1,14 +1,16 @@
 // The sound controller's frame: every music fade moves on and both volumes
 // are applied again to every sound (each through the mixer's lock), followed
-// by the sound manager's own frame; against the sound manager's frame alone
-// over the same sounds. The gap is what re-applying the volumes every frame
-// costs. The game's set: 3 tracks (one fading in), 30 effects and 14 plain
-// sounds standing for the GUI sounds.
+// by the sound manager's own frame; against the sound manager's frame with
+// the one fade moved on and applied to its track, over the same sounds (the
+// volumes that change). The gap is what re-applying the unchanged volumes
+// every frame costs. The game's set: 3 tracks (one fading in), 30 effects
+// and 14 plain sounds standing for the GUI sounds.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/formats/WavWriter.h"
 #include "engine/Engine.h"
 #include "engine/core/TimerManager.h"
+#include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "framework/SoundController.h"
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +35,8 @@ using GameFramework::SoundController;
 constexpr std::uint32_t trackCount = 3;
 constexpr std::uint32_t effectCount = 30;
 constexpr std::uint32_t plainSoundCount = 14;
+constexpr std::uint32_t FadingTrack = 1;
+constexpr float FadeRate = 1e-6f;
 
 class Stage
 {
@@ -64,7 +69,7 @@ public:
         controller->ApplySoundVolume();
         controller->PlayMusic(0, 0, false, 0.0f);
         // Slow enough never to end during a run.
-        controller->PlayMusic(1, 1, true, 1e-6f);
+        controller->PlayMusic(FadingTrack, FadingTrack, true, FadeRate);
         engine.timerManager->frameTime = 0.02f;
         ready = engine.soundManager->GetSoundCount() == trackCount + effectCount + plainSoundCount;
     }
@@ -99,6 +104,9 @@ void ControllerFrames(benchmark::State& state)
     OrvaneEngine::SoundManager& manager = *stage.fixture.engine->soundManager;
     SoundController& controller = *stage.controller;
     const std::int64_t frames = state.range(0);
+    OrvaneEngine::Sound& fading = *controller.GetMusicEntries()[FadingTrack]->sound;
+    const float frameTime = stage.fixture.engine->timerManager->frameTime;
+    float fadeLevel = 0.0f;
     PairedRounds::Run(
         state,
         [&] {
@@ -111,10 +119,16 @@ void ControllerFrames(benchmark::State& state)
         },
         [&] {
             for (std::int64_t frame = 0; frame < frames; ++frame)
+            {
+                fadeLevel = std::min(1.0f, fadeLevel + FadeRate * frameTime);
+                fading.SetVolume(fadeLevel * controller.GetMusicVolume());
                 manager.Update(true);
+            }
             return frames;
         });
     state.counters["sounds"] = static_cast<double>(manager.GetSoundCount());
+    state.SetLabel("reference: the floor applies only the volume that changes (the fading track's); the "
+                   "controller applies both volumes again to every sound each frame");
 }
 
 } // namespace

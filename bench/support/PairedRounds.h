@@ -68,6 +68,16 @@ public:
         state.counters["ratio"] = Median(ratios);
     }
 
+    // The middle value (0 when there is none).
+    static double Median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0.0;
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
+
 private:
     template <class Work>
     static double Time(Work& work, std::int64_t& tally)
@@ -76,15 +86,6 @@ private:
         tally = work();
         const auto end = std::chrono::steady_clock::now();
         return std::chrono::duration<double, std::micro>(end - start).count();
-    }
-
-    static double Median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0.0;
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-        std::nth_element(values.begin(), middle, values.end());
-        return *middle;
     }
 };
 

@@ -39,7 +39,8 @@ struct QuadFloor
 
     // Pairs a frame of the stage (ready, floor, Frame, Present, Device) with
     // the floor's quads round by round; `what` names the stage when it could
-    // not be made.
+    // not be made. A reference, not a floor: the screen's own frame against
+    // a bare replay of it is bench_program_frames' row.
     template <class Stage>
     static void Run(benchmark::State& state, Stage& stage, const char* what)
     {
@@ -64,6 +65,8 @@ struct QuadFloor
                 return static_cast<std::int64_t>(floor.matrices.size());
             });
         state.counters["quads"] = static_cast<double>(floor.matrices.size());
+        state.SetLabel("reference: the floor draws as many small grey quads, not the screen's pictures, and leaves "
+                       "out the screen's logic");
     }
 
     // The full case and its "/smoke" case.

@@ -64,6 +64,7 @@ GUIFont::GUIFont(MessageManager* log_, FileManager* files_, ShaderManager* shade
     {
         log->Error(error.GetText());
     }
+    IndexGlyphs();
 }
 
 GUIFont::GUIFont(GUIFont* source_)
@@ -76,6 +77,7 @@ GUIFont::GUIFont(GUIFont* source_)
     indexBuffer = model->GetIndexBuffer();
     vertexBuffer = model->GetVertexBuffer();
     indexBuffer->SetIndexCount(0);
+    IndexGlyphs();
 }
 
 GUIFont::~GUIFont()
@@ -102,10 +104,18 @@ void GUIFont::SetDepth(float depth)
 
 const GUIGlyph* GUIFont::FindGlyph(char16_t character) const
 {
-    if (character == Newline)
-        return nullptr;
+    if (character < firstGlyphs.size())
+        return firstGlyphs[character];
     const auto found = glyphs.find(character);
     return found == glyphs.end() ? nullptr : &found->second;
+}
+
+void GUIFont::IndexGlyphs()
+{
+    firstGlyphs.fill(nullptr);
+    for (const auto& [character, glyph] : glyphs)
+        if (character < firstGlyphs.size() && character != Newline)
+            firstGlyphs[character] = &glyph;
 }
 
 GUIFont::Step GUIFont::StepOf(const GUIGlyph* glyph, float height) const
@@ -265,6 +275,7 @@ void GUIFont::AddLowerCaseGlyphs()
     // I and the dotted capital I share their small letter: the first in the map keeps it.
     for (const auto& [lower, glyph] : copies)
         glyphs.emplace(lower, glyph);
+    IndexGlyphs();
 }
 
 void GUIFont::EndFrame()

@@ -4,6 +4,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIGlyph.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -91,6 +92,8 @@ private:
     void ReadFile(const std::string& fileName);
     // Null for a newline and for a character without record.
     const GUIGlyph* FindGlyph(char16_t character) const;
+    // Points firstGlyphs at the map's glyphs; after every change of the map.
+    void IndexGlyphs();
     Step StepOf(const GUIGlyph* glyph, float height) const;
     // The ratio of the character's measured box: the space ratio unless it
     // has a glyph that is drawn.
@@ -108,6 +111,10 @@ private:
     ShaderManager* shaderManager;
     GUIFont* source = nullptr;
     std::map<char16_t, GUIGlyph> glyphs;
+    // The glyphs of the first 256 characters by index (null for none and for
+    // a newline): most text is made of them, and a search of the map for
+    // every character was most of a print's time.
+    std::array<const GUIGlyph*, 256> firstGlyphs{};
     Model* model = nullptr;
     IndexBuffer* indexBuffer = nullptr;
     VertexBuffer* vertexBuffer = nullptr;

@@ -273,6 +273,12 @@ TEST_F(GUIFontTest, LowerCaseGlyphsCopyTheirCapitals)
     }
     EXPECT_FLOAT_EQ(glyphs.at(u'b').ratio, 0.9f);
     EXPECT_FLOAT_EQ(caps->GetWidestRatio(), 1.1f);
+    // A print finds the copies as well, below U+0100 and above it.
+    caps->PrintText({0.0f, 0.0f}, 0.0f, White, u"a\u00FF\u0436");
+    ASSERT_EQ(caps->GetGlyphsThisFrame(), 3u);
+    EXPECT_EQ(Vertices(*caps)[1].u, glyphs.at(u'A').u);
+    EXPECT_EQ(Vertices(*caps)[5].u, glyphs.at(u'\u0178').u);
+    EXPECT_EQ(Vertices(*caps)[9].u, glyphs.at(u'\u0416').u);
 }
 
 } // namespace

@@ -10,6 +10,17 @@
 namespace d3d7::testing::frames
 {
 
+namespace
+{
+
+bool SameTexture(const TextureRecord& a, const TextureRecord& b)
+{
+    return a.width == b.width && a.height == b.height && a.internalFormat == b.internalFormat && a.format == b.format &&
+           a.type == b.type && a.levels == b.levels;
+}
+
+} // namespace
+
 BareProgram::~BareProgram()
 {
     if (context != nullptr)
@@ -19,11 +30,12 @@ BareProgram::~BareProgram()
     SDL_Quit();
 }
 
-bool BareProgram::Open(std::uint32_t width_, std::uint32_t height_, bool depth_)
+bool BareProgram::Open(std::uint32_t width_, std::uint32_t height_, bool depth_, bool stencil_)
 {
     width = width_;
     height = height_;
     depth = depth_;
+    stencil = stencil_;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -32,6 +44,7 @@ bool BareProgram::Open(std::uint32_t width_, std::uint32_t height_, bool depth_)
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
                               static_cast<int>(height), SDL_WINDOW_OPENGL);
@@ -55,6 +68,15 @@ void BareProgram::MakeTextures(const std::vector<TextureRecord>& textures)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const TextureRecord& texture : textures)
     {
+        const auto known = made.find(texture.name);
+        if (known != made.end() && SameTexture(known->second, texture))
+            continue;
+        if (known != made.end())
+        {
+            const GLuint old = names[texture.name];
+            glDeleteTextures(1, &old);
+        }
+        made[texture.name] = texture;
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -74,36 +96,6 @@ void BareProgram::MakeTextures(const std::vector<TextureRecord>& textures)
     }
 }
 
-bool BareProgram::AddColorAndDepthBuffer()
-{
-    const auto genRenderbuffers =
-        reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
-    const auto bindRenderbuffer =
-        reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
-    const auto storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
-    const auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-    const auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-    const auto attach =
-        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
-    if (!genRenderbuffers || !bindRenderbuffer || !storage || !genFramebuffers || !bindFramebuffer || !attach)
-        return false;
-    genRenderbuffers(2, renderbuffers);
-    bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    genFramebuffers(1, &framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-    // Drawn into once, so that the driver holds its memory.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFinish();
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
-}
-
 void BareProgram::Replay(const Frame& frame)
 {
     SDL_Event event;
@@ -119,7 +111,7 @@ void BareProgram::Replay(const Frame& frame)
     glDepthMask(GL_TRUE);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0) | (stencil ? GL_STENCIL_BUFFER_BIT : 0));
     const Draw* previous = nullptr;
     for (const Draw& draw : frame.draws)
     {
