@@ -44,9 +44,9 @@
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/d3d7/testing/SurfaceProbe.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/ModelServices.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // The model services of the support library as a test fixture: the writers
 // assert that the file was written.
 
-#include "tests/support/CountingCamera.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/CountingCamera.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/ModelFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "content/formats/ParticleFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "tests/support/FileErrorText.h"
+#include "tests/support/common/FileErrorText.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderManager.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/allocation/AllocationCount.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/ModelServices.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
 
