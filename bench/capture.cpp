@@ -16,7 +16,7 @@
 #include "platform/d3d7/PresentedPicture.h"
 #include "platform/d3d7/WindowPictureSource.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"
 #include "framework/DataKeeper.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

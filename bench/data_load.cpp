@@ -25,8 +25,8 @@
 #include "engine/gui/GUITextManager.h"
 #include "framework/app/GameBase.h"
 #include "game/data/GameData.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/EngineFixture.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "content/formats/PackWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

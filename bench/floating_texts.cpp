@@ -22,7 +22,7 @@
 #include "game/level/GUIGameLogicText.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

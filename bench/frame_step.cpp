@@ -8,9 +8,9 @@
 #include "bench/support/StartDevice.h"
 #include "engine/Engine.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameFolders.h"
-#include "tests/support/TestGameJournal.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameFolders.h"
+#include "tests/support/test_game/TestGameJournal.h"
 
 #include <benchmark/benchmark.h>
 

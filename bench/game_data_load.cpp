@@ -22,7 +22,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
 #include "game/data/GameData.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

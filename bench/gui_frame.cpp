@@ -32,8 +32,8 @@
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/EngineFixture.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "content/formats/ImageFiles.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/Image.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -33,9 +33,9 @@
 #include "game/level/PuzzleElement.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelScripts.h"
 #include "tests/support/allocation/AllocationCount.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelScripts.h"
 
 #include <benchmark/benchmark.h>
 

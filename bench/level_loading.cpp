@@ -15,7 +15,7 @@
 #include "game/data/GameLogicData.h"
 #include "game/menus/GUIGameLogicLoadingWindow.h"
 #include "game/menus/GUIUnicorn.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,7 +17,7 @@
 #include "engine/render/VertexBuffer.h"
 #include "framework/DataKeeper.h"
 #include "framework/screens/GUILoadingWindowBase.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

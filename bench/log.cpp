@@ -9,7 +9,7 @@
 // the Log/Message and Log/BareWrite pairs time single entries.
 #include "bench/support/PairedRounds.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

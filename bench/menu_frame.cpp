@@ -17,7 +17,7 @@
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <benchmark/benchmark.h>
 

@@ -44,9 +44,9 @@
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/d3d7/testing/SurfaceProbe.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/ModelServices.h"
+#include "tests/support/engine/NullRenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,39 +76,6 @@ enum class Kind
     HalfCulled,
     Morph,
     Skinned,
-};
-
-// Takes every draw and state change and does nothing with it.
-class NullRenderSystem : public corvellan::test::RecordingRenderSystem
-{
-public:
-    using RecordingRenderSystem::RecordingRenderSystem;
-
-    Camera* CreateCamera(std::uint32_t type) override { return new Camera(type); }
-    void DrawIndexedPrimitive(bool, IndexBuffer*, VertexBuffer*, std::uint32_t primitives) override
-    {
-        drawn += primitives;
-    }
-    void UpdateProjectionMatrix() override {}
-    void UpdateViewMatrix() override {}
-    void UpdateWorldMatrix() override {}
-    void UpdateAmbientColor() override {}
-    void UpdateAlphaBlend() override {}
-    void UpdateBlend() override {}
-    void UpdateTexture(std::uint32_t) override {}
-    void UpdateMaxTextureAnisotropy(std::uint32_t) override {}
-    void UpdateTextureFilter(std::uint32_t) override {}
-    void UpdateTextureAdressU(std::uint32_t) override {}
-    void UpdateTextureAdressV(std::uint32_t) override {}
-    void UpdateTextureMatrix(std::uint32_t) override {}
-    void UpdateCullMode() override {}
-    void UpdateLighting() override {}
-    void UpdateNormalizeNormals() override {}
-    void UpdateZ() override {}
-    void UpdateZWrite() override {}
-    void UpdateStencil() override {}
-
-    std::uint64_t drawn = 0;
 };
 
 // A data folder with a textured box, a morph box of 8 frames and a box
@@ -277,7 +244,7 @@ public:
     {
         files = std::make_unique<FileManager>(&log, data.root, "Data");
         config = std::make_unique<Config>(&log, files.get(), data.root, "Bench", false, "800x600x32", false, false);
-        renderSystem = std::make_unique<NullRenderSystem>(&log, config.get());
+        renderSystem = std::make_unique<corvellan::test::NullRenderSystem>(&log, config.get());
         renderSystem->ready = true;
         renderSystem->InitTextureStages();
         services = std::make_unique<Services>(&log, files.get(), config.get(), nullptr, renderSystem.get());
@@ -293,7 +260,7 @@ public:
     MessageManager log{"Bench", false, false, "", ""};
     std::unique_ptr<FileManager> files;
     std::unique_ptr<Config> config;
-    std::unique_ptr<NullRenderSystem> renderSystem;
+    std::unique_ptr<corvellan::test::NullRenderSystem> renderSystem;
     std::unique_ptr<Services> services;
 };
 
@@ -484,7 +451,7 @@ void RecordingPass(benchmark::State& state, Kind kind)
     for (auto _ : state)
     {
         stage.services->Pass();
-        benchmark::DoNotOptimize(stage.renderSystem->drawn);
+        benchmark::DoNotOptimize(stage.renderSystem->primitives);
     }
     state.SetComplexityN(state.range(0));
     state.counters["per_model"] =

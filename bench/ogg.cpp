@@ -8,7 +8,7 @@
 #include "content/formats/OggWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/sound/SoundFileReaderOGG.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

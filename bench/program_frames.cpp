@@ -43,8 +43,8 @@
 #include "platform/d3d7/testing/frames/BareProgram.h"
 #include "platform/d3d7/testing/frames/FrameCapture.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/GameRun.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,7 +30,7 @@
 #include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

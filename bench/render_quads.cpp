@@ -24,7 +24,7 @@
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

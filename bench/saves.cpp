@@ -6,10 +6,10 @@
 #include "bench/support/StartDevice.h"
 #include "framework/HighScoresTable.h"
 #include "framework/LevelResult.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestProfile.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/EngineFixture.h"
+#include "tests/support/test_game/TestProfile.h"
 
 #include <benchmark/benchmark.h>
 

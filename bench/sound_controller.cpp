@@ -15,8 +15,8 @@
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "framework/SoundController.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 

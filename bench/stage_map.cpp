@@ -13,7 +13,7 @@
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,11 +25,11 @@
 #include "platform/d3d7/testing/BareQuads.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
 

@@ -16,7 +16,7 @@
 #include "bench/support/PeakHeap.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
 

@@ -34,9 +34,9 @@
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/MenuHarness.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <cstdint>
 #include <cstdio>

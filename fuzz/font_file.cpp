@@ -11,7 +11,7 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "tests/support/FuzzGuiServices.h"
+#include "tests/support/fuzz/FuzzGuiServices.h"
 
 #include <cstddef>
 #include <cstdint>

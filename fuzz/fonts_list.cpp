@@ -7,7 +7,7 @@
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
 #include "framework/app/GameBase.h"
-#include "tests/support/FuzzGuiServices.h"
+#include "tests/support/fuzz/FuzzGuiServices.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameStageRecord.h"
 #include "game/data/LevelManager.h"
-#include "tests/support/FuzzEngine.h"
+#include "tests/support/fuzz/FuzzEngine.h"
 
 #include <cstddef>
 #include <cstdint>

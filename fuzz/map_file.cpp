@@ -5,7 +5,7 @@
 // count the bytes do not hold, which libFuzzer's malloc limit reports) is a fault.
 #include "engine/core/Error.h"
 #include "game/data/MapFile.h"
-#include "tests/support/FuzzWorkspace.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cstdint>
 #include <cstdio>

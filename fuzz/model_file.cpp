@@ -14,7 +14,7 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderManager.h"
-#include "tests/support/RecordingRenderSystem.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"
-#include "tests/support/FuzzWorkspace.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cstdint>
 #include <cstdlib>

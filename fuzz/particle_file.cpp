@@ -20,8 +20,8 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/SpriteGroupManager.h"
-#include "tests/support/FuzzWorkspace.h"
-#include "tests/support/RecordingRenderSystem.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "framework/ProfileBase.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
-#include "tests/support/FuzzEngine.h"
+#include "tests/support/fuzz/FuzzEngine.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
 #include "game/data/PuzzlePixels.h"
-#include "tests/support/FuzzWorkspace.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cmath>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUITextManager.h"
-#include "tests/support/FuzzWorkspace.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cstdint>
 #include <cstdio>

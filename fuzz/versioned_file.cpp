@@ -5,7 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "framework/VersionedFile.h"
-#include "tests/support/FuzzWorkspace.h"
+#include "tests/support/fuzz/FuzzWorkspace.h"
 
 #include <cstdint>
 #include <cstdlib>

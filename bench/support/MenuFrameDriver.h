@@ -10,7 +10,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #include "platform/win32/MultimediaTimer.h"
 #include "platform/win32/HookTable.h"
-
-#include <ctime>
+#include "platform/win32/MonotonicMilliseconds.h"
 
 namespace win32
 {
@@ -39,17 +38,8 @@ MMRESULT timeEndPeriod(std::uint32_t period)
 
 std::uint32_t timeGetTime()
 {
-    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->milliseconds != nullptr)
-    {
-        std::uint32_t fake = 0;
-        if (hooks->milliseconds(fake))
-            return fake;
-    }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto milliseconds =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(milliseconds);
+    const detail::HookTable* hooks = detail::Hooks();
+    return detail::MonotonicMilliseconds(hooks != nullptr ? hooks->milliseconds : nullptr);
 }
 
 } // namespace win32

@@ -11,7 +11,7 @@
 #include "platform/d3d7/DeviceTypes.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

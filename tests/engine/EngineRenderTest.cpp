@@ -9,8 +9,8 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/AviReader.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/AviReader.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

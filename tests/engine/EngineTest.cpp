@@ -7,7 +7,7 @@
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/SleepHooks.h"
 #include "platform/win32/testing/TickCountHooks.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "platform/win32/CFile.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/framework/UserFolderTest.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestProfile.h"
-#include "tests/support/TestProfileManager.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/test_game/TestProfile.h"
+#include "tests/support/test_game/TestProfileManager.h"
 
 #include <gtest/gtest.h>
 

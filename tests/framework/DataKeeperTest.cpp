@@ -20,8 +20,8 @@
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/BackBuffer.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/BackBuffer.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/core/ConfigVariable.h"
 #include "engine/core/FileManager.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

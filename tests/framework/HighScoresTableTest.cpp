@@ -1,7 +1,7 @@
 #include "framework/HighScoresTable.h"
 #include "content/formats/HighScoresWriter.h"
 #include "tests/framework/UserFolderTest.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

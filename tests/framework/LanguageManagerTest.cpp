@@ -8,9 +8,9 @@
 #include "platform/win32/testing/KeyboardLayoutHooks.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "platform/win32/testing/RegistryHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

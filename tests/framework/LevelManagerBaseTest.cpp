@@ -2,10 +2,10 @@
 #include "content/formats/LevelListWriter.h"
 #include "engine/core/Error.h"
 #include "tests/framework/UserFolderTest.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TestLevelManager.h"
-#include "tests/support/TestLevelRecord.h"
-#include "tests/support/TestStageRecord.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/test_game/TestLevelManager.h"
+#include "tests/support/test_game/TestLevelRecord.h"
+#include "tests/support/test_game/TestStageRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "tests/framework/UserFolderTest.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TestProfile.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/test_game/TestProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "framework/ProfileBase.h"
 #include "framework/SoundController.h"
 #include "tests/framework/UserFolderTest.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TestProfileManager.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/test_game/TestProfileManager.h"
 
 #include <gtest/gtest.h>
 

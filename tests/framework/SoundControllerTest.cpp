@@ -11,8 +11,8 @@
 #include "engine/sound/dsound/Sound_DS7.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

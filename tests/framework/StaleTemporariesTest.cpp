@@ -1,7 +1,7 @@
 #include "framework/StaleTemporaries.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

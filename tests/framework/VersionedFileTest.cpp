@@ -7,9 +7,9 @@
 #include "engine/core/MessageManager.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/FileErrorText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -17,9 +17,9 @@
 #include "game/GameLoader.h"
 #include "game/data/GameSounds.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameDataSet.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/game/GameDataSet.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/VirtualMouse.h"
+#include "tests/support/engine/VirtualMouse.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@
 #include "game/menus/GUIBackgroundWindow.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/content/dataset/DataSetExpectations.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "engine/gui/GUIFontManager.h"
 #include "engine/render/Vertex.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <cstddef>
 #include <cstdint>

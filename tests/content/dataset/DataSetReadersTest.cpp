@@ -18,10 +18,10 @@
 #include "platform/win32/testing/ModuleHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/content/dataset/DataSetExpectations.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/ModelServices.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include "engine/render/VertexBuffer.h"
 #include "game/data/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the fuzz seeds it copies from the real data.
 #include "engine/core/MessageManager.h"
 #include "engine/core/PackFile.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

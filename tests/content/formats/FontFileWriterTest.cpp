@@ -4,7 +4,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/render/Image.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

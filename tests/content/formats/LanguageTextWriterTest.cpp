@@ -3,7 +3,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "platform/win32/testing/LocaleHooks.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "content/formats/PuzzleFileWriter.h"
 #include "engine/render/Image.h"
 #include "game/data/PuzzleFile.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/Error.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/FileErrorText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

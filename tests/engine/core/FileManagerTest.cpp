@@ -8,9 +8,9 @@
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/ShellHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "platform/win32/Locale.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/LocaleHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

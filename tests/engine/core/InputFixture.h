@@ -12,7 +12,7 @@
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

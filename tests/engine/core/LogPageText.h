@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/LocalTimeHooks.h"
 #include "tests/engine/core/LogPageText.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

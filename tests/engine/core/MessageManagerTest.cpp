@@ -3,8 +3,8 @@
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/testing/LocalTimeHooks.h"
 #include "tests/engine/core/LogPageText.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "content/formats/PackWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "platform/win32/LastError.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

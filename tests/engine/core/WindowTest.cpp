@@ -3,7 +3,7 @@
 #include "platform/win32/WindowCalls.h"
 #include "platform/win32/WindowClass.h"
 #include "tests/engine/core/InputFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/GuiServices.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/core/InputFixture.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <cmath>
 #include <cstdint>

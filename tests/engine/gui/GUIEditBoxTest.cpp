@@ -6,7 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundManager.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "tests/engine/gui/GUIFontFixture.h"
-#include "tests/support/FileErrorText.h"
+#include "tests/support/common/FileErrorText.h"
 
 #include <cmath>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/render/ColoredVertex.h"
 #include "engine/render/VertexBuffer.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

@@ -27,10 +27,10 @@
 #include "engine/render/VertexBuffer.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/FrameRecordingRenderSystem.h"
-#include "tests/support/GuiServices.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/engine/EngineFixture.h"
+#include "tests/support/engine/FrameRecordingRenderSystem.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathFunctions.h"
 #include "platform/win32/testing/LocaleHooks.h"
-#include "tests/support/FileErrorText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

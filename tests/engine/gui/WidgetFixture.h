@@ -16,7 +16,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/sound/Sound.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/GuiServices.h"
+#include "tests/support/engine/GuiServices.h"
 #include "tests/support/gtest/SoundDevice.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/RenderFixture.h"
-#include "tests/support/ResidentMemory.h"
+#include "tests/support/common/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 

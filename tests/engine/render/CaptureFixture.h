@@ -14,8 +14,8 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/GdiHooks.h"
 #include "platform/win32/testing/StillPictureSource.h"
-#include "tests/support/AviReader.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/AviReader.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/DesktopHooks.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/render/Vertex.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/D3D7Fixture.h"
-#include "tests/support/BackBuffer.h"
+#include "tests/support/engine/BackBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/FileManager.h"
 #include "tests/engine/render/ImageTestSupport.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

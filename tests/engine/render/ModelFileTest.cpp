@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <typeinfo>
 
 namespace OrvaneEngine
@@ -37,24 +36,6 @@ protected:
             return error.GetText();
         }
         return "";
-    }
-
-    static Vertex VertexAt(const VertexBuffer& buffer, std::uint32_t index)
-    {
-        const std::uint8_t* data = buffer.GetData() + static_cast<std::size_t>(buffer.GetStride()) * index;
-        Vertex vertex;
-        std::memcpy(&vertex.position, data, 12);
-        std::memcpy(&vertex.normal, data + 12, 12);
-        std::memcpy(&vertex.u, data + buffer.GetStride() - 8, 4);
-        std::memcpy(&vertex.v, data + buffer.GetStride() - 4, 4);
-        return vertex;
-    }
-
-    static std::uint32_t IndexAt(const IndexBuffer& buffer, std::uint32_t slot)
-    {
-        std::uint32_t value = 0;
-        std::memcpy(&value, buffer.GetData() + buffer.GetIndexSize() * slot, buffer.GetIndexSize());
-        return value;
     }
 
     static void ExpectVertex(const Vertex& actual, const ModelFileVertex& expected)

@@ -15,7 +15,7 @@
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/engine/render/DrawFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,9 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/render/ModelFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace OrvaneEngine
 {
@@ -21,23 +19,6 @@ using namespace corvellan::content;
 
 class ModelTest : public corvellan::test::ModelFixture
 {
-protected:
-    static Vertex VertexAt(const VertexBuffer& buffer, std::uint32_t index)
-    {
-        const std::uint8_t* data = buffer.GetData() + static_cast<std::size_t>(buffer.GetStride()) * index;
-        Vertex vertex;
-        std::memcpy(&vertex.position, data, 12);
-        std::memcpy(&vertex.normal, data + 12, 12);
-        std::memcpy(&vertex.u, data + buffer.GetStride() - 8, 8);
-        return vertex;
-    }
-
-    static std::uint32_t IndexAt(const IndexBuffer& buffer, std::uint32_t slot)
-    {
-        std::uint32_t value = 0;
-        std::memcpy(&value, buffer.GetData() + buffer.GetIndexSize() * slot, buffer.GetIndexSize());
-        return value;
-    }
 };
 
 TEST_F(ModelTest, BoxHasSixFacesOfTwoTrianglesAndTheCornersAsItsBox)

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace OrvaneEngine
 {
 namespace
@@ -20,16 +18,6 @@ using namespace corvellan::content;
 class ModelUpdateTest : public corvellan::test::ModelFixture
 {
 protected:
-    static Vertex VertexAt(const VertexBuffer& buffer, std::uint32_t index)
-    {
-        const std::uint8_t* data = buffer.GetData() + static_cast<std::size_t>(buffer.GetStride()) * index;
-        Vertex vertex;
-        std::memcpy(&vertex.position, data, 12);
-        std::memcpy(&vertex.normal, data + 12, 12);
-        std::memcpy(&vertex.u, data + buffer.GetStride() - 8, 8);
-        return vertex;
-    }
-
     static void ExpectNear(const Vector3& actual, const Vector3& expected)
     {
         EXPECT_NEAR(actual.x, expected.x, 1e-5f);

@@ -1,7 +1,7 @@
 #include "tests/engine/render/CaptureFixture.h"
 
 #include "engine/core/StringFunctions.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -27,9 +27,9 @@
 #include "engine/render/SpriteGroup.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "engine/render/VertexBuffer.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "tests/engine/render/DrawFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "content/formats/ParticleFileWriter.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "tests/support/FileErrorText.h"
+#include "tests/engine/render/DamagedParticleFiles.h"
+#include "tests/support/common/FileErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace OrvaneEngine
 namespace
 {
 
-using corvellan::content::ParticleFileDamage;
 using corvellan::content::ParticleFileRecord;
 using corvellan::content::ParticleFileWriter;
 
@@ -158,21 +158,8 @@ TEST(ParticleSystemFileTest, Version203HasNoSpeedSpreads)
 TEST(ParticleSystemFileTest, DamagedFilesThrowTheirTexts)
 {
     const std::string format = "Incorrect \"fx\\a.psf\" file format";
-    ParticleFileRecord record;
-    auto with = [&record](auto change, ParticleFileDamage damage = {}) {
-        ParticleFileRecord changed = record;
-        change(changed);
-        return ParticleFileWriter::Build(changed, damage);
-    };
-    auto same = [](ParticleFileRecord&) {};
-    ParticleFileDamage longer;
-    longer.sizeField = 454;
-    ParticleFileDamage shorter;
-    shorter.sizeField = 452;
-    ParticleFileDamage magic;
-    magic.magic = "OVPSX";
-    ParticleFileDamage oldSize;
-    oldSize.sizeField = 429;
+    using Damaged = particle_test::DamagedParticleFiles;
+    const Damaged damaged{ParticleFileRecord{}};
     struct Case
     {
         const char* name;
@@ -180,16 +167,16 @@ TEST(ParticleSystemFileTest, DamagedFilesThrowTheirTexts)
         std::string text;
     };
     const Case cases[] = {
-        {"version 205", with([](ParticleFileRecord& r) { r.version = 205; }),
+        {"version 205", damaged.Changed([](ParticleFileRecord& r) { r.version = 205; }),
          "Incorrect \"fx\\a.psf\" format version, current is 204"},
-        {"version 0", with([](ParticleFileRecord& r) { r.version = 0; }),
+        {"version 0", damaged.Changed([](ParticleFileRecord& r) { r.version = 0; }),
          "Incorrect \"fx\\a.psf\" format version, current is 204"},
-        {"size field one more", with(same, longer), format},
-        {"size field one less", with(same, shorter), format},
-        {"size field of the old version", with(same, oldSize), format},
-        {"magic", with(same, magic), format},
-        {"count above the bound", with([](ParticleFileRecord& r) { r.maxParticleCount = 4194305; }), format},
-        {"count 0xFFFFFFFF", with([](ParticleFileRecord& r) { r.maxParticleCount = 0xFFFFFFFFu; }), format},
+        {"size field one more", damaged.With(Damaged::SizeField(454)), format},
+        {"size field one less", damaged.With(Damaged::SizeField(452)), format},
+        {"size field of the old version", damaged.With(Damaged::SizeField(429)), format},
+        {"magic", damaged.With(Damaged::Magic("OVPSX")), format},
+        {"count above the bound", damaged.Changed([](ParticleFileRecord& r) { r.maxParticleCount = 4194305; }), format},
+        {"count 0xFFFFFFFF", damaged.Changed([](ParticleFileRecord& r) { r.maxParticleCount = 0xFFFFFFFFu; }), format},
         {"empty", std::string(), ""},
     };
     for (const Case& c : cases)
@@ -208,17 +195,14 @@ TEST(ParticleSystemFileTest, DamagedFilesThrowTheirTexts)
     for (std::uint32_t cut : {452u, 428u, 20u, 13u})
     {
         SCOPED_TRACE(cut);
-        ParticleFileDamage damage;
-        damage.cutTo = cut;
         ParticleSystemFile file;
-        const std::string text = ReadBytes(ParticleFileWriter::Build(record, damage), file);
+        const std::string text = ReadBytes(damaged.With(Damaged::CutTo(cut)), file);
         EXPECT_EQ(text.rfind("Failed to read", 0), 0u) << text;
     }
     // A 203 file cut to 428 bytes likewise.
-    ParticleFileDamage damage;
-    damage.cutTo = 428;
     ParticleSystemFile file;
-    const std::string text = ReadBytes(with([](ParticleFileRecord& r) { r.version = 203; }, damage), file);
+    const std::string text =
+        ReadBytes(damaged.Changed([](ParticleFileRecord& r) { r.version = 203; }, Damaged::CutTo(428)), file);
     EXPECT_EQ(text.rfind("Failed to read", 0), 0u) << text;
 }
 

@@ -1,3 +1,4 @@
+#include "tests/engine/render/DamagedParticleFiles.h"
 #include "tests/engine/render/ParticleFixture.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace OrvaneEngine::particle_test
 namespace
 {
 
-using corvellan::content::ParticleFileDamage;
 using corvellan::content::ParticleFileRecord;
 using corvellan::content::ParticleFileWriter;
 
@@ -136,19 +136,8 @@ TEST_F(ParticleSystemTest, DefaultFileAndCopyConstructors)
 TEST_F(ParticleSystemTest, UnreadableFilesGiveTheDefaultSystemAfterOneErrorLine)
 {
     const std::string format = "Incorrect \"fx\\a.psf\" file format";
-    ParticleFileRecord record = Plain();
-    auto with = [&record](auto change, ParticleFileDamage damage = {}) {
-        ParticleFileRecord changed = record;
-        change(changed);
-        return ParticleFileWriter::Build(changed, damage);
-    };
-    auto same = [](ParticleFileRecord&) {};
-    ParticleFileDamage longer;
-    longer.sizeField = 454;
-    ParticleFileDamage magic;
-    magic.magic = "OVMLF";
-    ParticleFileDamage cut;
-    cut.cutTo = 452;
+    const ParticleFileRecord record = Plain();
+    const DamagedParticleFiles damaged{record};
     struct Case
     {
         const char* name;
@@ -156,13 +145,13 @@ TEST_F(ParticleSystemTest, UnreadableFilesGiveTheDefaultSystemAfterOneErrorLine)
         std::string text;
     };
     const Case cases[] = {
-        {"version 205", with([](ParticleFileRecord& r) { r.version = 205; }),
+        {"version 205", damaged.Changed([](ParticleFileRecord& r) { r.version = 205; }),
          "Incorrect \"fx\\a.psf\" format version, current is 204"},
-        {"size field off by one", with(same, longer), format},
-        {"magic", with(same, magic), format},
-        {"count 4,194,305", with([](ParticleFileRecord& r) { r.maxParticleCount = 4194305; }), format},
+        {"size field off by one", damaged.With(DamagedParticleFiles::SizeField(454)), format},
+        {"magic", damaged.With(DamagedParticleFiles::Magic("OVMLF")), format},
+        {"count 4,194,305", damaged.Changed([](ParticleFileRecord& r) { r.maxParticleCount = 4194305; }), format},
         // The file layer's read error names the path it opened.
-        {"cut to 452 bytes", with(same, cut), "Failed to read 4 bytes from"},
+        {"cut to 452 bytes", damaged.With(DamagedParticleFiles::CutTo(452)), "Failed to read 4 bytes from"},
     };
     Put("fx\\a.srf", corvellan::content::ShaderFileWriter::Build({}));
     for (const Case& c : cases)

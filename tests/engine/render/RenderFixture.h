@@ -6,8 +6,8 @@
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/StringFunctions.h"
 #include "platform/win32/CFile.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

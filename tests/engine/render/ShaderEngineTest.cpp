@@ -4,7 +4,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/TextureManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathFunctions.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

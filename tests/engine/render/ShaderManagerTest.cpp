@@ -12,9 +12,9 @@
 #include "engine/render/ShaderUser.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
 

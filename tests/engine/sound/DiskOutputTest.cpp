@@ -6,7 +6,7 @@
 #include "content/formats/WavWriter.h"
 #include "engine/sound/Sound.h"
 #include "tests/engine/sound/SoundTestSupport.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <chrono>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/SoundFileReaderWAV.h"
 #include "tests/engine/sound/SoundTestSupport.h"
-#include "tests/support/FileErrorText.h"
+#include "tests/support/common/FileErrorText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/ScopedEnvironment.h"
 #include "tests/support/gtest/SoundDevice.h"
 
 #include <cstdint>

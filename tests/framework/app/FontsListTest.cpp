@@ -4,8 +4,8 @@
 #include "engine/core/Error.h"
 #include "engine/gui/GUIFontManager.h"
 #include "framework/app/GameBase.h"
-#include "tests/support/GuiServices.h"
-#include "tests/support/TestGameData.h"
+#include "tests/support/engine/GuiServices.h"
+#include "tests/support/test_game/TestGameData.h"
 
 #include <gtest/gtest.h>
 

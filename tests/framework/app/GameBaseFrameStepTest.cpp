@@ -18,11 +18,11 @@
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/SleepHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameClock.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameClock.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

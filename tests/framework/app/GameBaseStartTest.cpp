@@ -18,13 +18,13 @@
 #include "platform/win32/testing/ShellHooks.h"
 #include "platform/win32/testing/TickCountHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameData.h"
-#include "tests/support/TestGameFolders.h"
-#include "tests/support/TestGameLoader.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameData.h"
+#include "tests/support/test_game/TestGameFolders.h"
+#include "tests/support/test_game/TestGameLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameData.h"
-#include "tests/support/TestGameFolders.h"
-#include "tests/support/TestGameLoader.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameData.h"
+#include "tests/support/test_game/TestGameFolders.h"
+#include "tests/support/test_game/TestGameLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "framework/screens/GUIGameLogicWindowBase.h"
 #include "framework/screens/GUILoadingWindowBase.h"
 #include "framework/screens/GUIProfilesWindowBase.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameClock.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameClock.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "framework/screens/GUIWelcomeWindowBase.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/TestGame.h"
-#include "tests/support/TestGameClock.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/test_game/TestGame.h"
+#include "tests/support/test_game/TestGameClock.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "platform/win32/testing/MessageBoxHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
 #include "platform/win32/testing/ThreadHooks.h"
-#include "tests/support/TestGameFolders.h"
-#include "tests/support/TestGameLoader.h"
+#include "tests/support/test_game/TestGameFolders.h"
+#include "tests/support/test_game/TestGameLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/testing/PumpHooks.h"
 #include "platform/win32/testing/SleepHooks.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

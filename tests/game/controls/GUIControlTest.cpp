@@ -13,7 +13,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "game/data/GameData.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <gtest/gtest.h>
 

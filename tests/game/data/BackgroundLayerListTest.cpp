@@ -2,7 +2,7 @@
 #include "content/formats/BackgroundLayersWriter.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
-#include "tests/support/FileErrorText.h"
+#include "tests/support/common/FileErrorText.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/GameDataSet.h"
+#include "tests/support/game/GameDataSet.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

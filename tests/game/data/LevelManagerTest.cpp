@@ -6,7 +6,7 @@
 #include "engine/core/Error.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameStageRecord.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "content/formats/MapFileWriter.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/FileErrorText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "framework/SoundController.h"
 #include "game/data/ProfileManager.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "framework/StageRecord.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameLogicData.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/data/TexturePack.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "tests/game/data/PuzzleFolderFixture.h"
-#include "tests/support/BackBuffer.h"
+#include "tests/support/engine/BackBuffer.h"
 
 #include <gtest/gtest.h>
 

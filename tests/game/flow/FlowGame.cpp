@@ -8,9 +8,9 @@
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameDataSet.h"
-#include "tests/support/LevelData.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/game/GameDataSet.h"
+#include "tests/support/level/LevelData.h"
 
 #include <stdexcept>
 

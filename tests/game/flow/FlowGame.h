@@ -39,8 +39,8 @@
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/menus/GameScreenCodes.h"
-#include "tests/support/ExposedGame.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/game/ExposedGame.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // screens, served by the game's dispatch, and what the flow then shows, the
 // music channels, the cursor and the profile file.
 #include "tests/game/flow/FlowGame.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
-#include "tests/support/LevelHarness.h"
+#include "tests/support/level/LevelHarness.h"
 
 #include <gtest/gtest.h>
 

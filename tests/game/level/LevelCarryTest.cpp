@@ -2,9 +2,9 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "tests/support/LevelData.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelScripts.h"
+#include "tests/support/level/LevelData.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelScripts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelSoundStarts.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelSoundStarts.h"
 
 #include <gtest/gtest.h>
 

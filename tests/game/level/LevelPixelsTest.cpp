@@ -8,9 +8,9 @@
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/BackBuffer.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelScripts.h"
+#include "tests/support/engine/BackBuffer.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelScripts.h"
 
 #include <gtest/gtest.h>
 

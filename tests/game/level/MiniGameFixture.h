@@ -8,7 +8,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
 #include "tests/game/level/MiniGameFixture.h"
-#include "tests/support/BackBuffer.h"
+#include "tests/support/engine/BackBuffer.h"
 
 #include <gtest/gtest.h>
 

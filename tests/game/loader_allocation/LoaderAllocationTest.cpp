@@ -6,8 +6,8 @@
 #include "platform/win32/testing/ShellHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/game/loader_allocation/FailingNothrowNew.h"
-#include "tests/support/GameDataSet.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/game/GameDataSet.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

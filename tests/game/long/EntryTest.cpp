@@ -10,9 +10,9 @@
 #include "platform/win32/testing/PumpHooks.h"
 #include "platform/win32/testing/ShellHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameDataSet.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/game/GameDataSet.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelScripts.h"
-#include "tests/support/LevelSoundStarts.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelScripts.h"
+#include "tests/support/level/LevelSoundStarts.h"
 
 #include <gtest/gtest.h>
 

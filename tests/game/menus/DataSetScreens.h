@@ -7,7 +7,7 @@
 // opens them and reads back what a frame printed, window by window.
 
 #include "engine/core/Vector2.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <cstdint>
 #include <string>

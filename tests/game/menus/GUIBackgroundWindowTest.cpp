@@ -10,7 +10,7 @@
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GameScreenCodes.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "game/data/GameData.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/support/VirtualMouse.h"
+#include "tests/support/engine/VirtualMouse.h"
 #include "tests/support/gtest/EngineTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "game/menus/GUILogosWindow.h"
 #include "game/menus/GameScreenCodes.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <gtest/gtest.h>
 

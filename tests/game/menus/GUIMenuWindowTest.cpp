@@ -9,7 +9,7 @@
 #include "game/data/GameSounds.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "tests/game/menus/MenuScreenFixture.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <algorithm>
 #include <cstdio>

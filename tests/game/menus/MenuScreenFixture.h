@@ -7,7 +7,7 @@
 #include "game/controls/GUIControl.h"
 #include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GameScreenCodes.h"
-#include "tests/support/MenuHarness.h"
+#include "tests/support/menus/MenuHarness.h"
 
 #include <gtest/gtest.h>
 

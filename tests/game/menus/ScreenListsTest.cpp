@@ -23,7 +23,7 @@
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/menus/GUIUnicorn.h"
 #include "tests/game/menus/DataSetScreenTest.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
-#include "tests/support/LevelSoundStarts.h"
+#include "tests/support/level/LevelSoundStarts.h"
 
 #include <algorithm>
 #include <cmath>

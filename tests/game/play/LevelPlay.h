@@ -7,8 +7,8 @@
 // sounds.
 
 #include "engine/core/Vector2.h"
-#include "tests/support/LevelHarness.h"
-#include "tests/support/LevelScripts.h"
+#include "tests/support/level/LevelHarness.h"
+#include "tests/support/level/LevelScripts.h"
 
 #include <gtest/gtest.h>
 

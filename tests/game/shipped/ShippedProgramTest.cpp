@@ -1,7 +1,7 @@
 // The shipped program itself, copied alone into an empty folder: with no data
 // set beside it, it tells what is missing and exits with 1.
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/dsound/IDirectSound3DListener.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "tests/platform/dsound/TestDevice.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

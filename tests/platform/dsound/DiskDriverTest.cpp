@@ -1,9 +1,9 @@
 // End to end through the platform library's disk driver: what the mixer
 // computes is what the output file holds.
 #include "tests/platform/dsound/TestDevice.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/vfw/testing/VfwHooks.h"
 #include "platform/win32/GdiTypes.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/AviReader.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/AviReader.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

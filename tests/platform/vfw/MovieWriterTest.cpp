@@ -1,7 +1,7 @@
 #include "tests/platform/vfw/MovieFixture.h"
 
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Shell.h"
 #include "platform/win32/testing/ShellHooks.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/common/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

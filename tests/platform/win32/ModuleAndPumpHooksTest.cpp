@@ -9,7 +9,7 @@
 #include "platform/win32/testing/PumpHooks.h"
 #include "platform/win32/testing/ShellHooks.h"
 #include "tests/platform/win32/WindowFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

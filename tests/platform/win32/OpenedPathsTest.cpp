@@ -1,7 +1,7 @@
 #include "platform/win32/CFile.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/win32/PathResolution.h"
 #include "platform/win32/CFile.h"
 #include "platform/win32/Folders.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/win32/Shell.h"
 #include "platform/win32/WindowTypes.h"
 #include "platform/win32/testing/ShellHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/EngineFixture.h"
+#include "tests/support/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/gtest/SoundFiles.h"
 
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every test process runs in a home of its own, so nothing a test writes
 // reaches the developer's real folders and nothing left from another run leaks in.
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "content/dataset/common/DataCanvas.h"
 #include "engine/render/Image.h"
-#include "tests/support/ModelServices.h"
+#include "tests/support/engine/ModelServices.h"
 
 #include <gtest/gtest.h>
 

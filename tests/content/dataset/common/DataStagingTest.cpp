@@ -1,8 +1,8 @@
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/PackWriter.h"
 #include "platform/win32/testing/CFileHooks.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A second build of the data set makes the same bytes as the build beside
 // the program, within the time the build may take.
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 

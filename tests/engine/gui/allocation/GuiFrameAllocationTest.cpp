@@ -5,8 +5,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "tests/support/GuiServices.h"
 #include "tests/support/allocation/AllocationCount.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

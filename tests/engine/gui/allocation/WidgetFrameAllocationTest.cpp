@@ -8,8 +8,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScroll.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/support/GuiServices.h"
 #include "tests/support/allocation/AllocationCount.h"
+#include "tests/support/engine/GuiServices.h"
 
 #include <gtest/gtest.h>
 

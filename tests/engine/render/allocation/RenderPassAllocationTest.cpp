@@ -13,10 +13,10 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderManager.h"
-#include "tests/support/ModelServices.h"
-#include "tests/support/RecordingRenderSystem.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/allocation/AllocationCount.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/ModelServices.h"
+#include "tests/support/engine/NullRenderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -27,40 +27,6 @@ namespace
 
 using namespace corvellan::content;
 
-// Counts the frame's calls without recording their names, which would
-// allocate for every state that changes from model to model.
-class SilentRenderSystem : public corvellan::test::RecordingRenderSystem
-{
-public:
-    using RecordingRenderSystem::RecordingRenderSystem;
-
-    Camera* CreateCamera(std::uint32_t type) override { return new Camera(type); }
-
-    void BeginScene() override {}
-    void EndScene() override {}
-    void DrawIndexedPrimitive(bool, IndexBuffer*, VertexBuffer*, std::uint32_t) override { ++draws; }
-    void UpdateProjectionMatrix() override {}
-    void UpdateViewMatrix() override {}
-    void UpdateWorldMatrix() override {}
-    void UpdateAmbientColor() override {}
-    void UpdateAlphaBlend() override {}
-    void UpdateBlend() override {}
-    void UpdateTexture(std::uint32_t) override {}
-    void UpdateMaxTextureAnisotropy(std::uint32_t) override {}
-    void UpdateTextureFilter(std::uint32_t) override {}
-    void UpdateTextureAdressU(std::uint32_t) override {}
-    void UpdateTextureAdressV(std::uint32_t) override {}
-    void UpdateTextureMatrix(std::uint32_t) override {}
-    void UpdateCullMode() override {}
-    void UpdateLighting() override {}
-    void UpdateNormalizeNormals() override {}
-    void UpdateZ() override {}
-    void UpdateZWrite() override {}
-    void UpdateStencil() override {}
-
-    std::uint64_t draws = 0;
-};
-
 TEST(RenderPassAllocationTest, LaterPassesOverAnUnchangedRegistryAllocateNothing)
 {
     corvellan::test::TempFolder folder;
@@ -68,7 +34,7 @@ TEST(RenderPassAllocationTest, LaterPassesOverAnUnchangedRegistryAllocateNothing
     FileManager files{&log, folder.Path(), "Data"};
     Config config{&log, &files, folder.Path(), "Test", false, "800x600x32", false, false};
     TimerManager timers;
-    SilentRenderSystem renderSystem{&log, &config};
+    corvellan::test::NullRenderSystem renderSystem{&log, &config};
     renderSystem.ready = true;
     renderSystem.InitTextureStages();
     CameraManager cameras{&log, nullptr, &renderSystem};

@@ -20,12 +20,12 @@
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/ScreenRead.h"
 #include "tests/game/flow/long/RunPlaces.h"
-#include "tests/support/AviReader.h"
-#include "tests/support/BackBuffer.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/AviReader.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/BackBuffer.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

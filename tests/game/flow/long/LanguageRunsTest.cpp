@@ -12,12 +12,12 @@
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/game/flow/long/TitleLook.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/common/ScopedEnvironment.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/game/flow/long/TitleLook.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/LevelScripts.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/ScreenContrast.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/engine/ScreenContrast.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/level/LevelScripts.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

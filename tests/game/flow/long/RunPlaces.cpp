@@ -3,7 +3,7 @@
 #include "content/dataset/levels/DataLevels.h"
 #include "content/formats/LevelListWriter.h"
 #include "content/formats/MapFileWriter.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/common/FileBytes.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the whole-game runs find the built data set and what the game wrote.
 
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <optional>
 #include <string>

@@ -16,11 +16,11 @@
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
-#include "tests/support/BackBuffer.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/LevelScripts.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/engine/BackBuffer.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/level/LevelScripts.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

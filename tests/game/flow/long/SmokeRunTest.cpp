@@ -24,10 +24,10 @@
 #include "game/menus/GUIRelaxWindow.h"
 #include "platform/win32/testing/ShellHooks.h"
 #include "tests/game/flow/long/RunPlaces.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/LevelScripts.h"
-#include "tests/support/PlayerSteps.h"
-#include "tests/support/TestGameFolders.h"
+#include "tests/support/game/GameRun.h"
+#include "tests/support/game/PlayerSteps.h"
+#include "tests/support/level/LevelScripts.h"
+#include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMenuWindow.h"
-#include "tests/support/ScreenContrast.h"
+#include "tests/support/engine/ScreenContrast.h"
 #include "tools/GUITextPrinter.h"
 
 namespace corvellan::test

@@ -2,7 +2,7 @@
 // The screen's title as the player sees it on the menu background's plate,
 // read from the back buffer of a whole-game run.
 
-#include "tests/support/GameRun.h"
+#include "tests/support/game/GameRun.h"
 
 #include <string>
 
