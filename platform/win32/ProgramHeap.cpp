@@ -1,10 +1,10 @@
-#include "game/ProgramHeap.h"
+#include "platform/win32/ProgramHeap.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-namespace Mirabel
+namespace win32
 {
 
 void SetUpProgramHeap()
@@ -31,4 +31,4 @@ void SetUpProgramHeap()
 #endif
 }
 
-} // namespace Mirabel
+} // namespace win32
