@@ -6,15 +6,28 @@
 
 namespace win32
 {
+namespace
+{
+
+constexpr int MapThresholdBytes = 4 * 1024 * 1024;
+
+} // namespace
 
 void SetUpProgramHeap()
 {
 #ifdef __GLIBC__
-    // Texture pictures are freed once the GL holds them. With the C library's
-    // sliding threshold, blocks of their size soon come from the heap, which
-    // keeps the freed memory; a fixed threshold maps each big block on its own
-    // and gives it back when it is freed (about 30 MiB less in the menus).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A fixed threshold, above the loaders' buffers: a file read whole, a
+    // decoded picture, a text's wide copy (up to a few MiB) then come from
+    // the heap and are reused by the next load, where a lower one mapped,
+    // faulted in and unmapped every such block each time (font, text and
+    // game-data loads took several times longer, start-up's loading worker
+    // about 45 ms more). Pictures of 2 MiB and more are mapped by the bulk
+    // memory anyway. What a load leaves free in the heap goes back to the
+    // system when its loading step ends (ReturnFreeMemory), so the menus and
+    // levels hold no more than with every big block mapped. The sliding
+    // default would instead raise the threshold past the textures' pictures
+    // as they are freed, and then the trim point with it.
+    mallopt(M_MMAP_THRESHOLD, MapThresholdBytes);
     // Fixing the threshold also fixes the heap's trim point at its 128 KiB
     // default, where the sliding one would have grown with it. The GL driver
     // and X take and give back about a megabyte of small blocks every frame:
