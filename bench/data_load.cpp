@@ -110,6 +110,8 @@ void PackEntries(benchmark::State& state)
             }
             return bytes;
         });
+    state.SetLabel("reference: the floor freads from the pack kept open; it leaves out the look on disk for a loose "
+                   "file that overrides the entry, the name's lookup and the file object");
     std::fclose(pack);
 }
 

@@ -157,6 +157,7 @@ void DecodeAgainstCopy(benchmark::State& state)
             return static_cast<std::int64_t>(output.size());
         });
     state.counters["coded_bytes"] = static_cast<double>(coded.size());
+    state.SetLabel("reference: memcpy copies the decoded bytes; it decodes no run-length code");
 }
 
 void PackPieces(benchmark::State& state)
