@@ -106,7 +106,7 @@ TEST(BulkMemoryTest, ABigBlockGivenBackIsReusedByTheNextThatFitsUntilReturned)
         BulkMemory::Block zeroed = BulkMemory::AllocateZeroed(Huge - 1);
         BulkMemory::Block small = BulkMemory::Allocate(Huge - 1);
     }
-    // At most two are kept, and none once returned.
+    // Both are kept, and none once returned.
     EXPECT_LE(BulkMemory::KeptBytes(), 4 * Huge + Huge);
     EXPECT_GE(BulkMemory::KeptBytes(), 4 * Huge);
     BulkMemory::ReturnKeptBlocks();
