@@ -53,9 +53,9 @@ std::uint8_t* MapBlock(std::size_t size)
 
 // The big blocks last given back, their pages still backed. A level's load
 // makes six of them (pictures and texture levels of 2 and 4 MiB) and frees
-// them all before the next load; eight leave room for a
-// larger level. They hold memory the heap's trim cannot reach, so they go
-// back at the end of every loading step.
+// them all before the next load; eight leave room for a larger level. They
+// hold memory the heap's trim cannot reach, so they go back at the end of
+// every loading step.
 class KeptBlocks
 {
 public:

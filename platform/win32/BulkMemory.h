@@ -11,9 +11,9 @@
 // never written (a font's batch of 1,024 glyphs) costs only what is used.
 // Smaller blocks come from the heap. A block is not cleared unless asked for.
 // A load makes and frees pictures of the same few sizes, load after load:
-// the last big blocks given back (up to eight) are kept, their pages still backed, and the
-// next big block that fits takes one of them instead of a fresh mapping and
-// its faults. They go back to the system with the heap's free memory, at the
+// the last big blocks given back (up to eight) are kept, their pages still
+// backed, and the next big block that fits takes one of them instead of a
+// fresh mapping and its faults. They go back to the system with the heap's free memory, at the
 // end of a loading step (ReturnFreeMemory), so nothing is held while playing.
 
 #include <cstddef>
