@@ -202,7 +202,10 @@ void GameDataLoad(benchmark::State& state)
     };
     for (const auto& path : paths)
     {
-        benchmark::RegisterBenchmark(path.name, path.function)->Iterations(PairedRounds::FullRounds);
+        // The loads take tens of milliseconds, long enough for the machine's
+        // other work to fall on one side of a round: three times the rounds
+        // keep the median ratio from moving with it.
+        benchmark::RegisterBenchmark(path.name, path.function)->Iterations(3 * PairedRounds::FullRounds);
         benchmark::RegisterBenchmark((std::string(path.name) + "/smoke").c_str(), path.function)
             ->Iterations(PairedRounds::SmokeRounds);
     }

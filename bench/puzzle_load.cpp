@@ -219,8 +219,11 @@ void PlacePieces(benchmark::State& state)
         const char* name;
         std::int64_t width, height, columns, rows, rounds;
     } loads[] = {{"/smoke", 256, 128, 4, 2, PairedRounds::SmokeRounds},
-                 {"/10x5", 1024, 512, 10, 5, PairedRounds::FullRounds},
-                 {"/20x10", 1024, 512, 20, 10, PairedRounds::FullRounds}};
+                 // A load takes tens of milliseconds, long enough for the
+                 // machine's other work to fall on one side of a round: three
+                 // times the rounds keep the median ratio from moving with it.
+                 {"/10x5", 1024, 512, 10, 5, 3 * PairedRounds::FullRounds},
+                 {"/20x10", 1024, 512, 20, 10, 3 * PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
         benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_ComputationFloor") + load.name).c_str(),
