@@ -188,6 +188,9 @@ void GameDataLoad(benchmark::State& state)
         state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["entries"] = static_cast<double>(floor.Count());
     state.counters["pictures"] = static_cast<double>(floor.Pictures());
+    state.SetLabel("reference: the floor reads and decodes the entries; it leaves out making the textures (a picture "
+                   "and its opacity picture into BGRA rows, mip levels where asked) and the models, particle systems "
+                   "and windows made from the rest");
 }
 
 [[maybe_unused]] const bool registered = [] {
