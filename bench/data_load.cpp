@@ -110,6 +110,8 @@ void PackEntries(benchmark::State& state)
             }
             return bytes;
         });
+    state.SetLabel("reference: the floor freads from the pack kept open; it leaves out the look on disk for a loose "
+                   "file that overrides the entry, the name's lookup and the file object");
     std::fclose(pack);
 }
 
@@ -186,6 +188,9 @@ void GameDataLoad(benchmark::State& state)
         state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
     state.counters["entries"] = static_cast<double>(floor.Count());
     state.counters["pictures"] = static_cast<double>(floor.Pictures());
+    state.SetLabel("reference: the floor reads and decodes the entries; it leaves out making the textures (a picture "
+                   "and its opacity picture into BGRA rows, mip levels where asked) and the models, particle systems "
+                   "and windows made from the rest");
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -200,7 +205,10 @@ void GameDataLoad(benchmark::State& state)
     };
     for (const auto& path : paths)
     {
-        benchmark::RegisterBenchmark(path.name, path.function)->Iterations(PairedRounds::FullRounds);
+        // The loads take tens of milliseconds, long enough for the machine's
+        // other work to fall on one side of a round: three times the rounds
+        // keep the median ratio from moving with it.
+        benchmark::RegisterBenchmark(path.name, path.function)->Iterations(3 * PairedRounds::FullRounds);
         benchmark::RegisterBenchmark((std::string(path.name) + "/smoke").c_str(), path.function)
             ->Iterations(PairedRounds::SmokeRounds);
     }

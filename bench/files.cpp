@@ -117,6 +117,8 @@ void PackOpenRead(benchmark::State& state)
             }
             return bytes;
         });
+    state.SetLabel("reference: the floor freads from the pack kept open; it leaves out the look on disk for a loose "
+                   "file that overrides the entry, the name's lookup and the file object");
     std::fclose(pack);
 }
 
@@ -128,6 +130,8 @@ void LooseOpenRead(benchmark::State& state)
     PairedRounds::Run(
         state, [&] { return OpenAndReadAll(files, fixture.names, buffer); },
         [&] { return BareReadAll(fixture.loosePaths, buffer); });
+    state.SetLabel(
+        "reference: the floor opens the exact path; it leaves out resolving the name in any case and the file object");
 }
 
 // One name among range(0) files of its folder.
@@ -146,6 +150,7 @@ void WrongCaseOpen(benchmark::State& state)
     };
     PairedRounds::Run(
         state, [&] { return opens("DATA\\Bench\\0000.BIN"); }, [&] { return opens("data\\bench\\0000.bin"); });
+    state.SetLabel("reference: the floor opens the name in its exact case; the wrong case costs its resolution");
 }
 
 void OneLooseOpen(benchmark::State& state)
@@ -157,6 +162,8 @@ void OneLooseOpen(benchmark::State& state)
     std::vector<char> buffer(EntrySize);
     PairedRounds::Run(
         state, [&] { return OpenAndReadAll(files, names, buffer); }, [&] { return BareReadAll(paths, buffer); });
+    state.SetLabel(
+        "reference: the floor opens the exact path; it leaves out resolving the name in any case and the file object");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -177,6 +177,8 @@ void LoadAgainstModelArrays(benchmark::State& state)
         });
     state.counters["models"] = static_cast<double>(stage.modelCount);
     state.counters["entries"] = static_cast<double>(floor.Count());
+    state.SetLabel("reference: the floor reads the entries and copies the models' arrays; it makes no model, vertex "
+                   "buffer, particle system, keeper map or window");
 }
 
 } // namespace

@@ -112,6 +112,8 @@ void LevelLoading(benchmark::State& state)
     }
     PairedRounds::Run(
         state, [&] { return stage.ThroughScreen(); }, [&] { return stage.Directly(); });
+    state.SetLabel("reference: the floor loads the same keeper on the main thread; it leaves out the loading "
+                   "screen's worker, its poll and the frames it draws meanwhile");
 }
 
 [[maybe_unused]] const bool registered = [] {

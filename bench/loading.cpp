@@ -88,6 +88,8 @@ void WorkerAgainstInline(benchmark::State& state)
             return keeper.Vertices();
         });
     state.counters["models"] = static_cast<double>(state.range(0));
+    state.SetLabel("reference: the floor loads inline; it starts no worker thread and pumps, presents and naps no "
+                   "frame while it waits");
 }
 
 } // namespace

@@ -150,6 +150,8 @@ void EntryAgainstWrite(benchmark::State& state)
     state.counters["entry_ns"] = state.counters["project_us"] * 1000.0 / entriesPerRound;
     state.counters["floor_ns"] = state.counters["floor_us"] * 1000.0 / entriesPerRound;
     state.counters["entry_bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel("reference: the floor writes the same bytes; it leaves out the lock, the kept message list and the "
+                   "page's markup");
 }
 
 void Register()

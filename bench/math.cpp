@@ -225,6 +225,8 @@ void RandomPair(benchmark::State& state)
                 return draws;
             });
         });
+    state.SetLabel("reference: the plain step is inlined and unshared; it leaves out the call and the owner check "
+                   "that keep the shared generator's sequence whole across threads");
 }
 
 void Register()

@@ -441,6 +441,8 @@ void DevicePass(benchmark::State& state, Kind kind)
             return drawn;
         });
     ReportPerModel(state);
+    state.SetLabel("reference: the bare loop draws the boxes it is given; it leaves out the pass's update, culling "
+                   "and sort, and the device's render states and transforms set for each draw");
 }
 
 void RecordingPass(benchmark::State& state, Kind kind)

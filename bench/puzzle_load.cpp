@@ -5,9 +5,8 @@
 //   with bare libraries and plain loops (LevelLoadFloor.h): read the three
 //   files, decode, parse, cut every piece, pack the pages, build the overlay,
 //   board and faded pictures and a full 2 x 2 box-filtered mip chain for
-//   each. Both sides start from nothing each round. A second floor does the
-//   same with its buffers in the program's bulk memory (big ones on huge
-//   pages where the system offers them), as the game's pictures are.
+//   each. The floor keeps its buffers across rounds; a reference row beside
+//   it gives the floor fresh buffers every round.
 // - PuzzleFile::DecodeRle of a cut 1024 x 512 edge map, against memcpy of
 //   the same 512 KiB.
 // - GameLogicData::PackElements of 50, 100 and 200 piece images (no floor):
@@ -80,8 +79,20 @@ public:
     bool ready = false;
 };
 
-template <class FloorState>
-void LoadAgainstFairFloor(benchmark::State& state)
+// The floor keeps its buffers from round to round (the computation alone),
+// or takes fresh ones every round (the computation and its page faults);
+// both on the program's own heap. The game's load starts from nothing each
+// time, but a real program's heap then serves it from memory earlier loads
+// left, so the kept buffers are the floor; the fresh ones are shown beside
+// it as a reference.
+enum class FloorBuffers
+{
+    Kept,
+    Fresh
+};
+
+template <FloorBuffers Buffers>
+void LoadAgainstFloor(benchmark::State& state)
 {
     Stage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
                 static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)));
@@ -92,6 +103,7 @@ void LoadAgainstFairFloor(benchmark::State& state)
     }
     const std::int64_t cells = state.range(0) * state.range(1);
     const std::string folder = stage.engine.folder.Join("data/puzzles/photo");
+    corvellan::bench::levelfloor::State kept;
     std::size_t pages = 0;
     PairedRounds::Run(
         state,
@@ -102,14 +114,17 @@ void LoadAgainstFairFloor(benchmark::State& state)
                                                                                              : std::int64_t{-1};
         },
         [&] {
-            FloorState fresh;
+            corvellan::bench::levelfloor::State fresh;
+            corvellan::bench::levelfloor::State& floor = Buffers == FloorBuffers::Kept ? kept : fresh;
             const std::int64_t files = corvellan::bench::levelfloor::Load(
-                fresh, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
-            pages = fresh.pages.size();
+                floor, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
+            pages = floor.pages.size();
             return files;
         });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
     state.counters["floor_pages"] = static_cast<double>(pages);
+    if (Buffers == FloorBuffers::Fresh)
+        state.SetLabel("reference: the floor's buffers are new every round, so it also times their page faults");
 }
 
 void DecodeAgainstCopy(benchmark::State& state)
@@ -142,6 +157,7 @@ void DecodeAgainstCopy(benchmark::State& state)
             return static_cast<std::int64_t>(output.size());
         });
     state.counters["coded_bytes"] = static_cast<double>(coded.size());
+    state.SetLabel("reference: memcpy copies the decoded bytes; it decodes no run-length code");
 }
 
 void PackPieces(benchmark::State& state)
@@ -203,16 +219,19 @@ void PlacePieces(benchmark::State& state)
         const char* name;
         std::int64_t width, height, columns, rows, rounds;
     } loads[] = {{"/smoke", 256, 128, 4, 2, PairedRounds::SmokeRounds},
-                 {"/10x5", 1024, 512, 10, 5, PairedRounds::FullRounds},
-                 {"/20x10", 1024, 512, 20, 10, PairedRounds::FullRounds}};
+                 // A load takes tens of milliseconds, long enough for the
+                 // machine's other work to fall on one side of a round: three
+                 // times the rounds keep the median ratio from moving with it.
+                 {"/10x5", 1024, 512, 10, 5, 3 * PairedRounds::FullRounds},
+                 {"/20x10", 1024, 512, 20, 10, 3 * PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FairFloor") + load.name).c_str(),
-                                     LoadAgainstFairFloor<corvellan::bench::levelfloor::State>)
+        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_ComputationFloor") + load.name).c_str(),
+                                     LoadAgainstFloor<FloorBuffers::Kept>)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FairFloorInBulkMemory") + load.name).c_str(),
-                                     LoadAgainstFairFloor<corvellan::bench::levelfloor::BulkMemoryState>)
+        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FreshMemoryFloor") + load.name).c_str(),
+                                     LoadAgainstFloor<FloorBuffers::Fresh>)
             ->Args({load.width, load.height, load.columns, load.rows})
             ->Iterations(load.rounds);
     }

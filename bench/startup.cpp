@@ -205,6 +205,9 @@ void StartUp(benchmark::State& state)
         std::nth_element(toMenu.begin(), toMenu.begin() + static_cast<std::ptrdiff_t>(toMenu.size() / 2), toMenu.end());
         state.counters["to_menu_us"] = toMenu[toMenu.size() / 2];
     }
+    state.SetLabel("reference: the floor reads the pack and decodes its JPEG pictures; it makes none of the game's "
+                   "objects from them (fonts, texts, models, menus and their windows), decodes no TGA picture, builds "
+                   "no texture or mip chain and draws grey quads");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -138,6 +138,7 @@ void ParseAgainstReadAllText(benchmark::State& state, ResourceListEncoding encod
             return CountOpenings(text);
         });
     state.counters["elements"] = static_cast<double>(state.range(0));
+    state.SetLabel("reference: the floor reads and decodes the text only; it scans no element and builds no tree");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -222,6 +222,9 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
     state.counters["bytes"] = bytes;
     state.counters["project_heap_per_byte"] = static_cast<double>(PeakHeapOf(project)) / bytes;
     state.counters["floor_heap_per_byte"] = static_cast<double>(PeakHeapOf(floor)) / bytes;
+    state.SetLabel("reference: the one pass checks nothing of the document's form (closing tags against their "
+                   "elements, attributes named twice, where a value lacks quotes, the limits on depth and nodes) "
+                   "and narrows names by a cast, not through the code page");
 }
 
 [[maybe_unused]] const bool registered = [] {

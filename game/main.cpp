@@ -1,12 +1,12 @@
 // The program starts the game as its platform entry would.
-#include "game/ProgramHeap.h"
 #include "game/WinMain.h"
+#include "platform/win32/ProgramHeap.h"
 
 #include <string>
 
 int main(int argc, char** argv)
 {
-    Mirabel::SetUpProgramHeap();
+    win32::SetUpProgramHeap();
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
     {

@@ -9,7 +9,11 @@
 # medians over its rounds, project and floor alternating round by round).
 # Paths without a floor show their own time alone. A benchmark that also
 # measures resident memory against a floor (project_mib, floor_mib,
-# memory_ratio) gets a second row, "(resident memory)", in MiB. Build the benchmarks first
+# memory_ratio) gets a second row, "(resident memory)", in MiB. A row whose
+# floor leaves part of the project's required work out is a reference, not a
+# floor: its benchmark says so with state.SetLabel("reference: <what the
+# floor leaves out>"), and the table shows that label in its last column.
+# Build the benchmarks first
 # (the release preset builds them into build/release/bench). A second table
 # times the real program (BUILD_FOLDER/corvellan on its data set) from its
 # exec to its first picture, FIRST_PICTURE_RUNS times (5 by default).
@@ -82,9 +86,11 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         name = re.sub(r"/iterations:\d+|/real_time", "", run["name"])
         key = (program, name)
         if key not in rows:
-            rows[key] = {"project": [], "floor": [], "ratio": []}
+            rows[key] = {"project": [], "floor": [], "ratio": [], "label": ""}
             order.append(key)
         row = rows[key]
+        if run.get("label"):
+            row["label"] = run["label"]
         if "memory_ratio" in run:
             memory = (program, name + " (resident memory)")
             if memory not in rows:
@@ -105,15 +111,15 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
 def microseconds(value):
     return f"{value / 1000:.2f} ms" if value >= 1000 else f"{value:.2f} µs"
 
-print("| program | path | project | floor | ratio |")
-print("|---|---|---|---|---|")
+print("| program | path | project | floor | ratio | note |")
+print("|---|---|---|---|---|---|")
 for key in order:
     row = rows[key]
     show = (lambda value: f"{value:.1f} MiB") if row.get("unit") == "MiB" else microseconds
     project = show(statistics.median(row["project"])) if row["project"] else "-"
     floor = show(statistics.median(row["floor"])) if row["floor"] else "-"
     ratio = f"{statistics.median(row['ratio']):.2f}" if row["ratio"] else "-"
-    print(f"| {key[0]} | {key[1]} | {project} | {floor} | {ratio} |")
+    print(f"| {key[0]} | {key[1]} | {project} | {floor} | {ratio} | {row.get('label', '')} |")
 
 pictures = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "first_picture.*.txt"))):

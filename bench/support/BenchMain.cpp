@@ -2,7 +2,7 @@
 // pinned before anything starts SDL, so runs compare like with like, and the
 // heap is set up as the program's own entry sets it, so that project and
 // floor run on the heap a player's program has.
-#include "game/ProgramHeap.h"
+#include "platform/win32/ProgramHeap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    Mirabel::SetUpProgramHeap();
+    win32::SetUpProgramHeap();
     setenv("LP_NUM_THREADS", "2", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -10,12 +10,9 @@
 // picture (1024 x 512 RGB) and the faded picture ((6c + 8(r+g+b)) / 30 a
 // channel); build a full mip chain for each of them and for every page with
 // a plain 2 x 2 box filter. Nothing is zero-filled that is overwritten
-// whole. A first load starts from a fresh state, as the game's does: State
-// takes its buffers from the heap, BulkMemoryState from the program's
-// bulk memory.
+// whole. A State kept from one load to the next reuses its buffers; a new
+// one takes them from the heap afresh.
 #pragma once
-
-#include "platform/win32/BulkMemory.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -367,33 +364,5 @@ inline std::int64_t Load(BasicState<Bytes>& s, const std::string& jpgPath, const
 
 // The floor's buffers from the heap, as a plain program's vectors come.
 using State = BasicState<std::vector<std::uint8_t>>;
-
-// The same buffers in the program's bulk memory (big ones mapped on their
-// own, on huge pages where the system offers them): the floor with the
-// memory the game's pictures get.
-template <class T>
-struct BulkAllocator
-{
-    using value_type = T;
-    BulkAllocator() = default;
-    template <class U>
-    BulkAllocator(const BulkAllocator<U>&)
-    {
-    }
-    T* allocate(std::size_t count)
-    {
-        return reinterpret_cast<T*>(win32::BulkMemory::Allocate(count * sizeof(T)).release());
-    }
-    void deallocate(T* items, std::size_t count) noexcept
-    {
-        win32::BulkMemory::ReleaseOfAllocated(count * sizeof(T))(reinterpret_cast<std::uint8_t*>(items));
-    }
-    template <class U>
-    bool operator==(const BulkAllocator<U>&) const
-    {
-        return true;
-    }
-};
-using BulkMemoryState = BasicState<std::vector<std::uint8_t, BulkAllocator<std::uint8_t>>>;
 
 } // namespace corvellan::bench::levelfloor

@@ -130,12 +130,27 @@ void FileTextual::Close()
     {
         ++index;
         if (static_cast<std::uint32_t>(index) < valid)
-            return buffer[static_cast<std::size_t>(index)];
+            return window[static_cast<std::size_t>(index)];
         endReached = true;
         return 0;
     }
     std::uint32_t got = 0;
-    file->Read(buffer.data(), BufferSize, &got);
+    // A file held in memory is read where it lies, while the bytes behind
+    // the stretch cover the searches' slack: copying it into the buffer
+    // cost as much as finding the line ends in it. The file's last bytes
+    // still pass the buffer, behind which the slack is.
+    const std::uint32_t at = file->GetPosition();
+    if (file->IsInMemory() && file->GetSize() >= at && file->GetSize() - at >= BufferSize + BufferSlack)
+    {
+        window = file->GetMemory().get() + at;
+        file->Seek(2, BufferSize);
+        got = BufferSize;
+    }
+    else
+    {
+        file->Read(buffer.data(), BufferSize, &got);
+        window = buffer.data();
+    }
     valid = got;
     if (got == 0)
     {
@@ -143,7 +158,7 @@ void FileTextual::Close()
         return 0;
     }
     index = 0;
-    return buffer[0];
+    return window[0];
 }
 
 // Called for every word, where a call costs as much as the decoding.
@@ -219,7 +234,7 @@ template <class Text>
         (encoding != EncodingAnsi && encoding != EncodingUtf8))
         return false;
     const bool wide = encoding == EncodingUtf8;
-    const std::uint8_t* bytes = buffer.data();
+    const std::uint8_t* bytes = window;
     std::size_t end = valid;
     std::size_t from = static_cast<std::size_t>(index) + 1;
     // CR LF is one line end. A CR at the buffer's end leaves no line here:
@@ -243,6 +258,7 @@ template <class Text>
             pending = 0;
             return true;
         }
+        bytes = window;
         from = 0;
         end = valid;
         stop = LineEndByte(bytes, from, end, wide);

@@ -16,7 +16,8 @@ class FileBinary;
 
 // Text over a binary file: a reader hands out words or lines in sequence in
 // whatever encoding the byte-order mark names; a writer puts narrow text out
-// in the encoding it was given. Either way the bytes pass a 1 KiB buffer.
+// in the encoding it was given. Either way the bytes pass a 1 KiB buffer;
+// a reader of a file held in memory takes each 1 KiB where it lies.
 class FileTextual
 {
 public:
@@ -114,6 +115,9 @@ private:
     std::uint32_t encoding = EncodingAnsi;
     bool endReached = false;
     std::array<std::uint8_t, BufferSize + BufferSlack> buffer{};
+    // The bytes being read: the buffer, or where they lie in a file held in
+    // memory (see NextByte).
+    const std::uint8_t* window = buffer.data();
     std::int32_t index = -1;
     std::uint32_t valid = 0;
     char replacement = '?';

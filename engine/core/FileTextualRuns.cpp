@@ -69,7 +69,7 @@ template <class Text>
 [[gnu::always_inline]] inline std::size_t FileTextual::TakeAnsiRun(Text& out, bool word, std::size_t at,
                                                                    std::uint16_t& stop, std::size_t& stopLength)
 {
-    const std::uint8_t* bytes = buffer.data();
+    const std::uint8_t* bytes = window;
     const std::size_t end = valid;
     const std::size_t from = at;
     if (word)
@@ -100,7 +100,7 @@ template <class Text>
 [[gnu::always_inline]] inline std::size_t FileTextual::TakeUtf16Run(Text& out, bool word, std::size_t at,
                                                                     std::uint16_t& stop, std::size_t& stopLength)
 {
-    const std::uint8_t* bytes = buffer.data();
+    const std::uint8_t* bytes = window;
     const std::size_t end = valid;
     const bool big = encoding == EncodingUtf16BigEndian;
     const std::size_t high = big ? 0 : 1;
@@ -164,7 +164,7 @@ template <class Text>
 [[gnu::always_inline]] inline std::size_t FileTextual::TakeUtf8Run(Text& out, bool word, std::size_t at,
                                                                    std::uint16_t& stop, std::size_t& stopLength)
 {
-    const std::uint8_t* bytes = buffer.data();
+    const std::uint8_t* bytes = window;
     const std::size_t end = valid;
     // ASCII is the same in the file and in the text, so each run of it
     // is stored in one append when a longer character or the end comes.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace OrvaneEngine
@@ -22,36 +23,39 @@ constexpr std::uint8_t TopLeftOrigin = 0x20;
 constexpr std::uint64_t MaxPacketPixels = 128;
 
 // Expands run-length packets into exactly pixelCount pixels. A packet that
-// runs past the picture is cut; data that ends first is an error.
-bool DecodeRunLength(const std::vector<std::uint8_t>& packed, std::size_t pixelBytes, std::uint64_t pixelCount,
-                     std::vector<std::uint8_t>& pixels)
+// runs past the picture is cut; data that ends first is an error. The pixel
+// size is a template argument so that a repeated pixel's copy is a move, not
+// a call.
+template <std::size_t PixelBytes>
+bool DecodeRunLength(const std::uint8_t* packed, std::size_t packedSize, std::uint64_t pixelCount, std::uint8_t* out)
 {
     std::size_t in = 0;
-    std::uint8_t* out = pixels.data();
     std::uint64_t produced = 0;
     while (produced < pixelCount)
     {
-        if (in >= packed.size())
+        if (in >= packedSize)
         {
             return false;
         }
         const std::uint8_t count = packed[in++];
         const std::uint64_t n = std::min<std::uint64_t>((count & 127u) + 1u, pixelCount - produced);
-        const std::size_t needed = (count & 128u) != 0 ? pixelBytes : static_cast<std::size_t>(n) * pixelBytes;
-        if (packed.size() - in < needed)
+        const std::size_t needed = (count & 128u) != 0 ? PixelBytes : static_cast<std::size_t>(n) * PixelBytes;
+        if (packedSize - in < needed)
         {
             return false;
         }
         if ((count & 128u) != 0)
         {
-            for (std::uint64_t i = 0; i < n; ++i, out += pixelBytes)
+            std::uint8_t pixel[PixelBytes];
+            std::memcpy(pixel, packed + in, PixelBytes);
+            for (std::uint64_t i = 0; i < n; ++i, out += PixelBytes)
             {
-                std::memcpy(out, packed.data() + in, pixelBytes);
+                std::memcpy(out, pixel, PixelBytes);
             }
         }
         else
         {
-            std::memcpy(out, packed.data() + in, needed);
+            std::memcpy(out, packed + in, needed);
             out += needed;
         }
         in += needed;
@@ -60,30 +64,89 @@ bool DecodeRunLength(const std::vector<std::uint8_t>& packed, std::size_t pixelB
     return true;
 }
 
-void ConvertPixel(const std::uint8_t* stored, std::uint32_t depth, std::uint8_t* pixel)
+bool ExpandRunLength(const std::uint8_t* packed, std::size_t packedSize, std::size_t pixelBytes,
+                     std::uint64_t pixelCount, std::uint8_t* out)
+{
+    switch (pixelBytes)
+    {
+    case 1:
+        return DecodeRunLength<1>(packed, packedSize, pixelCount, out);
+    case 2:
+        return DecodeRunLength<2>(packed, packedSize, pixelCount, out);
+    case 3:
+        return DecodeRunLength<3>(packed, packedSize, pixelCount, out);
+    default:
+        return DecodeRunLength<4>(packed, packedSize, pixelCount, out);
+    }
+}
+
+// One row of stored pixels (blue first) in the image's order. The depth is a
+// template argument so that each row's loop is a plain one the compiler can
+// widen: fonts and menu pictures are mostly these loops.
+template <std::uint32_t Depth>
+void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width)
+{
+    if constexpr (Depth == 8)
+    {
+        std::memcpy(to, from, width);
+    }
+    else if constexpr (Depth == 16)
+    {
+        for (std::uint32_t x = 0; x < width; ++x, from += 2, to += 4)
+        {
+            const std::uint32_t v = LoadLittle16(from);
+            to[0] = static_cast<std::uint8_t>(((v >> 10) & 31) * 8);
+            to[1] = static_cast<std::uint8_t>(((v >> 5) & 31) * 8);
+            to[2] = static_cast<std::uint8_t>((v & 31) * 8);
+            to[3] = (v & 0x8000) != 0 ? 255 : 0;
+        }
+    }
+    else
+    {
+        constexpr std::uint32_t Bytes = Depth / 8;
+        for (std::uint32_t x = 0; x < width; ++x, from += Bytes, to += Bytes)
+        {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            if constexpr (Depth == 32)
+            {
+                to[3] = from[3];
+            }
+        }
+    }
+}
+
+// Either origin ends with the picture's bottom row at image row 0.
+template <std::uint32_t Depth>
+void ConvertRows(const std::uint8_t* from, Image& image, bool topLeftOrigin)
+{
+    const std::uint32_t width = image.GetWidth();
+    const std::uint32_t height = image.GetHeight();
+    const std::size_t fromRow = std::size_t{width} * (Depth / 8);
+    const std::size_t toRow = std::size_t{width} * (image.GetBitsPerPixel() / 8);
+    for (std::uint32_t row = 0; row < height; ++row, from += fromRow)
+    {
+        const std::uint32_t target = topLeftOrigin ? height - 1 - row : row;
+        ConvertRow<Depth>(from, image.GetPixels() + target * toRow, width);
+    }
+}
+
+void ConvertPixels(const std::uint8_t* from, std::uint32_t depth, Image& image, bool topLeftOrigin)
 {
     switch (depth)
     {
     case 8:
-        pixel[0] = stored[0];
+        ConvertRows<8>(from, image, topLeftOrigin);
         break;
     case 16:
-    {
-        const std::uint32_t v = LoadLittle16(stored);
-        pixel[0] = static_cast<std::uint8_t>(((v >> 10) & 31) * 8);
-        pixel[1] = static_cast<std::uint8_t>(((v >> 5) & 31) * 8);
-        pixel[2] = static_cast<std::uint8_t>((v & 31) * 8);
-        pixel[3] = (v & 0x8000) != 0 ? 255 : 0;
+        ConvertRows<16>(from, image, topLeftOrigin);
         break;
-    }
+    case 24:
+        ConvertRows<24>(from, image, topLeftOrigin);
+        break;
     default:
-        pixel[0] = stored[2];
-        pixel[1] = stored[1];
-        pixel[2] = stored[0];
-        if (depth == 32)
-        {
-            pixel[3] = stored[3];
-        }
+        ConvertRows<32>(from, image, topLeftOrigin);
         break;
     }
 }
@@ -133,35 +196,39 @@ ImageReadResult ReadTgaPicture(Image& image, MessageManager* log, FileBinary& fi
     }
     file.Seek(0, static_cast<std::int32_t>(TgaHeaderSize + skipped));
 
-    std::vector<std::uint8_t> stored(static_cast<std::size_t>(rawSize));
-    if (runLength)
+    // More than one count byte per pixel is never needed. A file held in
+    // memory (every pack entry) is decoded where it lies; only a stream's
+    // bytes are read out first.
+    const std::size_t dataSize =
+        static_cast<std::size_t>(runLength ? std::min(remainder, pixelCount * (1 + pixelBytes)) : rawSize);
+    std::unique_ptr<std::uint8_t[]> readOut;
+    const std::uint8_t* data = nullptr;
+    if (file.IsInMemory())
     {
-        // More than one count byte per pixel is never needed.
-        std::vector<std::uint8_t> packed(static_cast<std::size_t>(std::min(remainder, pixelCount * (1 + pixelBytes))));
-        file.Read(packed.data(), static_cast<std::uint32_t>(packed.size()));
-        if (!DecodeRunLength(packed, pixelBytes, pixelCount, stored))
-        {
-            return ImageReadResult::Incorrect;
-        }
+        data = file.GetMemory().get() + file.GetPosition();
+        file.Seek(2, static_cast<std::int32_t>(dataSize));
     }
     else
     {
-        file.Read(stored.data(), static_cast<std::uint32_t>(rawSize));
+        readOut = std::make_unique_for_overwrite<std::uint8_t[]>(dataSize);
+        file.Read(readOut.get(), static_cast<std::uint32_t>(dataSize));
+        data = readOut.get();
+    }
+    // Packed pixels are expanded first; the buffer is written whole, so it
+    // is left uncleared.
+    std::unique_ptr<std::uint8_t[]> expanded;
+    if (runLength)
+    {
+        expanded = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(rawSize));
+        if (!ExpandRunLength(data, dataSize, pixelBytes, pixelCount, expanded.get()))
+        {
+            return ImageReadResult::Incorrect;
+        }
+        data = expanded.get();
     }
 
     image.Create(log, width, height, imageBits);
-    const std::size_t imagePixelBytes = imageBits / 8;
-    const std::uint8_t* from = stored.data();
-    for (std::uint32_t row = 0; row < height; ++row)
-    {
-        // Either origin ends with the picture's bottom row at image row 0.
-        const std::uint32_t target = (descriptor & TopLeftOrigin) != 0 ? height - 1 - row : row;
-        std::uint8_t* to = image.GetPixels() + std::size_t{target} * width * imagePixelBytes;
-        for (std::uint32_t x = 0; x < width; ++x, from += pixelBytes, to += imagePixelBytes)
-        {
-            ConvertPixel(from, depth, to);
-        }
-    }
+    ConvertPixels(data, depth, image, (descriptor & TopLeftOrigin) != 0);
     return ImageReadResult::Success;
 }
 

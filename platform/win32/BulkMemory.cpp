@@ -3,8 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace win32
 {
@@ -48,22 +51,127 @@ std::uint8_t* MapBlock(std::size_t size)
     return bytes;
 }
 
+// The big blocks last given back, their pages still backed. A level's load
+// makes six of them (pictures and texture levels of 2 and 4 MiB) and frees
+// them all before the next load; eight leave room for a larger level. They
+// hold memory the heap's trim cannot reach, so they go back at the end of
+// every loading step.
+class KeptBlocks
+{
+public:
+    // A kept block of at least length bytes, cut to length; null if none fits.
+    std::uint8_t* Take(std::size_t length)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        Slot* best = nullptr;
+        for (Slot& slot : slots)
+        {
+            if (slot.bytes && slot.length >= length && (!best || slot.length < best->length))
+                best = &slot;
+        }
+        if (!best)
+            return nullptr;
+        std::uint8_t* bytes = std::exchange(best->bytes, nullptr);
+        if (best->length > length)
+            munmap(bytes + length, best->length - length);
+        return bytes;
+    }
+
+    // Keeps a block in place of the one given back longest ago.
+    void Keep(std::uint8_t* bytes, std::size_t length)
+    {
+        Slot dropped;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            Slot* oldest = &slots[0];
+            for (Slot& slot : slots)
+            {
+                if (!slot.bytes || (oldest->bytes && slot.age < oldest->age))
+                    oldest = &slot;
+            }
+            dropped = *oldest;
+            *oldest = Slot{bytes, length, ++age};
+        }
+        if (dropped.bytes)
+            munmap(dropped.bytes, dropped.length);
+    }
+
+    void Clear()
+    {
+        std::array<Slot, Slots> dropped;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            dropped = std::exchange(slots, {});
+        }
+        for (const Slot& slot : dropped)
+        {
+            if (slot.bytes)
+                munmap(slot.bytes, slot.length);
+        }
+    }
+
+    std::size_t Bytes()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::size_t bytes = 0;
+        for (const Slot& slot : slots)
+            bytes += slot.bytes ? slot.length : 0;
+        return bytes;
+    }
+
+private:
+    static constexpr std::size_t Slots = 8;
+
+    struct Slot
+    {
+        std::uint8_t* bytes = nullptr;
+        std::size_t length = 0;
+        std::uint64_t age = 0;
+    };
+
+    std::mutex mutex;
+    std::array<Slot, Slots> slots{};
+    std::uint64_t age = 0;
+};
+
+KeptBlocks& Kept()
+{
+    // Never destroyed: a picture may be freed while the program exits.
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
+}
+
 } // namespace
 
 void BulkMemory::Release::operator()(std::uint8_t* bytes) const noexcept
 {
     if (!bytes)
         return;
-    if (mapped)
-        munmap(bytes, WholePages(size));
-    else
+    if (!mapped)
         delete[] bytes;
+    else if (size >= HugePageBytes)
+        Kept().Keep(bytes, WholePages(size));
+    else
+        munmap(bytes, WholePages(size));
 }
 
 BulkMemory::Block BulkMemory::Allocate(std::size_t size)
 {
     const Release release = ReleaseOfAllocated(size);
-    return Block(release.mapped ? MapBlock(size) : new std::uint8_t[size], release);
+    if (!release.mapped)
+        return Block(new std::uint8_t[size], release);
+    std::uint8_t* kept = Kept().Take(WholePages(size));
+    return Block(kept ? kept : MapBlock(size), release);
+}
+
+void BulkMemory::ReturnKeptBlocks()
+{
+    Kept().Clear();
+}
+
+std::size_t BulkMemory::KeptBytes()
+{
+    return Kept().Bytes();
 }
 
 BulkMemory::Block BulkMemory::AllocateZeroed(std::size_t size)

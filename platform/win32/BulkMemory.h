@@ -10,6 +10,11 @@
 // and take no memory until they are written, so a big array that is mostly
 // never written (a font's batch of 1,024 glyphs) costs only what is used.
 // Smaller blocks come from the heap. A block is not cleared unless asked for.
+// A load makes and frees pictures of the same few sizes, load after load:
+// the last big blocks given back (up to eight) are kept, their pages still
+// backed, and the next big block that fits takes one of them instead of a
+// fresh mapping and its faults. They go back to the system with the heap's free memory, at the
+// end of a loading step (ReturnFreeMemory), so nothing is held while playing.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +44,10 @@ public:
     // How Allocate gives a block of this size back, for a holder that keeps
     // the bytes without their Block.
     static Release ReleaseOfAllocated(std::size_t size) { return Release{size, size >= HugePageBytes}; }
+    // Unmaps the kept blocks.
+    static void ReturnKeptBlocks();
+    // How many bytes the kept blocks hold.
+    static std::size_t KeptBytes();
 };
 
 } // namespace win32

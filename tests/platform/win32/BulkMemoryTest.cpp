@@ -81,4 +81,38 @@ TEST(BulkMemoryTest, BigBlocksAreMappedAndHugeOnesStartOnAHugePageBoundary)
     }
 }
 
+// A load frees a big picture and makes the next: the next one that fits
+// takes the pages of the last given back, cut to its size, until they are
+// returned at the end of the loading step.
+TEST(BulkMemoryTest, ABigBlockGivenBackIsReusedByTheNextThatFitsUntilReturned)
+{
+    BulkMemory::ReturnKeptBlocks();
+    std::uint8_t* first = nullptr;
+    {
+        BulkMemory::Block big = BulkMemory::Allocate(2 * Huge + 3);
+        first = big.get();
+        big[0] = 0x5A;
+    }
+    EXPECT_GE(BulkMemory::KeptBytes(), 2 * Huge + 3);
+    {
+        // Too big for the kept block: mapped afresh, the kept one stays.
+        BulkMemory::Block bigger = BulkMemory::Allocate(4 * Huge);
+        EXPECT_NE(bigger.get(), first);
+        BulkMemory::Block smaller = BulkMemory::Allocate(Huge);
+        EXPECT_EQ(smaller.get(), first);
+        EXPECT_EQ(smaller.get_deleter().size, Huge);
+        smaller[Huge - 1] = 1;
+        // Blocks below the huge size are never kept.
+        BulkMemory::Block zeroed = BulkMemory::AllocateZeroed(Huge - 1);
+        BulkMemory::Block small = BulkMemory::Allocate(Huge - 1);
+    }
+    // Both are kept, and none once returned.
+    EXPECT_LE(BulkMemory::KeptBytes(), 4 * Huge + Huge);
+    EXPECT_GE(BulkMemory::KeptBytes(), 4 * Huge);
+    BulkMemory::ReturnKeptBlocks();
+    EXPECT_EQ(BulkMemory::KeptBytes(), 0u);
+    const BulkMemory::Block fresh = BulkMemory::Allocate(Huge);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fresh.get()) % Huge, 0u);
+}
+
 } // namespace

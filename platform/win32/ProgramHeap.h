@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Mirabel
+namespace win32
 {
 
 // Sets the C library's heap up for the game's pattern of allocations. The
@@ -8,4 +8,4 @@ namespace Mirabel
 // so that what they measure runs on the same heap.
 void SetUpProgramHeap();
 
-} // namespace Mirabel
+} // namespace win32
