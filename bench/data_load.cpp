@@ -10,7 +10,14 @@
 //   and their pictures decoded with bare libjpeg and a plain TGA loop
 //   (PackEntriesFloor.h). Both tally those entries; a load counts them only
 //   when it is whole (GameData: no error or warning logged, so a box or the
-//   default system standing in for a file fails the run).
+//   default system standing in for a file fails the run). The game data's
+//   floor also makes the textures that load makes, found once from the
+//   texture manager's keys (BareTextures.h): each picture and its opacity
+//   picture into 32-bit B, G, R, A rows by a plain loop, the mip levels
+//   where the texture has them, the pictures freed as soon as their textures
+//   are made and the textures at the round's end. It makes no model,
+//   particle system or window (their own row: bench/game_data_load.cpp).
+#include "bench/support/BareTextures.h"
 #include "bench/support/InstalledLongAgo.h"
 #include "bench/support/PackEntriesFloor.h"
 #include "bench/support/PairedRounds.h"
@@ -23,6 +30,9 @@
 #include "engine/core/PackFile.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUITextManager.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureManager.h"
 #include "framework/app/GameBase.h"
 #include "game/data/GameData.h"
 #include "tests/support/engine/EngineFixture.h"
@@ -153,6 +163,37 @@ std::int32_t Complaints(OrvaneEngine::MessageManager& log)
     return count;
 }
 
+// The textures a load of the game data makes, by their keys: "diffuse_"
+// and the picture's name, "_plus_opacity_" and the opacity picture's, and
+// "_with_mip_mapping" where the texture has its mip levels. Empty when a
+// key does not read back.
+std::vector<corvellan::bench::WantedTexture> TexturesOf(OrvaneEngine::Engine& engine)
+{
+    std::vector<corvellan::bench::WantedTexture> wanted;
+    Mirabel::GameData data(&engine, Language);
+    data.Load();
+    std::vector<OrvaneEngine::Texture2D*> textures;
+    engine.shaderManager->GetTextureManager()->GetTextures(textures);
+    const std::string opacity = "_plus_opacity_";
+    const std::string mips = "_with_mip_mapping";
+    for (const OrvaneEngine::Texture2D* made : textures)
+    {
+        std::string names = made->GetKey().substr(std::string("diffuse_").size());
+        const bool asked =
+            names.size() > mips.size() && names.compare(names.size() - mips.size(), mips.size(), mips) == 0;
+        if (asked)
+            names.resize(names.size() - mips.size());
+        const std::size_t split = names.find(opacity);
+        corvellan::bench::WantedTexture texture{names.substr(0, split),
+                                                split == std::string::npos ? "" : names.substr(split + opacity.size()),
+                                                made->mipMapping};
+        if (OrvaneEngine::TextureManager::MakeTextureKey(texture.diffuse, texture.opacity, asked) != made->GetKey())
+            return {};
+        wanted.push_back(texture);
+    }
+    return wanted;
+}
+
 void GameDataLoad(benchmark::State& state)
 {
     corvellan::test::EngineFixture fixture;
@@ -184,13 +225,29 @@ void GameDataLoad(benchmark::State& state)
         state.SkipWithError("the load read none of its files");
         return;
     }
+    const std::vector<corvellan::bench::WantedTexture> wanted = TexturesOf(engine);
+    corvellan::bench::BareTextures textures(floor.Entries(), wanted);
+    if (wanted.empty() || !textures.Whole() || Complaints(*engine.messageManager) != 0)
+    {
+        state.SkipWithError("the load's textures are not all made from its entries");
+        return;
+    }
     PairedRounds::Run(
-        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; }, [&] { return floor.Run(); });
+        state, [&] { return load() ? floor.Count() : std::int64_t{-1}; },
+        [&] {
+            const std::int64_t count =
+                floor.RunEntries([&](std::size_t index, const std::uint8_t* bytes, std::size_t size) {
+                    return textures.Take(index, bytes, size);
+                });
+            const bool made = textures.Made() == wanted.size();
+            textures.Free();
+            return made ? count : 0;
+        });
     state.counters["entries"] = static_cast<double>(floor.Count());
     state.counters["pictures"] = static_cast<double>(floor.Pictures());
-    state.SetLabel("reference: the floor reads and decodes the entries; it leaves out making the textures (a picture "
-                   "and its opacity picture into BGRA rows, mip levels where asked) and the models, particle systems "
-                   "and windows made from the rest");
+    state.counters["textures"] = static_cast<double>(wanted.size());
+    state.SetLabel("reference: the floor reads the entries and makes the textures from their pictures; it leaves out "
+                   "the models, particle systems and windows made from the rest");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -7,7 +7,7 @@
 namespace corvellan::bench
 {
 
-std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& pixels)
+std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, PixelMemory memory, void* context)
 {
     jpeg_decompress_struct decompressor{};
     jpeg_error_mgr errors{};
@@ -18,10 +18,11 @@ std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, std::vector
     jpeg_start_decompress(&decompressor);
     const std::size_t rowBytes =
         std::size_t{decompressor.output_width} * static_cast<std::size_t>(decompressor.output_components);
-    pixels.resize(rowBytes * decompressor.output_height);
+    std::uint8_t* const pixels = memory(context, decompressor.output_width, decompressor.output_height,
+                                        static_cast<std::uint32_t>(decompressor.output_components));
     while (decompressor.output_scanline < decompressor.output_height)
     {
-        JSAMPROW row = pixels.data() + rowBytes * decompressor.output_scanline;
+        JSAMPROW row = pixels + rowBytes * decompressor.output_scanline;
         jpeg_read_scanlines(&decompressor, &row, 1);
     }
     const std::int64_t count = std::int64_t{decompressor.output_width} * decompressor.output_height;

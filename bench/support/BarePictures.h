@@ -16,9 +16,25 @@ namespace corvellan::bench
 // (libjpeg's header stays in BarePictures.cpp: its TRUE and FALSE are macros
 // that the platform's own names would meet.)
 
-std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& pixels);
+// Where a decoder puts its rows: given the picture's size, the memory for
+// its pixels (width x height x bytes per pixel).
+using PixelMemory = std::uint8_t* (*)(void* context, std::uint32_t width, std::uint32_t height, std::uint32_t bytes);
 
-inline std::int64_t DecodeTga(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& pixels)
+std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, PixelMemory memory, void* context);
+
+inline std::uint8_t* PixelsInVector(void* context, std::uint32_t width, std::uint32_t height, std::uint32_t bytes)
+{
+    auto& pixels = *static_cast<std::vector<std::uint8_t>*>(context);
+    pixels.resize(std::size_t{width} * height * bytes);
+    return pixels.data();
+}
+
+inline std::int64_t DecodeJpeg(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& pixels)
+{
+    return DecodeJpeg(bytes, size, PixelsInVector, &pixels);
+}
+
+inline std::int64_t DecodeTga(const std::uint8_t* bytes, std::size_t size, PixelMemory memory, void* context)
 {
     if (size < 18)
         return 0;
@@ -31,14 +47,15 @@ inline std::int64_t DecodeTga(const std::uint8_t* bytes, std::size_t size, std::
     if (count == 0)
         return 0;
     std::size_t at = 18 + bytes[0] + (bytes[5] | (bytes[6] << 8)) * ((bytes[7] + 7) / 8);
-    pixels.resize(count * depth);
+    std::uint8_t* const pixels = memory(context, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                        static_cast<std::uint32_t>(depth));
     const bool runLength = (bytes[2] & 8) != 0;
     const bool topFirst = (bytes[17] & 0x20) != 0;
     std::size_t done = 0;
     std::size_t row = 0;
     std::size_t column = 0;
     const auto rowStart = [&](std::size_t index) {
-        return pixels.data() + (topFirst ? index : height - 1 - index) * width * depth;
+        return pixels + (topFirst ? index : height - 1 - index) * width * depth;
     };
     std::uint8_t* to = rowStart(0);
     // Each stored pixel goes to its place, blue and red swapped.
@@ -78,6 +95,11 @@ inline std::int64_t DecodeTga(const std::uint8_t* bytes, std::size_t size, std::
         at += stored;
     }
     return static_cast<std::int64_t>(count);
+}
+
+inline std::int64_t DecodeTga(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& pixels)
+{
+    return DecodeTga(bytes, size, PixelsInVector, &pixels);
 }
 
 enum class PictureKind

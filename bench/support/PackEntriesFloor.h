@@ -97,19 +97,34 @@ public:
     template <class DecodeOther>
     std::int64_t Run(DecodeOther&& decodeOther)
     {
+        return RunEntries([&](std::size_t index, const std::uint8_t* entry, std::size_t size) {
+            const std::string& name = used[index].name;
+            return DecodeByName(name, entry, size, pixels) >= 0 && decodeOther(name, entry, size);
+        });
+    }
+
+    // One round that hands each entry as read, with its place in Entries(),
+    // to take (index, bytes, size), which does all the decoding and answers
+    // false when it could not.
+    template <class Take>
+    std::int64_t RunEntries(Take&& take)
+    {
         if (file == nullptr)
             return 0;
-        for (const PackRecord& record : used)
+        for (std::size_t index = 0; index < used.size(); ++index)
         {
+            const PackRecord& record = used[index];
             bytes.resize(record.size);
             std::fseek(file, static_cast<long>(record.offset), SEEK_SET);
             if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-                DecodeByName(record.name, bytes.data(), bytes.size(), pixels) < 0 ||
-                !decodeOther(record.name, bytes.data(), bytes.size()))
+                !take(index, bytes.data(), bytes.size()))
                 return 0;
         }
         return Count();
     }
+
+    // The entries the load reads, in the order it first opens them.
+    const std::vector<PackRecord>& Entries() const { return used; }
 
 private:
     std::string root;
