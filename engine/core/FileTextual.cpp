@@ -22,7 +22,7 @@ using textcharacters::NarrowStops;
 using textcharacters::ReplacementCharacter;
 using textcharacters::WideWhiteSpace;
 using textchunks::CarriageReturn;
-using textchunks::LineEndByte;
+using textchunks::FindStops;
 using textchunks::LineFeed;
 
 constexpr std::uint16_t ByteOrderMark = 0xFEFF;
@@ -152,6 +152,7 @@ void FileTextual::Close()
         window = buffer.data();
     }
     valid = got;
+    stopsFound = false;
     if (got == 0)
     {
         endReached = true;
@@ -224,6 +225,21 @@ inline bool FileTextual::IsWhiteSpace(std::uint16_t c) const
     return c < WideWhiteSpace.size() ? WideWhiteSpace[c] : win32::iswspace(c) != 0;
 }
 
+[[gnu::always_inline]] inline std::size_t FileTextual::NextStop(std::size_t from)
+{
+    if (!stopsFound)
+    {
+        FindStops(window, valid, encoding == EncodingUtf8, stops.data());
+        nextStop = 0;
+        stopsFound = true;
+    }
+    // The window is read forwards only, so the stops before from are
+    // behind for good.
+    while (stops[nextStop] < from)
+        ++nextStop;
+    return stops[nextStop];
+}
+
 template <class Text>
 [[gnu::always_inline]] inline bool FileTextual::TakeBufferedLine(Text& out)
 {
@@ -233,7 +249,6 @@ template <class Text>
     if (!hasPending || atStart || index < 0 || (pending != CarriageReturn && pending != LineFeed) ||
         (encoding != EncodingAnsi && encoding != EncodingUtf8))
         return false;
-    const bool wide = encoding == EncodingUtf8;
     const std::uint8_t* bytes = window;
     std::size_t end = valid;
     std::size_t from = static_cast<std::size_t>(index) + 1;
@@ -243,7 +258,7 @@ template <class Text>
         ++from;
     if (from >= end)
         return false;
-    std::size_t stop = LineEndByte(bytes, from, end, wide);
+    std::size_t stop = NextStop(from);
     out.clear();
     // A line that runs past the buffer's end is appended a run per refill;
     // NextByte refills the buffer, or finds the end of the file, as a read
@@ -261,7 +276,7 @@ template <class Text>
         bytes = window;
         from = 0;
         end = valid;
-        stop = LineEndByte(bytes, from, end, wide);
+        stop = NextStop(from);
     }
     AppendAscii(out, bytes + from, stop - from);
     index = static_cast<std::int32_t>(stop);

@@ -100,6 +100,9 @@ private:
     // the buffer; false (and nothing read) otherwise. Comments are left in.
     template <class Text>
     bool TakeBufferedLine(Text& out);
+    // The first byte of the window from from on at which such a line stops
+    // (a line end, or in UTF-8 a longer character); valid when none.
+    std::size_t NextStop(std::size_t from);
     // A character as the narrow text holds it: a byte in encoding 0, else
     // the unit through narrowTables (whose ASCII is kept).
     char Narrow(std::uint16_t c) const;
@@ -120,6 +123,12 @@ private:
     const std::uint8_t* window = buffer.data();
     std::int32_t index = -1;
     std::uint32_t valid = 0;
+    // Where the lines taken at once stop in the window, found for all of it
+    // at the first such line after a refill and ended by valid, and which
+    // of them is next: a line costs a look-up instead of a search.
+    std::array<std::uint16_t, BufferSize + 1> stops{};
+    std::size_t nextStop = 0;
+    bool stopsFound = false;
     char replacement = '?';
     bool atStart = true;
     bool hasPending = false;
