@@ -250,7 +250,7 @@ template <class Text>
         (encoding != EncodingAnsi && encoding != EncodingUtf8))
         return false;
     const std::uint8_t* bytes = window;
-    std::size_t end = valid;
+    const std::size_t end = valid;
     std::size_t from = static_cast<std::size_t>(index) + 1;
     // CR LF is one line end. A CR at the buffer's end leaves no line here:
     // its LF may still be in the file.
@@ -258,34 +258,48 @@ template <class Text>
         ++from;
     if (from >= end)
         return false;
-    std::size_t stop = NextStop(from);
+    const std::size_t stop = NextStop(from);
     out.clear();
+    if (stop == end)
+        return TakeLineAcrossRefills(out, from);
+    return EndLineAt(out, from, stop);
+}
+
+template <class Text>
+[[gnu::noinline]] bool FileTextual::TakeLineAcrossRefills(Text& out, std::size_t from)
+{
     // A line that runs past the buffer's end is appended a run per refill;
     // NextByte refills the buffer, or finds the end of the file, as a read
     // character by character would.
-    while (stop == end)
+    std::size_t stop = valid;
+    do
     {
-        AppendAscii(out, bytes + from, stop - from);
-        index = static_cast<std::int32_t>(end) - 1;
+        AppendAscii(out, window + from, stop - from);
+        index = static_cast<std::int32_t>(valid) - 1;
         NextByte();
         if (endReached)
         {
             pending = 0;
             return true;
         }
-        bytes = window;
         from = 0;
-        end = valid;
         stop = NextStop(from);
-    }
-    AppendAscii(out, bytes + from, stop - from);
+    } while (stop == valid);
+    return EndLineAt(out, from, stop);
+}
+
+template <class Text>
+[[gnu::always_inline]] inline bool FileTextual::EndLineAt(Text& out, std::size_t from, std::size_t stop)
+{
+    AppendAscii(out, window + from, stop - from);
     index = static_cast<std::int32_t>(stop);
-    if (bytes[stop] == CarriageReturn || bytes[stop] == LineFeed)
+    const std::uint8_t byte = window[stop];
+    if (byte == CarriageReturn || byte == LineFeed)
     {
-        pending = bytes[stop];
+        pending = byte;
         return true;
     }
-    return ReadLineOnFromLead(out, bytes[stop]);
+    return ReadLineOnFromLead(out, byte);
 }
 
 template <class Text>
@@ -361,36 +375,35 @@ template <class Text>
 
 bool FileTextual::ReadString(std::string& out, bool stripComments, bool word)
 {
-    if (encoding == EncodingAnsi)
+    if (encoding != EncodingAnsi)
     {
-        // The bytes are the text: read straight into out, which is left
-        // alone when nothing is read.
-        if (endReached)
-            return false;
-        return ReadRaw(out, stripComments, word);
+        // The tables, and what they allow, are looked up again only when
+        // the locale has changed since the last read: a line costs little
+        // more.
+        const char* locale = win32::setlocale_ctype(nullptr);
+        if (locale != tablesLocale || !narrowTables)
+        {
+            narrowTables = &CodePageTables::Of(locale);
+            tablesLocale = locale;
+            narrowsWhileReading = narrowTables->IsAsciiKept() && !OtherUnitNarrowsToSlash(*narrowTables);
+        }
+        if (!narrowsWhileReading)
+            return ReadNarrowedFromWide(out, stripComments, word);
     }
-    // The tables, and what they allow, are looked up again only when the
-    // locale has changed since the last read: a line costs little more.
-    const char* locale = win32::setlocale_ctype(nullptr);
-    if (locale != tablesLocale || !narrowTables)
-    {
-        narrowTables = &CodePageTables::Of(locale);
-        tablesLocale = locale;
-        narrowsWhileReading = narrowTables->IsAsciiKept() && !OtherUnitNarrowsToSlash(*narrowTables);
-    }
-    const CodePageTables& tables = *narrowTables;
-    const bool asciiKept = tables.IsAsciiKept();
-    if (narrowsWhileReading)
-    {
-        // Each character narrows as it is decoded, with the same result as
-        // narrowing the wide word afterwards: white space and line ends are
-        // found on the wide units, and only '/' itself narrows to '/'.
-        if (endReached)
-            return false;
-        return ReadRaw(out, stripComments, word);
-    }
+    // The bytes are the text in encoding 0; in the others each character
+    // narrows as it is decoded, with the same result as narrowing the wide
+    // word afterwards: white space and line ends are found on the wide
+    // units, and only '/' itself narrows to '/'. Either way the text goes
+    // straight into out, which is left alone when nothing is read.
+    return ReadRaw(out, stripComments, word);
+}
+
+[[gnu::noinline]] bool FileTextual::ReadNarrowedFromWide(std::string& out, bool stripComments, bool word)
+{
     if (!ReadRaw(raw, stripComments, word))
         return false;
+    const CodePageTables& tables = *narrowTables;
+    const bool asciiKept = tables.IsAsciiKept();
     out.resize(raw.size());
     for (std::size_t at = 0; at < raw.size(); ++at)
     {

@@ -195,12 +195,26 @@ std::size_t FindStopsSse2(const std::uint8_t* bytes, std::size_t end, std::uint1
 template <bool Wide>
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask(const std::uint8_t* bytes)
 {
+    // One look-up by the low four bits of each byte finds both line ends:
+    // a byte is its own entry only when it is CR or LF (the other entries,
+    // 0x80, match no byte below 0x80, and a byte from 0x80 up looks up 0).
+    constexpr char None = static_cast<char>(0x80);
+    constexpr char Lf = static_cast<char>(LineFeed);
+    constexpr char Cr = static_cast<char>(CarriageReturn);
+    const __m256i ends =
+        _mm256_setr_epi8(None, None, None, None, None, None, None, None, None, None, Lf, None, None, Cr, None, None,
+                         None, None, None, None, None, None, None, None, None, None, Lf, None, None, Cr, None, None);
     const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    __m256i flags = _mm256_or_si256(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(CarriageReturn)),
-                                    _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(LineFeed)));
+    __m256i flags = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, chunk), chunk);
     if constexpr (Wide)
         flags = _mm256_or_si256(flags, chunk);
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)));
+}
+
+template <bool Wide>
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask64(const std::uint8_t* bytes)
+{
+    return Avx2LineEndMask<Wide>(bytes) | Avx2LineEndMask<Wide>(bytes + 32) << 32;
 }
 
 template <bool Wide>
@@ -208,7 +222,7 @@ template <bool Wide>
 {
     for (; at < end; at += 64)
     {
-        const std::uint64_t flagged = Avx2LineEndMask<Wide>(bytes + at) | Avx2LineEndMask<Wide>(bytes + at + 32) << 32;
+        const std::uint64_t flagged = Avx2LineEndMask64<Wide>(bytes + at);
         if (flagged != 0)
             return std::min(end, at + static_cast<std::size_t>(std::countr_zero(flagged)));
     }
@@ -216,17 +230,23 @@ template <bool Wide>
 }
 
 // The compares and the bit counts of the machines that have them; each
-// step's flags are noted without waiting on the step before.
+// step's flags are noted without waiting on the step before, two steps at a
+// time while whole steps remain.
 template <bool Wide>
 [[gnu::target("avx2,bmi,popcnt")]] std::size_t FindStopsAvx2(const std::uint8_t* bytes, std::size_t end,
                                                              std::uint16_t* stops)
 {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < end; at += 64)
+    std::size_t at = 0;
+    for (; at + 128 <= end; at += 128)
     {
-        const std::uint64_t flagged = Avx2LineEndMask<Wide>(bytes + at) | Avx2LineEndMask<Wide>(bytes + at + 32) << 32;
-        count = AddStops(stops, count, at, FlagsBefore(flagged, at, end));
+        const std::uint64_t first = Avx2LineEndMask64<Wide>(bytes + at);
+        const std::uint64_t second = Avx2LineEndMask64<Wide>(bytes + at + 64);
+        count = AddStops(stops, count, at, first);
+        count = AddStops(stops, count, at + 64, second);
     }
+    for (; at < end; at += 64)
+        count = AddStops(stops, count, at, FlagsBefore(Avx2LineEndMask64<Wide>(bytes + at), at, end));
     stops[count] = static_cast<std::uint16_t>(end);
     return count;
 }
