@@ -22,7 +22,7 @@ using textcharacters::NarrowStops;
 using textcharacters::ReplacementCharacter;
 using textcharacters::WideWhiteSpace;
 using textchunks::CarriageReturn;
-using textchunks::LineEndByte;
+using textchunks::FindStops;
 using textchunks::LineFeed;
 
 constexpr std::uint16_t ByteOrderMark = 0xFEFF;
@@ -152,6 +152,7 @@ void FileTextual::Close()
         window = buffer.data();
     }
     valid = got;
+    stopsFound = false;
     if (got == 0)
     {
         endReached = true;
@@ -224,6 +225,21 @@ inline bool FileTextual::IsWhiteSpace(std::uint16_t c) const
     return c < WideWhiteSpace.size() ? WideWhiteSpace[c] : win32::iswspace(c) != 0;
 }
 
+[[gnu::always_inline]] inline std::size_t FileTextual::NextStop(std::size_t from)
+{
+    if (!stopsFound)
+    {
+        FindStops(window, valid, encoding == EncodingUtf8, stops.data());
+        nextStop = 0;
+        stopsFound = true;
+    }
+    // The window is read forwards only, so the stops before from are
+    // behind for good.
+    while (stops[nextStop] < from)
+        ++nextStop;
+    return stops[nextStop];
+}
+
 template <class Text>
 [[gnu::always_inline]] inline bool FileTextual::TakeBufferedLine(Text& out)
 {
@@ -233,9 +249,8 @@ template <class Text>
     if (!hasPending || atStart || index < 0 || (pending != CarriageReturn && pending != LineFeed) ||
         (encoding != EncodingAnsi && encoding != EncodingUtf8))
         return false;
-    const bool wide = encoding == EncodingUtf8;
     const std::uint8_t* bytes = window;
-    std::size_t end = valid;
+    const std::size_t end = valid;
     std::size_t from = static_cast<std::size_t>(index) + 1;
     // CR LF is one line end. A CR at the buffer's end leaves no line here:
     // its LF may still be in the file.
@@ -243,34 +258,48 @@ template <class Text>
         ++from;
     if (from >= end)
         return false;
-    std::size_t stop = LineEndByte(bytes, from, end, wide);
+    const std::size_t stop = NextStop(from);
     out.clear();
+    if (stop == end)
+        return TakeLineAcrossRefills(out, from);
+    return EndLineAt(out, from, stop);
+}
+
+template <class Text>
+[[gnu::noinline]] bool FileTextual::TakeLineAcrossRefills(Text& out, std::size_t from)
+{
     // A line that runs past the buffer's end is appended a run per refill;
     // NextByte refills the buffer, or finds the end of the file, as a read
     // character by character would.
-    while (stop == end)
+    std::size_t stop = valid;
+    do
     {
-        AppendAscii(out, bytes + from, stop - from);
-        index = static_cast<std::int32_t>(end) - 1;
+        AppendAscii(out, window + from, stop - from);
+        index = static_cast<std::int32_t>(valid) - 1;
         NextByte();
         if (endReached)
         {
             pending = 0;
             return true;
         }
-        bytes = window;
         from = 0;
-        end = valid;
-        stop = LineEndByte(bytes, from, end, wide);
-    }
-    AppendAscii(out, bytes + from, stop - from);
+        stop = NextStop(from);
+    } while (stop == valid);
+    return EndLineAt(out, from, stop);
+}
+
+template <class Text>
+[[gnu::always_inline]] inline bool FileTextual::EndLineAt(Text& out, std::size_t from, std::size_t stop)
+{
+    AppendAscii(out, window + from, stop - from);
     index = static_cast<std::int32_t>(stop);
-    if (bytes[stop] == CarriageReturn || bytes[stop] == LineFeed)
+    const std::uint8_t byte = window[stop];
+    if (byte == CarriageReturn || byte == LineFeed)
     {
-        pending = bytes[stop];
+        pending = byte;
         return true;
     }
-    return ReadLineOnFromLead(out, bytes[stop]);
+    return ReadLineOnFromLead(out, byte);
 }
 
 template <class Text>
@@ -346,36 +375,35 @@ template <class Text>
 
 bool FileTextual::ReadString(std::string& out, bool stripComments, bool word)
 {
-    if (encoding == EncodingAnsi)
+    if (encoding != EncodingAnsi)
     {
-        // The bytes are the text: read straight into out, which is left
-        // alone when nothing is read.
-        if (endReached)
-            return false;
-        return ReadRaw(out, stripComments, word);
+        // The tables, and what they allow, are looked up again only when
+        // the locale has changed since the last read: a line costs little
+        // more.
+        const char* locale = win32::setlocale_ctype(nullptr);
+        if (locale != tablesLocale || !narrowTables)
+        {
+            narrowTables = &CodePageTables::Of(locale);
+            tablesLocale = locale;
+            narrowsWhileReading = narrowTables->IsAsciiKept() && !OtherUnitNarrowsToSlash(*narrowTables);
+        }
+        if (!narrowsWhileReading)
+            return ReadNarrowedFromWide(out, stripComments, word);
     }
-    // The tables, and what they allow, are looked up again only when the
-    // locale has changed since the last read: a line costs little more.
-    const char* locale = win32::setlocale_ctype(nullptr);
-    if (locale != tablesLocale || !narrowTables)
-    {
-        narrowTables = &CodePageTables::Of(locale);
-        tablesLocale = locale;
-        narrowsWhileReading = narrowTables->IsAsciiKept() && !OtherUnitNarrowsToSlash(*narrowTables);
-    }
-    const CodePageTables& tables = *narrowTables;
-    const bool asciiKept = tables.IsAsciiKept();
-    if (narrowsWhileReading)
-    {
-        // Each character narrows as it is decoded, with the same result as
-        // narrowing the wide word afterwards: white space and line ends are
-        // found on the wide units, and only '/' itself narrows to '/'.
-        if (endReached)
-            return false;
-        return ReadRaw(out, stripComments, word);
-    }
+    // The bytes are the text in encoding 0; in the others each character
+    // narrows as it is decoded, with the same result as narrowing the wide
+    // word afterwards: white space and line ends are found on the wide
+    // units, and only '/' itself narrows to '/'. Either way the text goes
+    // straight into out, which is left alone when nothing is read.
+    return ReadRaw(out, stripComments, word);
+}
+
+[[gnu::noinline]] bool FileTextual::ReadNarrowedFromWide(std::string& out, bool stripComments, bool word)
+{
     if (!ReadRaw(raw, stripComments, word))
         return false;
+    const CodePageTables& tables = *narrowTables;
+    const bool asciiKept = tables.IsAsciiKept();
     out.resize(raw.size());
     for (std::size_t at = 0; at < raw.size(); ++at)
     {

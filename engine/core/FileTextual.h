@@ -100,9 +100,24 @@ private:
     // the buffer; false (and nothing read) otherwise. Comments are left in.
     template <class Text>
     bool TakeBufferedLine(Text& out);
+    // The rest of such a line when it runs past the buffer's end, from
+    // byte from of the window on.
+    template <class Text>
+    bool TakeLineAcrossRefills(Text& out, std::size_t from);
+    // Appends the line's bytes from from up to stop, the byte of the window
+    // that ends the line or, in UTF-8, begins a longer character, whose rest
+    // is read here.
+    template <class Text>
+    bool EndLineAt(Text& out, std::size_t from, std::size_t stop);
+    // The first byte of the window from from on at which such a line stops
+    // (a line end, or in UTF-8 a longer character); valid when none.
+    std::size_t NextStop(std::size_t from);
     // A character as the narrow text holds it: a byte in encoding 0, else
     // the unit through narrowTables (whose ASCII is kept).
     char Narrow(std::uint16_t c) const;
+    // ReadString through the wide text, narrowed afterwards: for tables
+    // that a character cannot narrow by while it is read.
+    bool ReadNarrowedFromWide(std::string& out, bool stripComments, bool word);
     template <class Text>
     void Store(Text& out, std::uint16_t c) const;
 
@@ -120,6 +135,12 @@ private:
     const std::uint8_t* window = buffer.data();
     std::int32_t index = -1;
     std::uint32_t valid = 0;
+    // Where the lines taken at once stop in the window, found for all of it
+    // at the first such line after a refill and ended by valid, and which
+    // of them is next: a line costs a look-up instead of a search.
+    std::array<std::uint16_t, BufferSize + 1> stops{};
+    std::size_t nextStop = 0;
+    bool stopsFound = false;
     char replacement = '?';
     bool atStart = true;
     bool hasPending = false;

@@ -70,6 +70,34 @@ inline std::uint64_t LineEndBytes(std::uint64_t chunk)
     return ZeroBytes(chunk ^ Bytes(CarriageReturn)) | ZeroBytes(chunk ^ Bytes(LineFeed));
 }
 
+// Notes the bytes flagged in one 64-byte step at at after the count stops
+// found before it, in order; returns the new count. Lines are mostly
+// longer than a step, so the first two are written whether they were found
+// or not (past count, where they are never read), without a branch that
+// would guess wrong at every other step; only a step with more takes a
+// loop. stops needs room for count + 2 entries.
+[[gnu::always_inline]] inline std::size_t AddStops(std::uint16_t* stops, std::size_t count, std::size_t at,
+                                                   std::uint64_t flagged)
+{
+    const auto found = static_cast<std::size_t>(std::popcount(flagged));
+    const std::uint64_t second = flagged & (flagged - 1);
+    stops[count] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(flagged)));
+    stops[count + 1] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(second)));
+    if (found > 2)
+    {
+        std::size_t next = count + 2;
+        for (std::uint64_t rest = second & (second - 1); rest != 0; rest &= rest - 1)
+            stops[next++] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(rest)));
+    }
+    return count + found;
+}
+
+// The flags of a last step that reaches past end, cut back to end.
+inline std::uint64_t FlagsBefore(std::uint64_t flagged, std::size_t at, std::size_t end)
+{
+    return end - at < 64 ? flagged & ((std::uint64_t{1} << (end - at)) - 1) : flagged;
+}
+
 #if defined(__SSE2__)
 // Lines run for dozens of characters and only a line end stops them, so the
 // search for it takes sixteen bytes at a step, four steps at a time, with
@@ -143,18 +171,50 @@ inline std::size_t LineEndByteSse2(const std::uint8_t* bytes, std::size_t at, st
     return end;
 }
 
+template <bool Wide>
+std::size_t FindStopsSse2(const std::uint8_t* bytes, std::size_t end, std::uint16_t* stops)
+{
+    const auto mask = [bytes](std::size_t from) {
+        const Chunk chunk = _mm_loadu_si128(reinterpret_cast<const Chunk*>(bytes + from));
+        const Chunk flags = Wide ? _mm_or_si128(LineEndBytesOf(chunk), chunk) : LineEndBytesOf(chunk);
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(flags)));
+    };
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < end; at += 64)
+    {
+        const std::uint64_t flagged = mask(at) | mask(at + 16) << 16 | mask(at + 32) << 32 | mask(at + 48) << 48;
+        count = AddStops(stops, count, at, FlagsBefore(flagged, at, end));
+    }
+    stops[count] = static_cast<std::uint16_t>(end);
+    return count;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // The same with the 32-byte compares most machines have, chosen at run time:
 // a line end is found in half as many steps.
 template <bool Wide>
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask(const std::uint8_t* bytes)
 {
+    // One look-up by the low four bits of each byte finds both line ends:
+    // a byte is its own entry only when it is CR or LF (the other entries,
+    // 0x80, match no byte below 0x80, and a byte from 0x80 up looks up 0).
+    constexpr char None = static_cast<char>(0x80);
+    constexpr char Lf = static_cast<char>(LineFeed);
+    constexpr char Cr = static_cast<char>(CarriageReturn);
+    const __m256i ends =
+        _mm256_setr_epi8(None, None, None, None, None, None, None, None, None, None, Lf, None, None, Cr, None, None,
+                         None, None, None, None, None, None, None, None, None, None, Lf, None, None, Cr, None, None);
     const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    __m256i flags = _mm256_or_si256(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(CarriageReturn)),
-                                    _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(LineFeed)));
+    __m256i flags = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, chunk), chunk);
     if constexpr (Wide)
         flags = _mm256_or_si256(flags, chunk);
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)));
+}
+
+template <bool Wide>
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Avx2LineEndMask64(const std::uint8_t* bytes)
+{
+    return Avx2LineEndMask<Wide>(bytes) | Avx2LineEndMask<Wide>(bytes + 32) << 32;
 }
 
 template <bool Wide>
@@ -162,16 +222,44 @@ template <bool Wide>
 {
     for (; at < end; at += 64)
     {
-        const std::uint64_t flagged = Avx2LineEndMask<Wide>(bytes + at) | Avx2LineEndMask<Wide>(bytes + at + 32) << 32;
+        const std::uint64_t flagged = Avx2LineEndMask64<Wide>(bytes + at);
         if (flagged != 0)
             return std::min(end, at + static_cast<std::size_t>(std::countr_zero(flagged)));
     }
     return end;
 }
 
+// The compares and the bit counts of the machines that have them; each
+// step's flags are noted without waiting on the step before, two steps at a
+// time while whole steps remain.
+template <bool Wide>
+[[gnu::target("avx2,bmi,popcnt")]] std::size_t FindStopsAvx2(const std::uint8_t* bytes, std::size_t end,
+                                                             std::uint16_t* stops)
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (; at + 128 <= end; at += 128)
+    {
+        const std::uint64_t first = Avx2LineEndMask64<Wide>(bytes + at);
+        const std::uint64_t second = Avx2LineEndMask64<Wide>(bytes + at + 64);
+        count = AddStops(stops, count, at, first);
+        count = AddStops(stops, count, at + 64, second);
+    }
+    for (; at < end; at += 64)
+        count = AddStops(stops, count, at, FlagsBefore(Avx2LineEndMask64<Wide>(bytes + at), at, end));
+    stops[count] = static_cast<std::uint16_t>(end);
+    return count;
+}
+
 inline const bool HasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
+}();
+
+inline const bool HasAvx2Bmi = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
+           __builtin_cpu_supports("popcnt") != 0;
 }();
 #endif
 
@@ -186,6 +274,22 @@ inline const bool HasAvx2 = [] {
 #endif
     return wide ? LineEndByteSse2<true>(bytes, at, end) : LineEndByteSse2<false>(bytes, at, end);
 }
+
+// Every byte in [0, end) of the text buffer at which LineEndByte would stop,
+// in order, then end itself; returns how many there are (end not counted).
+// A reader that takes many lines out of one buffer finds their ends in one
+// pass, whose steps do not wait on each other as one search per line waits
+// on the line before it. stops needs room for end + 1 entries (end at most
+// 1024, so that each fits 16 bits); the bytes behind end are read as in
+// LineEndByte.
+inline std::size_t FindStops(const std::uint8_t* bytes, std::size_t end, bool wide, std::uint16_t* stops)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2Bmi)
+        return wide ? FindStopsAvx2<true>(bytes, end, stops) : FindStopsAvx2<false>(bytes, end, stops);
+#endif
+    return wide ? FindStopsSse2<true>(bytes, end, stops) : FindStopsSse2<false>(bytes, end, stops);
+}
 #else
 // Without the vector compares the plain loops look at every character.
 inline std::size_t SkipToLineEndUnit(const std::uint8_t*, std::size_t at, std::size_t, bool)
@@ -198,6 +302,15 @@ inline std::size_t LineEndByte(const std::uint8_t* bytes, std::size_t at, std::s
     while (at < end && bytes[at] != CarriageReturn && bytes[at] != LineFeed && !(wide && bytes[at] > 0x7F))
         ++at;
     return at;
+}
+
+inline std::size_t FindStops(const std::uint8_t* bytes, std::size_t end, bool wide, std::uint16_t* stops)
+{
+    std::size_t count = 0;
+    for (std::size_t at = LineEndByte(bytes, 0, end, wide); at < end; at = LineEndByte(bytes, at + 1, end, wide))
+        stops[count++] = static_cast<std::uint16_t>(at);
+    stops[count] = static_cast<std::uint16_t>(end);
+    return count;
 }
 #endif
 

@@ -470,6 +470,59 @@ TEST(FileTextualTest, LineEndsAcrossTheBufferInEveryEncoding)
     }
 }
 
+// A line read whole looks its end up among those found for the whole
+// buffer at its first such line. Words read between the lines, and a rewind
+// from the middle of the file, move the reader past ends (or back before
+// them) without that list: each line and word must still come out as the
+// text has them, across every buffer boundary and in every encoding.
+TEST(FileTextualTest, WordsAndARewindBetweenLinesReadWhole)
+{
+    const std::string ends[] = {"\r\n", "\n", "\r"};
+    std::u16string text;
+    Strings lines;
+    for (int index = 0; index < 200; ++index)
+    {
+        const std::string number = std::to_string(index);
+        lines.push_back("first" + number + " second" + number + std::string(index % 23, '-'));
+        for (const char c : lines.back() + ends[index % std::size(ends)])
+            text += static_cast<char16_t>(c);
+    }
+    for (const std::uint32_t encoding : AllEncodings)
+    {
+        auto reader = Reader(Encoded(text, encoding));
+        ASSERT_EQ(reader->GetEncoding(), encoding);
+        std::string out;
+        const auto readLines = [&](std::size_t from, std::size_t to) {
+            for (std::size_t index = from; index < to; ++index)
+            {
+                const std::string where = "encoding " + std::to_string(encoding) + " line " + std::to_string(index);
+                if (index % 4 == 1)
+                {
+                    // A word, then the rest of its line with the blank
+                    // that ended the word.
+                    ASSERT_TRUE(reader->GetString(out, false)) << where;
+                    EXPECT_EQ(out, "first" + std::to_string(index)) << where;
+                    ASSERT_TRUE(reader->ReadString(out, false, false)) << where;
+                    EXPECT_EQ(out, lines[index].substr(lines[index].find(' '))) << where;
+                    continue;
+                }
+                ASSERT_TRUE(reader->ReadString(out, false, false)) << where;
+                EXPECT_EQ(out, lines[index]) << where;
+            }
+        };
+        readLines(0, 150);
+        reader->Rewind();
+        // The byte-order mark is text after a rewind: the first line is
+        // read over it, then the lines follow in step again.
+        ASSERT_TRUE(reader->ReadString(out, false, false));
+        readLines(1, lines.size());
+        // The empty line after the last line end, and no more.
+        ASSERT_TRUE(reader->ReadString(out, false, false));
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(reader->ReadString(out, false, false));
+    }
+}
+
 // A reader keeps the code-page tables it narrows with while the locale stays
 // the same; a line read after the locale changed narrows by the new one.
 TEST(FileTextualTest, NarrowLinesFollowTheLocaleBetweenReads)
