@@ -274,6 +274,9 @@ protected:
     bool musicPaused = false;
     bool timerWasPaused = false;
     std::uint32_t videoModeChangeCounter = 0;
+    // Frames left until the free memory goes back after a change of screen.
+    std::uint32_t freeMemoryCountdown = 0;
+    static constexpr std::uint32_t ReturnFreeMemoryFrames = 120;
 
     std::uint32_t fontCount = 0;
     std::uint32_t consoleFontId = 0;

@@ -24,6 +24,7 @@
 #include "framework/SoundController.h"
 #include "framework/screens/GUIGameLogicPauseWindowBase.h"
 #include "framework/screens/GUIGameLogicWindowBase.h"
+#include "platform/win32/FreeMemory.h"
 #include "platform/win32/Sleep.h"
 
 #include <vector>
@@ -65,7 +66,8 @@ void GameBase::RegisterConsoleVariables()
     config->RegisterVariable(CommandLoadedTextures, ConfigVariable::TypeCommand, false, false, nullptr, "", false);
     config->RegisterVariable(VariableShowStatistics, ConfigVariable::TypeBool, false, true, &showStatistics, "0",
                              false);
-    config->RegisterVariable(ScreenSettings::CommandUpdateVideoMode, ConfigVariable::TypeCommand, false, false, nullptr, "", false);
+    config->RegisterVariable(ScreenSettings::CommandUpdateVideoMode, ConfigVariable::TypeCommand, false, false, nullptr,
+                             "", false);
 }
 
 void GameBase::FrameStep()
@@ -132,6 +134,9 @@ void GameBase::FrameStep()
     engine->Update();
     HandleConsoleCommands();
     soundController->Update();
+    for (std::uint32_t* result : ScreenResults())
+        if (*result != 0)
+            freeMemoryCountdown = ReturnFreeMemoryFrames;
     for (int pass = 0; pass < 3; ++pass)
     {
         DispatchWindowResults();
@@ -141,6 +146,13 @@ void GameBase::FrameStep()
     if (gameCursor)
         gameCursor->Update();
     engine->Frame(0);
+    // The screens a change of screen leaves behind free their pictures as
+    // they fade out, after any loading step has given its memory back: once
+    // the new screen has run a while, what they held goes back too, instead
+    // of staying resident in the heap's free space for as long as the
+    // screen shows.
+    if (freeMemoryCountdown != 0 && --freeMemoryCountdown == 0)
+        win32::ReturnFreeMemory();
 
     if (!config->GetCommandFlag(Config::CommandWindowChangeMode))
     {

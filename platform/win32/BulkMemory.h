@@ -13,8 +13,9 @@
 // A load makes and frees pictures of the same few sizes, load after load:
 // the last big blocks given back (up to eight) are kept, their pages still
 // backed, and the next big block that fits takes one of them instead of a
-// fresh mapping and its faults. They go back to the system with the heap's free memory, at the
-// end of a loading step (ReturnFreeMemory), so nothing is held while playing.
+// fresh mapping and its faults. They go back to the system with the heap's
+// free memory (ReturnFreeMemory) at the end of a loading step and once a new
+// screen has run a while, so nothing is held while playing.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,11 +9,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "framework/GameLogicBase.h"
+#include "framework/ScreenCodes.h"
 #include "framework/SoundController.h"
 #include "framework/screens/GUIGameLogicWindowBase.h"
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
+#include "platform/win32/BulkMemory.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
@@ -333,3 +335,34 @@ TEST(GameBaseFrameStepLifeTest, WithoutSoundTheOccupationCountsNoSound)
 }
 
 } // namespace
+
+// What the screen a change leaves behind frees as it fades out goes back to
+// the system once the new screen has run a while; steady frames give nothing
+// back, since that walks the whole heap.
+TEST_F(GameBaseFrameStepTest, FreeMemoryGoesBackOnceAChangeOfScreenHasRunAWhile)
+{
+    game.CreateWindows();
+    for (int i = 0; i < 300; ++i)
+        Frame();
+    const auto freeABigBlock = [] {
+        win32::BulkMemory::Block block = win32::BulkMemory::Allocate(win32::BulkMemory::HugePageBytes);
+        block[0] = 1;
+    };
+    freeABigBlock();
+    ASSERT_GT(win32::BulkMemory::KeptBytes(), 0u);
+    for (int i = 0; i < 300; ++i)
+        Frame();
+    EXPECT_GT(win32::BulkMemory::KeptBytes(), 0u) << "given back in a steady frame";
+
+    game.Result("MainMenu") = GameFramework::ScreenResult::ToProfiles;
+    Frame();
+    freeABigBlock();
+    int frames = 0;
+    while (win32::BulkMemory::KeptBytes() != 0 && frames < 600)
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(win32::BulkMemory::KeptBytes(), 0u);
+    EXPECT_GE(frames, 60) << "given back before the old screen could fade out";
+}
