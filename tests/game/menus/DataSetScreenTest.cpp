@@ -108,4 +108,18 @@ std::string DataSetScreenTest::Narrow(const std::u16string& text)
     return narrow;
 }
 
+void DataSetScreenTest::ExpectScreen(const TextScreen& row)
+{
+    SCOPED_TRACE(row.what);
+    row.show();
+    ASSERT_TRUE(S().Open(*row.window));
+    const std::vector<Printed> printed = S().Frame();
+    const std::vector<Printed> body = DataSetScreens::On(printed, row.window->frameWindow);
+    EXPECT_EQ(row.window->GetTitle(), S().Text(row.title));
+    EXPECT_EQ(DataSetScreens::TopDown(body), row.body);
+    ExpectLabels(printed, row.labels);
+    ExpectNamed(body, row.named);
+    Close(*row.window, row.hide);
+}
+
 } // namespace corvellan::test

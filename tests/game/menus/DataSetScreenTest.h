@@ -46,6 +46,21 @@ public:
         std::string key;
     };
 
+    // Each row: a screen, how it opens and closes, the key of its title, its
+    // body from the top down (keys with their numbers, or the texts of lines
+    // printed as they are), its buttons and the texts naming its widgets.
+    struct TextScreen
+    {
+        const char* what;
+        Mirabel::GUIMenuWindow* window;
+        std::function<void()> show;
+        std::function<void()> hide;
+        std::string title;
+        std::vector<std::string> body;
+        std::vector<Labelled> labels;
+        std::vector<Named> named;
+    };
+
     static std::string Narrow(const std::u16string& text);
 
 protected:
@@ -79,6 +94,15 @@ protected:
     void Close(Mirabel::GUIMenuWindow& window, const std::function<void()>& hide);
 
     static void ExpectNamed(const std::vector<Printed>& body, const std::vector<Named>& rows);
+
+    // Opens each row's screen, checks what it prints, and closes it again.
+    template <std::size_t Count>
+    void ExpectScreens(const TextScreen (&rows)[Count])
+    {
+        for (const TextScreen& row : rows)
+            ExpectScreen(row);
+    }
+    void ExpectScreen(const TextScreen& row);
 
     static void ExpectLabels(const std::vector<Printed>& printed, const std::vector<Labelled>& rows);
 

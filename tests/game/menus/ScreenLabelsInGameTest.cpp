@@ -131,18 +131,6 @@ TEST_F(DataSetScreenTest, InGamePanelPrintsEachValueBesideItsTitle)
     M().Step(50);
 }
 
-struct Dialog
-{
-    const char* what;
-    Mirabel::GUIMenuWindow* window;
-    std::function<void()> show;
-    std::function<void()> hide;
-    std::string title;
-    Lines body;
-    std::vector<DataSetScreenTest::Labelled> labels;
-    std::vector<DataSetScreenTest::Named> named;
-};
-
 TEST_F(DataSetScreenTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
 {
     UseProfiles({u"Ann"}, u"Ann");
@@ -161,7 +149,7 @@ TEST_F(DataSetScreenTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
     LevelRunning level(M());
     ASSERT_TRUE(level.ready);
 
-    const Dialog rows[] = {
+    const TextScreen rows[] = {
         {"pause",
          &pause,
          [&] { pause.Show(); },
@@ -224,19 +212,7 @@ TEST_F(DataSetScreenTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
          {{"continue", over.continueControl.get(), "CONTINUE"}},
          {}},
     };
-    for (const Dialog& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        row.show();
-        ASSERT_TRUE(S().Open(*row.window));
-        const std::vector<Printed> printed = S().Frame();
-        const std::vector<Printed> body = DataSetScreens::On(printed, row.window->frameWindow);
-        EXPECT_EQ(row.window->GetTitle(), S().Text(row.title));
-        EXPECT_EQ(DataSetScreens::TopDown(body), row.body);
-        ExpectLabels(printed, row.labels);
-        ExpectNamed(body, row.named);
-        Close(*row.window, row.hide);
-    }
+    ExpectScreens(rows);
 }
 
 TEST_F(DataSetScreenTest, LevelCompletePrintsEachValueOnItsLabelsLine)

@@ -80,21 +80,6 @@ TEST_F(DataSetScreenTest, MainMenuGreetsByNameAndLabelsEachButton)
     Close(screen, [&] { screen.Hide(); });
 }
 
-// A screen of a title, lines, and buttons: what it shows once open.
-struct TextScreen
-{
-    const char* what;
-    Mirabel::GUIMenuWindow* window;
-    std::function<void()> show;
-    std::function<void()> hide;
-    std::string title;
-    // The body from the top down: keys with their numbers, or the texts of
-    // lines printed as they are.
-    Lines body;
-    std::vector<DataSetScreenTest::Labelled> labels;
-    std::vector<DataSetScreenTest::Named> named;
-};
-
 std::u16string Replaced(std::u16string text, const std::u16string& marker, const std::u16string& by)
 {
     for (std::size_t at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at + by.size()))
@@ -202,19 +187,7 @@ TEST_F(DataSetScreenTest, TextScreensPrintTheirLinesInOrderAndLabelTheirButtons)
           {"continue", tutorial.continueControl.get(), "TUTORIAL_CONTINUE"}},
          {{"do-not-show box", tutorial.doNotShowControl->widget, true, "TUTORIAL_DO_NOT_SHOW"}}},
     };
-    for (const TextScreen& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        row.show();
-        ASSERT_TRUE(S().Open(*row.window));
-        const std::vector<Printed> printed = S().Frame();
-        const std::vector<Printed> body = DataSetScreens::On(printed, row.window->frameWindow);
-        EXPECT_EQ(row.window->GetTitle(), S().Text(row.title));
-        EXPECT_EQ(DataSetScreens::TopDown(body), row.body);
-        ExpectLabels(printed, row.labels);
-        ExpectNamed(body, row.named);
-        Close(*row.window, row.hide);
-    }
+    ExpectScreens(rows);
     // The field of the rename dialog starts with the name it renames.
     EXPECT_EQ(rename.entry.editControl->editBox->text, u"Ann");
 }
