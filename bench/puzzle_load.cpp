@@ -29,6 +29,7 @@
 #include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
+#include "platform/win32/FreeMemory.h"
 #include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -81,10 +82,10 @@ public:
 
 // The floor keeps its buffers from round to round (the computation alone),
 // or takes fresh ones every round (the computation and its page faults);
-// both on the program's own heap. The game's load starts from nothing each
-// time, but a real program's heap then serves it from memory earlier loads
-// left, so the kept buffers are the floor; the fresh ones are shown beside
-// it as a reference.
+// both on the program's own heap. Every round starts as a level's load in
+// the game does: the stage map before it has given the free memory back
+// (win32::ReturnFreeMemory, once a new screen has run a while), so the load
+// faults its buffers in afresh; untimed, for both sides.
 enum class FloorBuffers
 {
     Kept,
@@ -120,7 +121,8 @@ void LoadAgainstFloor(benchmark::State& state)
                 floor, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = floor.pages.size();
             return files;
-        });
+        },
+        [] { win32::ReturnFreeMemory(); });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
     state.counters["floor_pages"] = static_cast<double>(pages);
     if (Buffers == FloorBuffers::Fresh)

@@ -27,8 +27,17 @@ public:
     template <class Project, class Floor>
     static void Run(benchmark::State& state, Project&& project, Floor&& floor)
     {
+        Run(state, project, floor, [] {});
+    }
+
+    // `beforeEach` runs untimed before each side's turn: what the program
+    // does between two such pieces of work.
+    template <class Project, class Floor, class Before>
+    static void Run(benchmark::State& state, Project&& project, Floor&& floor, Before&& beforeEach)
+    {
         // One round before timing, so that caches, kept folder listings and
         // lazily built tables start warm on both sides.
+        beforeEach();
         if (project() != floor())
         {
             state.SkipWithError("the project and its floor did different work");
@@ -44,15 +53,19 @@ public:
             std::int64_t floorTally = 0;
             double projectTime = 0.0;
             double floorTime = 0.0;
+            const auto timed = [&beforeEach](auto& work, std::int64_t& tally) {
+                beforeEach();
+                return Time(work, tally);
+            };
             if (round++ % 2 == 0)
             {
-                projectTime = Time(project, projectTally);
-                floorTime = Time(floor, floorTally);
+                projectTime = timed(project, projectTally);
+                floorTime = timed(floor, floorTally);
             }
             else
             {
-                floorTime = Time(floor, floorTally);
-                projectTime = Time(project, projectTally);
+                floorTime = timed(floor, floorTally);
+                projectTime = timed(project, projectTally);
             }
             if (projectTally != floorTally)
             {
