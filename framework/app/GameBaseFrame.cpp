@@ -134,9 +134,6 @@ void GameBase::FrameStep()
     engine->Update();
     HandleConsoleCommands();
     soundController->Update();
-    for (std::uint32_t* result : ScreenResults())
-        if (*result != 0)
-            freeMemoryCountdown = ReturnFreeMemoryFrames;
     for (int pass = 0; pass < 3; ++pass)
     {
         DispatchWindowResults();

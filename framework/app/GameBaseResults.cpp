@@ -131,6 +131,8 @@ void GameBase::ServeResult(std::uint32_t& result, void (GameBase::*handler)())
     // The handler reads the code it is served; a newer one waits beside it,
     // unless the handler sets this screen's code itself.
     const std::uint32_t served = ServedResult(&result);
+    if (served != 0)
+        freeMemoryCountdown = ReturnFreeMemoryFrames;
     const std::uint32_t newer = result;
     result = served;
     (this->*handler)();
