@@ -82,10 +82,12 @@ public:
 
 // The floor keeps its buffers from round to round (the computation alone),
 // or takes fresh ones every round (the computation and its page faults);
-// both on the program's own heap. Every round starts as a level's load in
-// the game does: the stage map before it has given the free memory back
-// (win32::ReturnFreeMemory, once a new screen has run a while), so the load
-// faults its buffers in afresh; untimed, for both sides.
+// both on the program's own heap. Every load of the project starts as a
+// level's load in the game does: the loading step before it gave back what
+// that load left free (win32::ReturnFreeMemory), the level ran on what it
+// kept, and was dropped as the stage map showed; the map keeps what the level
+// freed for the next load. The floor's turn starts from returned memory.
+// Both untimed.
 enum class FloorBuffers
 {
     Kept,
@@ -106,13 +108,14 @@ void LoadAgainstFloor(benchmark::State& state)
     const std::string folder = stage.engine.folder.Join("data/puzzles/photo");
     corvellan::bench::levelfloor::State kept;
     std::size_t pages = 0;
+    std::unique_ptr<Mirabel::GameLogicData> level;
     PairedRounds::Run(
         state,
         [&] {
-            std::unique_ptr<Mirabel::GameLogicData> data = stage.Data();
-            data->Load();
-            return static_cast<std::int64_t>(data->boardSize.x * data->boardSize.y) == cells ? std::int64_t{3}
-                                                                                             : std::int64_t{-1};
+            level = stage.Data();
+            level->Load();
+            return static_cast<std::int64_t>(level->boardSize.x * level->boardSize.y) == cells ? std::int64_t{3}
+                                                                                               : std::int64_t{-1};
         },
         [&] {
             corvellan::bench::levelfloor::State fresh;
@@ -121,6 +124,10 @@ void LoadAgainstFloor(benchmark::State& state)
                 floor, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = floor.pages.size();
             return files;
+        },
+        [&] {
+            win32::ReturnFreeMemory();
+            level.reset();
         },
         [] { win32::ReturnFreeMemory(); });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
@@ -185,7 +192,7 @@ void PackPieces(benchmark::State& state)
     {
         std::vector<Mirabel::PackRecord> records;
         for (const auto& image : images)
-            records.push_back({"", image.get()});
+            records.push_back(Mirabel::PackRecord::Of(*image));
         std::unique_ptr<Mirabel::TexturePack> pack;
         data->PackElements(records, pack, "bench");
         benchmark::DoNotOptimize(pack.get());

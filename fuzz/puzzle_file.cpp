@@ -76,7 +76,9 @@ void UseLayout(corvellan::test::FuzzWorkspace& workspace, const OrvaneEngine::Im
         const Mirabel::PuzzleLayout::Piece& piece = layout.pieces[i];
         Mirabel::PuzzlePixels::SamplePoints(piece);
         OrvaneEngine::Image image;
-        Mirabel::PuzzlePixels::CutPieceImage(&workspace.log, picture, layout.edges, piece, image);
+        image.Create(&workspace.log, static_cast<std::uint32_t>(piece.width), static_cast<std::uint32_t>(piece.height),
+                     32);
+        Mirabel::PuzzlePixels::CutPiece(picture, layout.edges, piece, image, 0, 0);
         storage[i].width = piece.width;
         storage[i].height = piece.height;
         items.push_back(&storage[i]);

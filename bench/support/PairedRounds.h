@@ -27,18 +27,22 @@ public:
     template <class Project, class Floor>
     static void Run(benchmark::State& state, Project&& project, Floor&& floor)
     {
-        Run(state, project, floor, [] {});
+        Run(state, project, floor, [] {}, [] {});
     }
 
-    // `beforeEach` runs untimed before each side's turn: what the program
-    // does between two such pieces of work.
-    template <class Project, class Floor, class Before>
-    static void Run(benchmark::State& state, Project&& project, Floor&& floor, Before&& beforeEach)
+    // `beforeProject` and `beforeFloor` run untimed before each turn of
+    // their side: what the program does between two such pieces of work,
+    // and what a bare program would.
+    template <class Project, class Floor, class BeforeProject, class BeforeFloor>
+    static void Run(benchmark::State& state, Project&& project, Floor&& floor, BeforeProject&& beforeProject,
+                    BeforeFloor&& beforeFloor)
     {
         // One round before timing, so that caches, kept folder listings and
         // lazily built tables start warm on both sides.
-        beforeEach();
-        if (project() != floor())
+        beforeProject();
+        const std::int64_t projectWarm = project();
+        beforeFloor();
+        if (projectWarm != floor())
         {
             state.SkipWithError("the project and its floor did different work");
             return;
@@ -53,19 +57,19 @@ public:
             std::int64_t floorTally = 0;
             double projectTime = 0.0;
             double floorTime = 0.0;
-            const auto timed = [&beforeEach](auto& work, std::int64_t& tally) {
-                beforeEach();
+            const auto timed = [](auto& before, auto& work, std::int64_t& tally) {
+                before();
                 return Time(work, tally);
             };
             if (round++ % 2 == 0)
             {
-                projectTime = timed(project, projectTally);
-                floorTime = timed(floor, floorTally);
+                projectTime = timed(beforeProject, project, projectTally);
+                floorTime = timed(beforeFloor, floor, floorTally);
             }
             else
             {
-                floorTime = timed(floor, floorTally);
-                projectTime = timed(project, projectTally);
+                floorTime = timed(beforeFloor, floor, floorTally);
+                projectTime = timed(beforeProject, project, projectTally);
             }
             if (projectTally != floorTally)
             {

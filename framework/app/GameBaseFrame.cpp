@@ -24,6 +24,7 @@
 #include "framework/SoundController.h"
 #include "framework/screens/GUIGameLogicPauseWindowBase.h"
 #include "framework/screens/GUIGameLogicWindowBase.h"
+#include "framework/screens/GUIStartGameLogicWindowBase.h"
 #include "platform/win32/FreeMemory.h"
 #include "platform/win32/Sleep.h"
 
@@ -147,8 +148,14 @@ void GameBase::FrameStep()
     // they fade out, after any loading step has given its memory back: once
     // the new screen has run a while, what they held goes back too, instead
     // of staying resident in the heap's free space for as long as the
-    // screen shows.
-    if (freeMemoryCountdown != 0 && --freeMemoryCountdown == 0)
+    // screen shows. The stage map is the exception: the screen before it
+    // (most often a level, dropped as the map shows) held that memory a
+    // moment ago, and the level the player picks next loads into it instead
+    // of faulting fresh pages in. That loading step gives back what it
+    // leaves free, and leaving the map for another screen starts the count
+    // again.
+    if (freeMemoryCountdown != 0 && --freeMemoryCountdown == 0 &&
+        !(startGameLogicWindow && startGameLogicWindow->IsShown()))
         win32::ReturnFreeMemory();
 
     if (!config->GetCommandFlag(Config::CommandWindowChangeMode))

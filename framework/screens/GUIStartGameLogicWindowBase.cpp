@@ -13,10 +13,12 @@ void GUIStartGameLogicWindowBase::Update()
 void GUIStartGameLogicWindowBase::Show(std::uint32_t callerCodeIn)
 {
     callerCode = callerCodeIn;
+    shown = true;
 }
 
 void GUIStartGameLogicWindowBase::Hide()
 {
+    shown = false;
 }
 
 } // namespace GameFramework

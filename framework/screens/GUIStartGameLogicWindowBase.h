@@ -21,12 +21,17 @@ public:
     virtual void Hide();
 
     std::uint32_t GetCallerCode() const { return callerCode; }
+    // From Show to Hide.
+    bool IsShown() const { return shown; }
 
     // 0: nothing to report.
     std::uint32_t result = 0;
 
 protected:
     std::uint32_t callerCode = 0;
+
+private:
+    bool shown = false;
 };
 
 } // namespace GameFramework

@@ -48,8 +48,8 @@ void GameLogicData::PackElements(std::vector<PackRecord>& records, std::unique_p
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         storage[i].source = &records[i];
-        storage[i].width = static_cast<std::int32_t>(records[i].image->GetWidth());
-        storage[i].height = static_cast<std::int32_t>(records[i].image->GetHeight());
+        storage[i].width = records[i].width;
+        storage[i].height = records[i].height;
         items.push_back(&storage[i]);
     }
     std::vector<PackPlanner::Page> pages;
@@ -68,9 +68,8 @@ void GameLogicData::PackElements(std::vector<PackRecord>& records, std::unique_p
     }
     for (const PackItem* item : items)
     {
-        pageImages[item->pageIndex]->Paste(static_cast<std::uint32_t>(item->x + PackItem::Margin),
-                                           static_cast<std::uint32_t>(item->y + PackItem::Margin),
-                                           *item->source->image);
+        item->source->paint(*pageImages[item->pageIndex], static_cast<std::uint32_t>(item->x + PackItem::Margin),
+                            static_cast<std::uint32_t>(item->y + PackItem::Margin));
     }
     outPack = std::make_unique<TexturePack>(engine, pageImages, packName);
     for (const PackItem* item : items)
@@ -134,19 +133,26 @@ void GameLogicData::LoadAll()
 
     LoadColors(folder + "\\puzzle.ini");
 
-    std::vector<std::unique_ptr<OrvaneEngine::Image>> pieceImages;
-    std::vector<PackRecord> records;
-    for (PuzzleLayout::Piece& piece : layout.pieces)
+    // Each piece is cut straight onto its page: no picture of its own to
+    // make, fill and copy (a level's pieces make up more than the whole
+    // picture).
+    struct Cut
     {
-        pieceImages.push_back(std::make_unique<OrvaneEngine::Image>());
-        PuzzlePixels::CutPieceImage(log, picture, layout.edges, piece, *pieceImages.back());
-        records.push_back({"", pieceImages.back().get()});
-        piece.mask = {};
+        const OrvaneEngine::Image& picture;
+        const std::vector<std::uint8_t>& edges;
+    } const cut{picture, layout.edges};
+    std::vector<PackRecord> records;
+    records.reserve(layout.pieces.size());
+    for (const PuzzleLayout::Piece& piece : layout.pieces)
+    {
+        records.push_back({"", piece.width, piece.height,
+                           [&cut, &piece](OrvaneEngine::Image& page, std::uint32_t x, std::uint32_t y) {
+                               PuzzlePixels::CutPiece(cut.picture, cut.edges, piece, page, x, y);
+                           }});
     }
     PackElements(records, texturePack, "puzzle_elements_" + GetSuffix());
     for (const PackRecord& record : records)
         textureNames.push_back(record.name);
-    pieceImages.clear();
 
     MakeBoardShaders(layout.edges, picture);
 }

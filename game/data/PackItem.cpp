@@ -1,7 +1,15 @@
 #include "game/data/PackItem.h"
 
+#include "engine/render/Image.h"
+
 namespace Mirabel
 {
+
+PackRecord PackRecord::Of(OrvaneEngine::Image& image)
+{
+    return {"", static_cast<std::int32_t>(image.GetWidth()), static_cast<std::int32_t>(image.GetHeight()),
+            [&image](OrvaneEngine::Image& page, std::uint32_t x, std::uint32_t y) { page.Paste(x, y, image); }};
+}
 
 bool ComparePackItemArea(const PackItem* a, const PackItem* b)
 {

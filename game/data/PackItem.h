@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace OrvaneEngine
@@ -11,12 +12,19 @@ class Image;
 namespace Mirabel
 {
 
-// One image handed to the packer under a name, which the packer overwrites
-// with the image's name in the pack. The caller owns the image.
+// One picture handed to the packer under a name, which the packer overwrites
+// with the picture's name in the pack: its size, and what draws it on its
+// page. A picture drawn straight onto its page needs no image of its own.
 struct PackRecord
 {
     std::string name;
-    OrvaneEngine::Image* image = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // Draws the picture with its corner at (x, y) of the 32-bit page.
+    std::function<void(OrvaneEngine::Image& page, std::uint32_t x, std::uint32_t y)> paint;
+
+    // Pastes the image, which the caller keeps until the pack is made.
+    static PackRecord Of(OrvaneEngine::Image& image);
 };
 
 // One image while it is placed on a page. A cell is the image with a margin

@@ -49,15 +49,17 @@ std::vector<OrvaneEngine::Vector2> PuzzlePixels::SamplePoints(const PuzzleLayout
     return points;
 }
 
-void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const OrvaneEngine::Image& picture,
-                                 const std::vector<std::uint8_t>& edges, const PuzzleLayout::Piece& piece,
-                                 OrvaneEngine::Image& image)
+bool PuzzlePixels::CutPiece(const OrvaneEngine::Image& picture, const std::vector<std::uint8_t>& edges,
+                            const PuzzleLayout::Piece& piece, OrvaneEngine::Image& target, std::uint32_t x,
+                            std::uint32_t y)
 {
     const auto width = static_cast<std::uint32_t>(piece.width);
     const auto height = static_cast<std::uint32_t>(piece.height);
+    if (target.GetBitsPerPixel() != 32 || x > target.GetWidth() || width > target.GetWidth() - x ||
+        y > target.GetHeight() || height > target.GetHeight() - y)
+        return false;
     const std::size_t pictureWidth = picture.GetWidth();
-    image.Create(log, width, height, 32);
-    std::uint8_t* pixel = image.GetPixels();
+    const std::size_t targetRow = std::size_t{target.GetWidth()} * 4;
     const std::uint8_t* inside = piece.mask.data();
     for (std::uint32_t row = 0; row < height; ++row)
     {
@@ -65,6 +67,7 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
             (static_cast<std::size_t>(piece.y) + row) * pictureWidth + static_cast<std::size_t>(piece.x);
         const std::uint8_t* colour = picture.GetPixels() + at * 3;
         const std::uint8_t* edge = edges.data() + at;
+        std::uint8_t* pixel = target.GetPixels() + (std::size_t{y} + row) * targetRow + std::size_t{x} * 4;
         for (std::uint32_t column = 0; column < width; ++column, colour += 3, pixel += 4)
         {
             pixel[0] = colour[0];
@@ -73,6 +76,7 @@ void PuzzlePixels::CutPieceImage(OrvaneEngine::MessageManager* log, const Orvane
             pixel[3] = *inside++ ? static_cast<std::uint8_t>(255 - edge[column]) : 0;
         }
     }
+    return true;
 }
 
 void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, const std::vector<std::uint8_t>& edges,

@@ -33,11 +33,13 @@ public:
     // The picture positions of every third pixel inside the mask, column by
     // column.
     static std::vector<OrvaneEngine::Vector2> SamplePoints(const PuzzleLayout::Piece& piece);
-    // A 32-bit image of the piece's rectangle of the 24-bit picture: opacity 0
-    // outside the mask, 255 - edge value inside it.
-    static void CutPieceImage(OrvaneEngine::MessageManager* log, const OrvaneEngine::Image& picture,
-                              const std::vector<std::uint8_t>& edges, const PuzzleLayout::Piece& piece,
-                              OrvaneEngine::Image& image);
+    // The piece's rectangle of the 24-bit picture, written into the 32-bit
+    // target with its corner at (x, y): opacity 0 outside the mask, 255 -
+    // edge value inside it. A target of another depth, or one the rectangle
+    // does not fit, is left as it is (false).
+    static bool CutPiece(const OrvaneEngine::Image& picture, const std::vector<std::uint8_t>& edges,
+                         const PuzzleLayout::Piece& piece, OrvaneEngine::Image& target, std::uint32_t x,
+                         std::uint32_t y);
     // 1024 x 512, 32 bits, the line colour with opacity = edge value inside
     // the picture and the colour's own opacity beyond it.
     static void MakeOverlay(OrvaneEngine::MessageManager* log, const std::vector<std::uint8_t>& edges,

@@ -15,7 +15,8 @@
 // backed, and the next big block that fits takes one of them instead of a
 // fresh mapping and its faults. They go back to the system with the heap's
 // free memory (ReturnFreeMemory) at the end of a loading step and once a new
-// screen has run a while, so nothing is held while playing.
+// screen other than the stage map has run a while, so nothing is held while
+// playing.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "framework/GameLogicBase.h"
+#include "framework/ProfileBase.h"
+#include "framework/ProfileManagerBase.h"
 #include "framework/ScreenCodes.h"
 #include "framework/SoundController.h"
 #include "framework/screens/GUIGameLogicWindowBase.h"
@@ -61,6 +63,19 @@ protected:
         for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
             text += log.GetMessage(static_cast<std::uint32_t>(i)).text + "\n";
         return text;
+    }
+
+    // Frames until the kept blocks are given back; fails after 600.
+    int FramesUntilGivenBack()
+    {
+        int frames = 0;
+        while (win32::BulkMemory::KeptBytes() != 0 && frames < 600)
+        {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(win32::BulkMemory::KeptBytes(), 0u);
+        return frames;
     }
 
     corvellan::test::TestGameClock clock;
@@ -336,6 +351,19 @@ TEST(GameBaseFrameStepLifeTest, WithoutSoundTheOccupationCountsNoSound)
 
 } // namespace
 
+namespace
+{
+
+// Frees a big block into the kept blocks, which go back with the heap's free
+// memory.
+void FreeABigBlock()
+{
+    win32::BulkMemory::Block block = win32::BulkMemory::Allocate(win32::BulkMemory::HugePageBytes);
+    block[0] = 1;
+}
+
+} // namespace
+
 // What the screen a change leaves behind frees as it fades out goes back to
 // the system once the new screen has run a while; steady frames give nothing
 // back, since that walks the whole heap.
@@ -344,11 +372,7 @@ TEST_F(GameBaseFrameStepTest, FreeMemoryGoesBackOnceAChangeOfScreenHasRunAWhile)
     game.CreateWindows();
     for (int i = 0; i < 300; ++i)
         Frame();
-    const auto freeABigBlock = [] {
-        win32::BulkMemory::Block block = win32::BulkMemory::Allocate(win32::BulkMemory::HugePageBytes);
-        block[0] = 1;
-    };
-    freeABigBlock();
+    FreeABigBlock();
     ASSERT_GT(win32::BulkMemory::KeptBytes(), 0u);
     for (int i = 0; i < 300; ++i)
         Frame();
@@ -356,13 +380,25 @@ TEST_F(GameBaseFrameStepTest, FreeMemoryGoesBackOnceAChangeOfScreenHasRunAWhile)
 
     game.Result("MainMenu") = GameFramework::ScreenResult::ToProfiles;
     Frame();
-    freeABigBlock();
-    int frames = 0;
-    while (win32::BulkMemory::KeptBytes() != 0 && frames < 600)
-    {
+    FreeABigBlock();
+    EXPECT_GE(FramesUntilGivenBack(), 60) << "given back before the old screen could fade out";
+}
+
+// The stage map keeps what the screen before it freed, for the level the
+// player picks there; leaving it for another screen gives it back.
+TEST_F(GameBaseFrameStepTest, TheStageMapKeepsFreeMemoryForTheLevelLoadedFromIt)
+{
+    game.CreateWindows();
+    GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
+    profiles.SetCurrentProfile(profiles.CreateProfile(u"Player"), true);
+    game.Result("MainMenu") = GameFramework::ScreenResult::Play;
+    Frame();
+    FreeABigBlock();
+    for (int i = 0; i < 600; ++i)
         Frame();
-        ++frames;
-    }
-    EXPECT_EQ(win32::BulkMemory::KeptBytes(), 0u);
-    EXPECT_GE(frames, 60) << "given back before the old screen could fade out";
+    EXPECT_GT(win32::BulkMemory::KeptBytes(), 0u) << "given back while the stage map shows";
+
+    game.Result("StartGameLogic") = GameFramework::ScreenResult::Back;
+    Frame();
+    EXPECT_GE(FramesUntilGivenBack(), 60);
 }

@@ -105,7 +105,10 @@ TEST(PackPlannerTest, TextureCoordinatesFrameTheImageInsideItsMargins)
 
 TEST(PackPlannerTest, TheLargestAreaSortsFirstAndNamesFollowTheSortedPositions)
 {
-    std::vector<PackRecord> records{{"a", nullptr}, {"b", nullptr}, {"c", nullptr}};
+    std::vector<PackRecord> records(3);
+    records[0].name = "a";
+    records[1].name = "b";
+    records[2].name = "c";
     Items items({{10, 10}, {30, 30}, {20, 20}});
     for (std::size_t i = 0; i < records.size(); ++i)
         items.storage[i].source = &records[i];

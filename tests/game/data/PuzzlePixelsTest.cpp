@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -117,8 +118,9 @@ TEST(PuzzlePixelsTest, DesaturationPullsEachChannelTowardsTheMeanAndTruncates)
 }
 
 // A 4 x 3 picture whose pixel (x, y) holds (x, y, 100); the piece covers
-// columns 1-2 of rows 1-2 with its top-right pixel outside the mask.
-TEST(PuzzlePixelsTest, PieceImagesTakeTheirRectangleBottomUpWithOpacityFromMaskAndEdges)
+// columns 1-2 of rows 1-2 with its top-right pixel outside the mask. It is
+// cut onto a 5 x 4 page at (2, 1); the rest of the page keeps its bytes.
+TEST(PuzzlePixelsTest, PiecesAreCutOntoTheirPlaceWithOpacityFromMaskAndEdges)
 {
     Image picture;
     picture.Create(nullptr, 4, 3, 24);
@@ -140,24 +142,48 @@ TEST(PuzzlePixelsTest, PieceImagesTakeTheirRectangleBottomUpWithOpacityFromMaskA
     piece.width = 2;
     piece.height = 2;
     piece.mask = {1, 1, 1, 0};
-    Image image;
-    PuzzlePixels::CutPieceImage(nullptr, picture, edges, piece, image);
-    ASSERT_EQ(image.GetWidth(), 2u);
-    ASSERT_EQ(image.GetHeight(), 2u);
-    ASSERT_EQ(image.GetBitsPerPixel(), 32u);
-    for (std::uint8_t r = 0; r < 2; ++r)
+    Image page;
+    page.Create(nullptr, 5, 4, 32);
+    std::fill_n(page.GetPixels(), 5 * 4 * 4, std::uint8_t{0x77});
+    ASSERT_TRUE(PuzzlePixels::CutPiece(picture, edges, piece, page, 2, 1));
+    for (std::uint32_t row = 0; row < 4; ++row)
     {
-        for (std::uint8_t c = 0; c < 2; ++c)
+        for (std::uint32_t column = 0; column < 5; ++column)
         {
-            const std::uint8_t* p = image.GetPixels() + (r * 2 + c) * 4;
-            const int x = 1 + c;
-            const int y = 1 + r;
+            const std::uint8_t* p = page.GetPixels() + (row * 5 + column) * 4;
+            const bool inPiece = column >= 2 && column < 4 && row >= 1 && row < 3;
+            if (!inPiece)
+            {
+                EXPECT_EQ(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24, 0x77777777) << column << "," << row;
+                continue;
+            }
+            const std::uint32_t c = column - 2;
+            const std::uint32_t r = row - 1;
+            const int x = 1 + static_cast<int>(c);
+            const int y = 1 + static_cast<int>(r);
             EXPECT_EQ(p[0], x);
             EXPECT_EQ(p[1], y);
             EXPECT_EQ(p[2], 100);
             const int alpha = (r == 1 && c == 1) ? 0 : 255 - (10 * x + y);
-            EXPECT_EQ(p[3], alpha) << int{r} << "," << int{c};
+            EXPECT_EQ(p[3], alpha) << r << "," << c;
         }
+    }
+
+    // A page of another depth, or a place the piece runs off, is left alone.
+    struct
+    {
+        std::uint32_t width, height, bits, x, y;
+    } const refused[] = {{5, 4, 24, 0, 0}, {5, 4, 32, 4, 0}, {5, 4, 32, 0, 3}, {1, 1, 32, 0, 0},
+                         {5, 4, 32, 0xFFFFFFFFu, 0}};
+    for (const auto& row : refused)
+    {
+        Image other;
+        other.Create(nullptr, row.width, row.height, row.bits);
+        const std::size_t bytes = std::size_t{row.width} * row.height * row.bits / 8;
+        std::fill_n(other.GetPixels(), bytes, std::uint8_t{0x77});
+        EXPECT_FALSE(PuzzlePixels::CutPiece(picture, edges, piece, other, row.x, row.y)) << row.x << "," << row.y;
+        EXPECT_EQ(std::count(other.GetPixels(), other.GetPixels() + bytes, std::uint8_t{0x77}),
+                  static_cast<std::ptrdiff_t>(bytes));
     }
 }
 
