@@ -380,7 +380,7 @@ bool FileTextual::ReadString(std::string& out, bool stripComments, bool word)
         // The tables, and what they allow, are looked up again only when
         // the locale has changed since the last read: a line costs little
         // more.
-        const char* locale = win32::setlocale_ctype(nullptr);
+        const char* locale = win32::ctype_locale_name();
         if (locale != tablesLocale || !narrowTables)
         {
             narrowTables = &CodePageTables::Of(locale);

@@ -66,10 +66,13 @@ void GameLogicData::PackElements(std::vector<PackRecord>& records, std::unique_p
                     static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4);
         pageImages.push_back(image);
     }
-    for (const PackItem* item : items)
+    // In the records' order, not the placement's: pieces drawn from one
+    // picture then read it front to back, where the placement's order
+    // (largest first) jumps about it and misses the cache on every row.
+    for (const PackItem& item : storage)
     {
-        item->source->paint(*pageImages[item->pageIndex], static_cast<std::uint32_t>(item->x + PackItem::Margin),
-                            static_cast<std::uint32_t>(item->y + PackItem::Margin));
+        item.source->paint(*pageImages[item.pageIndex], static_cast<std::uint32_t>(item.x + PackItem::Margin),
+                           static_cast<std::uint32_t>(item.y + PackItem::Margin));
     }
     outPack = std::make_unique<TexturePack>(engine, pageImages, packName);
     for (const PackItem* item : items)

@@ -38,6 +38,12 @@ const CharacterLocale& Active()
     return *active.load(std::memory_order_acquire);
 }
 
+void SetActive(const CharacterLocale* locale)
+{
+    active.store(locale, std::memory_order_release);
+    detail::ctypeLocaleName.store(locale->name, std::memory_order_release);
+}
+
 char AsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
@@ -64,6 +70,8 @@ const CharacterLocale* Find(const char* name)
 
 } // namespace
 
+constinit std::atomic<const char*> detail::ctypeLocaleName{StartupLocale.name};
+
 const char* setlocale_ctype(const char* name)
 {
     if (name == nullptr)
@@ -71,7 +79,7 @@ const char* setlocale_ctype(const char* name)
     const CharacterLocale* found = Find(name);
     if (found == nullptr)
         return nullptr;
-    active.store(found, std::memory_order_release);
+    SetActive(found);
     return found->name;
 }
 
@@ -87,7 +95,7 @@ const char* setlocale(int category, const char* name)
     if (found == nullptr)
         return nullptr;
     if (characters)
-        active.store(found, std::memory_order_release);
+        SetActive(found);
     if (collating)
         collation.store(found->name, std::memory_order_release);
     return found->name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <clocale>
 #include <cstddef>
 
@@ -21,6 +22,19 @@ namespace win32
 // in force, or null for an unknown name, which changes nothing. A null name
 // only asks for the current one.
 const char* setlocale_ctype(const char* name);
+
+namespace detail
+{
+// The name of the LC_CTYPE locale in force, kept beside the locale itself.
+extern constinit std::atomic<const char*> ctypeLocaleName;
+} // namespace detail
+
+// setlocale_ctype(nullptr) without a call: a text reader asks it for every
+// line it narrows, to follow a change of locale between two lines.
+inline const char* ctype_locale_name()
+{
+    return detail::ctypeLocaleName.load(std::memory_order_acquire);
+}
 
 // setlocale(category, name) with the C library's category numbers (LC_ALL,
 // LC_CTYPE, LC_COLLATE); the C library's own setlocale is never called, so

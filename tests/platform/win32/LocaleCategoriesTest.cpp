@@ -74,6 +74,7 @@ TEST_F(LocaleCategoriesTest, CollationIsOnlyRecordedAndOtherCategoriesAreRefused
     EXPECT_STREQ(win32::setlocale(LC_COLLATE, nullptr), "czech");
     EXPECT_STREQ(win32::setlocale(LC_CTYPE, nullptr), "russian");
     EXPECT_STREQ(win32::setlocale(LC_ALL, nullptr), "russian");
+    EXPECT_STREQ(win32::ctype_locale_name(), "russian");
     EXPECT_EQ(UnitOf(0xC0), u'\u0410');
 
     // Refused: an unknown name in any category, and the categories that do

@@ -59,6 +59,7 @@ TEST_F(LocaleTest, NamesSelectTheirCodePage)
         else
             EXPECT_STREQ(answer, c.answer) << c.name;
         EXPECT_STREQ(win32::setlocale_ctype(nullptr), c.current) << c.name;
+        EXPECT_STREQ(win32::ctype_locale_name(), c.current) << c.name;
         EXPECT_EQ(LocaleUnitOf(0xC0), c.unitOfC0) << c.name;
     }
     // The start-up state again: ASCII case mapping.
