@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -339,9 +340,13 @@ TEST(PuzzleCutterTest, TheProgramWritesThePuzzleFolderItIsAskedFor)
     };
     for (const auto& c : bad)
     {
-        EXPECT_NE(run(c.arguments), 0) << c.arguments;
-        EXPECT_NE(test::ReadFileText(out).value_or("").find(c.message), std::string::npos)
-            << c.arguments << ": " << test::ReadFileText(out).value_or("");
+        // The status and whether the shell made the output file tell a
+        // program that said nothing from one that never ran.
+        const int status = run(c.arguments);
+        const std::optional<std::string> said = test::ReadFileText(out);
+        EXPECT_NE(status, 0) << c.arguments;
+        EXPECT_NE(said.value_or("").find(c.message), std::string::npos)
+            << c.arguments << ": status " << status << ", " << (said ? "said \"" + *said + "\"" : "no output file");
     }
 }
 
