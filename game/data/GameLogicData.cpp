@@ -138,7 +138,8 @@ void GameLogicData::LoadAll()
 
     // Each piece is cut straight onto its page: no picture of its own to
     // make, fill and copy (a level's pieces make up more than the whole
-    // picture).
+    // picture). The step holds two references, small enough to be kept in
+    // place by each record, with no allocation of its own.
     struct Cut
     {
         const OrvaneEngine::Image& picture;
