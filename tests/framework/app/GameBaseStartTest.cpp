@@ -167,17 +167,22 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
 
     {
         TestGameJournal journal;
+        testing::internal::CaptureStderr();
         TestGame game(journal, {});
+        const std::string said = testing::internal::GetCapturedStderr();
         const std::string log = folders.LogText();
         for (const std::string& path : stale)
         {
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
             EXPECT_TRUE(Contains(log, "Removed \"" + path + "\"")) << path;
+            EXPECT_TRUE(Contains(said, "Corvellan: Removed \"" + path + "\", left by a save that never finished\n"))
+                << path << " in " << said;
         }
         for (const std::string& path : kept)
         {
             EXPECT_EQ(corvellan::test::ReadFileText(path), "keep " + path) << path;
             EXPECT_FALSE(Contains(log, path + "\"")) << path;
+            EXPECT_FALSE(Contains(said, path + "\"")) << path;
         }
         EXPECT_EQ(corvellan::test::ReadFileText(profiles + "/Cleo.prf.tmp/inner"), "inside");
         EXPECT_TRUE(std::filesystem::is_symlink(profiles + "/Dan.prf.tmp"));
