@@ -46,6 +46,8 @@ LockedFile::Claim LockedFile::Create(const std::string& path)
             }
             return Claim::Refused;
         }
+        if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->claimOpened != nullptr)
+            hooks->claimOpened(systemPath);
         int locked = 0;
         do
             locked = ::flock(descriptor, LOCK_EX | LOCK_NB);

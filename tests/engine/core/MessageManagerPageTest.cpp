@@ -206,6 +206,37 @@ TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndPassedOver
     }
 }
 
+// Two copies started at the same moment: the other one claims the page
+// between this one's open and its lock, and replaces the hard link found at
+// its name. The file this one opened is then neither copy's page, and only
+// its other name is left: emptied, it would empty that file.
+TEST_F(MessageManagerPageTest, APageReplacedBetweenTheOpenAndTheLockIsLeftAlone)
+{
+    const std::string page = folder.Join("T.html");
+    const std::string outside = folder.Join("elsewhere.txt");
+    ASSERT_TRUE(WriteFileBytes(outside, "keep"));
+    std::filesystem::create_hard_link(outside, page);
+    std::unique_ptr<MessageManager> other;
+    win32::testing::BetweenClaimOpenAndLock(
+        [&] { other = std::make_unique<MessageManager>("T", true, false, folder.Path(), ""); });
+    ::testing::internal::CaptureStderr();
+    {
+        MessageManager log("T", true, false, folder.Path(), "");
+        log.Message("mine");
+        ASSERT_NE(other, nullptr);
+        other->Message("other's");
+        other.reset();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "T: The log \"" + page +
+                  "\" shared its file with another name; that file is left as it was, and this copy writes a new \"" +
+                  page + "\"\nT: The log \"" + page + "\" is in use by another running copy; this copy writes \"" +
+                  folder.Join("T.2.html") + "\"\n");
+    EXPECT_EQ(ReadFileText(outside), "keep");
+    EXPECT_EQ(Body(page, "T"), "other's<BR>");
+    EXPECT_EQ(Body(folder.Join("T.2.html"), "T"), "mine<BR>");
+}
+
 // The same with a pipe that a reader holds open: the open itself succeeds.
 TEST_F(MessageManagerPageTest, APipeWithAReaderIsPassedOver)
 {
