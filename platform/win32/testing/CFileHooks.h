@@ -39,7 +39,8 @@ std::uint32_t GetOpenStreamCount();
 // copy of the program started at the same moment may claim it first.
 void BetweenClaimOpenAndLock(std::function<void()> action);
 
-// Disarms every failure, restarts the open count and stops recording paths.
+// Disarms every failure, restarts the open count, stops recording paths and
+// drops an action waiting for a claim.
 void ResetFileHooks();
 
 } // namespace win32::testing
