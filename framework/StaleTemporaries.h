@@ -18,8 +18,9 @@ class StaleTemporaries
 {
 public:
     // Removes from folder the temporaries of the saves of files matching
-    // targetMask (a name, or '*' and '?' as in a file search), and logs each
-    // one removed. Anything else in the folder is left alone.
+    // targetMask (a name, or '*' and '?' as in a file search), and says each
+    // one removed in the log and on the standard error stream. Anything else
+    // in the folder is left alone.
     static void Remove(OrvaneEngine::MessageManager& log, const std::string& folder, const std::string& targetMask);
 };
 

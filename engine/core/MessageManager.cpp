@@ -156,32 +156,49 @@ MessageManager::~MessageManager()
 bool MessageManager::ClaimPage()
 {
     // The first page is emptied only when no running copy holds it, so one
-    // started beside another leaves that one's page whole.
+    // started beside another leaves that one's page whole. A page refused
+    // for what stands at its name (a link, a pipe, a folder) is passed over
+    // the same way, so the run still keeps a log.
     const std::string firstPath = path;
-    std::string heldPage;
+    std::string firstPage;
+    // Why the first page is not this copy's, as told with the one it writes.
+    std::string passedOver;
+    // The first page's refusal, told alone when no page is taken.
+    std::string refusal;
     for (unsigned copy = 1; copy <= MostPageCopies; ++copy)
     {
         const std::string candidate = copy == 1 ? firstPath : CopyPagePath(firstPath, copy);
-        switch (page.Create(candidate))
+        const win32::LockedFile::Claim claim = page.Create(candidate);
+        if (claim == win32::LockedFile::Claim::Taken)
         {
-        case win32::LockedFile::Claim::Taken:
             path = candidate;
             claimed = true;
-            if (!heldPage.empty())
-                std::fprintf(stderr, "%s: The log \"%s\" is in use by another running copy; this copy writes \"%s\"\n",
-                             title.c_str(), heldPage.c_str(), page.GetSystemPath().c_str());
+            const std::string taken = page.GetSystemPath();
+            if (!passedOver.empty())
+                Tell(passedOver + "; this copy writes \"" + taken + "\"");
+            if (page.WasReplaced())
+                Tell(
+                    "The log \"" + taken +
+                    "\" shared its file with another name; that file is left as it was, and this copy writes a new \"" +
+                    taken + "\"");
             return true;
-        case win32::LockedFile::Claim::Held:
-            if (heldPage.empty())
-                heldPage = page.GetSystemPath();
+        }
+        if (!firstPage.empty())
             continue;
-        case win32::LockedFile::Claim::Refused:
-            TellTrouble("Failed to create the log \"" + page.GetSystemPath() + "\" (" + page.GetFailure() + ")");
-            return false;
+        firstPage = page.GetSystemPath();
+        if (claim == win32::LockedFile::Claim::Held)
+        {
+            passedOver = "The log \"" + firstPage + "\" is in use by another running copy";
+        }
+        else
+        {
+            refusal = "Failed to create the log \"" + firstPage + "\" (" + page.GetFailure() + ")";
+            passedOver = refusal;
         }
     }
-    TellTrouble("Failed to create the log \"" + heldPage +
-                "\" (it and the pages beside it are in use by other running copies)");
+    TellTrouble(!refusal.empty() ? refusal
+                                 : "Failed to create the log \"" + firstPage +
+                                       "\" (it and the pages beside it are in use by other running copies)");
     return false;
 }
 
@@ -198,7 +215,7 @@ void MessageManager::TellTrouble(const std::string& text)
     if (troubleTold)
         return;
     troubleTold = true;
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    Tell(text);
 }
 
 void MessageManager::Message(const std::string& text)
@@ -220,9 +237,16 @@ void MessageManager::SaveFailed(const FileError& error)
 {
     const std::string text =
         error.GetReason().empty() ? error.GetText() : error.GetText() + " (" + error.GetReason() + ")";
-    // First where it cannot be lost: stderr is unbuffered.
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    // First where it cannot be lost.
+    Tell(text);
     Error(text);
+}
+
+void MessageManager::Tell(const std::string& text) const
+{
+    // One call, so that the line is not split by another thread's; stderr is
+    // unbuffered.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 void MessageManager::Fatal(const std::string& text)

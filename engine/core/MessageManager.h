@@ -29,7 +29,10 @@ struct LogMessage
 // abort loses nothing already logged (the page then lacks only its footer).
 // A page that cannot be made or written is said once on the standard error
 // stream. A second copy of the program running beside the first leaves the
-// first one's page whole and writes "<name>.2.html" (or the next number free).
+// first one's page whole and writes "<name>.2.html" (or the next number free),
+// and so does a run that finds a link, a pipe or a folder at the page's name;
+// it says on the standard error stream which page it writes. A page that
+// shares its file with another name is made anew, leaving that file as it was.
 class MessageManager
 {
 public:
@@ -58,6 +61,10 @@ public:
     // once to the standard error stream, where it is seen even when the log
     // itself cannot be written.
     void SaveFailed(const FileError& error);
+    // Writes the text at once to the standard error stream, after the
+    // title, for what the player must hear of even without the log, such
+    // as the trace of a save that was cut off. The log is not written.
+    void Tell(const std::string& text) const;
 
     // Text from outside the program, such as a file name found on disk, as
     // the page is to show it: markup characters and control bytes become

@@ -12,8 +12,9 @@ namespace win32
 // an exclusive advisory lock (flock) on the file's open, which every copy
 // takes before it empties the file; the system lets it go with the open, so
 // a killed copy leaves nothing held. Its folder may hold what others put
-// there: a link is never followed, a pipe never waited on, and nothing but a
-// regular file is written.
+// there: a link is never followed, a pipe never waited on, nothing but a
+// regular file is written, and never one that another name shares (a hard
+// link to a file elsewhere).
 class LockedFile
 {
 public:
@@ -34,11 +35,17 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     // Opens the file at one of our path texts, creating it, takes the lock
-    // and only then empties it, and opens the stream. A file claimed before
-    // is let go first.
+    // and only then empties it, and opens the stream. A file that another
+    // name shares is not emptied: its name here is removed, once the lock
+    // is taken, and the file made anew. A file claimed before is let go
+    // first.
     Claim Create(const std::string& path);
+    // Whether the file taken by the last Create was made anew in the place
+    // of one that another name shared.
+    bool WasReplaced() const { return replaced; }
     // Opens a stream that appends to the file at path, without the lock and
-    // without emptying it, refusing what Create refuses. The lock, when
+    // without emptying it, refusing what Create refuses and a file that
+    // another name shares, unless it is the one claimed. The lock, when
     // taken, stays while the stream comes and goes.
     bool OpenAppending(const std::string& path);
     // Closes the stream only (unbuffered: nothing is left to flush).
@@ -59,7 +66,9 @@ public:
     const std::string& GetFailure() const { return failure; }
 
 private:
-    int OpenRegular(const std::string& path);
+    // Opens systemPath, creating it, and only anew when fresh; openError
+    // keeps the open's own error.
+    int OpenRegular(bool fresh, int& openError);
     bool AttachStream(int descriptor);
     void KeepFailure(int error);
     void Release();
@@ -68,6 +77,7 @@ private:
     std::string failure;
     // The open that holds the lock, for the file's whole claim.
     int lockDescriptor = -1;
+    bool replaced = false;
     std::FILE* stream = nullptr;
 };
 

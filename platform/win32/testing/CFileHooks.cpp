@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,7 @@ std::unordered_map<std::FILE*, std::string> openStreams;
 std::atomic<std::uint32_t> openCount{0};
 bool recordingPaths = false;
 std::vector<std::string> openedPaths;
+std::function<void()> claimAction;
 
 std::string PathOf(std::FILE* file)
 {
@@ -60,6 +62,25 @@ void entries::FileOpened(std::FILE* file, const std::string& systemPath)
     if (recordingPaths)
         openedPaths.push_back(systemPath);
     ++openCount;
+}
+
+void entries::ClaimOpened(const std::string&)
+{
+    std::function<void()> action;
+    {
+        std::lock_guard lock(state);
+        action = std::move(claimAction);
+        claimAction = nullptr;
+    }
+    // Outside the lock: the action may claim a file itself.
+    if (action)
+        action();
+}
+
+void BetweenClaimOpenAndLock(std::function<void()> action)
+{
+    std::lock_guard lock(state);
+    claimAction = std::move(action);
 }
 
 void entries::FileClosed(std::FILE* file)
@@ -130,6 +151,7 @@ void ResetFileHooks()
     openCount = 0;
     recordingPaths = false;
     openedPaths.clear();
+    claimAction = nullptr;
 }
 
 } // namespace win32::testing

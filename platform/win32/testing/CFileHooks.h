@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,13 @@ std::vector<std::string> GetOpenedPaths();
 // Streams open right now.
 std::uint32_t GetOpenStreamCount();
 
-// Disarms every failure, restarts the open count and stops recording paths.
+// Runs action once, the next time a file about to be claimed
+// (LockedFile::Create) has been opened and is not locked yet: where another
+// copy of the program started at the same moment may claim it first.
+void BetweenClaimOpenAndLock(std::function<void()> action);
+
+// Disarms every failure, restarts the open count, stops recording paths and
+// drops an action waiting for a claim.
 void ResetFileHooks();
 
 } // namespace win32::testing

@@ -130,33 +130,42 @@ TEST_F(MessageManagerPageTest, WithEveryPageHeldALaterCopyWritesNoneAndSaysSo)
 }
 
 // Others may put anything in the player's folder; the page is never written
-// through it, and the open never waits on it.
-TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndSaidOnce)
+// through it, and the open never waits on it. The run keeps its log on the
+// next page and says which; only where no page can be made is it without.
+TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndPassedOver)
 {
     const std::string page = folder.Join("user/T.html");
+    const std::string next = folder.Join("user/T.2.html");
     const struct
     {
         const char* what;
         std::function<void()> plant;
-        std::string path;
         std::string reason;
+        // Whether a page beside it is written instead.
+        bool passedOver;
     } cases[] = {
         {"a link to a file",
          [&] {
              WriteFileBytes(folder.Join("target"), "keep");
              std::filesystem::create_symlink(folder.Join("target"), page);
          },
-         page, "a link stands in its place"},
-        {"a link to nothing", [&] { std::filesystem::create_symlink(folder.Join("made"), page); }, page,
-         "a link stands in its place"},
-        {"a pipe", [&] { ::mkfifo(page.c_str(), 0600); }, page, "not a regular file"},
-        {"a folder", [&] { std::filesystem::create_directory(page); }, page, "Is a directory"},
+         "a link stands in its place", true},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(folder.Join("made"), page); },
+         "a link stands in its place", true},
+        {"a pipe", [&] { ::mkfifo(page.c_str(), 0600); }, "not a regular file", true},
+        {"a folder", [&] { std::filesystem::create_directory(page); }, "Is a directory", true},
+        {"a link at the next page too",
+         [&] {
+             std::filesystem::create_symlink(folder.Join("made"), page);
+             ::mkfifo(next.c_str(), 0600);
+         },
+         "a link stands in its place", true},
         {"a file in the folder's place",
          [&] {
              std::filesystem::remove(folder.Join("user"));
              WriteFileBytes(folder.Join("user"), "keep");
          },
-         page, "Not a directory"},
+         "Not a directory", false},
     };
     for (const auto& c : cases)
     {
@@ -167,16 +176,27 @@ TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndSaidOnce)
                 std::filesystem::remove_all(folder.Join(leftover));
             std::filesystem::create_directories(folder.Join("user"));
             c.plant();
+            const bool nextTaken = std::filesystem::exists(std::filesystem::symlink_status(next));
+            const std::string written = folder.Join(nextTaken ? "user/T.3.html" : "user/T.2.html");
             ::testing::internal::CaptureStderr();
             {
                 MessageManager log("T", true, reopen, folder.Join("user"), "");
                 log.Message("m");
-                log.Error("e");
+                log.Message("n");
                 EXPECT_EQ(log.GetMessageCount(), 2) << context;
             }
-            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                      "T: Failed to create the log \"" + c.path + "\" (" + c.reason + ")\n")
-                << context;
+            const std::string refused = "T: Failed to create the log \"" + page + "\" (" + c.reason + ")";
+            if (c.passedOver)
+            {
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                          refused + "; this copy writes \"" + written + "\"\n")
+                    << context;
+                EXPECT_EQ(Body(written, "T"), "m<BR>n<BR>") << context;
+            }
+            else
+            {
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(), refused + "\n") << context;
+            }
             EXPECT_FALSE(std::filesystem::exists(folder.Join("made"))) << context;
             if (std::filesystem::exists(folder.Join("target")))
             {
@@ -186,8 +206,39 @@ TEST_F(MessageManagerPageTest, WhatStandsInThePagesPlaceIsLeftAloneAndSaidOnce)
     }
 }
 
+// Two copies started at the same moment: the other one claims the page
+// between this one's open and its lock, and replaces the hard link found at
+// its name. The file this one opened is then neither copy's page, and only
+// its other name is left: emptied, it would empty that file.
+TEST_F(MessageManagerPageTest, APageReplacedBetweenTheOpenAndTheLockIsLeftAlone)
+{
+    const std::string page = folder.Join("T.html");
+    const std::string outside = folder.Join("elsewhere.txt");
+    ASSERT_TRUE(WriteFileBytes(outside, "keep"));
+    std::filesystem::create_hard_link(outside, page);
+    std::unique_ptr<MessageManager> other;
+    win32::testing::BetweenClaimOpenAndLock(
+        [&] { other = std::make_unique<MessageManager>("T", true, false, folder.Path(), ""); });
+    ::testing::internal::CaptureStderr();
+    {
+        MessageManager log("T", true, false, folder.Path(), "");
+        log.Message("mine");
+        ASSERT_NE(other, nullptr);
+        other->Message("other's");
+        other.reset();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "T: The log \"" + page +
+                  "\" shared its file with another name; that file is left as it was, and this copy writes a new \"" +
+                  page + "\"\nT: The log \"" + page + "\" is in use by another running copy; this copy writes \"" +
+                  folder.Join("T.2.html") + "\"\n");
+    EXPECT_EQ(ReadFileText(outside), "keep");
+    EXPECT_EQ(Body(page, "T"), "other's<BR>");
+    EXPECT_EQ(Body(folder.Join("T.2.html"), "T"), "mine<BR>");
+}
+
 // The same with a pipe that a reader holds open: the open itself succeeds.
-TEST_F(MessageManagerPageTest, APipeWithAReaderIsNoPage)
+TEST_F(MessageManagerPageTest, APipeWithAReaderIsPassedOver)
 {
     const std::string page = folder.Join("T.html");
     ASSERT_EQ(::mkfifo(page.c_str(), 0600), 0);
@@ -198,11 +249,86 @@ TEST_F(MessageManagerPageTest, APipeWithAReaderIsNoPage)
         MessageManager log("T", true, false, folder.Path(), "");
         log.Message("m");
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "T: Failed to create the log \"" + page + "\" (not a regular file)\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "T: Failed to create the log \"" + page +
+                                                            "\" (not a regular file); this copy writes \"" +
+                                                            folder.Join("T.2.html") + "\"\n");
+    EXPECT_EQ(Body(folder.Join("T.2.html"), "T"), "m<BR>");
     char byte = 0;
     EXPECT_LE(::read(reader, &byte, 1), 0);
     ::close(reader);
+}
+
+// A hard link planted at a page's name leads to a file of the player's
+// elsewhere: emptying or filling the page would do it to that file.
+TEST_F(MessageManagerPageTest, AHardLinkAtAPageLeavesTheOtherFileWhole)
+{
+    const std::string user = folder.Join("user");
+    const std::string page = user + "/T.html";
+    const std::string second = user + "/T.2.html";
+    const std::string firstOutside = folder.Join("elsewhere/notes.txt");
+    const std::string secondOutside = folder.Join("elsewhere/letter.txt");
+    const std::string notes(480, 'n');
+    const std::string letter = "a letter";
+    const auto replaced = [](const std::string& path) {
+        return "T: The log \"" + path +
+               "\" shared its file with another name; that file is left as it was, and this copy writes a new \"" +
+               path + "\"\n";
+    };
+    for (const bool reopen : {false, true})
+    {
+        const std::string context = reopen ? "reopened" : "kept";
+        std::filesystem::remove_all(user);
+        std::filesystem::remove_all(folder.Join("elsewhere"));
+        std::filesystem::create_directories(user);
+        ASSERT_TRUE(WriteFileBytes(firstOutside, notes));
+        ASSERT_TRUE(WriteFileBytes(secondOutside, letter));
+        std::filesystem::create_hard_link(firstOutside, page);
+        std::filesystem::create_hard_link(secondOutside, second);
+        {
+            ::testing::internal::CaptureStderr();
+            MessageManager first("T", true, reopen, user, "");
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), replaced(page)) << context;
+            first.Message("one");
+            {
+                // A second copy started beside the first: the first page is
+                // held, the one beside it is a link too.
+                ::testing::internal::CaptureStderr();
+                MessageManager copy("T", true, reopen, user, "");
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                          "T: The log \"" + page + "\" is in use by another running copy; this copy writes \"" +
+                              second + "\"\n" + replaced(second))
+                    << context;
+                copy.Message("two");
+                first.Message("three");
+            }
+            first.Message("four");
+        }
+        EXPECT_EQ(ReadFileText(firstOutside), notes) << context;
+        EXPECT_EQ(ReadFileText(secondOutside), letter) << context;
+        EXPECT_EQ(std::filesystem::hard_link_count(firstOutside), 1u) << context;
+        EXPECT_EQ(std::filesystem::hard_link_count(page), 1u) << context;
+        EXPECT_EQ(Body(page, "T"), "one<BR>three<BR>four<BR>") << context;
+        EXPECT_EQ(Body(second, "T"), "two<BR>") << context;
+
+        // A page reopened for each entry finds at its name what stands there
+        // then, and writes it only when it is the page claimed or no other
+        // name shares it.
+        if (reopen)
+        {
+            std::filesystem::remove(second);
+            ::testing::internal::CaptureStderr();
+            {
+                MessageManager log("T", true, true, user, "");
+                log.Message("before");
+                std::filesystem::remove(page);
+                std::filesystem::create_hard_link(firstOutside, page);
+                log.Message("after");
+            }
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                      "T: Failed to open the log \"" + page + "\" (another file's name stands in its place)\n");
+            EXPECT_EQ(ReadFileText(firstOutside), notes);
+        }
+    }
 }
 
 TEST_F(MessageManagerPageTest, AReadOnlyFolderIsSaidOnceOnStandardError)

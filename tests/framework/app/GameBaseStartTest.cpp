@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -128,6 +130,52 @@ TEST(GameBaseStartTest, PlayerFilesGoToTheDataHome)
     EXPECT_TRUE(Contains(*ini, "d_show_statistics"));
 }
 
+// Whatever stands at the log's name, a file of the player's elsewhere keeps
+// its bytes through a start and an exit, and the run keeps a whole log on a
+// page of its own, which standard error names.
+TEST(GameBaseStartTest, WhatStandsAtTheLogsNameIsNeitherWrittenNorLeftWithoutALog)
+{
+    const struct
+    {
+        const char* what;
+        void (*plant)(const std::string& outside, const std::string& page);
+        const char* pageName;
+        const char* told;
+    } cases[] = {
+        {"a hard link",
+         [](const std::string& outside, const std::string& page) { std::filesystem::create_hard_link(outside, page); },
+         "Corvellan.html", "\" shared its file with another name"},
+        {"a symbolic link",
+         [](const std::string& outside, const std::string& page) { std::filesystem::create_symlink(outside, page); },
+         "Corvellan.2.html", "\" (a link stands in its place); this copy writes \""},
+        {"a named pipe", [](const std::string&, const std::string& page) { ::mkfifo(page.c_str(), 0600); },
+         "Corvellan.2.html", "\" (not a regular file); this copy writes \""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestGameFolders folders;
+        const std::string outside = folders.program.Join("notes.txt");
+        const std::string notes(480, 'n');
+        ASSERT_TRUE(corvellan::test::WriteFileBytes(outside, notes));
+        std::filesystem::create_directories(folders.UserFolder());
+        c.plant(outside, folders.UserFolder() + "/Corvellan.html");
+        testing::internal::CaptureStderr();
+        {
+            TestGameJournal journal;
+            TestGame game(journal, {});
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string page = folders.UserFolder() + "/" + c.pageName;
+        EXPECT_EQ(corvellan::test::ReadFileText(outside), notes);
+        EXPECT_TRUE(Contains(said, c.told)) << said;
+        EXPECT_TRUE(Contains(said, "\"" + page + "\"\n")) << said;
+        const std::optional<std::string> log = corvellan::test::ReadFileText(page);
+        ASSERT_TRUE(log.has_value());
+        EXPECT_TRUE(Contains(*log, "Corvellan Log end: ")) << *log;
+    }
+}
+
 // A save killed before its commit leaves "<file>.tmp" beside its file; a
 // profile's file name is never written again, so nothing else clears it.
 TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingElse)
@@ -167,17 +215,22 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
 
     {
         TestGameJournal journal;
+        testing::internal::CaptureStderr();
         TestGame game(journal, {});
+        const std::string said = testing::internal::GetCapturedStderr();
         const std::string log = folders.LogText();
         for (const std::string& path : stale)
         {
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
             EXPECT_TRUE(Contains(log, "Removed \"" + path + "\"")) << path;
+            EXPECT_TRUE(Contains(said, "Corvellan: Removed \"" + path + "\", left by a save that never finished\n"))
+                << path << " in " << said;
         }
         for (const std::string& path : kept)
         {
             EXPECT_EQ(corvellan::test::ReadFileText(path), "keep " + path) << path;
             EXPECT_FALSE(Contains(log, path + "\"")) << path;
+            EXPECT_FALSE(Contains(said, path + "\"")) << path;
         }
         EXPECT_EQ(corvellan::test::ReadFileText(profiles + "/Cleo.prf.tmp/inner"), "inside");
         EXPECT_TRUE(std::filesystem::is_symlink(profiles + "/Dan.prf.tmp"));
