@@ -138,15 +138,25 @@ public:
     bool ready = false;
 };
 
+// The stage of the benchmark's arguments (picture width and height, columns
+// and rows), or null with the run skipped.
+std::unique_ptr<LoadingStage> StageOf(benchmark::State& state)
+{
+    auto stage = std::make_unique<LoadingStage>(
+        static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
+        static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)));
+    if (stage->ready)
+        return stage;
+    state.SkipWithError("no drawing device, menu or puzzle");
+    return nullptr;
+}
+
 void LevelLoading(benchmark::State& state)
 {
-    LoadingStage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
-                       static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)));
-    if (!stage.ready)
-    {
-        state.SkipWithError("no drawing device, menu or puzzle");
+    const std::unique_ptr<LoadingStage> made = StageOf(state);
+    if (!made)
         return;
-    }
+    LoadingStage& stage = *made;
     std::vector<double> pacingFrames;
     PairedRounds::Run(
         state, [&] { return stage.ThroughScreen(); }, [&] { return stage.Directly(); },
@@ -160,13 +170,10 @@ void LevelLoading(benchmark::State& state)
 // printed whole, the load after them untimed.
 void LoadingTextPacing(benchmark::State& state)
 {
-    LoadingStage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
-                       static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)));
-    if (!stage.ready)
-    {
-        state.SkipWithError("no drawing device, menu or puzzle");
+    const std::unique_ptr<LoadingStage> made = StageOf(state);
+    if (!made)
         return;
-    }
+    LoadingStage& stage = *made;
     std::int64_t frames = 0;
     for (auto _ : state)
     {
