@@ -3,7 +3,12 @@
 // its own (the framework's loop, the fake clock stepping 1/60 s a frame),
 // from a first start to the main menu, or on through START and the
 // introduction to the stage map, or on through the map and the tutorial to
-// level 1-1, played ten seconds so that its carriages are on the track.
+// level 1-1, played ten seconds so that its carriages are on the track, or
+// to the main menu or the map after level 1-1 was played and left by the
+// in-game menu: what the level leaves behind must be gone from a screen
+// that no longer shows it, but for the level's resources, which the game
+// keeps loaded until the level after the next is prepared (the floor holds
+// them as textures that exist but are not drawn).
 // There, before every round, the next frame is taken down as GL saw it
 // (every draw with its texture, blend, depth, alpha and cull states and its
 // corners in clip space) with the live GL textures.
@@ -328,7 +333,9 @@ void ProgramFrames(benchmark::State& state)
     } cases[] = {{"MainMenu/smoke", GameScreen::MainMenu, 2, PairedRounds::SmokeRounds},
                  {"MainMenu", GameScreen::MainMenu, 20, PairedRounds::FullRounds},
                  {"StageMap", GameScreen::StageMap, 20, PairedRounds::FullRounds},
-                 {"Level1_1", GameScreen::Level, 20, PairedRounds::FullRounds}};
+                 {"Level1_1", GameScreen::Level, 20, PairedRounds::FullRounds},
+                 {"MainMenuAfterLevel1_1", GameScreen::MainMenuAfterLevel, 20, PairedRounds::FullRounds},
+                 {"StageMapAfterLevel1_1", GameScreen::StageMapAfterLevel, 20, PairedRounds::FullRounds}};
     for (const auto& entry : cases)
         benchmark::RegisterBenchmark((std::string("RealProgram/CpuPerFrame_vs_BareReplay/") + entry.name).c_str(),
                                      ProgramFrames)

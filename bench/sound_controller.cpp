@@ -1,10 +1,9 @@
-// The sound controller's frame: every music fade moves on and both volumes
-// are applied again to every sound (each through the mixer's lock), followed
-// by the sound manager's own frame; against the sound manager's frame with
-// the one fade moved on and applied to its track, over the same sounds (the
-// volumes that change). The gap is what re-applying the unchanged volumes
-// every frame costs. The game's set: 3 tracks (one fading in), 30 effects
-// and 14 plain sounds standing for the GUI sounds.
+// The sound controller's frame: every music fade moves on, and a volume is
+// applied only where it changed (the fading track's level) or a sound came
+// since, followed by the sound manager's own frame; against the sound
+// manager's frame with the one fade moved on and applied to its track, over
+// the same sounds. The game's set: 3 tracks (one fading in), 30 effects and
+// 14 plain sounds standing for the GUI sounds.
 #include "bench/support/PairedRounds.h"
 #include "bench/support/StartDevice.h"
 #include "content/formats/WavWriter.h"
@@ -127,8 +126,6 @@ void ControllerFrames(benchmark::State& state)
             return frames;
         });
     state.counters["sounds"] = static_cast<double>(manager.GetSoundCount());
-    state.SetLabel("reference: the floor applies only the volume that changes (the fading track's); the "
-                   "controller applies both volumes again to every sound each frame");
 }
 
 } // namespace

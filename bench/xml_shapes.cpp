@@ -16,6 +16,7 @@
 #include "bench/support/PeakHeap.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "platform/win32/FreeMemory.h"
 #include "tests/support/common/TempFolder.h"
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
@@ -217,7 +218,14 @@ void ParseAgainstScanOnce(benchmark::State& state, Shape shape)
         return count;
     };
     const auto floor = [&] { return ScanOnce(path); };
-    PairedRounds::Run(state, project, floor);
+    // Each turn starts from returned memory, as a read in a loading step
+    // does (the step before gave its free memory back). Left to itself, the
+    // heap handed a round's freed tree back or kept it resident depending on
+    // whether some small block of the round happened to lie above it: the
+    // ratio then jumped from size to size (2.1 / 4.9 / 1.4) with where that
+    // block fell, not with the reader's work.
+    PairedRounds::Run(
+        state, project, floor, [] { win32::ReturnFreeMemory(); }, [] { win32::ReturnFreeMemory(); });
     const auto bytes = static_cast<double>(document.size());
     state.counters["bytes"] = bytes;
     state.counters["project_heap_per_byte"] = static_cast<double>(PeakHeapOf(project)) / bytes;

@@ -102,6 +102,7 @@ void SoundController::ApplySoundVolume()
 void SoundController::SetMusicVolume(float volume)
 {
     musicVolume = ClampVolume(volume);
+    appliedMusicVolume = musicVolume;
     if (!soundManager)
         return;
     for (const std::unique_ptr<MusicEntry>& entry : music)
@@ -114,8 +115,10 @@ void SoundController::SetMusicVolume(float volume)
 void SoundController::SetSoundVolume(float volume)
 {
     soundVolume = ClampVolume(volume);
+    appliedSoundVolume = soundVolume;
     if (!soundManager)
         return;
+    soundsMadeWhenApplied = soundManager->GetCreatedCount();
     const std::uint32_t count = soundManager->GetSoundCount();
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -356,10 +359,18 @@ void SoundController::Update()
 {
     if (!soundManager)
         return;
+    // A track without a fade already plays at its level.
     for (const std::unique_ptr<MusicEntry>& entry : music)
-        UpdateFade(*entry);
-    SetSoundVolume(soundVolume);
-    SetMusicVolume(musicVolume);
+    {
+        if (entry->fadeState != NoFade)
+            UpdateFade(*entry);
+    }
+    // A value that is not a number differs from every value, so it is
+    // clamped to silence here too.
+    if (soundVolume != appliedSoundVolume || soundManager->GetCreatedCount() != soundsMadeWhenApplied)
+        SetSoundVolume(soundVolume);
+    if (musicVolume != appliedMusicVolume)
+        SetMusicVolume(musicVolume);
 }
 
 const SoundController::MusicEntry* SoundController::GetChannelEntry(std::uint32_t channel) const

@@ -99,8 +99,10 @@ public:
     void PauseAllMusic(bool pause, bool fade, float rate);
 
     void UpdateFade(MusicEntry& entry);
-    // Once per frame: every fade moves on, then both volumes are applied
-    // again, so a value typed into the console takes effect.
+    // Once per frame: every fade moves on, and a volume typed into the
+    // console since the last frame, or a sound made since (a screen's, a
+    // level's), gets the volumes. The volumes that did not change are not
+    // applied again: each application takes the mixer's lock once a sound.
     void Update();
 
     const std::vector<std::unique_ptr<SoundEntry>>& GetSoundEntries() const { return sounds; }
@@ -121,6 +123,11 @@ private:
     std::vector<std::unique_ptr<MusicEntry>> music;
     float musicVolume = 0.0f;
     float soundVolume = 0.0f;
+    // What the sounds were last given, and how many sounds the manager had
+    // made by then: the console writes the volumes above directly.
+    float appliedMusicVolume = 0.0f;
+    float appliedSoundVolume = 0.0f;
+    std::uint64_t soundsMadeWhenApplied = 0;
     std::map<std::uint32_t, MusicEntry*> channels;
 };
 

@@ -2,6 +2,10 @@
 
 #include "bench/support/ResidentParts.h"
 #include "bench/support/StartDevice.h"
+#include "game/menus/GUIContinueGameLogicWindow.h"
+#include "game/menus/GUIGameLogicMenuExitWindow.h"
+#include "game/menus/GUIGameLogicMenuWindow.h"
+#include "game/menus/GUIMainMenuWindow.h"
 #include "platform/d3d7/testing/frames/BareProgram.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/common/ScopedEnvironment.h"
@@ -29,6 +33,49 @@ double CpuMicroseconds(clockid_t clock)
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Level 1-1 played a while at 1/60 s a frame, then left through the in-game
+// menu's way to the main menu and its question; `act` runs on the main menu
+// or, after its START and the question's continue, on the map.
+void LeaveLevelFor(test::GameRun& run, test::PlayerSteps& player, GameScreen screen, const std::function<void()>& act)
+{
+    player.WaitForLevel(u"", [&run] {
+        for (int i = 0; i < LevelPlayedBeforeLeaving; ++i)
+            run.Frame(GameFrameMilliseconds);
+        run.Key("Escape");
+    });
+    run.Then(
+           "in-game menu open", [&] { return test::ExposedGame::IsSettled(run.Game().gameLogicMenuWindow); },
+           [&] { player.Press(run.Game().gameLogicMenuWindow, &Mirabel::GUIGameLogicMenuWindow::exitControl); })
+        .Then(
+            "question to leave the level open",
+            [&] { return test::ExposedGame::IsSettled(run.Game().gameLogicMenuExitWindow); },
+            [&] { player.Press(run.Game().gameLogicMenuExitWindow, &Mirabel::GUIGameLogicMenuExitWindow::okControl); });
+    if (screen == GameScreen::MainMenuAfterLevel)
+    {
+        run.Then(
+            "main menu open after the level", [&] { return test::ExposedGame::IsSettled(run.Game().mainMenuWindow); },
+            act);
+        return;
+    }
+    run.Then(
+           "main menu open for START after the level",
+           [&] { return test::ExposedGame::IsSettled(run.Game().mainMenuWindow); },
+           [&] { player.PressMainMenu(Mirabel::GUIMainMenuWindow::Start); })
+        .Then(
+            "continue question or map open",
+            [&] {
+                return test::ExposedGame::IsSettled(run.Game().continueGameLogicWindow) ||
+                       test::ExposedGame::IsSettled(run.Game().startGameLogicWindow);
+            },
+            [&] {
+                if (test::ExposedGame::IsSettled(run.Game().continueGameLogicWindow))
+                    player.Press(run.Game().continueGameLogicWindow,
+                                 &Mirabel::GUIContinueGameLogicWindow::continueControl);
+            });
+    run.Then(
+        "map open after the level", [&] { return player.MapWaits(); }, act);
 }
 
 } // namespace
@@ -86,7 +133,10 @@ bool PlayToScreen(const ChildProcess::Line& line, const std::string& installPath
             {
                 player.StartFromMainMenu();
                 player.PassTutorial();
-                player.WaitForLevel(u"", act);
+                if (screen == GameScreen::Level)
+                    player.WaitForLevel(u"", act);
+                else
+                    LeaveLevelFor(run, player, screen, act);
             }
         }
         run.Play();

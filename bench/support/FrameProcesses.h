@@ -31,8 +31,16 @@ enum class GameScreen
 {
     MainMenu,
     StageMap,
-    Level
+    Level,
+    // Reached again after level 1-1 was left by the in-game menu's way to
+    // the main menu (and, for the map, the main menu's START and the
+    // question's continue), as a player comes back to them.
+    MainMenuAfterLevel,
+    StageMapAfterLevel
 };
+
+// The frames level 1-1 is played before it is left for the screens after it.
+constexpr int LevelPlayedBeforeLeaving = 360;
 
 // Serves "frames N" (the process CPU of N frames and that of the thread that
 // draws them, in µs) and "memory" (ResidentParts' line); `other`
@@ -43,7 +51,8 @@ void ServeFrames(const ChildProcess::Line& line, const std::function<void()>& fr
 // The real game run whole in this process (the framework's loop, the fake
 // clock) on the data set installed in `installPath`, from a first start with
 // a fresh home to `screen`: the main menu, the stage map waiting for its
-// start, or level 1-1 after the tutorial. There `atScreen` acts; it serves
+// start, level 1-1 after the tutorial, or the main menu or the map after
+// that level was played a while and left. There `atScreen` acts; it serves
 // its rounds and ends the game (win32::testing::PushQuit). False, said on
 // the line, when no device opened or the screen was never reached.
 bool PlayToScreen(const ChildProcess::Line& line, const std::string& installPath, GameScreen screen,

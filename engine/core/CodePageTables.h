@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     char16_t UnitOf(unsigned char byte) const { return units[byte]; }
     // The byte of a unit (wctomb_s), or -1 when the code page has none.
     int ByteOf(char16_t unit) const { return blocks[blockOfHighByte[unit >> 8]][unit & 0xFFu]; }
+    // Writes the bytes of `count` units to `bytes` (room for `count`), up to
+    // the first NUL unit, leaving out units without a byte; answers how many
+    // it wrote.
+    std::size_t Narrow(const char16_t* units, std::size_t count, char* bytes) const;
     // True when every unit below 0x80 is the byte of the same value (as in
     // every code page the runtime knows), so ASCII text converts as it is.
     bool IsAsciiKept() const { return asciiKept; }

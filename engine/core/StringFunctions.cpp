@@ -341,18 +341,8 @@ void WideToNarrowInto(const std::u16string& text, std::string& out)
 {
     const CodePageTables& tables = CodePageTables::Current();
     out.resize(text.size());
-    char* bytes = out.data();
-    std::size_t length = 0;
-    for (const char16_t unit : text)
-    {
-        if (unit == 0)
-            break;
-        // A unit without a byte in the code page is left out.
-        const int byte = tables.ByteOf(unit);
-        bytes[length] = static_cast<char>(byte);
-        length += byte >= 0 ? 1 : 0;
-    }
-    out.resize(length);
+    // A unit without a byte in the code page is left out.
+    out.resize(tables.Narrow(text.data(), text.size(), out.data()));
 }
 
 std::string WideToNarrow(const std::u16string& text)

@@ -41,6 +41,7 @@ Sound* SoundManager::CreateSound(const std::string& name)
         slots.resize(index + 1);
     usedIndices.push_back(index);
     slots[index] = std::move(sound);
+    ++createdCount;
     return slots[index].get();
 }
 

@@ -41,6 +41,10 @@ public:
     std::uint32_t GetSoundCount() const { return static_cast<std::uint32_t>(usedIndices.size()); }
     // The i-th live sound in creation order; null past the end.
     Sound* GetSound(std::uint32_t i) const;
+    // How many sounds this manager has created over its life: a holder of a
+    // setting for every sound sees from it that a sound came since it last
+    // applied the setting.
+    std::uint64_t GetCreatedCount() const { return createdCount; }
     // Drops the queued requests without running them.
     void ClearCommands();
     // Deletes every sound and the buffer manager, and takes the buffer
@@ -58,6 +62,7 @@ private:
     SoundSystem* system;
     std::unique_ptr<SoundBufferManager> bufferManager;
     std::uint32_t nextIndex = 0;
+    std::uint64_t createdCount = 0;
     // Used as a stack: the index freed last is reused first.
     std::vector<std::uint32_t> freeIndices;
     std::vector<std::uint32_t> usedIndices;

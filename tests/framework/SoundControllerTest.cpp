@@ -504,6 +504,55 @@ TEST_F(SoundControllerTest, SoundVolumeReachesEverySoundButMusic)
     engine->soundManager->ReleaseSound(gui);
 }
 
+// The frame applies a volume only when it changed or a sound came since: a
+// console change still reaches every sound, a sound made or started later
+// plays at the volumes of that moment, and a frame with nothing new writes
+// no volume (a value put on a sound behind the controller's back stays).
+TEST_F(SoundControllerTest, VolumeChangesAndLaterSoundsReachEverySoundAtTheNextFrame)
+{
+    SoundController& sounds = Begin(0.5f, 0.5f);
+    Sound* gui = engine->soundManager->CreateSound(shotFile);
+    controller->AddMusic(trackA, fileA, true);
+    sounds.AddSound(shotId, shotFile, false, 2);
+    sounds.PlayMusic(0, trackA, false, 0.0f);
+    Step(2);
+    ASSERT_FLOAT_EQ(gui->GetVolume(), 0.5f);
+
+    Effect(0).sound->SetVolume(0.125f);
+    Step(3);
+    EXPECT_FLOAT_EQ(Effect(0).sound->GetVolume(), 0.125f) << "a frame with no change wrote the volume again";
+
+    ASSERT_EQ(engine->config->Execute("g_sound_volume 0.25"), OrvaneEngine::Config::ExecuteDone);
+    ASSERT_EQ(engine->config->Execute("g_music_volume 0.75"), OrvaneEngine::Config::ExecuteDone);
+    Step();
+    for (Sound* sound : {gui, Effect(0).sound, Effect(1).sound})
+        EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Track(trackA).sound->GetVolume(), 0.75f);
+
+    // Made after the change: a GUI sound by the sound manager, an effect and
+    // a track by the controller, the track started after a frame.
+    Sound* laterGui = engine->soundManager->CreateSound(shotFile);
+    sounds.AddSound(shotId + 1, shotFile, false, 1);
+    controller->AddMusic(trackB, fileB, true);
+    Step();
+    sounds.PlayMusic(1, trackB, false, 0.0f);
+    sounds.PlaySound(shotId + 1);
+    Step();
+    EXPECT_FLOAT_EQ(laterGui->GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Effect(2).sound->GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(Track(trackB).sound->GetVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(Track(trackA).sound->GetVolume(), 0.75f);
+
+    // Another change reaches the later sounds as well.
+    ASSERT_EQ(engine->config->Execute("g_sound_volume 0.6"), OrvaneEngine::Config::ExecuteDone);
+    Step();
+    for (Sound* sound : {gui, laterGui, Effect(0).sound, Effect(1).sound, Effect(2).sound})
+        EXPECT_FLOAT_EQ(sound->GetVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(Track(trackB).sound->GetVolume(), 0.75f);
+    engine->soundManager->ReleaseSound(laterGui);
+    engine->soundManager->ReleaseSound(gui);
+}
+
 TEST_F(SoundControllerTest, VolumesStartFromTheIniOrTheGamesDefaults)
 {
     const struct

@@ -505,6 +505,48 @@ TEST_F(StringFunctionsTest, ConversionsAgreeWithTheRuntimeForEveryUnitInEveryLoc
     }
 }
 
+// Texts are narrowed several units at a time: a NUL, a unit without a byte
+// or a unit outside ASCII at every place of a step, at every length around
+// a step's, must narrow as the runtime narrows unit by unit to the first NUL.
+TEST_F(StringFunctionsTest, NarrowingAgreesWithTheRuntimeWhereverTheUnusualUnitFalls)
+{
+    const auto runtime = [](const std::u16string& text) {
+        std::string narrow;
+        for (const char16_t unit : text)
+        {
+            if (unit == 0)
+                break;
+            char out[8];
+            int count = 0;
+            if (win32::wctomb_s(&count, out, sizeof(out), unit) == 0)
+                narrow.append(out, static_cast<std::size_t>(count));
+        }
+        return narrow;
+    };
+    const char16_t unusual[] = {0, 0x0410, 0x20AC, 0xE9, 0x7F, 0xFFFF};
+    for (const char* locale : {"english", "russian"})
+    {
+        ASSERT_NE(win32::setlocale_ctype(locale), nullptr);
+        for (std::size_t length = 1; length <= 27; ++length)
+            for (std::size_t place = 0; place < length; ++place)
+                for (const char16_t unit : unusual)
+                {
+                    std::u16string text;
+                    for (std::size_t i = 0; i < length; ++i)
+                        text.push_back(static_cast<char16_t>(u'a' + i % 26));
+                    text[place] = unit;
+                    // A second one further on: the step after the first goes on
+                    // from where it left off.
+                    if (place + 9 < length)
+                        text[place + 9] = 0x0411;
+                    std::string narrow = "stale";
+                    WideToNarrowInto(text, narrow);
+                    ASSERT_EQ(narrow, runtime(text))
+                        << locale << " length " << length << " place " << place << " unit " << static_cast<int>(unit);
+                }
+    }
+}
+
 struct Counted
 {
     explicit Counted(std::vector<int>& log, int id) : log(log), id(id) {}
