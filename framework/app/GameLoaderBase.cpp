@@ -25,6 +25,12 @@ void GameLoaderBase::Run()
         DestroyGame();
         ShowFailure(error.GetText().c_str());
     }
+    catch (const OrvaneEngine::DamagedDataError& error)
+    {
+        // The reader has logged it; the player is told which file and what to do.
+        DestroyGame();
+        ShowFailure(("The game's data is damaged: " + error.GetText() + ". Reinstall the game.").c_str());
+    }
     catch (const OrvaneEngine::Error& error)
     {
         // The box only says that something went wrong; the text names the file.
