@@ -81,6 +81,16 @@ struct Scan
 // would make the list as long as the tag.
 constexpr std::size_t LongQuote = 64;
 
+// The codes that a well-formed document can meet as well: a bare number
+// would leave its author looking for a fault in the markup.
+std::string CodeExplanation(std::uint32_t code)
+{
+    if (code == CodeTooMany)
+        return ": the document has too many elements and attributes (the most is " +
+               OrvaneEngine::UIntToString(XMLParser::MostNodes, 0) + ")";
+    return "";
+}
+
 [[noreturn]] void Fail(Scan& scan, std::uint32_t code)
 {
     delete scan.root;
@@ -88,7 +98,7 @@ constexpr std::size_t LongQuote = 64;
     const auto end = scan.text.begin() + static_cast<std::ptrdiff_t>(std::min(scan.at + 1, scan.text.size()));
     const auto line = static_cast<std::uint32_t>(1 + std::count(scan.text.begin(), end, u'\n'));
     throw OrvaneEngine::FileError("XML format error at line " + OrvaneEngine::UIntToString(line, 0) + ": code " +
-                                  OrvaneEngine::UIntToString(code, 0));
+                                  OrvaneEngine::UIntToString(code, 0) + CodeExplanation(code));
 }
 
 [[noreturn]] void FailAtEnd(Scan& scan, std::uint32_t code)

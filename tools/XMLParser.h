@@ -22,7 +22,7 @@ public:
     // Elements nested deeper than this are a syntax error (code 16).
     static constexpr std::uint32_t DeepestNesting = 256;
     // Elements and attributes of one document past this many are a syntax
-    // error (code 17). A resource list holds hundreds. Each costs the tree
+    // error (code 17, its text saying so and naming this bound). A resource list holds hundreds. Each costs the tree
     // about 200 bytes of heap, some 50 times the 4 bytes of "<a/>": a hostile
     // file of millions of them is refused before its tree passes about
     // 100 MiB, beside the 4 bytes a byte the decoded text holds meanwhile.

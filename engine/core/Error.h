@@ -39,6 +39,17 @@ private:
     std::string reason;
 };
 
+// A file of the program's own data that is there but damaged past what the
+// program can read around: an entry of a data pack that lies outside the
+// pack. The callers that make up for a bad file take it as the FileError it
+// is; one that reaches the top ends the program with the player told which
+// file is damaged and what to do, as a fatal error does.
+class DamagedDataError : public FileError
+{
+public:
+    explicit DamagedDataError(const std::string& text) : FileError(text) {}
+};
+
 // Thrown by MessageManager::Fatal only; ends the program in the top-level handler.
 class FatalError : public Error
 {

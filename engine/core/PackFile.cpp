@@ -107,7 +107,14 @@ const PackFile::Entry* PackFile::FindLowerCase(const std::string& lowerCaseName)
     const Entry& entry = found->second;
     const std::uint64_t packSize = file ? file->GetSize() : 0;
     if (entry.offset > packSize || entry.size > packSize - entry.offset)
-        throw FileError("Failed to read " + UIntToString(entry.size, 0) + " bytes from \"" + path + "\" file");
+    {
+        // The directory read whole, but this entry lies outside the pack:
+        // its table is damaged, and no other place holds the file.
+        const std::string text = "Failed to read " + UIntToString(entry.size, 0) + " bytes from \"" + path + "\" file";
+        if (log)
+            log->Error(text);
+        throw DamagedDataError(text);
+    }
     return &entry;
 }
 

@@ -28,17 +28,18 @@ public:
 
     bool Contains(const std::string& name) const;
     // The entry's size; false (size untouched) when the name is not held.
-    // Throws FileError when the entry's record reaches past the end of the
-    // pack, before anyone allocates room for it.
+    // Throws DamagedDataError (a FileError), logged as an error, when the
+    // entry's record reaches past the end of the pack, before anyone
+    // allocates room for it.
     bool GetFileSize(const std::string& name, std::uint32_t& size) const;
     // Reads the entry into a buffer of GetFileSize bytes; false when the
-    // name is not held. Throws FileError when the entry reaches past the end
-    // of the pack. Safe to call from several threads.
+    // name is not held. Throws DamagedDataError when the entry reaches past
+    // the end of the pack. Safe to call from several threads.
     bool ReadFile(const std::string& name, void* buffer);
     // The bytes of the entry of a name already lower-cased: a view of a pack
     // held in memory (which the view keeps alive), else read with one copy;
-    // null (size untouched) when the name is not held. Throws FileError when
-    // the entry reaches past the end of the pack.
+    // null (size untouched) when the name is not held. Throws
+    // DamagedDataError when the entry reaches past the end of the pack.
     std::shared_ptr<const std::uint8_t[]> ReadEntry(const std::string& lowerCaseName, std::uint32_t& size);
     // Appends every entry under folder (subfolders included) whose rest of
     // the name contains the mask without its first '*'.

@@ -4,6 +4,7 @@
 #include "framework/app/GameBase.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/ProgramSignals.h"
 
 #include <cstdio>
 
@@ -14,6 +15,9 @@ GameLoaderBase::~GameLoaderBase() = default;
 
 void GameLoaderBase::Run()
 {
+    // For the whole run: a closed terminal ends the game through its own exit,
+    // and a gone reader of the error stream does not end it at all.
+    const win32::ProgramSignals signals;
     try
     {
         CreateGame();
@@ -24,6 +28,12 @@ void GameLoaderBase::Run()
     {
         DestroyGame();
         ShowFailure(error.GetText().c_str());
+    }
+    catch (const OrvaneEngine::DamagedDataError& error)
+    {
+        // The reader has logged it; the player is told which file and what to do.
+        DestroyGame();
+        ShowFailure(("The game's data is damaged: " + error.GetText() + ". Reinstall the game.").c_str());
     }
     catch (const OrvaneEngine::Error& error)
     {

@@ -4,6 +4,7 @@
 #include "platform/win32/KeyCodes.h"
 #include "platform/win32/Locale.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/ProgramSignals.h"
 #include "platform/win32/RawInput.h"
 #include "platform/win32/Utf8.h"
 #include "platform/win32/WindowTable.h"
@@ -249,14 +250,26 @@ void TranslateWheel(const SDL_MouseWheelEvent& event)
     TellListeners([&](RawInputListener& l) { l.OnRawWheel(value, event.timestamp); });
 }
 
+// Answers whether there was a window to ask.
+bool AskTopWindowsToClose()
+{
+    bool asked = false;
+    for (const detail::NativeWindow* record : detail::GetWindowRecords())
+    {
+        if (record->parent != 0)
+            continue;
+        PostMessageA(record->handle, WM_CLOSE, 0, 0);
+        asked = true;
+    }
+    return asked;
+}
+
 void Translate(const SDL_Event& event)
 {
     switch (event.type)
     {
     case SDL_QUIT:
-        for (const detail::NativeWindow* record : detail::GetWindowRecords())
-            if (record->parent == 0)
-                PostMessageA(record->handle, WM_CLOSE, 0, 0);
+        AskTopWindowsToClose();
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);
@@ -308,6 +321,11 @@ void PumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         Translate(event);
+    // A request to end from outside (the terminal closed) ends the game as
+    // the library's own quit event does; it waits while no window is there
+    // to ask.
+    if (detail::IsEndRequested() && AskTopWindowsToClose())
+        detail::ClearEndRequest();
     pumping = false;
 }
 

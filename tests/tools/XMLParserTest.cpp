@@ -185,7 +185,8 @@ TEST_F(XMLParserTest, ElementsAndAttributesStopAtTheirLimit)
     } cases[] = {
         {lines(most, "<a/>"), true, ""},
         {lines(most - 1, "<a b=\"1\" c='2'/>"), false,
-         "XML format error at line " + std::to_string(most - 2) + ": code 17"},
+         "XML format error at line " + std::to_string(most - 2) +
+             ": code 17: the document has too many elements and attributes (the most is 524288)"},
     };
     for (const auto& c : cases)
     {

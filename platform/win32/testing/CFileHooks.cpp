@@ -26,8 +26,18 @@ struct Fault
     std::string pathPart;
 };
 
+// One armed action per kind of call.
+struct Action
+{
+    bool armed = false;
+    std::uint32_t remaining = 0;
+    std::string pathPart;
+    std::function<void()> run;
+};
+
 std::mutex state;
 std::array<Fault, CallKinds> faults;
+std::array<Action, CallKinds> actions;
 std::atomic<bool> anyArmed{false};
 std::unordered_map<std::FILE*, std::string> openStreams;
 std::atomic<std::uint32_t> openCount{0};
@@ -89,24 +99,42 @@ void entries::FileClosed(std::FILE* file)
     openStreams.erase(file);
 }
 
+// Whether the call counts for an armed entry with that path part, and is the
+// one it waits for (disarming it then).
+template <typename Armed>
+bool CountCall(Armed& armed, std::FILE* file, const std::string& renamedPath)
+{
+    if (!armed.armed)
+        return false;
+    if (!armed.pathPart.empty())
+    {
+        const std::string path = file ? PathOf(file) : renamedPath;
+        if (path.find(armed.pathPart) == std::string::npos)
+            return false;
+    }
+    if (--armed.remaining > 0)
+        return false;
+    armed.armed = false;
+    return true;
+}
+
 std::optional<detail::FileFault> entries::TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath)
 {
     if (!anyArmed)
         return std::nullopt;
-    std::lock_guard lock(state);
-    Fault& fault = faults[static_cast<std::size_t>(call)];
-    if (!fault.armed)
-        return std::nullopt;
-    if (!fault.pathPart.empty())
+    std::function<void()> action;
+    std::optional<detail::FileFault> result;
     {
-        const std::string path = file ? PathOf(file) : renamedPath;
-        if (path.find(fault.pathPart) == std::string::npos)
-            return std::nullopt;
+        std::lock_guard lock(state);
+        if (Action& armed = actions[static_cast<std::size_t>(call)]; CountCall(armed, file, renamedPath))
+            action = std::move(armed.run);
+        if (Fault& fault = faults[static_cast<std::size_t>(call)]; CountCall(fault, file, renamedPath))
+            result = detail::FileFault{fault.keep.value_or(0), fault.error};
     }
-    if (--fault.remaining > 0)
-        return std::nullopt;
-    fault.armed = false;
-    return detail::FileFault{fault.keep.value_or(0), fault.error};
+    // Outside the lock: the action may touch files itself.
+    if (action)
+        action();
+    return result;
 }
 
 void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart, int error)
@@ -117,6 +145,17 @@ void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart,
 void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart, int error)
 {
     Arm(call, nth, keep, pathPart, error);
+}
+
+void RunAtFileCall(FileCall call, std::uint32_t nth, std::function<void()> action, const std::string& pathPart)
+{
+    std::lock_guard lock(state);
+    Action& armed = actions[static_cast<std::size_t>(call)];
+    armed.armed = nth > 0;
+    armed.remaining = nth;
+    armed.pathPart = pathPart;
+    armed.run = std::move(action);
+    anyArmed = true;
 }
 
 std::uint32_t GetFileOpenCount()
@@ -147,6 +186,7 @@ void ResetFileHooks()
 {
     std::lock_guard lock(state);
     faults = {};
+    actions = {};
     anyArmed = false;
     openCount = 0;
     recordingPaths = false;

@@ -25,6 +25,12 @@ void FailFileCall(FileCall call, std::uint32_t nth, const std::string& pathPart 
 void ShortenFileCall(FileCall call, std::uint32_t nth, std::size_t keep, const std::string& pathPart = "",
                      int error = ENOSPC);
 
+// At the nth call of that kind from now on (counted as FailFileCall counts),
+// runs action on the calling thread just before the call, which then goes on
+// as it would: what happens to a save when something comes in the middle of
+// it (a signal).
+void RunAtFileCall(FileCall call, std::uint32_t nth, std::function<void()> action, const std::string& pathPart = "");
+
 // Streams opened successfully since the last reset.
 std::uint32_t GetFileOpenCount();
 // From now until the next reset, the system path of every file opened

@@ -222,15 +222,18 @@ TEST_F(PackFileTest, RecordsPastTheEndFailBeforeAnythingIsAllocated)
     PackFile pack(&log, path);
     std::uint32_t entrySize = 0;
     char buffer[16] = {};
+    // Each refused read is an error line of the log, and an error of damaged
+    // data, which ends the program when no caller makes up for it.
     for (const auto& [name, text] : {std::pair{"data\\a.bin", "4294967280"}, std::pair{"data\\b.bin", "3"}})
     {
         const std::string error = std::string("Failed to read ") + text + " bytes from \"" + path + "\" file";
+        log.ClearMessages();
         try
         {
             pack.GetFileSize(name, entrySize);
             ADD_FAILURE() << name;
         }
-        catch (const FileError& thrown)
+        catch (const DamagedDataError& thrown)
         {
             EXPECT_EQ(thrown.GetText(), error);
         }
@@ -239,10 +242,13 @@ TEST_F(PackFileTest, RecordsPastTheEndFailBeforeAnythingIsAllocated)
             pack.ReadFile(name, buffer);
             ADD_FAILURE() << name;
         }
-        catch (const FileError& thrown)
+        catch (const DamagedDataError& thrown)
         {
             EXPECT_EQ(thrown.GetText(), error);
         }
+        const std::string line = "\nError: " + error + "!\n\n";
+        EXPECT_EQ(Messages(log), (std::vector<std::string>{line, line})) << name;
+        EXPECT_EQ(log.GetMessage(0).level, 2u);
     }
 
     // Up to the last byte, and a size-0 entry right at the end, are fine.

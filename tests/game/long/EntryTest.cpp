@@ -1,6 +1,9 @@
 // Whole runs of the game through its entry point, in process: a normal end
-// closed by the player, the fatal ends of the start-up and of the load, and
-// the statistics request that follows every one of them.
+// closed by the player, the fatal ends of the start-up and of the load (a
+// damaged data pack among them), and the statistics request that follows
+// every one of them.
+#include "content/formats/PackWriter.h"
+#include "engine/core/LittleEndian.h"
 #include "game/WinMain.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/WindowTypes.h"
@@ -11,6 +14,7 @@
 #include "platform/win32/testing/ShellHooks.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/TempFolder.h"
 #include "tests/support/game/GameDataSet.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
@@ -24,7 +28,10 @@
 namespace
 {
 
+using corvellan::content::PackDamage;
+using corvellan::content::PackWriter;
 using corvellan::test::GameDataSet;
+using corvellan::test::TempFolder;
 using corvellan::test::TestGameFolders;
 namespace wt = win32::testing;
 
@@ -154,6 +161,66 @@ TEST_F(EntryTest, TheLoadRunsBehindTheLoadingScreenAndItsFatalErrorEndsTheRun)
     EXPECT_EQ(boxes[0].caption, "Fatal Error");
     EXPECT_TRUE(Contains(boxes[0].text, "data\\ui\\menus\\background\\background.ini")) << boxes[0].text;
     ExpectOneStatisticsRequest(1);
+}
+
+// The whole small data set in one pack whose header and directory read
+// well, but whose entries lie outside the pack: every record's offset past
+// the end, or the last name one byte longer than written, so that the
+// records are read one byte late. The first file read from it ends the run
+// with the fatal box naming the pack and the failed read, and the log has it
+// as an error line.
+TEST_F(EntryTest, ADamagedEntryTableOfTheDataPackEndsWithTheFatalBoxNamingThePack)
+{
+    TempFolder source("corvellan-source");
+    ASSERT_TRUE(GameDataSet::Write(source.Path()));
+    PackWriter writer;
+    writer.AddFolder(source.Path(), source.Join("data/pack0.pak"));
+    const std::string whole = writer.Build();
+
+    PackDamage pastTheEnd;
+    for (std::size_t index = 0; index < writer.GetCount(); ++index)
+        pastTheEnd.recordOffsets[index] = static_cast<std::uint32_t>(whole.size()) + 1;
+    // The names follow the 13-byte header and the 4-byte count, each after its length byte.
+    std::string shifted = whole;
+    std::size_t lastName = 17;
+    for (std::size_t index = 0; index + 1 < writer.GetCount(); ++index)
+        lastName += 1 + static_cast<unsigned char>(shifted[lastName]);
+    ++shifted[lastName];
+    ASSERT_EQ(OrvaneEngine::LoadLittle32(reinterpret_cast<const std::uint8_t*>(whole.data()) + 13), writer.GetCount());
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"every offset past the end", writer.Build(pastTheEnd)},
+        {"a name length that shifts the records", shifted},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            TestGameFolders folders(false);
+            ASSERT_TRUE(GameDataSet::WriteFile(folders.program.Path(), "data/pack0.pak", c.bytes));
+
+            EXPECT_EQ(RunGame(), 1);
+            const std::vector<wt::MessageBoxCall> boxes = wt::GetMessageBoxCalls();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "Fatal Error");
+            const std::string& text = boxes[0].text;
+            EXPECT_TRUE(Contains(text, "The game's data is damaged: Failed to read ")) << text;
+            EXPECT_TRUE(Contains(text, folders.program.Path() + "\\Data\\pack0.pak\" file. Reinstall the game."))
+                << text;
+            EXPECT_FALSE(Contains(text, "Unhandled exception!"));
+            ExpectOneStatisticsRequest(1);
+            const std::string log = folders.LogText();
+            const std::size_t errorLine = log.find("Error: Failed to read ");
+            ASSERT_NE(errorLine, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+            EXPECT_NE(log.find("pack0.pak", errorLine), std::string::npos);
+            EXPECT_TRUE(Contains(log, "Corvellan Log end: "));
+        }
+        wt::ResetShell();
+    }
 }
 
 } // namespace

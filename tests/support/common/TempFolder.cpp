@@ -8,10 +8,15 @@
 namespace corvellan::test
 {
 
-TempFolder::TempFolder(const std::string& prefix)
+TempFolder::TempFolder(const std::string& prefix) : TempFolder(prefix, "")
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+}
+
+TempFolder::TempFolder(const std::string& prefix, const std::string& base)
+{
+    const char* system = std::getenv("TMPDIR");
+    const std::string under = !base.empty() ? base : system && *system ? system : "/tmp";
+    std::string pattern = under + "/" + prefix + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data()))

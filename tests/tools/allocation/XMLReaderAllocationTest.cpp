@@ -106,7 +106,8 @@ TEST_F(XMLReaderAllocationTest, TinyPartsHoldABoundedHeapPerByte)
 TEST_F(XMLReaderAllocationTest, SixteenMebibytesOfTinyElementsAreRefusedWithinTheNodeBound)
 {
     const Read read = ReadDocument(Repeated("<a/>", 4u << 20));
-    EXPECT_EQ(read.error, "XML format error at line 1: code 17");
+    EXPECT_EQ(read.error, "XML format error at line 1: code 17: the document has too many elements and "
+                          "attributes (the most is 524288)");
     EXPECT_LE(read.peakHeapPerByte, 10.0);
 }
 
