@@ -12,10 +12,8 @@
 // totem full, the last marker current and all before it passed.
 #include "game/level/MiniGame.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
-#include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameLogicMenuExitWindow.h"
 #include "game/menus/GUIGameLogicMenuWindow.h"
-#include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
@@ -214,18 +212,10 @@ TEST(MapProgressRunTest, TotemsAndMarkersFollowAWholeGameToItsEnd)
                 "the ending on the map", [] { return true; }, [&] { look("the ending"); });
         }
     // The closing text and the high scores, then the map of the finished game.
-    run.Repeat(
-           "game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-           [&] {
-               if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
-                   player.Press(run.Game().gameCompleteWindow, &Mirabel::GUIGameCompleteWindow::continueControl);
-           })
-        .Then(
-            "high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-            [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
-        .Then(
-            "main menu open after the game", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
-            [&] { player.PressMainMenu(Mirabel::GUIMainMenuWindow::Start); })
+    player.PassEnding();
+    run.Then(
+           "main menu open after the game", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
+           [&] { player.PressMainMenu(Mirabel::GUIMainMenuWindow::Start); })
         .Then(
             "map of the finished game open", [&] { return player.MapWaits(); },
             [&] {
