@@ -4,6 +4,7 @@
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "tests/game/menus/ControlLines.h"
 
 namespace corvellan::test
 {
@@ -119,6 +120,7 @@ void DataSetScreenTest::ExpectScreen(const TextScreen& row)
     EXPECT_EQ(DataSetScreens::TopDown(body), row.body);
     ExpectLabels(printed, row.labels);
     ExpectNamed(body, row.named);
+    ControlLines::Expect(S(), *row.window, printed);
     Close(*row.window, row.hide);
 }
 

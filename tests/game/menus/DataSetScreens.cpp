@@ -48,6 +48,18 @@ void LoadGameAssets(Engine& engine)
 
 } // namespace
 
+DataSetScreens::LevelRunning::LevelRunning(MenuHarness& menuIn) : menu(menuIn)
+{
+    menu.background->Reset();
+    ready = menu.StepUntil([&] { return menu.background->IsTextAreaHidden(); }, 50, 40);
+}
+
+DataSetScreens::LevelRunning::~LevelRunning()
+{
+    menu.background->StartFadeIn();
+    menu.StepUntil([&] { return menu.background->IsFadeFinished(); }, 50, 40);
+}
+
 bool DataSetScreens::Start()
 {
     std::error_code error;

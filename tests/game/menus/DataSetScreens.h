@@ -30,6 +30,22 @@ namespace corvellan::test
 class DataSetScreens
 {
 public:
+    // The background as a level leaves it while it lives (faded out, its
+    // panel down), as the menus find it afterwards.
+    class LevelRunning
+    {
+    public:
+        explicit LevelRunning(MenuHarness& menu);
+        ~LevelRunning();
+        LevelRunning(const LevelRunning&) = delete;
+        LevelRunning& operator=(const LevelRunning&) = delete;
+
+        bool ready = false;
+
+    private:
+        MenuHarness& menu;
+    };
+
     // One text a window queued in a frame, where it lands on the 800 x 600
     // virtual screen (the pen's start for its alignment) and how large it is.
     struct Printed

@@ -4,6 +4,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
 #include "platform/win32/Messages.h"
+#include "tests/game/menus/ControlLines.h"
 
 namespace corvellan::test
 {
@@ -152,14 +153,7 @@ std::uint32_t MenuScreenFixture::ClickFrame(const std::vector<const Mirabel::GUI
 
 Vector2 MenuScreenFixture::Middle(const GUIWindow& widget)
 {
-    Vector2 corner = widget.GetAbsolutePosition();
-    Vector2 extent = widget.size;
-    if (widget.customHitRect)
-    {
-        corner += widget.hitRectOrigin;
-        extent = widget.hitRectSize;
-    }
-    return Vector2(corner.x + extent.x * 0.5f, corner.y + extent.y * 0.5f);
+    return ControlLines::Hit(widget).Middle();
 }
 
 std::uint32_t MenuScreenFixture::RealClick(const Mirabel::GUIControl& control,

@@ -25,6 +25,7 @@
 #include "game/menus/GUIGameOverWindow.h"
 #include "game/menus/GUILevelCompleteWindow.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "tests/game/menus/ControlLines.h"
 #include "tests/game/menus/DataSetScreenTest.h"
 
 #include <algorithm>
@@ -41,29 +42,7 @@ using namespace OrvaneEngine;
 
 using Lines = std::vector<std::string>;
 
-// The background as a level leaves it while the test runs, as the menus
-// find it afterwards.
-class LevelRunning
-{
-public:
-    explicit LevelRunning(MenuHarness& menuIn) : menu(menuIn)
-    {
-        menu.background->Reset();
-        ready = menu.StepUntil([&] { return menu.background->IsTextAreaHidden(); }, 50, 40);
-    }
-    ~LevelRunning()
-    {
-        menu.background->StartFadeIn();
-        menu.StepUntil([&] { return menu.background->IsFadeFinished(); }, 50, 40);
-    }
-    LevelRunning(const LevelRunning&) = delete;
-    LevelRunning& operator=(const LevelRunning&) = delete;
-
-    bool ready = false;
-
-private:
-    MenuHarness& menu;
-};
+using LevelRunning = DataSetScreens::LevelRunning;
 
 std::string Clock(std::uint32_t seconds)
 {
@@ -120,6 +99,8 @@ TEST_F(DataSetScreenTest, InGamePanelPrintsEachValueBesideItsTitle)
         EXPECT_LT(title.front().origin.x, value.front().origin.x);
     }
     EXPECT_EQ(DataSetScreens::LabelOf(printed, *panel.menuControl), "GAME_LOGIC_MENU");
+    // The panel's buttons on the panel's picture.
+    ControlLines::Expect(S(), *panel.mainPanelControl->widget, panel.controlList, printed);
     // The statistics from the top down, each its name and a colon first.
     const std::vector<Printed> lines = DataSetScreens::On(printed, panel.statisticsWindow);
     const Lines names = {"FPS", "MODELS_COUNT", "TRIANGLES_COUNT"};
@@ -298,6 +279,7 @@ TEST_F(DataSetScreenTest, LevelCompletePrintsEachValueOnItsLabelsLine)
         EXPECT_EQ(Narrow(nameLine), Narrow(expectedLine));
         EXPECT_EQ(nameShown, u"Ann");
         EXPECT_EQ(DataSetScreens::LabelOf(printed, *screen.continueControl), "CONTINUE");
+        ControlLines::Expect(S(), screen, printed);
         // The screen closes through its button, the background fading in behind.
         Click(*screen.continueControl);
         EXPECT_TRUE(M().StepUntil([&] { return screen.result != 0; }, 50, 100));

@@ -33,6 +33,7 @@
 #include "game/menus/GUIUnicorn.h"
 #include "game/menus/GUIUpgradeWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
+#include "tests/game/menus/ControlLines.h"
 #include "tests/game/menus/DataSetScreenTest.h"
 #include "tools/GUITextPrinter.h"
 
@@ -77,6 +78,7 @@ TEST_F(DataSetScreenTest, MainMenuGreetsByNameAndLabelsEachButton)
     for (const Labelled& row : rows)
         expected.push_back(row.key);
     EXPECT_EQ(DataSetScreens::TopDown(labels), expected);
+    ControlLines::Expect(S(), screen, printed);
     Close(screen, [&] { screen.Hide(); });
 }
 
@@ -252,6 +254,7 @@ TEST_F(DataSetScreenTest, PagedTextsTurnInOrder)
             EXPECT_EQ(DataSetScreens::TopDown(DataSetScreens::On(printed, row.window->frameWindow)),
                       Keys(row.key, first, std::min(row.perPage, lines - first)));
             EXPECT_EQ(DataSetScreens::LabelOf(printed, *row.next), "CONTINUE");
+            ControlLines::Expect(S(), *row.window, printed);
             Click(*row.next);
         }
         Close(*row.window, row.hide);
@@ -275,6 +278,7 @@ TEST_F(DataSetScreenTest, OptionsNameTheirSlidersAndBoxes)
     ExpectLabels(printed, {{"apply", screen.applyControl.get(), "OPTIONS_APPLY"},
                            {"defaults", screen.defaultsControl.get(), "OPTIONS_DEFAULTS"},
                            {"cancel", screen.cancelControl.get(), "CANCEL"}});
+    ControlLines::Expect(S(), screen, printed);
     Close(screen, [&] { screen.Hide(); });
 }
 
@@ -317,6 +321,7 @@ TEST_F(DataSetScreenTest, ContinueQuestionPairsEachLabelWithItsValue)
     ExpectLabels(printed, {{"continue", screen.continueControl.get(), "CONTINUE_GAME_LOGIC_CONTINUE_GAME"},
                            {"new game", screen.newGameControl.get(), "CONTINUE_GAME_LOGIC_NEW_GAME"},
                            {"cancel", screen.cancelControl.get(), "CANCEL"}});
+    ControlLines::Expect(S(), screen, printed);
     Close(screen, [&] { screen.Hide(); });
 }
 

@@ -22,6 +22,7 @@
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/menus/GUIUnicorn.h"
+#include "tests/game/menus/ControlLines.h"
 #include "tests/game/menus/DataSetScreenTest.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -76,6 +77,7 @@ TEST_F(DataSetScreenTest, ProfileListShowsTheCurrentNameFirstThenTheOthersByName
                                {"rename", screen.renameControl.get(), "PROFILES_RENAME"},
                                {"delete", screen.deleteControl.get(), "PROFILES_DELETE"},
                                {"done", screen.doneControl.get(), "PROFILES_DONE"}});
+        ControlLines::Expect(S(), screen, printed);
     }
     Close(screen, [&] { screen.Hide(); });
 }
@@ -183,6 +185,7 @@ TEST_F(DataSetScreenTest, HighScoresListBestFirstTheOlderOfEqualScoresAboveOneMo
         EXPECT_EQ(lines(printed), row.lines);
         ExpectLabels(printed,
                      {{"mode", screen.modeControl.get(), row.modeLabel}, {"ok", screen.okControl.get(), row.okLabel}});
+        ControlLines::Expect(S(), screen, printed);
         Close(screen, [&] { screen.Hide(); });
     }
 }
@@ -234,6 +237,7 @@ TEST_F(DataSetScreenTest, StageMapWalksTheStagesInOrderAndLabelsItsButtons)
             ExpectNamed(body, {{"relax box", screen.relaxControl->widget, true, row.body.front()}});
         ExpectLabels(printed, {{"back", screen.backControl.get(), "BACK"},
                                {"start", screen.startControl.get(), "START_GAME_START"}});
+        ControlLines::Expect(S(), screen, printed);
         Close(screen, [&] { screen.Hide(); });
     }
 
@@ -251,6 +255,7 @@ TEST_F(DataSetScreenTest, StageMapWalksTheStagesInOrderAndLabelsItsButtons)
     EXPECT_EQ(screen.GetTitle(), S().Text("START_GAME_STAGE_COMPLETE_TITLE"));
     ExpectLabels(printed, {{"back", screen.backControl.get(), "BACK"},
                            {"start", screen.startControl.get(), "START_GAME_CONTINUE"}});
+    ControlLines::Expect(S(), screen, printed);
     Close(screen, [&] { screen.Hide(); });
 }
 

@@ -5,7 +5,9 @@
 #include "game/level/GameLogic.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
+#include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameLogicWindow.h"
+#include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIIntroductionWindow.h"
 #include "game/menus/GUILevelCompleteWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
@@ -204,6 +206,19 @@ void PlayerSteps::SolveTotem()
              })
         // The play stays built until the map closes; its closing sequence ends it.
         .Then("totem game over", [this] { return Map().miniGame->completed; });
+}
+
+void PlayerSteps::PassEnding()
+{
+    run.Repeat(
+           "game complete passed", [this] { return ExposedGame::IsSettled(Game().highScoresWindow); },
+           [this] {
+               if (ExposedGame::IsSettled(Game().gameCompleteWindow))
+                   Press(Game().gameCompleteWindow, &Mirabel::GUIGameCompleteWindow::continueControl);
+           })
+        .Then(
+            "high scores open after the game", [this] { return ExposedGame::IsSettled(Game().highScoresWindow); },
+            [this] { Press(Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); });
 }
 
 void PlayerSteps::PlayTwoShortStages(const std::string& name, LevelRun& first, LevelRun& second)

@@ -69,6 +69,9 @@ public:
     // The totem game of the map played to its end by clicking the arrows,
     // then the map back with its start button.
     void SolveTotem();
+    // The closing text after the last stage passed a page a press, then the
+    // high scores that follow it closed with their OK.
+    void PassEnding();
     // The game cut to two stages of one level each (RunPlaces), played from
     // the first start as `name` to the ending: both levels won by the level
     // script (what it saw in `first` and `second`), each totem game solved.

@@ -10,8 +10,6 @@
 #include "framework/ProfileManagerBase.h"
 #include "game/data/Profile.h"
 #include "game/menus/GUIBackgroundWindow.h"
-#include "game/menus/GUIGameCompleteWindow.h"
-#include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUINewProfileWindow.h"
@@ -177,30 +175,22 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
 
     player.PlayTwoShortStages("Ann", first, second);
     run.Then(
-           "game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
+        "game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },
+        [&] {
+            const OrvaneEngine::GUIWindow* unicorn = run.Game().unicorn->GetWindow();
+            ASSERT_NE(unicorn, nullptr);
+            ASSERT_TRUE(unicorn->visible);
+            endingUnicorn = WhiteShare(run.Grab(), *unicorn->model);
+        });
+    player.PassEnding();
+    // The unicorn fades in at 2 a second: a second of the main menu.
+    run.Then(
+           "main menu open after the game, a second on",
+           [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
            [&] {
-               const OrvaneEngine::GUIWindow* unicorn = run.Game().unicorn->GetWindow();
-               ASSERT_NE(unicorn, nullptr);
-               ASSERT_TRUE(unicorn->visible);
-               endingUnicorn = WhiteShare(run.Grab(), *unicorn->model);
+               finishedProfiles = WhiteShare(run.Grab(), layer());
+               player.PressMainMenu(GUIMainMenuWindow::ChangeProfile);
            })
-        .Repeat(
-            "game complete passed", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-            [&] {
-                if (ExposedGame::IsSettled(run.Game().gameCompleteWindow))
-                    player.Press(run.Game().gameCompleteWindow, &Mirabel::GUIGameCompleteWindow::continueControl);
-            })
-        .Then(
-            "high scores open after the game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-            [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
-        // The unicorn fades in at 2 a second: a second of the main menu.
-        .Then(
-            "main menu open after the game, a second on",
-            [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow) && ++waited > 10; },
-            [&] {
-                finishedProfiles = WhiteShare(run.Grab(), layer());
-                player.PressMainMenu(GUIMainMenuWindow::ChangeProfile);
-            })
         .Then(
             "profiles open", [&] { return ExposedGame::IsSettled(run.Game().profilesWindow); },
             [&] { player.Press(run.Game().profilesWindow, &Mirabel::GUIProfilesWindow::newControl); })

@@ -21,7 +21,12 @@ bool RunPlaces::UseBuildFolder(const TestGameFolders& folders, const std::string
                                      (language.empty() ? "" : "Language=" + language + "\n"));
 }
 
-bool RunPlaces::UseTwoShortStages(const TestGameFolders& folders)
+namespace
+{
+
+// The built pack linked under the program's folder, and the level lists of
+// the built data set, for the caller to cut.
+bool LinkPackForLooseLists(const TestGameFolders& folders, std::vector<content::LevelListStage>& stages)
 {
     std::error_code error;
     std::filesystem::create_directories(folders.program.Join("data"), error);
@@ -29,17 +34,61 @@ bool RunPlaces::UseTwoShortStages(const TestGameFolders& folders)
     if (error)
         return false;
     content::DataLevels::Load(CORVELLAN_CONTENT_SOURCE);
-    std::vector<content::LevelListStage> stages = content::DataLevels::LevelLists();
-    if (stages.size() < 2)
+    stages = content::DataLevels::LevelLists();
+    return true;
+}
+
+bool WriteListsAndMap(const TestGameFolders& folders, const std::vector<content::LevelListStage>& stages,
+                      const std::vector<content::MapFileElement>& markers)
+{
+    return content::LevelListWriter::WriteTo(folders.program.Join("data/levels"), stages) &&
+           content::MapFileWriter::WriteTo(folders.program.Join("data/ui/menus/map/map.gmf"), markers);
+}
+
+} // namespace
+
+bool RunPlaces::UseTwoShortStages(const TestGameFolders& folders)
+{
+    std::vector<content::LevelListStage> stages;
+    if (!LinkPackForLooseLists(folders, stages) || stages.size() < 2)
         return false;
     stages.resize(2);
     for (content::LevelListStage& stage : stages)
         stage.levels.resize(1);
     using content::MapFileWriter;
-    return content::LevelListWriter::WriteTo(folders.program.Join("data/levels"), stages) &&
-           MapFileWriter::WriteTo(
-               folders.program.Join("data/ui/menus/map/map.gmf"),
-               {MapFileWriter::At(0, 250.0f, 250.0f, 20.0f), MapFileWriter::At(2, 450.0f, 350.0f, 20.0f)});
+    return WriteListsAndMap(folders, stages,
+                            {MapFileWriter::At(0, 250.0f, 250.0f, 20.0f), MapFileWriter::At(2, 450.0f, 350.0f, 20.0f)});
+}
+
+std::vector<std::uint32_t> RunPlaces::UseShortLevels(const TestGameFolders& folders, std::uint32_t levelsPerStage)
+{
+    std::vector<content::LevelListStage> stages;
+    if (!LinkPackForLooseLists(folders, stages) || stages.empty() || stages.front().levels.size() < levelsPerStage)
+        return {};
+    const std::vector<content::LevelListLevel> smallest = stages.front().levels;
+    std::vector<std::uint32_t> counts;
+    std::vector<content::MapFileElement> markers;
+    using content::MapFileWriter;
+    for (std::size_t s = 0; s < stages.size(); ++s)
+    {
+        stages[s].levels.assign(smallest.begin(), smallest.begin() + levelsPerStage);
+        counts.push_back(levelsPerStage);
+        for (std::uint32_t l = 0; l < levelsPerStage; ++l)
+        {
+            // The start, a check point at every later stage's start, paths
+            // between, the finish last; in a zigzag across the map, each the
+            // size its model is drawn at, so that a click on the map's
+            // buttons reaches no marker.
+            const bool last = s + 1 == stages.size() && l + 1 == levelsPerStage;
+            const std::uint32_t type = last ? 1 : l > 0 ? 3 : s == 0 ? 0 : 2;
+            const std::size_t at = markers.size();
+            markers.push_back(
+                MapFileWriter::At(type, 120.0f + 60.0f * static_cast<float>(at), at % 2 == 0 ? 250.0f : 300.0f));
+        }
+    }
+    if (!WriteListsAndMap(folders, stages, markers))
+        return {};
+    return counts;
 }
 
 std::optional<std::string> RunPlaces::UserFile(const TestGameFolders& folders, const std::string& ending)

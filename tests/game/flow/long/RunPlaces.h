@@ -3,8 +3,10 @@
 
 #include "tests/support/test_game/TestGameFolders.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvellan::test
 {
@@ -23,6 +25,11 @@ public:
     // level each (the first level of the pack's first two stages), which
     // take precedence over the pack's, so a whole game is short.
     static bool UseTwoShortStages(const TestGameFolders& folders);
+    // The same with every stage of the built data set, each cut to that
+    // many levels, the smallest of the game (the first stage's first), and
+    // a map of a marker a level. The number of levels of each stage; none
+    // when the folder could not be made.
+    static std::vector<std::uint32_t> UseShortLevels(const TestGameFolders& folders, std::uint32_t levelsPerStage);
     // The bytes of the first file under the game's per-user folder whose
     // name ends in `ending`; none when there is none.
     static std::optional<std::string> UserFile(const TestGameFolders& folders, const std::string& ending);
