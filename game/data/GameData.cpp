@@ -125,10 +125,8 @@ void GameData::LoadGameObjects()
     carriage = TakeModel(GameObjects + "carriage\\carriage.mlf", Coloured);
 
     const std::string bonuses = GameObjects + "bonuses\\";
-    bonusMagnet = TakeModel(bonuses + "magnet.mlf", Coloured);
-    bonusPause = TakeModel(bonuses + "pause.mlf", Coloured);
-    bonusRollback = TakeModel(bonuses + "rollback.mlf", Coloured);
-    bonusTip = TakeModel(bonuses + "tip.mlf", Coloured);
+    for (const BonusKindRow& row : BonusKinds)
+        bonusModels[BonusKindIndex(row.kind)] = TakeModel(bonuses + row.model + ".mlf", Coloured);
 
     levelComplete = TakeModel(GameObjects + "board\\level_complete.mlf");
     levelCompleteEffect = TakeParticleSystem(GameObjects + "board\\level_complete_effect.psf");

@@ -435,7 +435,7 @@ float LevelPlayTest::Pace(float& share)
     return watch.Speed(0.0f, 1.0f);
 }
 
-void LevelPlayTest::GiveBonus(std::uint32_t index, std::uint32_t type)
+void LevelPlayTest::GiveBonus(std::uint32_t index, Mirabel::BonusKind kind)
 {
     Mirabel::BonusManager& bonuses = *level->Logic().GetBonuses();
     const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
@@ -446,14 +446,14 @@ void LevelPlayTest::GiveBonus(std::uint32_t index, std::uint32_t type)
         bonuses.CreateBonus(spare, Vector2(0, 0));
         Mirabel::Bonus& trial = *bonuses.GetBonuses().back();
         trial.StartVanish();
-        if (trial.GetType() != type)
+        if (trial.GetKind() != kind)
             continue;
         OrvaneEngine::SeedRandom(seed);
         bonuses.CreateBonus(index, Board().PlacePoint(index));
-        ASSERT_EQ(bonuses.GetBonuses().back()->GetType(), type);
+        ASSERT_EQ(bonuses.GetBonuses().back()->GetKind(), kind);
         return;
     }
-    FAIL() << "no draw gave a bonus of type " << type;
+    FAIL() << "no draw gave a bonus of kind " << Mirabel::BonusKindOf(kind).model;
 }
 
 void LevelPlayTest::Watch(const Mirabel::PuzzleElement& piece)

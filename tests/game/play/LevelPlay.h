@@ -7,6 +7,7 @@
 // sounds.
 
 #include "engine/core/Vector2.h"
+#include "game/data/BonusKinds.h"
 #include "tests/support/level/LevelHarness.h"
 #include "tests/support/level/LevelScripts.h"
 
@@ -141,7 +142,7 @@ protected:
     // A bonus of that type on the piece, drawn by the level's own bonus
     // manager: draws go to the spare piece (the last of the supply) until one
     // comes out of that type, and the same draw is then made for the piece.
-    void GiveBonus(std::uint32_t index, std::uint32_t type);
+    void GiveBonus(std::uint32_t index, Mirabel::BonusKind kind);
 
     // Watches the piece from now on (until it leaves the track).
     void Watch(const Mirabel::PuzzleElement& piece);
