@@ -79,7 +79,9 @@ const BonusEffectRow BonusEffectRows[] = {
      std::nullopt, 2.0f},
 };
 
-TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
+using BonusEffectsTest = LevelPlayTest;
+
+TEST_F(BonusEffectsTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
 {
     const auto play = [&](const BonusEffectRow& row) {
         Start(false, row.steps());

@@ -76,7 +76,9 @@ Vector2 AwayOnScreen(const Vector2& from)
     return Vector2((corner.x - from.x) / length, (corner.y - from.y) / length);
 }
 
-TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
+using BonusHandTest = LevelPlayTest;
+
+TEST_F(BonusHandTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
 {
     // A piece for the next step, of a normal or a blocked place, not yet
     // taken, earliest in the supply; never the spare one.

@@ -53,7 +53,9 @@ const SpawnRow SpawnRows[] = {
     {"relax", true, Slow, [](std::size_t) { return 13.0f; }, 1, 14.0f, Mirabel::GameLogic::Running},
 };
 
-TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourSeconds)
+using BonusSpawnTest = LevelPlayTest;
+
+TEST_F(BonusSpawnTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourSeconds)
 {
     const auto play = [&](const SpawnRow& row) {
         Start(row.relax, row.steps());

@@ -100,7 +100,9 @@ const ComboRow ComboRows[] = {
      false},
 };
 
-TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
+using ComboTest = LevelPlayTest;
+
+TEST_F(ComboTest, QuickPlacementsCountACombo)
 {
     const auto play = [&](const ComboRow& row) {
         Start(row.relax, row.steps());

@@ -1,7 +1,9 @@
 #pragma once
 // The rules of a level as the player meets them: the real level of the built
-// data set, loaded once for the whole suite, played afresh for each row of a
-// table through real mouse events at real frame steps. What a row checks is
+// data set, loaded once for each suite, played afresh for each row of a
+// table through real mouse events at real frame steps. Each file's suite is
+// this fixture under the file's name (`using ComboTest = LevelPlayTest;`), so
+// that a failing test's name says where it lives. What a row checks is
 // what the player sees: the train on the track, the score, the floating
 // texts, the piece in the hand and its place on the board, the cursor and the
 // sounds.

@@ -59,7 +59,9 @@ const DropRow DropRows[] = {
     {"on its blocked place", true, At30, true, 0.0f, false, {u"Blocked!"}, 0, 1, Went::Supply},
 };
 
-TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
+using PlacementTest = LevelPlayTest;
+
+TEST_F(PlacementTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
 {
     const auto& states = Level().Puzzle().initialStates;
     const auto play = [&](const DropRow& row) {
@@ -101,7 +103,7 @@ TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
     }
 }
 
-TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
+TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
 {
     const Mirabel::GameLogicData& data = Level().Puzzle();
     const auto play = [&](const FrameSteps& (*steps)()) {
@@ -198,7 +200,7 @@ const BesideRow BesideRows[] = {
     {"back where it was taken from", Irregular, std::nullopt, 0.0f, std::nullopt},
 };
 
-TEST_F(LevelPlayTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom)
+TEST_F(PlacementTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom)
 {
     const auto play = [&](const BesideRow& row) {
         Start(false, row.steps());
