@@ -103,7 +103,7 @@ void GameLogicData::LoadAll()
     {
         const std::string path = folder + "\\puzzle.pzf";
         GameFramework::VersionedFile file(fileManager, PuzzleFile::Magic, PuzzleFile::Version);
-        file.Open(path, 0, 0, nullptr);
+        file.OpenToRead(path);
         OrvaneEngine::FileBinary& binary = *file.GetFile();
         std::vector<std::uint8_t> body(binary.GetSize() - binary.GetPosition());
         binary.Read(body.data(), static_cast<std::uint32_t>(body.size()));

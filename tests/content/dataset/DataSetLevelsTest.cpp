@@ -60,7 +60,7 @@ protected:
     {
         GameFramework::VersionedFile file(engine->fileManager.get(), Mirabel::PuzzleFile::Magic,
                                           Mirabel::PuzzleFile::Version);
-        file.Open(path, 0, 0, nullptr);
+        file.OpenToRead(path);
         OrvaneEngine::FileBinary& binary = *file.GetFile();
         std::vector<std::uint8_t> body(binary.GetSize() - binary.GetPosition());
         binary.Read(body.data(), static_cast<std::uint32_t>(body.size()));
