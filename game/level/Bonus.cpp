@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/level/BonusRules.h"
 #include "game/level/CentredModel.h"
@@ -20,7 +21,7 @@ Bonus::Bonus(OrvaneEngine::Engine* engine_, GameData* gameData_, BonusKind kind_
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown | OrvaneEngine::GUIWindow::FlagColored,
                                       OrvaneEngine::Vector2(0.0f, 0.0f), OrvaneEngine::Vector2(1.0f, 1.0f),
                                       gameData->bonusModels[BonusKindIndex(kind)], parent);
-    window->SetLevel(1);
+    window->SetLevel(DrawLevel::BonusSymbol);
     window->autoFit = false;
     model = window->model;
     if (model != nullptr)

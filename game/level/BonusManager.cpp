@@ -4,6 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/DrawLevels.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusRules.h"
 #include "game/level/PuzzleDepository.h"
@@ -18,7 +19,7 @@ BonusManager::BonusManager(OrvaneEngine::Engine* engine_, GameData* gameData_, P
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, container);
-    window->SetLevel(100);
+    window->SetLevel(DrawLevel::Bonuses);
 }
 
 BonusManager::~BonusManager()

@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/GameSounds.h"
@@ -51,8 +52,8 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
     {
         shadow = levelData->texturePack->GetTexture(name, GUIWindow::FlagColored, corner, size, parent);
         shadow->SetColor(Color(0.0f, 0.0f, 0.0f, 0.3f));
-        window->SetLevel(5);
-        shadow->SetLevel(4);
+        window->SetLevel(DrawLevel::LoosePiece);
+        shadow->SetLevel(DrawLevel::LoosePieceShadow);
     }
     else
     {
@@ -234,8 +235,8 @@ void PuzzleElement::PulseHighlight(Highlight& highlight, float step, bool withEf
 
 void PuzzleElement::UpdateLoose(float fade)
 {
-    window->SetLevel(taken ? 103 : 5);
-    shadow->SetLevel(taken ? 102 : 4);
+    window->SetLevel(taken ? DrawLevel::CarriedPiece : DrawLevel::LoosePiece);
+    shadow->SetLevel(taken ? DrawLevel::CarriedPieceShadow : DrawLevel::LoosePieceShadow);
     window->SetColor(Color(1.0f, 1.0f, 1.0f, fade));
     shadow->SetColor(Color(0.0f, 0.0f, 0.0f, 0.3f * fade));
 }

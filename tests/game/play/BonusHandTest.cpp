@@ -7,6 +7,7 @@
 #include "game/data/BonusKinds.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -87,7 +88,7 @@ TEST_F(BonusHandTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
         for (std::size_t order = 1; order + 1 < states.size(); ++order)
         {
             const std::uint32_t index = SupplyPiece(order);
-            if ((states[index] == 1) == blocked && !Piece(index).IsTaken())
+            if ((states[index] == Mirabel::PlaceState::Blocked) == blocked && !Piece(index).IsTaken())
                 return index;
         }
         return SupplyPiece(states.size() - 1);

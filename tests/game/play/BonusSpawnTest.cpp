@@ -5,10 +5,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/GameLogic.h"
-#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -102,7 +103,7 @@ TEST_F(BonusSpawnTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFour
                 EXPECT_LE(before - lastSpawn, row.interval(ridingBefore) + 0.001f)
                     << "late, " << ridingBefore << " riding";
                 spawns.push_back({before, riding, piece, Riding(Piece(piece)).has_value(),
-                                  Board().GetPlaces()[piece]->GetState() == 0});
+                                  Board().GetPlaces()[piece]->GetState() == Mirabel::PlaceState::Normal});
                 lastSpawn = Now();
                 if (first == nullptr)
                     first = bonus;

@@ -4,6 +4,7 @@
 #include "engine/render/Model.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
@@ -380,7 +381,7 @@ bool LevelPlayTest::Free(const Mirabel::PuzzleElement& piece, bool any) const
     const std::uint32_t index = piece.GetIndex();
     const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
     return (any || (index != spare && level->Logic().GetBonuses()->FindBonus(index) == nullptr)) &&
-           Board().GetPlaces()[index]->GetState() == 0 && OffObstacle(piece.GetPosition());
+           Board().GetPlaces()[index]->GetState() == Mirabel::PlaceState::Normal && OffObstacle(piece.GetPosition());
 }
 
 bool LevelPlayTest::PlaceAll(float seconds)

@@ -4,8 +4,9 @@
 // opens, flashing, once every normal neighbour is filled.
 #include "engine/gui/GUIWindow.h"
 #include "game/data/GameLogicData.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
+#include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -70,7 +71,7 @@ TEST_F(PlacementTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
             SkipIntroduction();
         // The first of that kind to come along the track.
         std::size_t order = 0;
-        while (order + 1 < states.size() && (states[SupplyPiece(order)] == 1) != row.blocked)
+        while (order + 1 < states.size() && (states[SupplyPiece(order)] == Mirabel::PlaceState::Blocked) != row.blocked)
             ++order;
         const std::uint32_t index = SupplyPiece(order);
         ASSERT_TRUE(Take(index));
@@ -109,12 +110,12 @@ TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
     const auto play = [&](const FrameSteps& (*steps)()) {
         Start(true, steps());
         std::uint32_t blocked = 0;
-        while (data.initialStates[blocked] != 1)
+        while (data.initialStates[blocked] != Mirabel::PlaceState::Blocked)
             ++blocked;
         std::vector<std::uint32_t> normal;
         for (const std::uint32_t n : data.neighbourLists[blocked])
         {
-            if (data.initialStates[n] == 0)
+            if (data.initialStates[n] == Mirabel::PlaceState::Normal)
                 normal.push_back(n);
         }
         ASSERT_FALSE(normal.empty());
@@ -127,7 +128,7 @@ TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
         float goneAt = -1.0f;
         float worstFlash = 0.0f;
         afterFrame = [&] {
-            if (openedFrom < 0.0f && place.GetState() == 0)
+            if (openedFrom < 0.0f && place.GetState() == Mirabel::PlaceState::Normal)
                 openedFrom = before;
             before = Now();
             if (openedFrom < 0.0f || goneAt >= 0.0f)
