@@ -126,7 +126,7 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
     }
     for (std::uint32_t i = 0; i < made.size(); ++i)
     {
-        made[i]->SetPosition(levelData->centres[i]);
+        made[i]->SetPosition(levelData->pieces[i].centre);
         places.push_back(made[i].release());
     }
 }
@@ -150,7 +150,7 @@ void Puzzle::ReleaseParts()
 
 std::uint32_t Puzzle::PieceCount() const
 {
-    return static_cast<std::uint32_t>(levelData->textureNames.size());
+    return static_cast<std::uint32_t>(levelData->pieces.size());
 }
 
 bool Puzzle::AreAllPlaced() const

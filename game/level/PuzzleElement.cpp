@@ -46,7 +46,7 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
 {
     const Vector2 size = GetBaseSize();
     const Vector2 corner(-size.x / 2.0f, -size.y / 2.0f);
-    const std::string& name = levelData->textureNames[index];
+    const std::string& name = levelData->pieces[index].textureName;
     window = levelData->texturePack->GetTexture(name, GUIWindow::FlagColored, corner, size, parent);
     if (loose)
     {
@@ -58,9 +58,9 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
     else
     {
         window->SetLevel(static_cast<std::int32_t>(index) + 1);
-        state = levelData->initialStates[index];
+        state = levelData->pieces[index].initialState;
     }
-    neighbours = levelData->neighbourLists[index];
+    neighbours = levelData->pieces[index].neighbours;
     if (!loose && state == PlaceState::Blocked)
     {
         Show(window, true);
@@ -82,7 +82,7 @@ std::vector<std::unique_ptr<PuzzleElement>> PuzzleElement::MakeAll(OrvaneEngine:
                                                                    GameData* gameData, GameLogicData* levelData,
                                                                    bool loose, GUIWindow* parent)
 {
-    const auto count = static_cast<std::uint32_t>(levelData->textureNames.size());
+    const auto count = static_cast<std::uint32_t>(levelData->pieces.size());
     std::vector<std::unique_ptr<PuzzleElement>> made;
     made.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
@@ -92,7 +92,7 @@ std::vector<std::unique_ptr<PuzzleElement>> PuzzleElement::MakeAll(OrvaneEngine:
 
 Vector2 PuzzleElement::GetBaseSize() const
 {
-    return levelData->sizes[index];
+    return levelData->pieces[index].size;
 }
 
 void PuzzleElement::Layout()
@@ -183,7 +183,7 @@ void PuzzleElement::StartTipHighlight()
         tipEffect->emitterKind = 2;
         const Vector2 origin = window->GetParentPosition();
         tipEffect->emitterPoints.clear();
-        for (const Vector2& p : levelData->samplePoints[index])
+        for (const Vector2& p : levelData->pieces[index].samplePoints)
             tipEffect->emitterPoints.emplace_back(p.x + origin.x, p.y + origin.y, 0.0f);
     }
     if (tipEffect != nullptr)

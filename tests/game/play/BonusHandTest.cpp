@@ -84,7 +84,7 @@ TEST_F(BonusHandTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
     // A piece for the next step, of a normal or a blocked place, not yet
     // taken, earliest in the supply; never the spare one.
     const auto nextPiece = [&](bool blocked) {
-        const auto& states = Level().Puzzle().initialStates;
+        const std::vector<std::uint32_t> states = Level().InitialStates();
         for (std::size_t order = 1; order + 1 < states.size(); ++order)
         {
             const std::uint32_t index = SupplyPiece(order);

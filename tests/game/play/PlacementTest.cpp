@@ -64,7 +64,7 @@ using PlacementTest = LevelPlayTest;
 
 TEST_F(PlacementTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
 {
-    const auto& states = Level().Puzzle().initialStates;
+    const std::vector<std::uint32_t> states = Level().InitialStates();
     const auto play = [&](const DropRow& row) {
         Start(row.relax, row.steps());
         if (!row.relax)
@@ -110,12 +110,12 @@ TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
     const auto play = [&](const FrameSteps& (*steps)()) {
         Start(true, steps());
         std::uint32_t blocked = 0;
-        while (data.initialStates[blocked] != Mirabel::PlaceState::Blocked)
+        while (data.pieces[blocked].initialState != Mirabel::PlaceState::Blocked)
             ++blocked;
         std::vector<std::uint32_t> normal;
-        for (const std::uint32_t n : data.neighbourLists[blocked])
+        for (const std::uint32_t n : data.pieces[blocked].neighbours)
         {
-            if (data.initialStates[n] == Mirabel::PlaceState::Normal)
+            if (data.pieces[n].initialState == Mirabel::PlaceState::Normal)
                 normal.push_back(n);
         }
         ASSERT_FALSE(normal.empty());
