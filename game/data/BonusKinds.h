@@ -11,8 +11,8 @@ namespace Mirabel
 
 // The kinds of bonus a piece on the track can carry. A kind's number is its
 // row in BonusKinds. What a collected bonus does is Puzzle::ApplyBonus, a
-// switch that names every kind: a kind added here without its effect (or its
-// symbol's art in the data set) stops the build there.
+// switch that names every kind: a kind added here without its row, its
+// effect or its symbol's art in the data set stops the build.
 enum class BonusKind : std::uint32_t
 {
     Tip = 0,
@@ -73,7 +73,30 @@ constexpr bool EveryRowAtItsKindsNumber()
     }
     return true;
 }
+
+// Names every kind with no default, so that a kind added to the enumeration
+// stops the build here first; once named, the assertion below fails until
+// the kind has its row.
+constexpr bool EveryKindHasItsRow()
+{
+    for (std::uint32_t number = 0; number < 256; ++number)
+    {
+        const auto kind = static_cast<BonusKind>(number);
+        switch (kind)
+        {
+        case BonusKind::Tip:
+        case BonusKind::Magnet:
+        case BonusKind::Pause:
+        case BonusKind::RollBack:
+            if (BonusKindIndex(kind) >= BonusKindCount)
+                return false;
+            break;
+        }
+    }
+    return true;
+}
 } // namespace BonusKindsCheck
 static_assert(BonusKindsCheck::EveryRowAtItsKindsNumber(), "a bonus kind's number is its row in BonusKinds");
+static_assert(BonusKindsCheck::EveryKindHasItsRow(), "every bonus kind has its row in BonusKinds");
 
 } // namespace Mirabel
