@@ -19,6 +19,7 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/DrawLevels.h"
 #include "game/level/GUIGameLogicText.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
@@ -82,7 +83,7 @@ public:
                                   Vector2(0.0f, 0.0f), nullptr, nullptr);
         manager = std::make_unique<GUIGameLogicTextManager>(&engine, parent);
         floorWindow = gui.CreateWindow(GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, parent);
-        floorWindow->SetLevel(GUIGameLogicTextManager::ContainerLevel);
+        floorWindow->SetLevel(Mirabel::DrawLevel::FloatingTexts);
         // Spread over the board, as the level places them.
         for (std::uint32_t index = 0; index < textCount; ++index)
         {

@@ -36,7 +36,7 @@ void HighScoresTable::Load()
 {
     try
     {
-        file->Open(folder + "\\" + TableFileName, 0, 0, nullptr);
+        file->OpenToRead(folder + "\\" + TableFileName);
         OrvaneEngine::FileBinary* input = file->GetFile();
         sequenceCounter = FileFields::ReadUInt32(input);
         // Nothing is reserved from the count: a damaged one meets the end of

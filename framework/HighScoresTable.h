@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/GameModeCodes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@ public:
     struct Row
     {
         std::u16string name;
-        std::uint32_t mode = 0;
+        std::uint32_t mode = FirstGameMode;
         std::uint32_t score = 0;
         // When it was entered: the older of two equal scores ranks higher.
         std::uint32_t sequence = 0;

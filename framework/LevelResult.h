@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/GameModeCodes.h"
+
 #include <cstdint>
 
 namespace GameFramework
@@ -10,7 +12,7 @@ struct LevelResult
 {
     virtual ~LevelResult() = default;
 
-    std::uint32_t mode = 0;
+    std::uint32_t mode = FirstGameMode;
     std::uint32_t stage = 0;
     std::uint32_t level = 0;
     float time = 0.0f;

@@ -91,7 +91,7 @@ void ProfileBase::Load(const std::string& fileNameIn)
     OrvaneEngine::ChangeExtension(path, "");
     try
     {
-        file->Open(GetProfilesFolderPath(fileName), 0, 0, nullptr);
+        file->OpenToRead(GetProfilesFolderPath(fileName));
         Read(file->GetFile());
         file->Close();
     }
@@ -110,7 +110,7 @@ void ProfileBase::Create(const std::u16string& nameIn)
     name = OrvaneEngine::TrimW(nameIn);
     settings->soundVolume = 1.0f;
     settings->musicVolume = 1.0f;
-    mode = 0;
+    mode = FirstGameMode;
     gameInProgress = false;
     nextStage = 0;
     nextLevel = 0;

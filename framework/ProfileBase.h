@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/GameModeCodes.h"
 #include "framework/LevelResult.h"
 
 #include <cstdint>
@@ -89,8 +90,8 @@ public:
     // Read and changed directly by the screens and the application's handlers.
     std::u16string name;
     std::unique_ptr<Settings> settings;
-    // 0 arcade, 1 relax.
-    std::uint32_t mode = 0;
+    // The game's GameMode.
+    std::uint32_t mode = FirstGameMode;
     std::uint32_t gameCounter = 0;
     std::uint32_t score = 0;
     std::uint32_t nextStage = 0;

@@ -61,7 +61,7 @@ void ProfileManagerBase::LoadProfiles()
 
     try
     {
-        file->Open(folder + "\\" + ListFileName, 0, 0, nullptr);
+        file->OpenToRead(folder + "\\" + ListFileName);
         Read(file->GetFile());
         file->Close();
     }

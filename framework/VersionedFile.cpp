@@ -37,8 +37,22 @@ VersionedFile::~VersionedFile()
     }
 }
 
-void VersionedFile::Open(const std::string& path, std::uint32_t forWrite, std::uint8_t acceptAnyVersion,
-                         std::uint32_t* outVersion)
+void VersionedFile::OpenToRead(const std::string& path)
+{
+    Open(path, false, false, nullptr);
+}
+
+void VersionedFile::OpenAnyVersion(const std::string& path, std::uint32_t* outVersion)
+{
+    Open(path, false, true, outVersion);
+}
+
+void VersionedFile::OpenToWrite(const std::string& path)
+{
+    Open(path, true, false, nullptr);
+}
+
+void VersionedFile::Open(const std::string& path, bool toWrite, bool anyVersion, std::uint32_t* outVersion)
 {
     // A file still open here is one whose owner never reached Close: it is
     // saved now, its header over what was written. When its write had
@@ -53,9 +67,8 @@ void VersionedFile::Open(const std::string& path, std::uint32_t forWrite, std::u
     {
     }
 
-    const std::uint32_t openMode = forWrite != 0 ? 1 : 0;
-    std::unique_ptr<OrvaneEngine::FileBinary> opened = fileManager->Open(path, openMode == 1);
-    if (openMode == 1)
+    std::unique_ptr<OrvaneEngine::FileBinary> opened = fileManager->Open(path, toWrite);
+    if (toWrite)
     {
         // Size 0 until Close knows the real one.
         Header header{};
@@ -71,15 +84,15 @@ void VersionedFile::Open(const std::string& path, std::uint32_t forWrite, std::u
             OrvaneEngine::LoadLittle32(header.data()) != opened->GetSize())
             throw OrvaneEngine::FileError("Incorrect + \"" + path + "\" file format");
         const std::uint32_t fileVersion = OrvaneEngine::LoadLittle32(header.data() + 4 + MagicSize);
-        if (acceptAnyVersion == 0 && fileVersion != version)
+        if (!anyVersion && fileVersion != version)
             throw OrvaneEngine::FileError("Incorrect \"" + path + "\" format version (" +
                                           OrvaneEngine::UIntToString(fileVersion, 0) + "), current is " +
                                           OrvaneEngine::UIntToString(version, 0));
-        if (acceptAnyVersion != 0 && outVersion)
+        if (anyVersion && outVersion)
             *outVersion = fileVersion;
     }
     file = std::move(opened);
-    mode = openMode;
+    writing = toWrite;
     exceptionsAtOpen = std::uncaught_exceptions();
 }
 
@@ -97,9 +110,9 @@ void VersionedFile::Close()
     Header header{};
     MakeHeader(header);
     std::unique_ptr<OrvaneEngine::FileBinary> closing = std::move(file);
-    const bool writing = mode == 1;
-    mode = 0;
-    if (!writing)
+    const bool written = writing;
+    writing = false;
+    if (!written)
         return;
     // Closed while an exception passes (the owner's destructor, or this
     // one's): the body is unfinished, and a header over it would make a

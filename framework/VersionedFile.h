@@ -37,13 +37,17 @@ public:
     VersionedFile(const VersionedFile&) = delete;
     VersionedFile& operator=(const VersionedFile&) = delete;
 
-    // Closes the file still open as Close does, without reporting a failure
-    // of that close (a file still being written is saved as far as it was
-    // written), then opens path. Reading checks the magic, the size and,
-    // unless acceptAnyVersion, the version, and leaves the file at the body.
-    // Writing puts a provisional header first. Throws FileError.
-    void Open(const std::string& path, std::uint32_t forWrite, std::uint8_t acceptAnyVersion,
-              std::uint32_t* outVersion);
+    // Each open closes the file still open as Close does, without reporting
+    // a failure of that close (a file still being written is saved as far as
+    // it was written), then opens path, and throws FileError.
+    // Reading checks the magic, the size and the version, and leaves the
+    // file at the body.
+    void OpenToRead(const std::string& path);
+    // As OpenToRead, but any version passes; its number goes to *outVersion
+    // when given.
+    void OpenAnyVersion(const std::string& path, std::uint32_t* outVersion = nullptr);
+    // Writing puts a provisional header first.
+    void OpenToWrite(const std::string& path);
     OrvaneEngine::FileBinary* GetFile() const { return file.get(); }
     // The header for a file whose size is the open file's current position.
     void MakeHeader(Header& header) const;
@@ -53,11 +57,13 @@ public:
     void Close();
 
 private:
+    void Open(const std::string& path, bool toWrite, bool anyVersion, std::uint32_t* outVersion);
+
     OrvaneEngine::FileManager* fileManager;
     std::array<char, MagicSize> magic{};
     std::uint32_t version;
     std::unique_ptr<OrvaneEngine::FileBinary> file;
-    std::uint32_t mode = 0;
+    bool writing = false;
     int exceptionsAtOpen = 0;
 };
 

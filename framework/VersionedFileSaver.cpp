@@ -13,7 +13,7 @@ bool VersionedFileSaver::Save(VersionedFile& file, const std::string& path, Orva
 {
     try
     {
-        file.Open(path, 1, 0, nullptr);
+        file.OpenToWrite(path);
         writeBody(file.GetFile());
         file.Close();
         return true;

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         GameFramework::VersionedFile file(&workspace.files, Mirabel::PuzzleFile::Magic, Mirabel::PuzzleFile::Version);
-        file.Open(path, 0, 0, nullptr);
+        file.OpenToRead(path);
         OrvaneEngine::FileBinary& binary = *file.GetFile();
         body.resize(binary.GetSize() - binary.GetPosition());
         binary.Read(body.data(), static_cast<std::uint32_t>(body.size()));

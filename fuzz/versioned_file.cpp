@@ -16,13 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     workspace.Put("fuzz.dat", data, size);
     for (const auto& format : corvellan::content::VersionedFileFormats)
     {
-        for (std::uint8_t acceptAnyVersion = 0; acceptAnyVersion < 2; ++acceptAnyVersion)
+        for (const bool anyVersion : {false, true})
         {
             GameFramework::VersionedFile file(&workspace.files, format.magic, format.version);
             std::uint32_t version = 0;
             try
             {
-                file.Open("fuzz.dat", 0, acceptAnyVersion, &version);
+                if (anyVersion)
+                    file.OpenAnyVersion("fuzz.dat", &version);
+                else
+                    file.OpenToRead("fuzz.dat");
                 // An accepted file must stand at its body, inside the file.
                 if (file.GetFile()->GetPosition() != GameFramework::VersionedFile::HeaderSize ||
                     file.GetFile()->GetSize() < GameFramework::VersionedFile::HeaderSize)

@@ -14,6 +14,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 
 #include <tuple>
@@ -193,10 +194,10 @@ void GUIControl::CreateScroll(const Model* widgetModel, GUIWindow* parent)
         stepButton->hitRectOrigin = GetModelPosition(arrow);
         stepButton->hitRectSize = GetModelSize(arrow);
     }
-    scroll->SetLevel(2);
+    scroll->SetLevel(DrawLevel::ControlScroll);
     for (GUIButton* stepButton : {scroll->GetDecreaseButton(), scroll->GetIncreaseButton()})
         if (stepButton != nullptr)
-            stepButton->SetLevel(-1);
+            stepButton->SetLevel(DrawLevel::ScrollStepButton);
 }
 
 void GUIControl::CreateEditBox(const Model* widgetModel, GUIWindow* parent)

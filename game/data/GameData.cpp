@@ -8,6 +8,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "game/data/BackgroundLayerList.h"
+#include "game/data/DrawLevels.h"
 
 namespace Mirabel
 {
@@ -21,7 +22,6 @@ namespace
 constexpr std::uint32_t Coloured = 0x20;
 constexpr std::uint32_t WindowShown = 1;
 constexpr std::uint32_t WindowShownOnLayer4 = 5;
-constexpr std::int32_t GameObjectLevel = 100;
 
 const std::string GameObjects = "game_objects\\";
 const std::string Menus = "ui\\menus\\models\\";
@@ -125,10 +125,8 @@ void GameData::LoadGameObjects()
     carriage = TakeModel(GameObjects + "carriage\\carriage.mlf", Coloured);
 
     const std::string bonuses = GameObjects + "bonuses\\";
-    bonusMagnet = TakeModel(bonuses + "magnet.mlf", Coloured);
-    bonusPause = TakeModel(bonuses + "pause.mlf", Coloured);
-    bonusRollback = TakeModel(bonuses + "rollback.mlf", Coloured);
-    bonusTip = TakeModel(bonuses + "tip.mlf", Coloured);
+    for (const BonusKindRow& row : BonusKinds)
+        bonusModels[BonusKindIndex(row.kind)] = TakeModel(bonuses + row.model + ".mlf", Coloured);
 
     levelComplete = TakeModel(GameObjects + "board\\level_complete.mlf");
     levelCompleteEffect = TakeParticleSystem(GameObjects + "board\\level_complete_effect.psf");
@@ -138,7 +136,7 @@ void GameData::LoadGameObjects()
         guiManager->CreateWindow(WindowShownOnLayer4, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, nullptr);
     gameObjectWindow =
         guiManager->CreateWindow(WindowShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, levelRootWindow);
-    gameObjectWindow->SetLevel(GameObjectLevel);
+    gameObjectWindow->SetLevel(DrawLevel::GameObjects);
 }
 
 void GameData::LoadMenus()

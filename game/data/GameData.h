@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DataKeeper.h"
+#include "game/data/BonusKinds.h"
 
 #include <array>
 #include <cstdint>
@@ -56,11 +57,8 @@ public:
     OrvaneEngine::ParticleSystem* pathFinishEffect = nullptr;
     // game_objects\carriage
     OrvaneEngine::Model* carriage = nullptr;
-    // game_objects\bonuses
-    OrvaneEngine::Model* bonusMagnet = nullptr;
-    OrvaneEngine::Model* bonusPause = nullptr;
-    OrvaneEngine::Model* bonusRollback = nullptr;
-    OrvaneEngine::Model* bonusTip = nullptr;
+    // game_objects\bonuses: each kind's symbol, by BonusKindIndex.
+    std::array<OrvaneEngine::Model*, BonusKindCount> bonusModels{};
     // game_objects\board
     OrvaneEngine::Model* levelComplete = nullptr;
     OrvaneEngine::ParticleSystem* levelCompleteEffect = nullptr;

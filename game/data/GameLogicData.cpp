@@ -103,7 +103,7 @@ void GameLogicData::LoadAll()
     {
         const std::string path = folder + "\\puzzle.pzf";
         GameFramework::VersionedFile file(fileManager, PuzzleFile::Magic, PuzzleFile::Version);
-        file.Open(path, 0, 0, nullptr);
+        file.OpenToRead(path);
         OrvaneEngine::FileBinary& binary = *file.GetFile();
         std::vector<std::uint8_t> body(binary.GetSize() - binary.GetPosition());
         binary.Read(body.data(), static_cast<std::uint32_t>(body.size()));
@@ -125,13 +125,14 @@ void GameLogicData::LoadAll()
         const auto y = static_cast<float>(piece.y);
         const auto width = static_cast<float>(piece.width);
         const auto height = static_cast<float>(piece.height);
-        initialStates.push_back(piece.state);
-        sizes.emplace_back(width, height);
-        centres.emplace_back(x + 0.5f * width, y + 0.5f * height);
-        pixelPositions.emplace_back(piece.x, piece.y);
-        pixelSizes.emplace_back(piece.width, piece.height);
-        neighbourLists.push_back(piece.neighbours);
-        samplePoints.push_back(PuzzlePixels::SamplePoints(piece));
+        Piece& made = pieces.emplace_back();
+        made.initialState = piece.state;
+        made.size = OrvaneEngine::Vector2(width, height);
+        made.centre = OrvaneEngine::Vector2(x + 0.5f * width, y + 0.5f * height);
+        made.pixelPosition = {piece.x, piece.y};
+        made.pixelSize = {piece.width, piece.height};
+        made.neighbours = piece.neighbours;
+        made.samplePoints = PuzzlePixels::SamplePoints(piece);
     }
 
     LoadColors(folder + "\\puzzle.ini");
@@ -155,8 +156,8 @@ void GameLogicData::LoadAll()
                            }});
     }
     PackElements(records, texturePack, "puzzle_elements_" + GetSuffix());
-    for (const PackRecord& record : records)
-        textureNames.push_back(record.name);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        pieces[i].textureName = records[i].name;
 
     MakeBoardShaders(layout.edges, picture);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Vector2.h"
 #include "framework/DataKeeper.h"
 #include "game/data/PackItem.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/data/TexturePack.h"
 
 #include <cstdint>
@@ -70,14 +71,24 @@ public:
     const GameLevelRecord* levelRecord;
     // Of the board's picture windows; the picture's size in pixels.
     OrvaneEngine::Vector2 boardSize{0.0f, 0.0f};
-    std::vector<std::uint32_t> initialStates;
-    std::vector<OrvaneEngine::Vector2> centres;
-    std::vector<OrvaneEngine::Vector2> sizes;
-    std::vector<std::pair<std::int32_t, std::int32_t>> pixelPositions;
-    std::vector<std::pair<std::int32_t, std::int32_t>> pixelSizes;
-    std::vector<std::vector<std::uint32_t>> neighbourLists;
-    std::vector<std::string> textureNames;
-    std::vector<std::vector<OrvaneEngine::Vector2>> samplePoints;
+    // One piece of the picture, as the puzzle file gives it and the pack
+    // holds its image.
+    struct Piece
+    {
+        std::uint32_t initialState = PlaceState::Normal;
+        // Of the piece's board place, in the picture's pixels.
+        OrvaneEngine::Vector2 centre{0.0f, 0.0f};
+        OrvaneEngine::Vector2 size{0.0f, 0.0f};
+        std::pair<std::int32_t, std::int32_t> pixelPosition{0, 0};
+        std::pair<std::int32_t, std::int32_t> pixelSize{0, 0};
+        std::vector<std::uint32_t> neighbours;
+        // Its image in the texture pack.
+        std::string textureName;
+        // Where the tip's particles start, inside the piece's outline.
+        std::vector<OrvaneEngine::Vector2> samplePoints;
+    };
+    // In the puzzle file's order: a piece's index is its place's.
+    std::vector<Piece> pieces;
     OrvaneEngine::ShaderUser* backgroundShader = nullptr;
     OrvaneEngine::ShaderUser* pictureShader = nullptr;
     OrvaneEngine::ShaderUser* overlayShader = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/GameModeCodes.h"
+
 #include <cstdint>
 
 namespace Mirabel
@@ -9,7 +11,7 @@ namespace Mirabel
 // store them: the numbers are those of the saved files, so they stay.
 namespace GameMode
 {
-inline constexpr std::uint32_t Arcade = 0;
+inline constexpr std::uint32_t Arcade = GameFramework::FirstGameMode;
 inline constexpr std::uint32_t Relax = 1;
 } // namespace GameMode
 

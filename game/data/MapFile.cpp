@@ -12,7 +12,7 @@ using namespace OrvaneEngine;
 std::vector<MapFile::Element> MapFile::Read(FileManager* files, const std::string& path, std::uint32_t& stageCount)
 {
     GameFramework::VersionedFile versioned(files, Magic, Version);
-    versioned.Open(path, 0, 0, nullptr);
+    versioned.OpenToRead(path);
     FileBinary* file = versioned.GetFile();
     std::uint32_t count = 0;
     file->ReadUInt32(count);

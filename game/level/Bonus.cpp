@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/level/BonusRules.h"
 #include "game/level/CentredModel.h"
@@ -12,30 +13,15 @@
 namespace Mirabel
 {
 
-OrvaneEngine::Model* Bonus::SymbolModel(const GameData& gameData, std::uint32_t type)
-{
-    switch (type)
-    {
-    case BonusMagnet:
-        return gameData.bonusMagnet;
-    case BonusPause:
-        return gameData.bonusPause;
-    case BonusRollBack:
-        return gameData.bonusRollback;
-    default:
-        return gameData.bonusTip;
-    }
-}
-
-Bonus::Bonus(OrvaneEngine::Engine* engine_, GameData* gameData_, std::uint32_t type_, std::uint32_t pieceIndex_,
+Bonus::Bonus(OrvaneEngine::Engine* engine_, GameData* gameData_, BonusKind kind_, std::uint32_t pieceIndex_,
              const OrvaneEngine::Vector2& position_, OrvaneEngine::GUIWindow* parent)
     : engine(engine_), guiManager(engine_->guiManager.get()), timerManager(engine_->timerManager.get()),
-      gameData(gameData_), type(type_), pieceIndex(pieceIndex_), position(position_)
+      gameData(gameData_), kind(kind_), pieceIndex(pieceIndex_), position(position_)
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown | OrvaneEngine::GUIWindow::FlagColored,
                                       OrvaneEngine::Vector2(0.0f, 0.0f), OrvaneEngine::Vector2(1.0f, 1.0f),
-                                      SymbolModel(*gameData, type), parent);
-    window->SetLevel(1);
+                                      gameData->bonusModels[BonusKindIndex(kind)], parent);
+    window->SetLevel(DrawLevel::BonusSymbol);
     window->autoFit = false;
     model = window->model;
     if (model != nullptr)

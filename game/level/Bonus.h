@@ -2,6 +2,7 @@
 
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector2.h"
+#include "game/data/BonusKinds.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ class GameData;
 class Bonus
 {
 public:
-    Bonus(OrvaneEngine::Engine* engine, GameData* gameData, std::uint32_t type, std::uint32_t pieceIndex,
+    Bonus(OrvaneEngine::Engine* engine, GameData* gameData, BonusKind kind, std::uint32_t pieceIndex,
           const OrvaneEngine::Vector2& position, OrvaneEngine::GUIWindow* parent);
     virtual ~Bonus();
     Bonus(const Bonus&) = delete;
@@ -33,15 +34,12 @@ public:
     void Update(float fade);
     void StartVanish();
 
-    std::uint32_t GetType() const { return type; }
+    BonusKind GetKind() const { return kind; }
     std::uint32_t GetPieceIndex() const { return pieceIndex; }
     bool IsAlive() const { return alive; }
     bool IsVanishing() const { return vanishing; }
     float GetPhaseTime() const { return phaseTime; }
     OrvaneEngine::GUIWindow* GetWindow() const { return window; }
-
-    // The symbol model of a bonus type.
-    static OrvaneEngine::Model* SymbolModel(const GameData& gameData, std::uint32_t type);
 
 private:
     OrvaneEngine::Engine* engine;
@@ -50,7 +48,7 @@ private:
     GameData* gameData;
     OrvaneEngine::GUIWindow* window;
     OrvaneEngine::Model* model;
-    std::uint32_t type;
+    BonusKind kind;
     std::uint32_t pieceIndex;
     OrvaneEngine::Vector2 position;
     float phaseTime = 0.0f;

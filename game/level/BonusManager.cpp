@@ -4,6 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/DrawLevels.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusRules.h"
 #include "game/level/PuzzleDepository.h"
@@ -18,7 +19,7 @@ BonusManager::BonusManager(OrvaneEngine::Engine* engine_, GameData* gameData_, P
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, container);
-    window->SetLevel(100);
+    window->SetLevel(DrawLevel::Bonuses);
 }
 
 BonusManager::~BonusManager()
@@ -37,23 +38,19 @@ Bonus* BonusManager::FindBonus(std::uint32_t pieceIndex) const
     return nullptr;
 }
 
-std::uint32_t BonusManager::ChooseType() const
+BonusKind BonusManager::ChooseKind() const
 {
     GameTools::RandomSelecter selecter;
-    const BonusWeights weights = BonusTypeWeights(track->GetFreeRatio());
-    selecter.Add(BonusTip, weights.tip);
-    selecter.Add(BonusMagnet, weights.magnet);
-    if (!relax)
-    {
-        selecter.Add(BonusPause, weights.pause);
-        selecter.Add(BonusRollBack, weights.rollBack);
-    }
-    return selecter.Select();
+    const float freeRatio = track->GetFreeRatio();
+    // A kind of weight 0 never comes out while another can.
+    for (const BonusKindRow& row : BonusKinds)
+        selecter.Add(static_cast<std::uint32_t>(row.kind), BonusWeight(row.kind, freeRatio, relax));
+    return static_cast<BonusKind>(selecter.Select());
 }
 
 void BonusManager::CreateBonus(std::uint32_t pieceIndex, const OrvaneEngine::Vector2& position)
 {
-    bonuses.push_back(new Bonus(engine, gameData, ChooseType(), pieceIndex, position, window));
+    bonuses.push_back(new Bonus(engine, gameData, ChooseKind(), pieceIndex, position, window));
 }
 
 void BonusManager::Update(bool /*paused*/, float fade)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "game/data/BonusKinds.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ class Bonus;
 class GameData;
 class PuzzleDepository;
 
-// The live bonuses of a level and the choice of a new one's type.
+// The live bonuses of a level and the choice of a new one's kind.
 class BonusManager
 {
 public:
@@ -38,7 +39,7 @@ public:
     OrvaneEngine::GUIWindow* GetWindow() const { return window; }
 
 private:
-    std::uint32_t ChooseType() const;
+    BonusKind ChooseKind() const;
 
     OrvaneEngine::Engine* engine;
     OrvaneEngine::GUIManager* guiManager;

@@ -13,15 +13,23 @@ float BonusInterval(std::uint32_t trainPieces, bool relax)
     return std::max(11.5f - 0.65f * extra, 3.5f);
 }
 
-BonusWeights BonusTypeWeights(float freeRatio)
+std::size_t BonusWeightBand(float freeRatio)
 {
     if (freeRatio > 0.8f)
-        return BonusWeights{20, 16, 0, 0};
+        return 0;
     if (freeRatio > 0.7f)
-        return BonusWeights{20, 16, 12, 0};
+        return 1;
     if (freeRatio >= 0.2f)
-        return BonusWeights{20, 16, 12, 5};
-    return BonusWeights{20, 16, 12, 22};
+        return 2;
+    return 3;
+}
+
+std::uint32_t BonusWeight(BonusKind kind, float freeRatio, bool relax)
+{
+    const BonusKindRow& row = BonusKindOf(kind);
+    if (relax && row.stopsTrain)
+        return 0;
+    return row.weights[BonusWeightBand(freeRatio)];
 }
 
 BonusLook BonusSymbolLook(float phaseTime, bool vanishing)

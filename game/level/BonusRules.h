@@ -1,30 +1,21 @@
 #pragma once
 
+#include "game/data/BonusKinds.h"
+
 #include <cstdint>
 
 namespace Mirabel
 {
 
-enum BonusType : std::uint32_t
-{
-    BonusMagnet = 0,
-    BonusPause = 1,
-    BonusRollBack = 2,
-    BonusTip = 3,
-};
-
 // Seconds between bonuses: shorter the fuller the arcade track.
 float BonusInterval(std::uint32_t trainPieces, bool relax);
 
-struct BonusWeights
-{
-    std::uint32_t tip;
-    std::uint32_t magnet;
-    std::uint32_t pause;
-    std::uint32_t rollBack;
-};
-// Train-stopping bonuses come only in arcade mode, once the track fills up.
-BonusWeights BonusTypeWeights(float freeRatio);
+// The band of BonusKindRow::weights for the track's free share: the
+// train-stopping kinds come in as the track fills up.
+std::size_t BonusWeightBand(float freeRatio);
+// A kind's weight in the draw of a new bonus; the train-stopping kinds come
+// only in arcade mode.
+std::uint32_t BonusWeight(BonusKind kind, float freeRatio, bool relax);
 
 // A bonus symbol fades in for a second, stays, fades out in its 24th second;
 // a collected one grows to 1.5 times its size as it fades in one second.

@@ -4,6 +4,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/level/CentredModel.h"
 
@@ -15,7 +16,7 @@ Carriage::Carriage(OrvaneEngine::Engine* engine_, GameData* gameData_, OrvaneEng
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagColored, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(1.0f, 1.0f), gameData->carriage, parent);
-    window->SetLevel(4);
+    window->SetLevel(DrawLevel::Carriage);
     window->autoFit = false;
     model = window->model;
     if (model != nullptr)

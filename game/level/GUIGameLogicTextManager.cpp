@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/DrawLevels.h"
 #include "game/level/GUIGameLogicText.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ GUIGameLogicTextManager::GUIGameLogicTextManager(OrvaneEngine::Engine* engine, O
       window(guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, parent))
 {
-    window->SetLevel(ContainerLevel);
+    window->SetLevel(DrawLevel::FloatingTexts);
 }
 
 GUIGameLogicTextManager::~GUIGameLogicTextManager()

@@ -24,8 +24,6 @@ class GUIGameLogicText;
 class GUIGameLogicTextManager
 {
 public:
-    static constexpr std::int32_t ContainerLevel = 490;
-
     GUIGameLogicTextManager(OrvaneEngine::Engine* engine, OrvaneEngine::GUIWindow* parent);
     // Drops the texts still running and releases the container.
     virtual ~GUIGameLogicTextManager();

@@ -13,6 +13,7 @@
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
 #include "game/data/GameStageRecord.h"
@@ -75,13 +76,13 @@ MiniGame::MiniGame(Engine* engine, GameFramework::SoundController* soundControll
     cellContainer = guiManager->CreateWindow(0, origin, origin, nullptr, parent);
     pictureWindow =
         guiManager->CreateTexturedWindow(GUIWindow::FlagColored, PicturePosition, PictureSize, &plain, parent, extent);
-    pictureWindow->SetLevel(10);
+    pictureWindow->SetLevel(DrawLevel::TotemPicture);
     maskedWindow =
         guiManager->CreateTexturedWindow(GUIWindow::FlagColored, PicturePosition, PictureSize, &plain, parent, extent);
-    maskedWindow->SetLevel(9);
+    maskedWindow->SetLevel(DrawLevel::TotemMaskedPicture);
     totemWindow = guiManager->CreateWindow(GUIWindow::FlagColored, origin, origin, gameData->controlsTotem, parent);
     totemWindow->autoFit = false;
-    totemWindow->SetLevel(10);
+    totemWindow->SetLevel(DrawLevel::TotemModel);
 }
 
 MiniGame::~MiniGame()

@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderUser.h"
 #include "framework/SoundController.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
 #include "game/data/SceneHelpers.h"
@@ -85,7 +86,7 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
         topWindow->SetShader(*pictureShader);
         bottomWindow->SetShader(*pictureShader);
     }
-    borderWindow->SetLevel(2);
+    borderWindow->SetLevel(DrawLevel::TotemCellBorder);
     for (GUIWindow* window : windows)
     {
         window->autoFit = false;
@@ -142,7 +143,7 @@ MiniGameCell::MiniGameCell(Engine* engine, GameFramework::SoundController* sound
     for (std::uint32_t k = 0; k < 4; ++k)
     {
         GUIWindow* arrow = guiManager->CreateWindow(ShownColoured, origin, origin, arrowModels[k], parent);
-        arrow->SetLevel(3);
+        arrow->SetLevel(DrawLevel::TotemCellArrow);
         arrow->autoFit = false;
         arrow->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
         arrowAlphas[k] = 0.0f;

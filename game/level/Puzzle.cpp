@@ -17,6 +17,7 @@
 #include "framework/GUIGameCursorBase.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/GameSounds.h"
@@ -75,7 +76,7 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
         guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, boardWindow);
     outlineWindow =
         guiManager->CreateTexturedWindow(shownColored, corner, size, levelData->overlayShader, container, extent);
-    outlineWindow->SetLevel(204);
+    outlineWindow->SetLevel(DrawLevel::BoardOutline);
     // A blended copy of the board's descriptor: it still shares the board's texture.
     OrvaneEngine::ShaderDescriptor coverDescriptor(*levelData->backgroundShader);
     coverDescriptor.SetFlags(OrvaneEngine::ShaderDescriptor::Blended);
@@ -84,12 +85,12 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
     coverWindow =
         guiManager->CreateTexturedWindow(GUIWindow::FlagColored, corner, size, &coverDescriptor, container, extent);
     coverWindow->SetColor(levelData->boardColor);
-    coverWindow->SetLevel(205);
+    coverWindow->SetLevel(DrawLevel::BoardCover);
 
     completionWindow = guiManager->CreateWindow(0, corner, Vector2(1.0f, 1.0f), gameData->levelComplete, container);
     if (levelData->pictureShader != nullptr)
         completionWindow->SetShader(*levelData->pictureShader);
-    completionWindow->SetLevel(203);
+    completionWindow->SetLevel(DrawLevel::BoardCompletion);
     completionModel = completionWindow->model;
     if (completionModel != nullptr)
         completionAnimation = completionModel->GetAnimationControl();
@@ -125,7 +126,7 @@ Puzzle::Puzzle(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursorBase* 
     }
     for (std::uint32_t i = 0; i < made.size(); ++i)
     {
-        made[i]->SetPosition(levelData->centres[i]);
+        made[i]->SetPosition(levelData->pieces[i].centre);
         places.push_back(made[i].release());
     }
 }
@@ -149,7 +150,7 @@ void Puzzle::ReleaseParts()
 
 std::uint32_t Puzzle::PieceCount() const
 {
-    return static_cast<std::uint32_t>(levelData->textureNames.size());
+    return static_cast<std::uint32_t>(levelData->pieces.size());
 }
 
 bool Puzzle::AreAllPlaced() const

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
 #include "game/level/Carriage.h"
@@ -59,8 +60,8 @@ PuzzleDepository::PuzzleDepository(OrvaneEngine::Engine* engine_, GameFramework:
         holeBottom =
             guiManager->CreateWindow(flags, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), gameData->holeBottom, parent);
         holeTop = guiManager->CreateWindow(flags, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), gameData->holeTop, parent);
-        holeBottom->SetLevel(2);
-        holeTop->SetLevel(10);
+        holeBottom->SetLevel(DrawLevel::HoleBottom);
+        holeTop->SetLevel(DrawLevel::HoleTop);
     }
     carriage = std::make_unique<Carriage>(engine, gameData, parent);
     startEffect = CloneEffect(gameData->pathStartEffect, !relax);

@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLogicData.h"
 #include "game/data/GameSounds.h"
@@ -45,21 +46,21 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
 {
     const Vector2 size = GetBaseSize();
     const Vector2 corner(-size.x / 2.0f, -size.y / 2.0f);
-    const std::string& name = levelData->textureNames[index];
+    const std::string& name = levelData->pieces[index].textureName;
     window = levelData->texturePack->GetTexture(name, GUIWindow::FlagColored, corner, size, parent);
     if (loose)
     {
         shadow = levelData->texturePack->GetTexture(name, GUIWindow::FlagColored, corner, size, parent);
         shadow->SetColor(Color(0.0f, 0.0f, 0.0f, 0.3f));
-        window->SetLevel(5);
-        shadow->SetLevel(4);
+        window->SetLevel(DrawLevel::LoosePiece);
+        shadow->SetLevel(DrawLevel::LoosePieceShadow);
     }
     else
     {
         window->SetLevel(static_cast<std::int32_t>(index) + 1);
-        state = levelData->initialStates[index];
+        state = levelData->pieces[index].initialState;
     }
-    neighbours = levelData->neighbourLists[index];
+    neighbours = levelData->pieces[index].neighbours;
     if (!loose && state == PlaceState::Blocked)
     {
         Show(window, true);
@@ -81,7 +82,7 @@ std::vector<std::unique_ptr<PuzzleElement>> PuzzleElement::MakeAll(OrvaneEngine:
                                                                    GameData* gameData, GameLogicData* levelData,
                                                                    bool loose, GUIWindow* parent)
 {
-    const auto count = static_cast<std::uint32_t>(levelData->textureNames.size());
+    const auto count = static_cast<std::uint32_t>(levelData->pieces.size());
     std::vector<std::unique_ptr<PuzzleElement>> made;
     made.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
@@ -91,7 +92,7 @@ std::vector<std::unique_ptr<PuzzleElement>> PuzzleElement::MakeAll(OrvaneEngine:
 
 Vector2 PuzzleElement::GetBaseSize() const
 {
-    return levelData->sizes[index];
+    return levelData->pieces[index].size;
 }
 
 void PuzzleElement::Layout()
@@ -182,7 +183,7 @@ void PuzzleElement::StartTipHighlight()
         tipEffect->emitterKind = 2;
         const Vector2 origin = window->GetParentPosition();
         tipEffect->emitterPoints.clear();
-        for (const Vector2& p : levelData->samplePoints[index])
+        for (const Vector2& p : levelData->pieces[index].samplePoints)
             tipEffect->emitterPoints.emplace_back(p.x + origin.x, p.y + origin.y, 0.0f);
     }
     if (tipEffect != nullptr)
@@ -234,8 +235,8 @@ void PuzzleElement::PulseHighlight(Highlight& highlight, float step, bool withEf
 
 void PuzzleElement::UpdateLoose(float fade)
 {
-    window->SetLevel(taken ? 103 : 5);
-    shadow->SetLevel(taken ? 102 : 4);
+    window->SetLevel(taken ? DrawLevel::CarriedPiece : DrawLevel::LoosePiece);
+    shadow->SetLevel(taken ? DrawLevel::CarriedPieceShadow : DrawLevel::LoosePieceShadow);
     window->SetColor(Color(1.0f, 1.0f, 1.0f, fade));
     shadow->SetColor(Color(0.0f, 0.0f, 0.0f, 0.3f * fade));
 }

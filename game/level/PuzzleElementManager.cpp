@@ -4,6 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameLogicData.h"
 #include "game/level/PieceRules.h"
 #include "game/level/PuzzleElement.h"
@@ -21,7 +22,7 @@ PuzzleElementManager::PuzzleElementManager(OrvaneEngine::Engine* engine_,
 {
     window = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, OrvaneEngine::Vector2(0.0f, 0.0f),
                                       OrvaneEngine::Vector2(0.0f, 0.0f), nullptr, parent);
-    window->SetLevel(210);
+    window->SetLevel(DrawLevel::LoosePieces);
     std::vector<std::unique_ptr<PuzzleElement>> made;
     std::vector<std::uint32_t> order;
     try

@@ -3,12 +3,12 @@
 #include "engine/gui/GUITextManager.h"
 #include "framework/ScoreKeeper.h"
 #include "framework/SoundController.h"
+#include "game/data/BonusKinds.h"
 #include "game/data/GameSounds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/BoardRules.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
-#include "game/level/BonusRules.h"
 #include "game/level/GUIGameLogicTextManager.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
@@ -30,36 +30,6 @@ constexpr std::uint32_t CompleteEvent = 0;
 constexpr std::uint32_t PlacementEvent = 1;
 constexpr std::uint32_t OpeningEvent = 2;
 constexpr std::uint32_t BonusEvent = 3;
-
-const char* BonusTextKey(std::uint32_t type)
-{
-    switch (type)
-    {
-    case BonusRollBack:
-        return "GAME_LOGIC_BONUS_ROLL_BACK";
-    case BonusPause:
-        return "GAME_LOGIC_BONUS_PAUSE";
-    case BonusMagnet:
-        return "GAME_LOGIC_BONUS_MAGNET";
-    default:
-        return "GAME_LOGIC_BONUS_TIP";
-    }
-}
-
-std::uint32_t BonusSound(std::uint32_t type)
-{
-    switch (type)
-    {
-    case BonusRollBack:
-        return GameSound::BonusRollBackApply;
-    case BonusPause:
-        return GameSound::BonusPauseApply;
-    case BonusMagnet:
-        return GameSound::BonusMagnetApply;
-    default:
-        return GameSound::BonusTipApply;
-    }
-}
 
 } // namespace
 
@@ -143,7 +113,7 @@ void Puzzle::Place(PuzzleElement& held, PuzzleElement& place)
     ++placedCount;
     if (bonus != nullptr)
     {
-        text += u"\n" + textManager->GetText(BonusTextKey(bonus->GetType()));
+        text += u"\n" + textManager->GetText(BonusKindOf(bonus->GetKind()).textKey);
         if (!AreAllPlaced())
             ApplyBonus(*bonus);
         bonus->StartVanish();
@@ -153,22 +123,24 @@ void Puzzle::Place(PuzzleElement& held, PuzzleElement& place)
 
 void Puzzle::ApplyBonus(const Bonus& bonus)
 {
-    switch (bonus.GetType())
+    // Every kind named and no default, so that a kind without its effect does
+    // not compile.
+    switch (bonus.GetKind())
     {
-    case BonusRollBack:
+    case BonusKind::RollBack:
         track->AddRollBackTime();
         break;
-    case BonusPause:
+    case BonusKind::Pause:
         track->AddPauseTime();
         break;
-    case BonusMagnet:
+    case BonusKind::Magnet:
         magnetFlag = true;
         break;
-    default:
+    case BonusKind::Tip:
         tipFlag = true;
         break;
     }
-    soundController->PlaySound(BonusSound(bonus.GetType()));
+    soundController->PlaySound(BonusKindOf(bonus.GetKind()).sound);
 }
 
 void Puzzle::OpenBlockedPlaces()

@@ -22,10 +22,6 @@ inline constexpr std::uint32_t ShownColoured =
 inline constexpr float FadeRate = 2.0f;
 inline constexpr float LogoRate = 1.5f;
 inline constexpr float AnimationSpeed = 25.0f;
-inline constexpr std::int32_t LayerContainerLevel = 550;
-inline constexpr std::int32_t TopLevel = 4;
-inline constexpr std::int32_t PanelLevel = 495;
-inline constexpr std::int32_t TextLevel = 16;
 
 inline const std::string Background = "ui\\menus\\models\\background\\";
 inline const std::string TextAreaModel = Background + "text_area.mlf";

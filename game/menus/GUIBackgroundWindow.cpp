@@ -12,6 +12,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
+#include "game/data/DrawLevels.h"
 #include "tools/GUITextPrinter.h"
 
 #include <algorithm>
@@ -30,11 +31,8 @@ namespace
 using background::AnimationSpeed;
 using background::Background;
 using background::FadeRate;
-using background::LayerContainerLevel;
 using background::SetAlpha;
 using background::Shown;
-using background::TextLevel;
-using background::TopLevel;
 using background::White;
 using menus::Animation;
 using menus::ColouredHidden;
@@ -69,26 +67,26 @@ void GUIBackgroundWindow::Construct(const std::string& language)
 {
     rootWindow = guiManager->CreateWindow(Shown, Origin, Origin, nullptr, nullptr);
     layerContainer = guiManager->CreateWindow(Shown, Origin, Origin, nullptr, rootWindow);
-    layerContainer->SetLevel(LayerContainerLevel);
+    layerContainer->SetLevel(DrawLevel::BackgroundLayers);
     foregroundContainer = guiManager->CreateWindow(Shown, Origin, Origin, nullptr, layerContainer);
     topWindow = guiManager->CreateWindow(Shown, Origin, Origin, nullptr, foregroundContainer);
-    topWindow->SetLevel(TopLevel);
+    topWindow->SetLevel(DrawLevel::BackgroundTop);
 
     BuildFileLayers();
     BuildForeground(language);
     BuildTextArea();
 
-    frameWindow->SetLevel(1);
-    makerLogo->SetLevel(2);
+    frameWindow->SetLevel(DrawLevel::BackgroundFrame);
+    makerLogo->SetLevel(DrawLevel::BackgroundMakerLogo);
     for (GUIWindow* logo : publisherLogos)
-        logo->SetLevel(3);
-    mountText->SetLevel(15);
-    textAppearWindow->SetLevel(TextLevel);
-    textWindow->SetLevel(TextLevel);
-    textAreaWindow->SetLevel(17);
-    mountTitle->SetLevel(18);
+        logo->SetLevel(DrawLevel::BackgroundPublisherLogo);
+    mountText->SetLevel(DrawLevel::BackgroundMountText);
+    textAppearWindow->SetLevel(DrawLevel::BackgroundText);
+    textWindow->SetLevel(DrawLevel::BackgroundText);
+    textAreaWindow->SetLevel(DrawLevel::BackgroundTextArea);
+    mountTitle->SetLevel(DrawLevel::BackgroundMountTitle);
     for (GUIWindow* title : titleWindows)
-        title->SetLevel(19);
+        title->SetLevel(DrawLevel::BackgroundTitle);
     for (GUIWindow* window : {frameWindow, makerLogo, mountText, textAppearWindow, textWindow, mountTitle})
         if (AnimationControl* animation = Animation(window))
             animation->speed = AnimationSpeed;
@@ -166,7 +164,7 @@ GUIWindow* GUIBackgroundWindow::GetFrontLayerWindow() const
 
 bool GUIBackgroundWindow::IsWaitingForGameData() const
 {
-    return state == 3 && waitingForGameData != 0 && gameData == nullptr;
+    return state == WaitingForGameData && waitingForGameData != 0 && gameData == nullptr;
 }
 
 void GUIBackgroundWindow::SetGameData(GameData* data)
@@ -177,7 +175,7 @@ void GUIBackgroundWindow::SetGameData(GameData* data)
 
 bool GUIBackgroundWindow::IsMenuReady() const
 {
-    return state == 4;
+    return state == WaitingForMenu;
 }
 
 void GUIBackgroundWindow::AcknowledgeMenuReady()

@@ -116,7 +116,29 @@ public:
     const std::vector<OrvaneEngine::GUIWindow*>& GetForegroundWindows() const { return foregroundWindows; }
     const std::vector<OrvaneEngine::GUIWindow*>& GetTitleWindows() const { return titleWindows; }
     const GameTools::GUITextPrinter& GetPrinter() const { return *printer; }
-    std::uint32_t GetState() const { return state; }
+    // The steps of the start-up and of the menus over the background, in
+    // their order: each waits for its own event (StepState).
+    enum State : std::uint32_t
+    {
+        // The frame and the maker's logo play.
+        FrameIn = 0,
+        // The mount's title and text, the titles and the publishers' logos.
+        TitlesIn = 1,
+        // "LOADING" prints until the titles are shown.
+        PrintingLoading = 2,
+        WaitingForGameData = 3,
+        // The data's layers are built; until the menus say they are ready.
+        WaitingForMenu = 4,
+        // The menus run; until the background has faded in.
+        WaitingForFadeIn = 5,
+        // Until the level's panel is asked for.
+        PanelHidden = 6,
+        // The panel's text plays in under the level.
+        PanelShowing = 7,
+        // Until the panel is asked away, then back to WaitingForFadeIn.
+        PanelShown = 8,
+    };
+    State GetState() const { return state; }
     std::uint32_t GetReachedStages() const { return reachedStages; }
     float GetFadeLevel() const { return fadeLevel; }
     bool AreTitlesShown() const { return titlesShown != 0; }
@@ -193,7 +215,7 @@ private:
     std::uint8_t panelHideRequest = 0;
     std::uint8_t panelBusy = 0;
     std::uint8_t panelShown = 0;
-    std::uint32_t state = 0;
+    State state = FrameIn;
     std::uint8_t titlesShown = 0;
     float titleTimer = 0.0f;
     std::uint8_t resourceFadeIn = 0;

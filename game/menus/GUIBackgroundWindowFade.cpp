@@ -8,6 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "tools/GUITextPrinter.h"
 
@@ -28,11 +29,9 @@ using background::FadeRate;
 using background::HasPlayed;
 using background::Hide;
 using background::IsPlaying;
-using background::PanelLevel;
 using background::Play;
 using background::SetAlpha;
 using background::Show;
-using background::TextLevel;
 using background::White;
 using menus::Animation;
 using menus::CurrentFrame;
@@ -62,7 +61,7 @@ void GUIBackgroundWindow::Reset()
 {
     fadeActive = 0;
     fadeLevel = 1.0f;
-    state = 6;
+    state = PanelHidden;
     panelShowRequest = 0;
     panelHideRequest = 0;
     panelBusy = 0;
@@ -80,20 +79,20 @@ void GUIBackgroundWindow::StepState()
 {
     switch (state)
     {
-    case 0:
+    case FrameIn:
         Show(frameWindow);
         Show(makerLogo);
         if (IsPlaying(frameWindow) || IsPlaying(makerLogo))
             break;
         if (CurrentFrame(frameWindow) > MathTolerance)
-            state = 1;
+            state = TitlesIn;
         else
         {
             Play(frameWindow);
             Play(makerLogo);
         }
         break;
-    case 1:
+    case TitlesIn:
         for (GUIWindow* window : {mountTitle, mountText, textAppearWindow})
             Show(window);
         for (GUIWindow* window : titleWindows)
@@ -112,7 +111,7 @@ void GUIBackgroundWindow::StepState()
             Show(textWindow);
             if (AnimationControl* animation = Animation(textWindow))
                 animation->SetLastFrame();
-            state = 2;
+            state = PrintingLoading;
         }
         else
         {
@@ -121,30 +120,30 @@ void GUIBackgroundWindow::StepState()
             Play(textAppearWindow);
         }
         break;
-    case 2:
+    case PrintingLoading:
         printer->SetTextKey("LOADING");
         if (printer->IsFinished() && titlesShown != 0)
-            state = 3;
+            state = WaitingForGameData;
         break;
-    case 3:
+    case WaitingForGameData:
         waitingForGameData = 1;
         if (gameDataHandedOver != 0 && gameData != nullptr)
         {
             BuildResourceLayers();
             resourceFadeIn = 1;
             resourceFadeTimer = 0.0f;
-            state = 4;
+            state = WaitingForMenu;
         }
         break;
-    case 4:
+    case WaitingForMenu:
         if (menuReadyAcknowledged != 0)
-            state = 5;
+            state = WaitingForFadeIn;
         break;
-    case 5:
+    case WaitingForFadeIn:
         if (fadeLevel > MathTolerance)
-            state = 6;
+            state = PanelHidden;
         break;
-    case 6:
+    case PanelHidden:
         if (panelShowRequest != 0)
         {
             textWindow->SetColor(White(1.0f));
@@ -155,29 +154,29 @@ void GUIBackgroundWindow::StepState()
                 animation->Play();
             }
             textWindow->SetParent(gameData->levelRootWindow);
-            textWindow->SetLevel(PanelLevel);
-            state = 7;
+            textWindow->SetLevel(DrawLevel::BackgroundPanel);
+            state = PanelShowing;
         }
         break;
-    case 7:
+    case PanelShowing:
         if (!IsPlaying(textWindow))
         {
             panelShowRequest = 0;
             panelBusy = 1;
             panelShown = 1;
             textWindow->SetParent(foregroundContainer);
-            textWindow->SetLevel(TextLevel);
-            state = 8;
+            textWindow->SetLevel(DrawLevel::BackgroundText);
+            state = PanelShown;
         }
         break;
-    case 8:
+    case PanelShown:
         if (panelHideRequest != 0)
         {
             fadeActive = 0;
             fadeLevel = 1.0f;
             panelHideRequest = 0;
             panelBusy = 0;
-            state = 5;
+            state = WaitingForFadeIn;
         }
         break;
     default:
@@ -205,7 +204,7 @@ void GUIBackgroundWindow::StepVisibility(float dt)
             SetAlpha(textWindow, fadeLevel);
         }
     }
-    else if (state < 5)
+    else if (state < WaitingForFadeIn)
         RevealTitles(dt);
     else if (resourceFadeIn != 0)
         RunResourceFadeIn(dt);

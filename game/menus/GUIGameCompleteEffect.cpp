@@ -7,6 +7,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIUnicorn.h"
@@ -31,7 +32,7 @@ GUIGameCompleteEffect::GUIGameCompleteEffect(Engine* engine, GameData* gameData,
 {
     container =
         guiManager->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), nullptr, background->GetTopWindow());
-    container->SetLevel(ContainerLevel);
+    container->SetLevel(DrawLevel::GameCompleteEffect);
     std::int32_t level = 1;
     for (const Model* model : gameData->gameCompleteEffectModels)
     {

@@ -23,7 +23,6 @@ class GUIUnicorn;
 class GUIGameCompleteEffect
 {
 public:
-    static constexpr std::int32_t ContainerLevel = 100;
     static constexpr float AnimationSpeed = 20.0f;
     // Frames over which each effect fades in at its start and out at its end.
     static constexpr float FadeFrames = 10.0f;

@@ -17,6 +17,7 @@
 #include "framework/ScreenSettings.h"
 #include "game/controls/GUIControl.h"
 #include "game/controls/MenuWindowParts.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/menus/GameScreenCodes.h"
 
@@ -50,12 +51,12 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, GameFramework::ProfileMan
     const Model* none = nullptr;
     rootWindow = guiManager->CreateWindow(0, origin, unit, none, gameData->gameObjectWindow);
     panelWindow = guiManager->CreateWindow(1, origin, unit, none, rootWindow);
-    panelWindow->SetLevel(500);
+    panelWindow->SetLevel(DrawLevel::LevelPanel);
     controlWindow = guiManager->CreateWindow(1, origin, unit, none, panelWindow);
     statisticsWindow = guiManager->CreateWindow(1, origin, unit, none, gameData->gameObjectWindow);
-    statisticsWindow->SetLevel(5);
+    statisticsWindow->SetLevel(DrawLevel::LevelStatistics);
     backgroundWindow = guiManager->CreateWindow(1, origin, unit, gameData->panelBackground, rootWindow);
-    backgroundWindow->SetLevel(210);
+    backgroundWindow->SetLevel(DrawLevel::LevelPanelBackground);
     // The scene's frame is chosen, never played: frame 1 opens the window the
     // statistics lines show through, frame 0 keeps it closed.
     if (AnimationControl* scene = menus::Animation(backgroundWindow))
@@ -151,8 +152,7 @@ void GUIGameLogicWindow::Update()
 {
     GUIGameLogicWindowBase::Update();
     const float dt = timerManager->frameTime;
-    if (!config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode) &&
-        currentModeControl != nullptr)
+    if (!config->GetCommandFlag(OrvaneEngine::Config::CommandWindowChangeMode) && currentModeControl != nullptr)
         currentModeControl->checkBox->checked = !fullscreen;
     if (shown && !AnyControl(&GUIControl::IsAppearing))
         color.a = std::min(color.a + 4.0f * dt, 1.0f);

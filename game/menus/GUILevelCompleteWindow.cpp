@@ -17,6 +17,7 @@
 #include "framework/SoundController.h"
 #include "framework/StageRecord.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/data/GameLevelRecord.h"
 #include "game/data/GameMode.h"
@@ -61,8 +62,8 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(Engine* engine, GameData* gameDat
         GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, gameData->levelCompleteTotem, totem);
     frontTotemControl =
         GUIMenuButtons::Add(*this, engine, gameData, GUIControl::Picture, gameData->levelCompleteTotem, totem);
-    backTotemControl->widget->SetLevel(2);
-    frontTotemControl->widget->SetLevel(3);
+    backTotemControl->widget->SetLevel(DrawLevel::LevelCompleteBackTotem);
+    frontTotemControl->widget->SetLevel(DrawLevel::LevelCompleteFrontTotem);
     valueWindow = guiManager->CreateWindow(GUIWindow::FlagShown, Vector2(249.0f, 95.0f), Vector2(243.0f, 0.0f),
                                            static_cast<const Model*>(nullptr), frameWindow);
     continueControl = GUIMenuButtons::AddButton(*this, engine, gameData, gameData->bigWindowButtons[0],
@@ -173,7 +174,8 @@ void GUILevelCompleteWindow::UpdateBonus(float dt, std::uint32_t aceTime, std::u
     Label("LEVEL_COMPLETE_TIME_BONUS", 94.0f);
     const std::string text = std::to_string(bonus);
     Value(std::u16string(text.begin(), text.end()), 94.0f);
-    const bool playing = GUIMenuWindow::soundController->GetSoundState(GameSound::ChargeScore) == 0;
+    const bool playing = GUIMenuWindow::soundController->GetSoundState(GameSound::ChargeScore) ==
+                         GameFramework::SoundController::Playing;
     if (delta == 0)
     {
         if (playing)

@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/data/DrawLevels.h"
 #include "game/menus/GameScreenCodes.h"
 
 #include <algorithm>
@@ -50,9 +51,9 @@ GUILogosWindow::GUILogosWindow(Engine* engine)
     firstLogo = logos[0] != nullptr ? logos[0] : logos[1];
     secondLogo = logos[0] != nullptr ? logos[1] : nullptr;
     if (firstLogo != nullptr)
-        firstLogo->SetLevel(101);
+        firstLogo->SetLevel(DrawLevel::FirstLogo);
     if (secondLogo != nullptr)
-        secondLogo->SetLevel(100);
+        secondLogo->SetLevel(DrawLevel::SecondLogo);
 }
 
 GUILogosWindow::~GUILogosWindow()

@@ -8,6 +8,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "framework/ProfileBase.h"
+#include "game/data/DrawLevels.h"
 #include "game/data/GameData.h"
 #include "game/menus/GUIModelFrame.h"
 #include "game/menus/GameScreenCodes.h"
@@ -50,8 +51,8 @@ void GUIStartGameLogicWindow::CreateTotems()
             if (AnimationControl* animation = model->GetAnimationControl())
                 animation->Stop();
         }
-        backTotems[s]->SetLevel(1);
-        frontTotems[s]->SetLevel(11);
+        backTotems[s]->SetLevel(DrawLevel::MapBackTotem);
+        frontTotems[s]->SetLevel(DrawLevel::MapFrontTotem);
         GUIModelFrame::SetClamped(backTotems[s], 2 * s + 1);
         GUIModelFrame::SetClamped(frontTotems[s], 2 * s);
     }

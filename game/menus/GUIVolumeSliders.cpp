@@ -44,7 +44,7 @@ void GUIVolumeSliders::Follow(GameFramework::SoundController& sounds, const GUIC
     if (std::fabs(musicVolume - sounds.GetMusicVolume()) > VolumeTolerance)
         sounds.SetMusicVolume(musicVolume);
     const bool dragging = sound.scroll->IsDragging();
-    const bool testing = sounds.GetSoundState(testSound) == 0;
+    const bool testing = sounds.GetSoundState(testSound) == GameFramework::SoundController::Playing;
     if (dragging && !testing)
         sounds.PlaySound(testSound);
     else if (!dragging && testing)

@@ -50,9 +50,9 @@ protected:
     void TearDown() override { win32::testing::ResetFileHooks(); }
 
     // Writes body through a VersionedFile and closes it.
-    void Save(VersionedFile& file, const std::string& name, const std::string& body, std::uint32_t forWrite = 1)
+    void Save(VersionedFile& file, const std::string& name, const std::string& body)
     {
-        file.Open(name, forWrite, 0, nullptr);
+        file.OpenToWrite(name);
         file.GetFile()->Write(body.data(), static_cast<std::uint32_t>(body.size()));
         file.Close();
     }
@@ -84,7 +84,7 @@ TEST_F(VersionedFileTest, WrittenFileCarriesItsFinalSizeAndReadsBackAtTheBody)
     EXPECT_EQ(ReadFileText(folder.Join("saves/p.prf")), LittleEndian(33) + "MBPRF" + LittleEndian(104) + body);
 
     VersionedFile reader(&files, "MBPRFxyz", Version);
-    reader.Open("saves\\p.prf", 0, 0, nullptr);
+    reader.OpenToRead("saves\\p.prf");
     ASSERT_NE(reader.GetFile(), nullptr);
     EXPECT_EQ(reader.GetFile()->GetPosition(), VersionedFile::HeaderSize);
     std::string read(20, '\0');
@@ -116,13 +116,12 @@ TEST_F(VersionedFileTest, ReadingRejectsDamagedHeadersWithTheirOwnTexts)
     {
         ASSERT_TRUE(WriteFileBytes(folder.Join("p.prf"), c.bytes));
         VersionedFile file(&files, Magic, Version);
-        EXPECT_EQ(FileErrorText([&] { file.Open("p.prf", 0, 0, nullptr); }), c.error) << c.what;
+        EXPECT_EQ(FileErrorText([&] { file.OpenToRead("p.prf"); }), c.error) << c.what;
         EXPECT_EQ(file.GetFile(), nullptr) << c.what;
     }
 
     VersionedFile file(&files, Magic, Version);
-    EXPECT_THAT(FileErrorText([&] { file.Open("missing.prf", 0, 0, nullptr); }),
-                ::testing::StartsWith("Failed to open"));
+    EXPECT_THAT(FileErrorText([&] { file.OpenToRead("missing.prf"); }), ::testing::StartsWith("Failed to open"));
 }
 
 TEST_F(VersionedFileTest, AnyVersionIsAcceptedWhenAskedAndReported)
@@ -130,28 +129,30 @@ TEST_F(VersionedFileTest, AnyVersionIsAcceptedWhenAskedAndReported)
     ASSERT_TRUE(WriteFileBytes(folder.Join("p.prf"), VersionedFileWriter::Build(Magic, 103, "body")));
     VersionedFile file(&files, Magic, Version);
     std::uint32_t found = 0;
-    file.Open("p.prf", 0, 1, &found);
+    file.OpenAnyVersion("p.prf", &found);
     EXPECT_EQ(found, 103u);
     EXPECT_EQ(file.GetFile()->GetPosition(), VersionedFile::HeaderSize);
-    file.Open("p.prf", 0, 1, nullptr);
+    file.OpenAnyVersion("p.prf");
     EXPECT_NE(file.GetFile(), nullptr);
 }
 
 TEST_F(VersionedFileTest, OpeningAgainFinishesTheFileBeingWritten)
 {
     VersionedFile file(&files, Magic, Version);
-    file.Open("first.prf", 1, 0, nullptr);
+    file.OpenToWrite("first.prf");
     file.GetFile()->Write("abcd", 4);
-    file.Open("second.prf", 1, 0, nullptr);
+    file.OpenToWrite("second.prf");
     EXPECT_EQ(ReadFileText(folder.Join("first.prf")), VersionedFileWriter::Build(Magic, Version, "abcd"));
 }
 
-TEST_F(VersionedFileTest, AnyNonZeroWriteFlagWritesAReadableFile)
+// The write's mode is kept by the open that chose it, so the close that ends
+// it writes the header over the body.
+TEST_F(VersionedFileTest, AWriteClosesIntoAReadableFile)
 {
     VersionedFile writer(&files, Magic, Version);
-    Save(writer, "p.prf", "body", 2);
+    Save(writer, "p.prf", "body");
     VersionedFile reader(&files, Magic, Version);
-    reader.Open("p.prf", 0, 0, nullptr);
+    reader.OpenToRead("p.prf");
     EXPECT_EQ(reader.GetFile()->GetSize(), 17u);
 }
 
@@ -172,7 +173,7 @@ TEST_F(VersionedFileTest, AFailureWhileClosingReportsAndKeepsTheOldFile)
         win32::testing::ResetFileHooks();
         win32::testing::FailFileCall(c.call, c.nth, "p.prf");
         VersionedFile file(&files, Magic, Version);
-        file.Open("p.prf", 1, 0, nullptr);
+        file.OpenToWrite("p.prf");
         file.GetFile()->Write("new ", 4);
         file.GetFile()->Write("body", 4);
         EXPECT_THAT(FileErrorText([&] { file.Close(); }), ::testing::StartsWith("Failed to write")) << c.nth;
@@ -187,7 +188,7 @@ TEST_F(VersionedFileTest, AFailedBodyWriteNeverReplacesTheOldFile)
     const std::string old = PutOldFile("p.prf");
     {
         VersionedFile file(&files, Magic, Version);
-        file.Open("p.prf", 1, 0, nullptr);
+        file.OpenToWrite("p.prf");
         win32::testing::FailFileCall(FileCall::Write, 2, "p.prf");
         file.GetFile()->Write("new ", 4);
         EXPECT_THAT(FileErrorText([&] { file.GetFile()->Write("body", 4); }), ::testing::StartsWith("Failed to write"));
@@ -198,7 +199,7 @@ TEST_F(VersionedFileTest, AFailedBodyWriteNeverReplacesTheOldFile)
 
     // The next save through the same object is not held back by the failed one.
     VersionedFile file(&files, Magic, Version);
-    file.Open("p.prf", 1, 0, nullptr);
+    file.OpenToWrite("p.prf");
     win32::testing::FailFileCall(FileCall::Write, 1, "p.prf");
     EXPECT_NE(FileErrorText([&] { file.GetFile()->Write("body", 4); }), "<none>");
     EXPECT_EQ(FileErrorText([&] { Save(file, "p.prf", "new body"); }), "<none>");
@@ -212,7 +213,7 @@ TEST_F(VersionedFileTest, ASaveLeftByTheCallersOwnExceptionIsAbandoned)
     try
     {
         VersionedFile file(&files, Magic, Version);
-        file.Open("p.prf", 1, 0, nullptr);
+        file.OpenToWrite("p.prf");
         file.GetFile()->Write("new ", 4);
         throw std::runtime_error("the caller gave up");
     }
@@ -230,13 +231,12 @@ TEST_F(VersionedFileTest, DataFileSeedsOpenInEachFormatAndTheTwoDamagedOnesAreRe
     {
         VersionedFile file(&files, format.magic, format.version);
         const std::string name = "seeds\\versioned_file\\" + std::string(format.magic) + ".dat";
-        EXPECT_EQ(FileErrorText([&] { file.Open(name, 0, 0, nullptr); }), "<none>") << format.magic;
+        EXPECT_EQ(FileErrorText([&] { file.OpenToRead(name); }), "<none>") << format.magic;
     }
     for (const char* damaged : {"cut_short.dat", "wrong_size.dat"})
     {
         VersionedFile file(&files, Magic, Version);
-        EXPECT_NE(FileErrorText([&] { file.Open(std::string("seeds\\versioned_file\\") + damaged, 0, 0, nullptr); }),
-                  "<none>")
+        EXPECT_NE(FileErrorText([&] { file.OpenToRead(std::string("seeds\\versioned_file\\") + damaged); }), "<none>")
             << damaged;
     }
 }

@@ -202,27 +202,33 @@ DataCanvas DataGameObjectArt::Carriage()
     return canvas;
 }
 
-DataCanvas DataGameObjectArt::Bonus(const std::string& name)
+DataCanvas DataGameObjectArt::Bonus(Mirabel::BonusKind kind)
 {
     DataCanvas canvas = Square(64);
     const Rgba dark = ColourOf(0x1E1A16);
     const Rgba white = ColourOf(0xFFFFFF);
-    if (name == "magnet")
+    // Every kind named and no default: a kind without its symbol does not
+    // compile.
+    switch (kind)
+    {
+    case Mirabel::BonusKind::Magnet:
     {
         canvas.FillCircle({32, 32}, 31, dark);
         canvas.FillCircle({32, 32}, 28, ColourOf(0xF3E6D0));
         canvas.StrokeBezier({18, 14}, {18, 58}, {46, 58}, {46, 14}, 10, ColourOf(0xD23A30));
         canvas.FillRoundedBox(13, 10, 23, 19, 1, ColourOf(0xC8CCD2));
         canvas.FillRoundedBox(41, 10, 51, 19, 1, ColourOf(0xC8CCD2));
+        break;
     }
-    else if (name == "pause")
+    case Mirabel::BonusKind::Pause:
     {
         canvas.FillCircle({32, 32}, 31, dark);
         canvas.FillCircle({32, 32}, 28, ColourOf(0x3C7BD9));
         canvas.FillRoundedBox(20, 17, 28, 47, 2, white);
         canvas.FillRoundedBox(36, 17, 44, 47, 2, white);
+        break;
     }
-    else if (name == "rollback")
+    case Mirabel::BonusKind::RollBack:
     {
         canvas.FillCircle({32, 32}, 31, dark);
         canvas.FillCircle({32, 32}, 28, ColourOf(0x3FAE4A));
@@ -231,8 +237,9 @@ DataCanvas DataGameObjectArt::Bonus(const std::string& name)
         canvas.StrokeBezier({44, 20}, {30, 8}, {12, 20}, {18, 40}, 5, white);
         canvas.StrokeBezier({18, 40}, {24, 54}, {42, 54}, {46, 42}, 5, white);
         canvas.FillPolygon({{46, 28}, {55, 43}, {37, 43}}, white);
+        break;
     }
-    else
+    case Mirabel::BonusKind::Tip:
     {
         canvas.FillCircle({32, 32}, 31, dark);
         canvas.FillCircle({32, 32}, 28, ColourOf(0xF4C542));
@@ -244,6 +251,8 @@ DataCanvas DataGameObjectArt::Bonus(const std::string& name)
             star.push_back({32.0f + r * std::cos(angle), 33.0f + r * std::sin(angle)});
         }
         canvas.FillPolygon(star, white);
+        break;
+    }
     }
     return canvas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/dataset/common/DataCanvas.h"
+#include "game/data/BonusKinds.h"
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,8 @@ public:
     static DataCanvas Spark();
     // Drawn for a 44 x 40 quad.
     static DataCanvas Carriage();
-    // "magnet", "pause", "rollback" or "tip".
-    static DataCanvas Bonus(const std::string& name);
+    // A bonus kind's symbol.
+    static DataCanvas Bonus(Mirabel::BonusKind kind);
 };
 
 } // namespace corvellan::content

@@ -7,6 +7,7 @@
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/ParticleFileWriter.h"
 #include "content/formats/SeedFile.h"
+#include "game/data/BonusKinds.h"
 
 #include <array>
 #include <cmath>
@@ -292,13 +293,13 @@ void DataGameObjects::Stage(DataStaging& staging)
         staging, "data\\game_objects\\carriage\\textures\\carriage", DataGameObjectArt::Carriage());
     DataGameObjectFiles::StageModel(staging, "data\\game_objects\\carriage\\carriage.mlf",
                                     MakeQuadMesh(-22.0f, -20.0f, 22.0f, 20.0f), carriage);
-    for (const char* name : {"magnet", "pause", "rollback", "tip"})
+    for (const Mirabel::BonusKindRow& bonus : Mirabel::BonusKinds)
     {
         const std::string folder = "data\\game_objects\\bonuses\\";
-        const std::string texture =
-            DataGameObjectFiles::StageTexture(staging, folder + "textures\\" + name, DataGameObjectArt::Bonus(name));
-        DataGameObjectFiles::StageModel(staging, folder + name + ".mlf", MakeQuadMesh(-18.0f, -18.0f, 18.0f, 18.0f),
-                                        texture);
+        const std::string texture = DataGameObjectFiles::StageTexture(staging, folder + "textures\\" + bonus.model,
+                                                                      DataGameObjectArt::Bonus(bonus.kind));
+        DataGameObjectFiles::StageModel(staging, folder + bonus.model + ".mlf",
+                                        MakeQuadMesh(-18.0f, -18.0f, 18.0f, 18.0f), texture);
     }
     StageBoard(staging);
     DataStageMap::Stage(staging);

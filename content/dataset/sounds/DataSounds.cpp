@@ -3,6 +3,7 @@
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/OggWriter.h"
 #include "content/formats/WavWriter.h"
+#include "game/data/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,45 +349,22 @@ const std::map<std::string, Track>& Tracks()
 
 const std::vector<DataSound>& DataSounds::Sounds()
 {
-    static const std::vector<DataSound> sounds = {
-        {"menu", "button_select_0", false, false},
-        {"menu", "button_select_1", false, false},
-        {"menu", "button_click", false, false},
-        {"menu", "edit_box_print", false, false},
-        {"music", "menu", true, true},
-        {"music", "game0", true, true},
-        {"music", "game1", true, true},
-        {"menu", "volume_slider", true, false},
-        {"menu", "upgrade", false, true},
-        {"menu", "window_appear", false, false},
-        {"menu", "window_disappear", false, false},
-        {"menu", "charge_score", true, false},
-        {"game", "level_begin", false, false},
-        {"game", "level_complete", false, false},
-        {"game", "level_failed", false, false},
-        {"game", "element_get", false, false},
-        {"game", "element_put_0", false, false},
-        {"game", "element_put_1", false, false},
-        {"game", "element_put_2", false, false},
-        {"game", "element_put_3", false, false},
-        {"game", "element_put_4", false, false},
-        {"game", "element_put_bad", false, false},
-        {"game", "element_cancel", false, false},
-        {"game", "bonus_tip", false, false},
-        {"game", "bonus_magnet", false, false},
-        {"game", "bonus_tip_apply", false, false},
-        {"game", "bonus_magnet_apply", false, false},
-        {"game", "bonus_pause_apply", false, false},
-        {"game", "bonus_rollback_apply", false, false},
-        {"game", "path_introduction", true, false},
-        {"game", "path_introduction_end", false, false},
-        {"game", "path_begin", true, false},
-        {"game", "path_end", true, false},
-        {"game", "path_warning", false, false},
-        {"game", "charge_path_score", true, false},
-        {"game", "totem_flip", false, false},
-        {"game", "totem_complete", false, false},
-    };
+    static const std::vector<DataSound> sounds = [] {
+        std::vector<DataSound> list;
+        for (const Mirabel::GuiSoundFile& gui : Mirabel::GuiSoundFiles)
+        {
+            const bool listed = std::any_of(
+                list.begin(), list.end(), [&](const DataSound& sound) { return std::string(sound.name) == gui.name; });
+            if (!listed)
+                list.push_back({"menu", gui.name, false, false});
+        }
+        for (const char* track : Mirabel::GameMusic::Tracks)
+            list.push_back({"music", track, true, true});
+        // The upgrade jingle is the one effect in Ogg Vorbis.
+        for (const Mirabel::GameSoundFile& sound : Mirabel::GameSoundFiles)
+            list.push_back({sound.group, sound.name, sound.looping, std::string(sound.name) == "upgrade"});
+        return list;
+    }();
     return sounds;
 }
 

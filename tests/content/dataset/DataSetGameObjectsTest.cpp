@@ -20,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexBuffer.h"
+#include "game/data/BonusKinds.h"
 #include "game/data/MapFile.h"
 #include "game/level/TrackGeometry.h"
 #include "tests/content/dataset/DataSetExpectations.h"
@@ -89,9 +90,9 @@ std::vector<ModelCase> ModelCases()
                          0,
                          1,
                          {points[i][0] - 2, points[i][1] - 2, points[i][0] + 2, points[i][1] + 2}});
-    for (const char* bonus : {"magnet", "pause", "rollback", "tip"})
+    for (const Mirabel::BonusKindRow& bonus : Mirabel::BonusKinds)
         cases.push_back(
-            {std::string("game_objects\\bonuses\\") + bonus + ".mlf", ObjectsColoured, 1, {-18, -18, 18, 18}});
+            {std::string("game_objects\\bonuses\\") + bonus.model + ".mlf", ObjectsColoured, 1, {-18, -18, 18, 18}});
     for (const char* marker : {"start", "finish", "check_point", "path", "path_check_point"})
         cases.push_back(
             {std::string("ui\\menus\\map\\models\\") + marker + ".mlf", ObjectsColoured, 6, {-14, -14, 14, 14}});

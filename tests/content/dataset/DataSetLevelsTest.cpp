@@ -60,7 +60,7 @@ protected:
     {
         GameFramework::VersionedFile file(engine->fileManager.get(), Mirabel::PuzzleFile::Magic,
                                           Mirabel::PuzzleFile::Version);
-        file.Open(path, 0, 0, nullptr);
+        file.OpenToRead(path);
         OrvaneEngine::FileBinary& binary = *file.GetFile();
         std::vector<std::uint8_t> body(binary.GetSize() - binary.GetPosition());
         binary.Read(body.data(), static_cast<std::uint32_t>(body.size()));
@@ -120,12 +120,11 @@ TEST_F(DataSetLevelsTest, EveryPuzzleFolderLoadsAsTheLevelDataWithItsPiecesAndPa
             }
             EXPECT_EQ(data.boardSize.x, 512.0f);
             EXPECT_EQ(data.boardSize.y, 384.0f);
-            EXPECT_EQ(data.initialStates.size(), expected.pieces);
-            EXPECT_EQ(data.textureNames.size(), expected.pieces);
+            EXPECT_EQ(data.pieces.size(), expected.pieces);
             ASSERT_NE(data.texturePack, nullptr);
             EXPECT_FALSE(data.texturePack->GetPages().empty());
-            for (std::size_t i = 0; i < data.textureNames.size(); ++i)
-                EXPECT_NE(data.texturePack->FindTexture(data.textureNames[i]), nullptr) << i;
+            for (std::size_t i = 0; i < data.pieces.size(); ++i)
+                EXPECT_NE(data.texturePack->FindTexture(data.pieces[i].textureName), nullptr) << i;
             // Each board has its own colours, never the reader's black default.
             EXPECT_GT(data.boardColor.r + data.boardColor.g + data.boardColor.b, 0.0f);
         }

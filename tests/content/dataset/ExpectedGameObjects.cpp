@@ -1,5 +1,7 @@
 #include "tests/content/dataset/DataSetExpectations.h"
 
+#include "game/data/BonusKinds.h"
+
 namespace corvellan::test
 {
 
@@ -51,10 +53,10 @@ std::vector<std::string> ExpectedGameObjectEntries()
 
     Model(names, objects + "carriage\\carriage");
     Texture(names, objects + "carriage\\textures\\carriage");
-    for (const char* name : {"magnet", "pause", "rollback", "tip"})
+    for (const Mirabel::BonusKindRow& bonus : Mirabel::BonusKinds)
     {
-        Model(names, objects + "bonuses\\" + name);
-        Texture(names, objects + "bonuses\\textures\\" + name);
+        Model(names, objects + "bonuses\\" + bonus.model);
+        Texture(names, objects + "bonuses\\textures\\" + bonus.model);
     }
 
     Model(names, objects + "board\\level_complete");

@@ -117,7 +117,7 @@ TEST_F(GameDataTest, FillsEveryFieldAndLoadsInTheTablesOrder)
         data->pathModels[0],
         data->pathModels[5],
         data->carriage,
-        data->bonusTip,
+        data->bonusModels[Mirabel::BonusKindIndex(Mirabel::BonusKind::Tip)],
         data->levelComplete,
         data->backgroundTextArea,
         data->smallWindow,

@@ -34,24 +34,25 @@ TEST_F(GameLogicDataLoadTest, ACutPuzzleLoadsItsPiecesColoursAndNamedShadersAsTh
 
     EXPECT_EQ(data->boardSize.x, 160.0f);
     EXPECT_EQ(data->boardSize.y, 100.0f);
-    ASSERT_EQ(data->initialStates.size(), 6u);
-    ASSERT_EQ(data->textureNames.size(), 6u);
-    ASSERT_EQ(data->samplePoints.size(), 6u);
+    ASSERT_EQ(data->pieces.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
     {
         const content::PuzzleFilePiece& piece = record.pieces[i];
-        EXPECT_EQ(data->initialStates[i], piece.state) << i;
-        EXPECT_EQ(data->sizes[i].x, static_cast<float>(piece.width)) << i;
-        EXPECT_EQ(data->sizes[i].y, static_cast<float>(piece.height)) << i;
-        EXPECT_EQ(data->centres[i].x, static_cast<float>(piece.x) + 0.5f * static_cast<float>(piece.width)) << i;
-        EXPECT_EQ(data->centres[i].y, static_cast<float>(piece.y) + 0.5f * static_cast<float>(piece.height)) << i;
-        EXPECT_EQ(data->pixelPositions[i], std::make_pair(piece.x, piece.y)) << i;
-        EXPECT_EQ(data->pixelSizes[i], std::make_pair(piece.width, piece.height)) << i;
-        EXPECT_EQ(data->neighbourLists[i], piece.neighbours) << i;
-        EXPECT_FALSE(data->samplePoints[i].empty()) << i;
-        EXPECT_NE(data->texturePack->FindTexture(data->textureNames[i]), nullptr) << i;
+        const Mirabel::GameLogicData::Piece& read = data->pieces[i];
+        EXPECT_EQ(read.initialState, piece.state) << i;
+        EXPECT_EQ(read.size.x, static_cast<float>(piece.width)) << i;
+        EXPECT_EQ(read.size.y, static_cast<float>(piece.height)) << i;
+        EXPECT_EQ(read.centre.x, static_cast<float>(piece.x) + 0.5f * static_cast<float>(piece.width)) << i;
+        EXPECT_EQ(read.centre.y, static_cast<float>(piece.y) + 0.5f * static_cast<float>(piece.height)) << i;
+        EXPECT_EQ(read.pixelPosition, std::make_pair(piece.x, piece.y)) << i;
+        EXPECT_EQ(read.pixelSize, std::make_pair(piece.width, piece.height)) << i;
+        EXPECT_EQ(read.neighbours, piece.neighbours) << i;
+        EXPECT_FALSE(read.samplePoints.empty()) << i;
+        EXPECT_NE(data->texturePack->FindTexture(read.textureName), nullptr) << i;
     }
-    EXPECT_EQ(std::count(data->initialStates.begin(), data->initialStates.end(), PlaceState::Blocked), 1);
+    EXPECT_EQ(std::count_if(data->pieces.begin(), data->pieces.end(),
+                            [](const auto& piece) { return piece.initialState == PlaceState::Blocked; }),
+              1);
 
     const struct
     {
@@ -138,7 +139,7 @@ TEST_F(GameLogicDataLoadTest, TheKeptTexturesHoldTheEdgesThePictureAndItsGreyCop
     for (std::size_t i = 0; i < record.pieces.size(); ++i)
     {
         const content::PuzzleFilePiece& piece = record.pieces[i];
-        const TexturePack::SubTexture* sub = data->texturePack->FindTexture(data->textureNames[i]);
+        const TexturePack::SubTexture* sub = data->texturePack->FindTexture(data->pieces[i].textureName);
         ASSERT_NE(sub, nullptr);
         const auto left = static_cast<std::uint32_t>(std::lround(sub->uvMin.x * static_cast<float>(page->GetWidth())));
         const auto bottom =
@@ -211,7 +212,7 @@ TEST_F(GameLogicDataLoadTest, GreyPicturesGiveGreyPiecesAndTheBottomRowStaysAtTh
     const std::unique_ptr<GameLogicData> bandedData = Load("banded", 0, 2);
     const Image* page = StageImage(bandedData->texturePack->GetPages()[0]);
     ASSERT_NE(page, nullptr);
-    const TexturePack::SubTexture* first = bandedData->texturePack->FindTexture(bandedData->textureNames[0]);
+    const TexturePack::SubTexture* first = bandedData->texturePack->FindTexture(bandedData->pieces[0].textureName);
     ASSERT_NE(first, nullptr);
     const auto left = static_cast<std::uint32_t>(std::lround(first->uvMin.x * static_cast<float>(page->GetWidth())));
     const auto bottom = static_cast<std::uint32_t>(std::lround(first->uvMin.y * static_cast<float>(page->GetHeight())));

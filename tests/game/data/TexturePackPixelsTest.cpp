@@ -79,7 +79,7 @@ TEST_F(TexturePackPixelsTest, AWindowDrawnAtItsPiecesSizeShowsExactlyThePiece)
         const content::PuzzleFilePiece& piece = record.pieces[i];
         const std::uint32_t flags = GUIWindow::FlagShown | (i % 2 ? GUIWindow::FlagColored : 0);
         windows.push_back(data->texturePack->GetTexture(
-            data->textureNames[i], flags,
+            data->pieces[i].textureName, flags,
             Vector2(static_cast<float>(40 + 220 * (i % 3)), static_cast<float>(60 + 250 * (i / 3))),
             Vector2(static_cast<float>(piece.width), static_cast<float>(piece.height)), nullptr));
     }
@@ -143,7 +143,7 @@ TEST_F(TexturePackPixelsTest, LoadingOnTheWorkerMakesNoGlCallAndTheLevelDrawsAft
 
     const content::PuzzleFilePiece& piece = record.pieces[0];
     GUIWindow* window = data->texturePack->GetTexture(
-        data->textureNames[0], GUIWindow::FlagShown, Vector2(100.0f, 100.0f),
+        data->pieces[0].textureName, GUIWindow::FlagShown, Vector2(100.0f, 100.0f),
         Vector2(static_cast<float>(piece.width), static_cast<float>(piece.height)), nullptr);
     Frame();
     std::size_t lit = 0;

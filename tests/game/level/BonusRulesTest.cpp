@@ -29,11 +29,16 @@ TEST(BonusRulesTest, TrainStoppingBonusesComeAsTheTrackFills)
                  {0.5f, 12, 5}, {0.2f, 12, 5}, {0.1f, 12, 22}};
     for (const auto& c : cases)
     {
-        const Mirabel::BonusWeights w = Mirabel::BonusTypeWeights(c.ratio);
-        EXPECT_EQ(w.tip, 20u);
-        EXPECT_EQ(w.magnet, 16u);
-        EXPECT_EQ(w.pause, c.pause) << c.ratio;
-        EXPECT_EQ(w.rollBack, c.rollBack) << c.ratio;
+        using Mirabel::BonusKind;
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Tip, c.ratio, false), 20u);
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Magnet, c.ratio, false), 16u);
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Pause, c.ratio, false), c.pause) << c.ratio;
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::RollBack, c.ratio, false), c.rollBack) << c.ratio;
+        // Relax mode never stops the train.
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Tip, c.ratio, true), 20u);
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Magnet, c.ratio, true), 16u);
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Pause, c.ratio, true), 0u) << c.ratio;
+        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::RollBack, c.ratio, true), 0u) << c.ratio;
     }
 }
 

@@ -59,7 +59,7 @@ public:
     Mirabel::PuzzleElement* Carried() { return level.Logic().GetLoosePieces()->GetCarriedPiece(); }
     std::uint32_t Blocked() const
     {
-        const auto& states = level.Puzzle().initialStates;
+        const std::vector<std::uint32_t> states = level.InitialStates();
         return static_cast<std::uint32_t>(std::find(states.begin(), states.end(), Mirabel::PlaceState::Blocked) -
                                           states.begin());
     }
@@ -168,11 +168,11 @@ TEST(LevelBoardTest, AHighlightedPlaceDoesNotCountAsFilledForItsBlockedNeighbour
     Board board;
     const std::uint32_t blocked = board.Blocked();
     const Mirabel::GameLogicData& data = board.level.Puzzle();
-    const std::vector<std::uint32_t>& neighbours = data.neighbourLists[blocked];
+    const std::vector<std::uint32_t>& neighbours = data.pieces[blocked].neighbours;
     ASSERT_GE(neighbours.size(), 2u);
     const std::uint32_t highlighted = neighbours[0];
     const std::uint32_t last = neighbours[1];
-    for (std::uint32_t i = 0; i < data.initialStates.size(); ++i)
+    for (std::uint32_t i = 0; i < data.pieces.size(); ++i)
     {
         if (i != blocked && i != highlighted && i != last)
         {
@@ -197,7 +197,7 @@ TEST(LevelBoardTest, ABonusOnTheLastPiecePaysAndNamesItselfButActsNoMore)
     const Mirabel::GameLogicData& data = board.level.Puzzle();
     const std::uint32_t blocked = board.Blocked();
     std::uint32_t last = 0;
-    for (std::uint32_t i = 0; i < data.initialStates.size(); ++i)
+    for (std::uint32_t i = 0; i < data.pieces.size(); ++i)
     {
         if (i == blocked)
             continue;

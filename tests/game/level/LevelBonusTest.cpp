@@ -1,7 +1,7 @@
+#include "game/data/BonusKinds.h"
 #include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
-#include "game/level/BonusRules.h"
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
@@ -59,8 +59,8 @@ TEST(LevelBonusTest, WithEveryTrainPieceTakenTheTimerRestartsWithoutABonusAndPau
     EXPECT_EQ(bonuses.GetBonuses().front()->GetPhaseTime(), phase);
 }
 
-// The types of many bonuses drawn by the level's own bonus manager, by type
-// id (MAGNET, PAUSE, ROLL_BACK, TIP); the symbols are then sent away.
+// The kinds of many bonuses drawn by the level's own bonus manager, by kind
+// (TIP, MAGNET, PAUSE, ROLL_BACK); the symbols are then sent away.
 std::array<double, 4> DrawnShares(LevelHarness& level, std::uint32_t draws)
 {
     Mirabel::BonusManager& bonuses = *level.Logic().GetBonuses();
@@ -74,8 +74,8 @@ std::array<double, 4> DrawnShares(LevelHarness& level, std::uint32_t draws)
     for (std::size_t i = first; i < bonuses.GetBonuses().size(); ++i)
     {
         Mirabel::Bonus& bonus = *bonuses.GetBonuses()[i];
-        if (bonus.GetType() < shares.size())
-            shares[bonus.GetType()] += 1.0 / draws;
+        if (Mirabel::BonusKindIndex(bonus.GetKind()) < shares.size())
+            shares[Mirabel::BonusKindIndex(bonus.GetKind())] += 1.0 / draws;
         bonus.StartVanish();
     }
     return shares;
@@ -96,13 +96,13 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
         // The track's free share to play on to: below `below`, at least `atLeast`.
         float below;
         float atLeast;
-        std::array<std::uint32_t, 4> weights; // MAGNET, PAUSE, ROLL_BACK, TIP
+        std::array<std::uint32_t, 4> weights; // TIP, MAGNET, PAUSE, ROLL_BACK
     };
     const Band bands[] = {
-        {"relax", true, 2.0f, 0.0f, {16, 0, 0, 20}},
-        {"arcade, track empty", false, 2.0f, 0.81f, {16, 0, 0, 20}},
-        {"arcade, track half full", false, 0.65f, 0.2f, {16, 12, 5, 20}},
-        {"arcade, track nearly full", false, 0.19f, 0.0f, {16, 12, 22, 20}},
+        {"relax", true, 2.0f, 0.0f, {20, 16, 0, 0}},
+        {"arcade, track empty", false, 2.0f, 0.81f, {20, 16, 0, 0}},
+        {"arcade, track half full", false, 0.65f, 0.2f, {20, 16, 12, 5}},
+        {"arcade, track nearly full", false, 0.19f, 0.0f, {20, 16, 12, 22}},
     };
     constexpr std::uint32_t Draws = 4000;
     std::unique_ptr<LevelHarness> level;
@@ -141,7 +141,8 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
             total += weight;
         for (std::uint32_t type = 0; type < 4; ++type)
         {
-            const std::uint32_t values = band.weights[type] + (type == Mirabel::BonusTip ? 1u : 0u);
+            const std::uint32_t values =
+                band.weights[type] + (type == Mirabel::BonusKindIndex(Mirabel::BonusKind::Tip) ? 1u : 0u);
             EXPECT_NEAR(shares[type], static_cast<double>(values) / (total + 1), 0.02) << "type " << type;
         }
         // The symbols vanish within a second and leave the level as it was.

@@ -41,7 +41,7 @@ public:
     Mirabel::PuzzleElement& Place(std::uint32_t index) { return *level.Logic().GetBoard()->GetPlaces()[index]; }
     std::uint32_t FirstWithState(std::uint32_t state) const
     {
-        const auto& states = level.Puzzle().initialStates;
+        const std::vector<std::uint32_t> states = level.InitialStates();
         for (std::uint32_t i = 0; i < states.size(); ++i)
         {
             if (states[i] == state && (state != Mirabel::PlaceState::Normal || i != held))
@@ -70,7 +70,7 @@ TEST(LevelPiecesTest, ATipHighlightPulsesWithItsEffectAndSoundUntilThePlaceIsFil
     const OrvaneEngine::ParticleSystem* effect = place.GetTipEffect();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->emitterKind, 2u);
-    const auto& samples = holding.level.Puzzle().samplePoints[index];
+    const auto& samples = holding.level.Puzzle().pieces[index].samplePoints;
     ASSERT_EQ(effect->emitterPoints.size(), samples.size());
     EXPECT_FLOAT_EQ(effect->emitterPoints[0].x, samples[0].x + 63.0f);
     EXPECT_FLOAT_EQ(effect->emitterPoints[0].y, samples[0].y + 63.0f);
@@ -120,12 +120,12 @@ TEST(LevelPiecesTest, ABlockedPlaceShowsOnlyTheTipEffectAndForTwoAndAHalfSeconds
 TEST(LevelPiecesTest, AnOpenedPlaceFlashesForPiSecondsThenHides)
 {
     LevelHarness level;
-    const auto& states = level.Puzzle().initialStates;
+    const std::vector<std::uint32_t> states = level.InitialStates();
     const auto blocked = static_cast<std::uint32_t>(
         std::find(states.begin(), states.end(), Mirabel::PlaceState::Blocked) - states.begin());
     Mirabel::PuzzleElement& place = *level.Logic().GetBoard()->GetPlaces()[blocked];
     ASSERT_TRUE(place.IsVisible());
-    place.SetState(0);
+    place.SetState(Mirabel::PlaceState::Normal);
     EXPECT_TRUE(place.IsFlashRunning());
     float elapsed = 0.0f;
     float highest = 0.0f;
@@ -168,10 +168,10 @@ TEST(LevelPiecesTest, AnOwnerWhosePieceCannotBeMadeLeavesNothingBehind)
                                   logic.GetScoreKeeper(), false, logic.GetContainer());
          }},
     };
-    std::vector<std::string>& names = level.Puzzle().textureNames;
-    ASSERT_GE(names.size(), 3u);
-    const std::string kept = names.back();
-    names.back() = "no_such_piece";
+    ASSERT_GE(level.Puzzle().pieces.size(), 3u);
+    std::string& lastName = level.Puzzle().pieces.back().textureName;
+    const std::string kept = lastName;
+    lastName = "no_such_piece";
     const OrvaneEngine::ObjectManager<OrvaneEngine::GUIWindow>& windows = engine->guiManager->GetWindows();
     for (const Row& row : rows)
     {
@@ -179,7 +179,7 @@ TEST(LevelPiecesTest, AnOwnerWhosePieceCannotBeMadeLeavesNothingBehind)
         EXPECT_THROW(row.make(), OrvaneEngine::FatalError) << row.owner;
         EXPECT_EQ(windows.GetCount(), before) << row.owner;
     }
-    names.back() = kept;
+    lastName = kept;
 }
 
 } // namespace

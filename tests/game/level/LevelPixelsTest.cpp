@@ -76,7 +76,7 @@ TEST(LevelPixelsTest, ACarriedPieceIsDrawnInFrontOfAFilledPlaceAndTheOutline)
     LevelHarness level;
     LevelScripts scripts = level.Scripts(60.0f);
     const Mirabel::Puzzle& board = *level.Logic().GetBoard();
-    const auto& states = level.Puzzle().initialStates;
+    const std::vector<std::uint32_t> states = level.InitialStates();
     std::vector<std::uint32_t> normal;
     for (std::uint32_t i = 0; i < states.size(); ++i)
     {

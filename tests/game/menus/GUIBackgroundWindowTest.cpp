@@ -26,6 +26,7 @@ namespace
 {
 
 using namespace OrvaneEngine;
+using BackgroundState = Mirabel::GUIBackgroundWindow::State;
 using content::BackgroundLayerEntry;
 
 class GUIBackgroundWindowTest : public ::testing::Test
@@ -42,7 +43,7 @@ TEST_F(GUIBackgroundWindowTest, StartUpWalksItsStatesOnlyOnceActive)
     Mirabel::GUIBackgroundWindow& background = *menu.background;
     for (int frame = 0; frame < 10; ++frame)
         menu.Step(50);
-    EXPECT_EQ(background.GetState(), 0u);
+    EXPECT_EQ(background.GetState(), BackgroundState::FrameIn);
     EXPECT_FALSE(background.GetForegroundWindows().front()->visible);
 
     background.active = 1;
@@ -52,7 +53,7 @@ TEST_F(GUIBackgroundWindowTest, StartUpWalksItsStatesOnlyOnceActive)
     float typed = -1.0f;
     for (int frame = 0; frame < 400 && !background.IsWaitingForGameData(); ++frame)
     {
-        const bool printing = background.GetState() == 2;
+        const bool printing = background.GetState() == BackgroundState::PrintingLoading;
         menu.Update(50);
         const std::vector<GUITextEntry> entries = MenuHarness::TextEntries(*background.GetTextAreaWindow());
         // The key is handed over in the state step, after this frame's printing.
@@ -69,7 +70,9 @@ TEST_F(GUIBackgroundWindowTest, StartUpWalksItsStatesOnlyOnceActive)
             states.push_back(background.GetState());
     }
     EXPECT_NEAR(typed, 7.0f / 28.0f, 0.051f);
-    EXPECT_EQ(states, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(states,
+              (std::vector<std::uint32_t>{BackgroundState::FrameIn, BackgroundState::TitlesIn,
+                                          BackgroundState::PrintingLoading, BackgroundState::WaitingForGameData}));
     EXPECT_TRUE(background.IsWaitingForGameData());
     EXPECT_TRUE(background.IsTextPrinted());
     EXPECT_EQ(background.GetPrinter().GetText(), u"LOADING");
@@ -77,12 +80,12 @@ TEST_F(GUIBackgroundWindowTest, StartUpWalksItsStatesOnlyOnceActive)
 
     background.SetGameData(&menu.LoadGameData());
     menu.Step(50);
-    EXPECT_EQ(background.GetState(), 4u);
+    EXPECT_EQ(background.GetState(), BackgroundState::WaitingForMenu);
     menu.Step(50);
     EXPECT_EQ(menu.manager->tokenFree, 1);
-    EXPECT_EQ(background.GetState(), 5u);
+    EXPECT_EQ(background.GetState(), BackgroundState::WaitingForFadeIn);
     menu.Step(50);
-    EXPECT_EQ(background.GetState(), 6u);
+    EXPECT_EQ(background.GetState(), BackgroundState::PanelHidden);
 }
 
 } // namespace
@@ -272,7 +275,7 @@ TEST_F(GUIBackgroundWindowTest, TitlesRiseOneAfterAnother)
     menu.Start();
     Mirabel::GUIBackgroundWindow& background = *menu.background;
     background.active = 1;
-    ASSERT_TRUE(menu.StepUntil([&] { return background.GetState() >= 2; }, 50, 200));
+    ASSERT_TRUE(menu.StepUntil([&] { return background.GetState() >= BackgroundState::PrintingLoading; }, 50, 200));
     // The reveal began in the frame that left state 1.
     float t = 0.05f;
     bool sawAllShown = false;
@@ -428,11 +431,11 @@ TEST_F(BackgroundAfterStartUp, ThePanelRisesUnderTheLevelRootAndIgnoresRequestsW
     EXPECT_TRUE(background.IsTextAreaHidden() || text->visible);
     background.SetTextAreaVisible(true);
     menu.Step(50);
-    EXPECT_EQ(background.GetState(), 7u);
+    EXPECT_EQ(background.GetState(), BackgroundState::PanelShowing);
     EXPECT_EQ(text->parent, menu.gameData->levelRootWindow);
     EXPECT_EQ(text->level, 495);
     EXPECT_FALSE(background.IsTextAreaBusy());
-    ASSERT_TRUE(menu.StepUntil([&] { return background.GetState() == 8; }, 50, 40));
+    ASSERT_TRUE(menu.StepUntil([&] { return background.GetState() == BackgroundState::PanelShown; }, 50, 40));
     EXPECT_TRUE(background.IsTextAreaBusy());
     EXPECT_TRUE(background.IsTextAreaShown());
     EXPECT_EQ(text->parent, background.GetForegroundContainer());
@@ -441,18 +444,18 @@ TEST_F(BackgroundAfterStartUp, ThePanelRisesUnderTheLevelRootAndIgnoresRequestsW
     background.ClearTextAreaShown();
     background.SetTextAreaVisible(true);
     Settle(3);
-    EXPECT_EQ(background.GetState(), 8u);
+    EXPECT_EQ(background.GetState(), BackgroundState::PanelShown);
     EXPECT_FALSE(background.IsTextAreaShown());
 
     background.SetTextAreaVisible(false);
     menu.Step(50);
     EXPECT_FALSE(background.IsTextAreaBusy());
     Settle();
-    EXPECT_EQ(background.GetState(), 6u);
+    EXPECT_EQ(background.GetState(), BackgroundState::PanelHidden);
     EXPECT_TRUE(background.IsTextAreaHidden());
     background.SetTextAreaVisible(true);
     menu.Step(50);
-    EXPECT_EQ(background.GetState(), 7u);
+    EXPECT_EQ(background.GetState(), BackgroundState::PanelShowing);
 }
 
 TEST_F(BackgroundAfterStartUp, EmittersFollowTheCentreOfTheirAnimatedModels)
@@ -574,7 +577,7 @@ TEST_F(BackgroundAfterStartUp, TheManagerFreesTheTokenOnceAndOtherwiseLeavesIt)
         menu.manager->tokenFree = 0;
     }
     EXPECT_EQ(tokens, (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_EQ(Background().GetState(), 6u);
+    EXPECT_EQ(Background().GetState(), BackgroundState::PanelHidden);
 }
 
 } // namespace

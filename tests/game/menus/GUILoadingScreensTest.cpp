@@ -26,6 +26,7 @@ namespace
 {
 
 using namespace OrvaneEngine;
+using BackgroundState = Mirabel::GUIBackgroundWindow::State;
 using Mirabel::GUILogosWindow;
 
 class GUILoadingScreensTest : public ::testing::Test
@@ -179,7 +180,7 @@ TEST_F(GUILoadingScreensTest, TheStartUpLoadRunsOnTheWorkerThenHandsTheDataOn)
     EXPECT_EQ(d3d7::testing::GetOffThreadGlCalls(), offThreadBefore);
     menu.Step(50);
     EXPECT_EQ(loading->result, 0u) << "the background no longer waits";
-    EXPECT_EQ(menu.background->GetState(), 4u);
+    EXPECT_EQ(menu.background->GetState(), BackgroundState::WaitingForMenu);
 }
 
 TEST_F(GUILoadingScreensTest, AFailedStartUpLoadEndsOnTheMainThreadsFatalPath)

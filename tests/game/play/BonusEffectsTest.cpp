@@ -5,11 +5,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
+#include "game/data/BonusKinds.h"
+#include "game/data/GameSounds.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
-#include "game/level/BonusRules.h"
 #include "game/level/GameLogic.h"
-#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -40,7 +40,7 @@ float SymbolWidth(const Mirabel::Bonus& bonus)
 struct BonusEffectRow
 {
     const char* name;
-    std::uint32_t type;
+    Mirabel::BonusKind kind;
     const FrameSteps& (*steps)();
     // The piece is placed once the track's free share has come down into
     // (low, high], and no sooner than `settle` seconds after it was taken.
@@ -60,31 +60,33 @@ struct BonusEffectRow
 const BonusEffectRow BonusEffectRows[] = {
     // Roll-back: 3.1 s of a backward speed that ramps to 160, then its
     // decay; against a train of 8 + 10 x free share units a second.
-    {"roll back", Mirabel::BonusRollBack, At60, 0.0f, 0.6f, 5.5f, u"+350\nRoll back!", sound::BonusRollBackApply,
+    {"roll back", Mirabel::BonusKind::RollBack, At60, 0.0f, 0.6f, 5.5f, u"+350\nRoll back!", sound::BonusRollBackApply,
      390.0f, 470.0f, std::nullopt, 6.0f},
     // Pause: the brake ramps to the train's speed and holds it for a time
     // set by the free share at the placement.
-    {"pause, track over 90 % free", Mirabel::BonusPause, At60, 0.9f, 1.0f, 0.0f, u"+350\nPause!",
+    {"pause, track over 90 % free", Mirabel::BonusKind::Pause, At60, 0.9f, 1.0f, 0.0f, u"+350\nPause!",
      sound::BonusPauseApply, 0.0f, 0.0f, std::nullopt, 3.0f},
-    {"pause, track 80-90 % free", Mirabel::BonusPause, At30, 0.8f, 0.9f, 0.0f, u"+350\nPause!", sound::BonusPauseApply,
-     0.0f, 0.0f, 3.5f, 4.5f},
-    {"pause, track 60-80 % free", Mirabel::BonusPause, Irregular, 0.6f, 0.8f, 0.0f, u"+350\nPause!",
+    {"pause, track 80-90 % free", Mirabel::BonusKind::Pause, At30, 0.8f, 0.9f, 0.0f, u"+350\nPause!",
+     sound::BonusPauseApply, 0.0f, 0.0f, 3.5f, 4.5f},
+    {"pause, track 60-80 % free", Mirabel::BonusKind::Pause, Irregular, 0.6f, 0.8f, 0.0f, u"+350\nPause!",
      sound::BonusPauseApply, 0.0f, 0.0f, 5.5f, 6.5f},
-    {"pause, track under 60 % free", Mirabel::BonusPause, At30, 0.0f, 0.6f, 0.0f, u"+350\nPause!",
+    {"pause, track under 60 % free", Mirabel::BonusKind::Pause, At30, 0.0f, 0.6f, 0.0f, u"+350\nPause!",
      sound::BonusPauseApply, 0.0f, 0.0f, 9.5f, 10.5f},
     // The hand's bonuses leave the train alone.
-    {"magnet", Mirabel::BonusMagnet, Irregular, 0.0f, 0.6f, 0.0f, u"+350\nMagnet!", sound::BonusMagnetApply, 0.0f, 0.0f,
+    {"magnet", Mirabel::BonusKind::Magnet, Irregular, 0.0f, 0.6f, 0.0f, u"+350\nMagnet!", sound::BonusMagnetApply, 0.0f,
+     0.0f, std::nullopt, 2.0f},
+    {"tip", Mirabel::BonusKind::Tip, At60, 0.0f, 0.6f, 0.0f, u"+350\nTip!", sound::BonusTipApply, 0.0f, 0.0f,
      std::nullopt, 2.0f},
-    {"tip", Mirabel::BonusTip, At60, 0.0f, 0.6f, 0.0f, u"+350\nTip!", sound::BonusTipApply, 0.0f, 0.0f, std::nullopt,
-     2.0f},
 };
 
-TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
+using BonusEffectsTest = LevelPlayTest;
+
+TEST_F(BonusEffectsTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
 {
     const auto play = [&](const BonusEffectRow& row) {
         Start(false, row.steps());
         const std::uint32_t piece = SupplyPiece(0);
-        GiveBonus(piece, row.type);
+        GiveBonus(piece, row.kind);
         SkipIntroduction();
         ASSERT_TRUE(Take(piece, 5.0f));
         Aim();
@@ -147,7 +149,7 @@ TEST_F(LevelPlayTest, APlacedBonusShowsItsNamePaysAndActsOnTheTrain)
             ASSERT_TRUE(still.has_value()) << "the train never stood";
             EXPECT_NEAR(*still, *row.standsUntil, 0.1f);
         }
-        else if (row.type == Mirabel::BonusPause)
+        else if (row.kind == Mirabel::BonusKind::Pause)
         {
             // A short brake on a rushing train slows it but ends before it
             // could hold it.

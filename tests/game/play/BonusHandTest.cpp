@@ -4,10 +4,11 @@
 // up with that piece.
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/data/BonusKinds.h"
 #include "game/data/GameLogicData.h"
-#include "game/level/BonusRules.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
+#include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -28,7 +29,7 @@ using OrvaneEngine::Vector2;
 struct HandBonusRow
 {
     const char* name;
-    std::uint32_t type;
+    Mirabel::BonusKind kind;
     const FrameSteps& (*steps)();
     // The next piece taken belongs to a blocked place.
     bool blockedNext;
@@ -46,13 +47,13 @@ struct HandBonusRow
 };
 
 const HandBonusRow HandBonusRows[] = {
-    {"magnet", Mirabel::BonusMagnet, At60, false, Cursor::KindMagnet, Cursor::KindMagnet, true, false, false},
+    {"magnet", Mirabel::BonusKind::Magnet, At60, false, Cursor::KindMagnet, Cursor::KindMagnet, true, false, false},
     // A blocked place cannot take the magnet: it shows the tip's particles
     // instead and the magnet is gone.
-    {"magnet, blocked piece", Mirabel::BonusMagnet, At30, true, Cursor::KindMagnet, Cursor::KindTip, false, false,
+    {"magnet, blocked piece", Mirabel::BonusKind::Magnet, At30, true, Cursor::KindMagnet, Cursor::KindTip, false, false,
      true},
-    {"tip", Mirabel::BonusTip, Irregular, false, Cursor::KindTip, Cursor::KindTip, false, true, false},
-    {"tip, blocked piece", Mirabel::BonusTip, At60, true, Cursor::KindTip, Cursor::KindTip, false, false, true},
+    {"tip", Mirabel::BonusKind::Tip, Irregular, false, Cursor::KindTip, Cursor::KindTip, false, true, false},
+    {"tip, blocked piece", Mirabel::BonusKind::Tip, At60, true, Cursor::KindTip, Cursor::KindTip, false, false, true},
 };
 
 // The magnet's pull at a distance from the place: none from 450 units on,
@@ -76,16 +77,18 @@ Vector2 AwayOnScreen(const Vector2& from)
     return Vector2((corner.x - from.x) / length, (corner.y - from.y) / length);
 }
 
-TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
+using BonusHandTest = LevelPlayTest;
+
+TEST_F(BonusHandTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
 {
     // A piece for the next step, of a normal or a blocked place, not yet
     // taken, earliest in the supply; never the spare one.
     const auto nextPiece = [&](bool blocked) {
-        const auto& states = Level().Puzzle().initialStates;
+        const std::vector<std::uint32_t> states = Level().InitialStates();
         for (std::size_t order = 1; order + 1 < states.size(); ++order)
         {
             const std::uint32_t index = SupplyPiece(order);
-            if ((states[index] == 1) == blocked && !Piece(index).IsTaken())
+            if ((states[index] == Mirabel::PlaceState::Blocked) == blocked && !Piece(index).IsTaken())
                 return index;
         }
         return SupplyPiece(states.size() - 1);
@@ -101,7 +104,7 @@ TEST_F(LevelPlayTest, TheHandBonusesShowTheirCursorAndActOnTheNextPieceOnly)
     const auto play = [&](const HandBonusRow& row) {
         Start(false, row.steps());
         const std::uint32_t first = SupplyPiece(0);
-        GiveBonus(first, row.type);
+        GiveBonus(first, row.kind);
         SkipIntroduction();
         ASSERT_TRUE(Place(first, 5.0f));
         Step();

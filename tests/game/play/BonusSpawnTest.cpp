@@ -5,10 +5,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexBuffer.h"
+#include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/GameLogic.h"
-#include "game/data/GameSounds.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -53,7 +54,9 @@ const SpawnRow SpawnRows[] = {
     {"relax", true, Slow, [](std::size_t) { return 13.0f; }, 1, 14.0f, Mirabel::GameLogic::Running},
 };
 
-TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourSeconds)
+using BonusSpawnTest = LevelPlayTest;
+
+TEST_F(BonusSpawnTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourSeconds)
 {
     const auto play = [&](const SpawnRow& row) {
         Start(row.relax, row.steps());
@@ -100,7 +103,7 @@ TEST_F(LevelPlayTest, BonusesComeAtTheirIntervalOnARidingPieceAndStayTwentyFourS
                 EXPECT_LE(before - lastSpawn, row.interval(ridingBefore) + 0.001f)
                     << "late, " << ridingBefore << " riding";
                 spawns.push_back({before, riding, piece, Riding(Piece(piece)).has_value(),
-                                  Board().GetPlaces()[piece]->GetState() == 0});
+                                  Board().GetPlaces()[piece]->GetState() == Mirabel::PlaceState::Normal});
                 lastSpawn = Now();
                 if (first == nullptr)
                     first = bonus;

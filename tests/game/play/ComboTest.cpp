@@ -1,9 +1,9 @@
 // Placements in quick succession, as the player sees them: the combo counted
 // in the floating texts and the score, its sound, and the brake each quick
 // placement puts on an arcade train that fills more than a fifth of its track.
-#include "game/level/BonusRules.h"
-#include "game/level/GameLogic.h"
+#include "game/data/BonusKinds.h"
 #include "game/data/GameSounds.h"
+#include "game/level/GameLogic.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "tests/game/play/LevelPlay.h"
@@ -100,7 +100,9 @@ const ComboRow ComboRows[] = {
      false},
 };
 
-TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
+using ComboTest = LevelPlayTest;
+
+TEST_F(ComboTest, QuickPlacementsCountACombo)
 {
     const auto play = [&](const ComboRow& row) {
         Start(row.relax, row.steps());
@@ -114,7 +116,7 @@ TEST_F(LevelPlayTest, QuickPlacementsCountACombo)
         else if (row.afterRollBack)
         {
             const std::uint32_t first = SupplyPiece(0);
-            GiveBonus(first, Mirabel::BonusRollBack);
+            GiveBonus(first, Mirabel::BonusKind::RollBack);
             SkipIntroduction();
             ASSERT_TRUE(Take(first, 5.0f));
             Aim();

@@ -44,7 +44,9 @@ const LevelEndRow LevelEndRows[] = {
     {"relax", true, Irregular, 1},
 };
 
-TEST_F(LevelPlayTest, TheLastPieceEndsTheLevelWithItsChargeAndPicture)
+using LevelEndTest = LevelPlayTest;
+
+TEST_F(LevelEndTest, TheLastPieceEndsTheLevelWithItsChargeAndPicture)
 {
     const auto play = [&](const LevelEndRow& row) {
         Start(row.relax, row.steps());

@@ -4,6 +4,7 @@
 #include "engine/render/Model.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/Bonus.h"
 #include "game/level/BonusManager.h"
 #include "game/level/Carriage.h"
@@ -380,7 +381,7 @@ bool LevelPlayTest::Free(const Mirabel::PuzzleElement& piece, bool any) const
     const std::uint32_t index = piece.GetIndex();
     const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
     return (any || (index != spare && level->Logic().GetBonuses()->FindBonus(index) == nullptr)) &&
-           Board().GetPlaces()[index]->GetState() == 0 && OffObstacle(piece.GetPosition());
+           Board().GetPlaces()[index]->GetState() == Mirabel::PlaceState::Normal && OffObstacle(piece.GetPosition());
 }
 
 bool LevelPlayTest::PlaceAll(float seconds)
@@ -435,7 +436,7 @@ float LevelPlayTest::Pace(float& share)
     return watch.Speed(0.0f, 1.0f);
 }
 
-void LevelPlayTest::GiveBonus(std::uint32_t index, std::uint32_t type)
+void LevelPlayTest::GiveBonus(std::uint32_t index, Mirabel::BonusKind kind)
 {
     Mirabel::BonusManager& bonuses = *level->Logic().GetBonuses();
     const std::uint32_t spare = SupplyPiece(level->Logic().GetLoosePieces()->GetPieces().size() - 1);
@@ -446,14 +447,14 @@ void LevelPlayTest::GiveBonus(std::uint32_t index, std::uint32_t type)
         bonuses.CreateBonus(spare, Vector2(0, 0));
         Mirabel::Bonus& trial = *bonuses.GetBonuses().back();
         trial.StartVanish();
-        if (trial.GetType() != type)
+        if (trial.GetKind() != kind)
             continue;
         OrvaneEngine::SeedRandom(seed);
         bonuses.CreateBonus(index, Board().PlacePoint(index));
-        ASSERT_EQ(bonuses.GetBonuses().back()->GetType(), type);
+        ASSERT_EQ(bonuses.GetBonuses().back()->GetKind(), kind);
         return;
     }
-    FAIL() << "no draw gave a bonus of type " << type;
+    FAIL() << "no draw gave a bonus of kind " << Mirabel::BonusKindOf(kind).model;
 }
 
 void LevelPlayTest::Watch(const Mirabel::PuzzleElement& piece)

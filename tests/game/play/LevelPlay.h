@@ -1,12 +1,15 @@
 #pragma once
 // The rules of a level as the player meets them: the real level of the built
-// data set, loaded once for the whole suite, played afresh for each row of a
-// table through real mouse events at real frame steps. What a row checks is
+// data set, loaded once for each suite, played afresh for each row of a
+// table through real mouse events at real frame steps. Each file's suite is
+// this fixture under the file's name (`using ComboTest = LevelPlayTest;`), so
+// that a failing test's name says where it lives. What a row checks is
 // what the player sees: the train on the track, the score, the floating
 // texts, the piece in the hand and its place on the board, the cursor and the
 // sounds.
 
 #include "engine/core/Vector2.h"
+#include "game/data/BonusKinds.h"
 #include "tests/support/level/LevelHarness.h"
 #include "tests/support/level/LevelScripts.h"
 
@@ -141,7 +144,7 @@ protected:
     // A bonus of that type on the piece, drawn by the level's own bonus
     // manager: draws go to the spare piece (the last of the supply) until one
     // comes out of that type, and the same draw is then made for the piece.
-    void GiveBonus(std::uint32_t index, std::uint32_t type);
+    void GiveBonus(std::uint32_t index, Mirabel::BonusKind kind);
 
     // Watches the piece from now on (until it leaves the track).
     void Watch(const Mirabel::PuzzleElement& piece);

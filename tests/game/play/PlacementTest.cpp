@@ -4,8 +4,9 @@
 // opens, flashing, once every normal neighbour is filled.
 #include "engine/gui/GUIWindow.h"
 #include "game/data/GameLogicData.h"
-#include "game/level/GameLogic.h"
 #include "game/data/GameSounds.h"
+#include "game/data/PuzzleLayout.h"
+#include "game/level/GameLogic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
@@ -59,16 +60,18 @@ const DropRow DropRows[] = {
     {"on its blocked place", true, At30, true, 0.0f, false, {u"Blocked!"}, 0, 1, Went::Supply},
 };
 
-TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
+using PlacementTest = LevelPlayTest;
+
+TEST_F(PlacementTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
 {
-    const auto& states = Level().Puzzle().initialStates;
+    const std::vector<std::uint32_t> states = Level().InitialStates();
     const auto play = [&](const DropRow& row) {
         Start(row.relax, row.steps());
         if (!row.relax)
             SkipIntroduction();
         // The first of that kind to come along the track.
         std::size_t order = 0;
-        while (order + 1 < states.size() && (states[SupplyPiece(order)] == 1) != row.blocked)
+        while (order + 1 < states.size() && (states[SupplyPiece(order)] == Mirabel::PlaceState::Blocked) != row.blocked)
             ++order;
         const std::uint32_t index = SupplyPiece(order);
         ASSERT_TRUE(Take(index));
@@ -101,18 +104,18 @@ TEST_F(LevelPlayTest, APieceDroppedNearItsPlaceIsPlacedAndPaid)
     }
 }
 
-TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
+TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
 {
     const Mirabel::GameLogicData& data = Level().Puzzle();
     const auto play = [&](const FrameSteps& (*steps)()) {
         Start(true, steps());
         std::uint32_t blocked = 0;
-        while (data.initialStates[blocked] != 1)
+        while (data.pieces[blocked].initialState != Mirabel::PlaceState::Blocked)
             ++blocked;
         std::vector<std::uint32_t> normal;
-        for (const std::uint32_t n : data.neighbourLists[blocked])
+        for (const std::uint32_t n : data.pieces[blocked].neighbours)
         {
-            if (data.initialStates[n] == 0)
+            if (data.pieces[n].initialState == Mirabel::PlaceState::Normal)
                 normal.push_back(n);
         }
         ASSERT_FALSE(normal.empty());
@@ -125,7 +128,7 @@ TEST_F(LevelPlayTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
         float goneAt = -1.0f;
         float worstFlash = 0.0f;
         afterFrame = [&] {
-            if (openedFrom < 0.0f && place.GetState() == 0)
+            if (openedFrom < 0.0f && place.GetState() == Mirabel::PlaceState::Normal)
                 openedFrom = before;
             before = Now();
             if (openedFrom < 0.0f || goneAt >= 0.0f)
@@ -198,7 +201,7 @@ const BesideRow BesideRows[] = {
     {"back where it was taken from", Irregular, std::nullopt, 0.0f, std::nullopt},
 };
 
-TEST_F(LevelPlayTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom)
+TEST_F(PlacementTest, APieceDroppedBesideTheTrackRejoinsTheTrainWhereThereIsRoom)
 {
     const auto play = [&](const BesideRow& row) {
         Start(false, row.steps());

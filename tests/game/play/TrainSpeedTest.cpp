@@ -28,7 +28,9 @@ struct PaceRow
     float tolerance;
 };
 
-TEST_F(LevelPlayTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
+using TrainSpeedTest = LevelPlayTest;
+
+TEST_F(TrainSpeedTest, TheTrainKeepsItsPaceFromTheIntroductionOn)
 {
     const auto front = [&] { return Track().GetTrainDistances().empty() ? 0.0f : Track().GetTrainDistances().back(); };
     const auto firstPieceAt = [&] {

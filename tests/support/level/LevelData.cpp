@@ -8,6 +8,7 @@
 #include "content/formats/PuzzleCutter.h"
 #include "content/formats/WavWriter.h"
 #include "engine/render/Image.h"
+#include "game/data/BonusKinds.h"
 #include "game/data/GameSounds.h"
 
 #include <filesystem>
@@ -22,32 +23,18 @@ namespace
 namespace content = corvellan::content;
 using OrvaneEngine::Vector2;
 
-// The level sounds of the game's table, each as a short tone.
-const LevelData::Sound LevelSounds[] = {
-    {Mirabel::GameSound::LevelBegin, "level_begin", false},
-    {Mirabel::GameSound::LevelComplete, "level_complete", false},
-    {Mirabel::GameSound::LevelFailed, "level_failed", false},
-    {Mirabel::GameSound::ElementGet, "element_get", false},
-    {Mirabel::GameSound::ElementPut + 1, "element_put_0", false},
-    {Mirabel::GameSound::ElementPut + 2, "element_put_1", false},
-    {Mirabel::GameSound::ElementPut + 3, "element_put_2", false},
-    {Mirabel::GameSound::ElementPut + 4, "element_put_3", false},
-    {Mirabel::GameSound::ElementPut + 5, "element_put_4", false},
-    {Mirabel::GameSound::ElementPutBad, "element_put_bad", false},
-    {Mirabel::GameSound::ElementCancel, "element_cancel", false},
-    {Mirabel::GameSound::BonusTip, "bonus_tip", false},
-    {Mirabel::GameSound::BonusMagnet, "bonus_magnet", false},
-    {Mirabel::GameSound::BonusTipApply, "bonus_tip_apply", false},
-    {Mirabel::GameSound::BonusMagnetApply, "bonus_magnet_apply", false},
-    {Mirabel::GameSound::BonusPauseApply, "bonus_pause_apply", false},
-    {Mirabel::GameSound::BonusRollBackApply, "bonus_rollback_apply", false},
-    {Mirabel::GameSound::PathIntroduction, "path_introduction", true},
-    {Mirabel::GameSound::PathIntroductionEnd, "path_introduction_end", false},
-    {Mirabel::GameSound::PathBegin, "path_begin", true},
-    {Mirabel::GameSound::PathEnd, "path_end", true},
-    {Mirabel::GameSound::PathWarning, "path_warning", false},
-    {Mirabel::GameSound::ChargePathScore, "charge_path_score", true},
-};
+// The level's sounds: the "game" group of the game's table, each as a short
+// tone.
+std::vector<const Mirabel::GameSoundFile*> LevelSoundFiles()
+{
+    std::vector<const Mirabel::GameSoundFile*> files;
+    for (const Mirabel::GameSoundFile& sound : Mirabel::GameSoundFiles)
+    {
+        if (std::string(sound.group) == "game")
+            files.push_back(&sound);
+    }
+    return files;
+}
 
 void Check(bool written, const std::string& path)
 {
@@ -141,8 +128,8 @@ Vector2 LevelData::ObstacleMax()
 std::vector<LevelData::Sound> LevelData::Sounds()
 {
     std::vector<Sound> sounds;
-    for (const Sound& sound : LevelSounds)
-        sounds.push_back(Sound{sound.id, "audio\\game\\" + sound.file + ".wav", sound.looping});
+    for (const Mirabel::GameSoundFile* sound : LevelSoundFiles())
+        sounds.push_back(Sound{sound->id, std::string("audio\\game\\") + sound->name + ".wav", sound->looping});
     return sounds;
 }
 
@@ -167,8 +154,8 @@ void LevelData::Write(const std::string& root, const LevelDataOptions& options)
     WriteQuad(data, "depository/hole_bottom.mlf", end, 30.0f);
     WriteQuad(data, "depository/hole_top.mlf", end, 36.0f);
     WriteQuad(data, "carriage/carriage.mlf", Vector2(0, 0), 18.0f);
-    for (const char* name : {"magnet", "pause", "rollback", "tip"})
-        WriteQuad(data, std::string("bonuses/") + name + ".mlf", Vector2(0, 0), 12.0f);
+    for (const Mirabel::BonusKindRow& bonus : Mirabel::BonusKinds)
+        WriteQuad(data, std::string("bonuses/") + bonus.model + ".mlf", Vector2(0, 0), 12.0f);
     WriteModel(data, "board/level_complete.mlf", CompletionModel(options));
     WriteEffect(data, "depository/path_start_effect.psf", 0);
     WriteEffect(data, "depository/path_finish_effect.psf", 0);
@@ -180,8 +167,8 @@ void LevelData::Write(const std::string& root, const LevelDataOptions& options)
     Check(content::BackgroundLayersWriter::WriteTo(background, {}), background);
 
     const std::string tone = Tone();
-    for (const Sound& sound : LevelSounds)
-        WriteBytes(data + "/audio/game/" + sound.file + ".wav", tone);
+    for (const Mirabel::GameSoundFile* sound : LevelSoundFiles())
+        WriteBytes(data + "/audio/game/" + sound->name + ".wav", tone);
     WriteBytes(data + "/audio/music/game0.wav", tone);
 
     OrvaneEngine::Image picture;

@@ -154,4 +154,12 @@ win32::HWND LevelHarness::Handle() const
     return fixture.engine->window->handle;
 }
 
+std::vector<std::uint32_t> LevelHarness::InitialStates() const
+{
+    std::vector<std::uint32_t> states;
+    for (const Mirabel::GameLogicData::Piece& piece : levelData->pieces)
+        states.push_back(piece.initialState);
+    return states;
+}
+
 } // namespace corvellan::test

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GameFramework
 {
@@ -81,6 +82,8 @@ public:
     Mirabel::GUIGameCursor& Cursor() const { return *cursor; }
     Mirabel::GameData& Data() const { return *gameData; }
     Mirabel::GameLogicData& Puzzle() const { return *levelData; }
+    // Each piece's PlaceState as the puzzle file gives it, by piece index.
+    std::vector<std::uint32_t> InitialStates() const;
     std::uint32_t Clock() const { return clock; }
 
     EngineFixture fixture;
