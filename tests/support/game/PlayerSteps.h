@@ -69,6 +69,9 @@ public:
     // The totem game of the map played to its end by clicking the arrows,
     // then the map back with its start button.
     void SolveTotem();
+    // The map's totem game settled and waiting for its first turn, where
+    // `act` acts.
+    void WaitForTotemTurn(std::function<void()> act);
     // The game cut to two stages of one level each (RunPlaces), played from
     // the first start as `name` to the ending: both levels won by the level
     // script (what it saw in `first` and `second`), each totem game solved.

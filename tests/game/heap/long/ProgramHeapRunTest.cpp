@@ -11,9 +11,7 @@
 // through no wrapper a test could replace. Only the game's thread is
 // judged: the loading worker, the sound thread and the GL driver's threads
 // have their own reasons to map memory.
-#include "game/level/MiniGame.h"
 #include "game/menus/GUIMenuWindow.h"
-#include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/ProgramHeap.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/SystemMemoryCalls.h"
@@ -257,18 +255,10 @@ TEST(ProgramHeapRunTest, SteadyFramesLeaveTheHeapAloneAndAChangeOfScreenGivesBac
     player.WaitForLevel(u"1-1", [&] { level = watch.SettleAndCount(watch.LevelShown(), true); });
     player.WinLevel(won);
     player.ContinueAfterLevel();
-    run.Then(
-        "totem game waiting for its first turn",
-        [&] {
-            if (!ExposedGame::IsSettled(player.Game().startGameLogicWindow) || !player.Map().miniGame)
-                return false;
-            const Mirabel::MiniGame& game = *player.Map().miniGame;
-            return game.running && !game.completed && !game.solved;
-        },
-        [&] {
-            totem = watch.SettleAndCount(watch.Frame(), false);
-            wt::PushQuit();
-        });
+    player.WaitForTotemTurn([&] {
+        totem = watch.SettleAndCount(watch.Frame(), false);
+        wt::PushQuit();
+    });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
