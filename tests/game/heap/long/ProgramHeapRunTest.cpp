@@ -62,7 +62,8 @@ const std::vector<std::vector<std::uint32_t>>& SteadySteps()
 
 // The heap's memory that is resident but holds nothing in use, in bytes,
 // and how much of it a full hand-back cannot reach: the ends of each free
-// chunk up to its pages' bounds, and the top's last page.
+// chunk up to its pages' bounds, and the top's last page. Both -1 when the
+// heap's pages could not be read.
 struct ResidentFree
 {
     std::int64_t bytes = 0;
@@ -81,7 +82,7 @@ ResidentFree MeasureResidentFree()
     const std::size_t count = (end - start + page - 1) / page;
     ResidentFree measured;
     if (count > pages.size() || mincore(reinterpret_cast<void*>(start), end - start, pages.data()) != 0)
-        return ResidentFree{-1, 0};
+        return ResidentFree{-1, -1};
     std::int64_t resident = 0;
     for (std::size_t i = 0; i < count; ++i)
         resident += (pages[i] & 1) != 0 ? static_cast<std::int64_t>(page) : 0;
@@ -145,7 +146,10 @@ public:
                 handBacks.push_back({frame, MeasureResidentFree()});
         }
         for (const HandBack& handBack : handBacks)
-            if (handBack.frame > shownFrame && handBack.residentFree.bytes > handBack.residentFree.unreachable)
+            if (handBack.frame > shownFrame && handBack.residentFree.unreachable < 0)
+                report += "the heap's pages could not be read after the hand-back at frame " +
+                          std::to_string(handBack.frame) + "\n";
+            else if (handBack.frame > shownFrame && handBack.residentFree.bytes > handBack.residentFree.unreachable)
                 report += "after the hand-back at frame " + std::to_string(handBack.frame) + ", " +
                           std::to_string(handBack.residentFree.bytes) + " bytes free and resident in the heap (" +
                           std::to_string(handBack.residentFree.unreachable) + " cannot go back)\n";
