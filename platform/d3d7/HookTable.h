@@ -44,6 +44,9 @@ struct HookTable
     // True while a test wants every draw blended as asked, even where the
     // blend could not change a pixel (the picture to compare with).
     bool (*blendEveryDraw)();
+    // Runs right after every swap of the window's buffers, before anything
+    // else is drawn or read.
+    void (*afterSwap)();
 };
 
 inline constinit std::atomic<const HookTable*> hookTable{nullptr};
@@ -87,6 +90,12 @@ inline bool IsBlendingEveryDraw()
 {
     const HookTable* hooks = Hooks();
     return hooks != nullptr && hooks->blendEveryDraw();
+}
+
+inline void AfterSwap()
+{
+    if (const HookTable* hooks = Hooks())
+        hooks->afterSwap();
 }
 
 inline void RecordDraw(const DrawRecord& record)

@@ -63,6 +63,7 @@ void Swap(GlContext& context, std::int32_t swapInterval)
 {
     context.SetSwapInterval(swapInterval);
     SDL_GL_SwapWindow(context.GetWindow());
+    AfterSwap();
     Counters& counters = GetCounters();
     ++counters.presents;
     counters.swapInterval = swapInterval;

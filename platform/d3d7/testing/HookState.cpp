@@ -5,6 +5,7 @@
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/TextureChain.h"
+#include "platform/d3d7/testing/ExchangingSwap.h"
 #include "platform/win32/testing/DesktopHooks.h"
 
 #include <map>
@@ -139,6 +140,7 @@ constexpr detail::HookTable table{
     .recordDraw = RecordDraw,
     .countGlCalls = CountGlCalls,
     .blendEveryDraw = BlendEveryDraw,
+    .afterSwap = testing::ChangeBackBufferAfterSwap,
 };
 
 // Runs before main in every program that links the hook library.
@@ -291,6 +293,7 @@ void ResetAll()
     state.draws = 0;
     state.glCalls = 0;
     state.blendEveryDraw = false;
+    ResetExchangingSwap();
 }
 
 } // namespace testing

@@ -9,8 +9,6 @@
 // so a list sized by it must have its room before the first frame. The game
 // is cut to stages of one level each, so that winning the first level brings
 // the totem game.
-#include "game/level/MiniGame.h"
-#include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/allocation/AllocationCount.h"
@@ -102,18 +100,10 @@ TEST(SteadyFrameAllocationTest, MenuMapLevelAndTotemFramesAllocateNothing)
     player.WaitForLevel(u"1-1", [&] { level = CountSteadyFrames(run, folders); });
     player.WinLevel(won);
     player.ContinueAfterLevel();
-    run.Then(
-        "totem game waiting for its first turn",
-        [&] {
-            if (!ExposedGame::IsSettled(player.Game().startGameLogicWindow) || !player.Map().miniGame)
-                return false;
-            const Mirabel::MiniGame& game = *player.Map().miniGame;
-            return game.running && !game.completed && !game.solved;
-        },
-        [&] {
-            totem = CountSteadyFrames(run, folders);
-            win32::testing::PushQuit();
-        });
+    player.WaitForTotemTurn([&] {
+        totem = CountSteadyFrames(run, folders);
+        win32::testing::PushQuit();
+    });
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();

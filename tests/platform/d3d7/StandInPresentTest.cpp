@@ -1,4 +1,5 @@
 #include "platform/d3d7/PresentedPicture.h"
+#include "platform/d3d7/testing/ExchangingSwap.h"
 #include "platform/d3d7/testing/SurfaceProbe.h"
 #include "platform/win32/PictureRect.h"
 #include "tests/platform/d3d7/D3D7PlatformFixture.h"
@@ -159,6 +160,9 @@ TEST_F(StandInPresentTest, CapturesReadTheFramePresentedWhetherDrawnInTheWindowO
     {
         SCOPED_TRACE(row.inWindow ? "drawn in the window" : "scaled");
         ReleaseAll();
+        // On an X server, where the window has a back buffer of its own, a
+        // present leaves another picture there; headless it changes nothing.
+        d3d7::testing::ExchangeBuffersOnSwap(true);
         MakeWindowedDevice(row.width, row.height);
         AttachDepth(16, 0);
         std::vector<std::uint8_t> pixels;
@@ -184,7 +188,11 @@ TEST_F(StandInPresentTest, CapturesReadTheFramePresentedWhetherDrawnInTheWindowO
         // Drawing over part of the picture after a present keeps the rest of it.
         const d3d7::D3DRECT corner{0, 0, 1, 1};
         ASSERT_EQ(device->Clear(1, &corner, d3d7::D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0), d3d7::DD_OK);
-        EXPECT_EQ(d3d7::testing::ReadColor(back, 0, 0).b, 0xFF);
+        // The whole colour: the picture under it has a white corner.
+        const d3d7::testing::ColorSample drawn = d3d7::testing::ReadColor(back, 0, 0);
+        EXPECT_EQ(drawn.r, 0x00);
+        EXPECT_EQ(drawn.g, 0x00);
+        EXPECT_EQ(drawn.b, 0xFF);
         EXPECT_EQ(d3d7::testing::ReadColor(back, row.width - 1, row.height - 1).g, 0x80);
         EXPECT_EQ(d3d7::testing::ReadColor(back, row.width / 3, row.height / 3).r, 0x00);
     }

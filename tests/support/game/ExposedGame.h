@@ -69,6 +69,7 @@ public:
 
     using GameBase::continueGameLogicWindow;
     using GameBase::exitWindow;
+    using GameBase::freeMemoryCountdown;
     using GameBase::gameCompleteWindow;
     using GameBase::gameCursor;
     using GameBase::gameLogic;

@@ -162,6 +162,19 @@ void PlayerSteps::ContinueAfterLevel(std::function<void()> atScreen)
         });
 }
 
+void PlayerSteps::WaitForTotemTurn(std::function<void()> act)
+{
+    run.Then(
+        "totem game waiting for its first turn",
+        [this] {
+            if (!ExposedGame::IsSettled(Game().startGameLogicWindow) || !Map().miniGame)
+                return false;
+            const Mirabel::MiniGame& game = *Map().miniGame;
+            return game.running && !game.completed && !game.solved;
+        },
+        std::move(act));
+}
+
 void PlayerSteps::SolveTotem()
 {
     // A turn takes three frames: the pointer onto the cell (it takes input

@@ -72,6 +72,9 @@ public:
     // The closing text after the last stage passed a page a press, then the
     // high scores that follow it closed with their OK.
     void PassEnding();
+    // The map's totem game settled and waiting for its first turn, where
+    // `act` acts.
+    void WaitForTotemTurn(std::function<void()> act);
     // The game cut to two stages of one level each (RunPlaces), played from
     // the first start as `name` to the ending: both levels won by the level
     // script (what it saw in `first` and `second`), each totem game solved.

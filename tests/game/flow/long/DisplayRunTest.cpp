@@ -6,7 +6,11 @@
 // presented picture and both modes fill the same buffer; on an X server (the
 // runs labelled "x11") the window is double-buffered, what it shows is read
 // from the screen as well, and a fullscreen mode smaller than the desktop is
-// scaled onto it between black bars.
+// scaled onto it between black bars. There the swap is made to exchange
+// the buffers (llvmpipe's copies them, leaving the picture shown in the back
+// buffer too): the back buffer holds another picture after each present, so
+// a capture that reads the buffer being drawn, or a read of what is drawn
+// that takes the one presented, shows.
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Window.h"
@@ -15,7 +19,11 @@
 #include "engine/render/TextureManager.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/d3d7/Texture2D_D3D7.h"
+#include "platform/d3d7/IDirect3DDevice7.h"
+#include "platform/d3d7/IDirectDrawSurface7.h"
+#include "platform/d3d7/Results.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/d3d7/testing/ExchangingSwap.h"
 #include "platform/win32/PictureRect.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/ScreenRead.h"
@@ -159,6 +167,32 @@ struct Frame
     Picture drawn;
 };
 
+// Right after a present: a picture started over part of the one presented
+// (a clear of its top-left quarter) is read back as drawn, the rest of the
+// presented picture kept around it. Empty when it is.
+std::string DrawOverPresented(GameRun& run)
+{
+    auto& renderSystem = static_cast<OrvaneEngine::RenderSystem_D3D7&>(*run.Engine().renderSystem);
+    BackBuffer read;
+    std::string error = read.Read(renderSystem);
+    if (!error.empty())
+        return "presented picture not read: " + error;
+    Picture expected = FromBackBuffer(read);
+    const std::uint8_t started[3] = {0x20, 0xC0, 0x40};
+    const d3d7::D3DRECT corner{0, 0, static_cast<std::int32_t>(expected.width / 4),
+                               static_cast<std::int32_t>(expected.height / 4)};
+    if (renderSystem.d3dDevice->Clear(1, &corner, d3d7::D3DCLEAR_TARGET, 0xFF20C040u, 1.0f, 0) != d3d7::DD_OK)
+        return "the clear failed";
+    for (std::uint32_t y = 0; y < expected.height / 4; ++y)
+        for (std::uint32_t x = 0; x < expected.width / 4; ++x)
+            std::copy_n(started, 3, expected.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * expected.width + x) * 3);
+    error = read.Read(renderSystem);
+    if (!error.empty())
+        return "drawn picture not read: " + error;
+    const std::string drawn = Compare(FromBackBuffer(read), expected, 0);
+    return drawn.empty() ? "" : "drawn over the presented picture: " + drawn;
+}
+
 class DisplayRunTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -217,8 +251,18 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
     const std::string shotPath = folders.program.Join("ScreenCaptures/picture000.bmp");
     constexpr std::size_t MovieFrames = 3;
 
+    // On an X server the swap exchanges the buffers, for this run only.
+    d3d7::testing::ExchangeBuffersOnSwap(onScreen);
+    struct SwapBack
+    {
+        ~SwapBack() { d3d7::testing::ExchangeBuffersOnSwap(false); }
+    } swapBack;
+    const std::uint32_t exchangedBefore = d3d7::testing::GetExchangedSwapCount();
+
     GameRun run;
     PlayerSteps player(run);
+    bool drawsInWindow = false;
+    std::string drawnOver = "not drawn";
     std::string shotShown = "not read";
     std::string shotCaptured = "not read";
     std::vector<Frame> movie;
@@ -259,6 +303,8 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
             const Frame frame = Look(run);
             shotShown = Check(frame);
             OrvaneEngine::Engine& engine = run.Engine();
+            drawsInWindow =
+                static_cast<OrvaneEngine::RenderSystem_D3D7&>(*engine.renderSystem).backBuffer->DrawsIntoWindow();
             OrvaneEngine::Image image;
             if (!image.Load(engine.messageManager.get(), engine.fileManager.get(), shotPath) ||
                 image.GetBitsPerPixel() != 24)
@@ -281,6 +327,9 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
             return movie.size() == MovieFrames;
         },
         [&] { run.Engine().config->Execute("sc_stop_movie_record"); });
+    run.Then(
+        "a picture started over the one presented", [&] { return run.Frames() != lastFrame; },
+        [&] { drawnOver = DrawOverPresented(run); });
     player.StartFromMainMenu();
     player.PassTutorial();
     player.WaitForLevel(u"1-1", [&] {
@@ -291,6 +340,16 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
     EXPECT_EQ(windowFullscreen, fullscreen);
+    // The window's own buffers were drawn in, where a read can take the wrong one.
+    if (!fullscreen || !onScreen)
+    {
+        EXPECT_TRUE(drawsInWindow);
+    }
+    if (onScreen)
+    {
+        EXPECT_GT(d3d7::testing::GetExchangedSwapCount(), exchangedBefore) << "no swap exchanged the buffers";
+    }
+    EXPECT_EQ(drawnOver, "");
     // The capture and the screen show the frame the game drew.
     EXPECT_EQ(shotCaptured, "");
     EXPECT_EQ(shotShown, "");
