@@ -338,15 +338,22 @@ TEST(DataSetGameObjectsTest, EffectsLoadWithTheirEmitters)
     EXPECT_EQ(Warnings(services), std::vector<std::string>{});
 }
 
-TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
+// The centres of the first `count` path models, as the track takes them.
+std::vector<Vector2> TrackCentres(PackedServices& services, int count)
 {
-    PackedServices services;
     std::vector<Vector2> centres;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const auto model = services.Load("game_objects\\depository\\path_00" + std::to_string(i) + ".mlf");
         centres.emplace_back(model->boundingVolume.center.x, model->boundingVolume.center.y);
     }
+    return centres;
+}
+
+TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
+{
+    PackedServices services;
+    std::vector<Vector2> centres = TrackCentres(services, 6);
     const Mirabel::TrackPath path = Mirabel::BuildTrackPath(centres);
     ASSERT_EQ(path.points.size(), 6u) << "the points are not distinct";
     const Vector3 boardCentre(319.0f, 255.0f, 0.0f);
@@ -380,13 +387,8 @@ TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
 TEST(DataSetGameObjectsTest, TheRelaxCarriageWaitsClearOfTheBigWindowsRim)
 {
     PackedServices services;
-    std::vector<Vector2> centres;
-    for (int i = 0; i < 5; ++i)
-    {
-        const auto model = services.Load("game_objects\\depository\\path_00" + std::to_string(i) + ".mlf");
-        centres.emplace_back(model->boundingVolume.center.x, model->boundingVolume.center.y);
-    }
-    const Mirabel::TrackPath relax = Mirabel::BuildTrackPath(centres);
+    // Relax mode ends at P4.
+    const Mirabel::TrackPath relax = Mirabel::BuildTrackPath(TrackCentres(services, 5));
     const auto carriage = services.Load("game_objects\\carriage\\carriage.mlf");
     // The frame as it stands once opened (its model unfolds to it).
     const DataRect& frame = DataLayout::Window("big").frame;

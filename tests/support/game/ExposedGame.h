@@ -72,6 +72,7 @@ public:
     using GameBase::gameCompleteWindow;
     using GameBase::gameCursor;
     using GameBase::gameLogic;
+    using GameBase::gameLogicGameExitWindow;
     using GameBase::gameLogicLoadingWindow;
     using GameBase::gameLogicMenuExitWindow;
     using GameBase::gameLogicMenuWindow;
