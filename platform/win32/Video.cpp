@@ -24,6 +24,11 @@ bool StartVideo()
     // The window minimises itself when the engine asks; the library must not
     // do it on its own behind the engine's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A press is the program's wherever the focus was: the X11 driver
+    // otherwise drops a press it takes within 10 ms of a focus-in, which on
+    // a busy machine, where one slow frame pumps both at once, is every click
+    // that gives the window its focus (and its release with it).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         NoteLibraryRefusal();

@@ -34,7 +34,11 @@ const std::vector<DataWindow>& DataLayout::Windows()
 {
     static const std::vector<DataWindow> windows = {
         // The level-complete value window at (249, 95) bounds the big one's area.
-        {"big", {150, 30, 650, 470}, {182, 95, 618, 400}, {150, 40, 650, 85}},
+        // Its top stays under the track's top run (y 467, a piece or the
+        // carriage 20 either side), so that what waits there when a window
+        // opens over a level, the relax carriage at the level's end above
+        // all, stands clear of the frame instead of showing over its rim.
+        {"big", {150, 30, 650, 440}, {182, 95, 618, 400}, {150, 40, 650, 85}},
         {"small", {175, 150, 625, 400}, {200, 215, 600, 365}, {175, 160, 625, 200}},
         {"large", {40, 20, 760, 500}, {60, 40, 740, 480}, {60, 40, 740, 85}},
         // Seven buttons 50 apart.

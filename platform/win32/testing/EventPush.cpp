@@ -146,4 +146,9 @@ bool PushQuit()
     return Push(event);
 }
 
+bool FocusClicksReachTheWindow()
+{
+    return SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE) == SDL_TRUE;
+}
+
 } // namespace win32::testing

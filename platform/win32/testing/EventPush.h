@@ -46,5 +46,8 @@ enum class WindowEvent
 bool PushWindowEvent(HWND window, WindowEvent kind);
 // The library's request to end the program (the terminal's Ctrl+C too).
 bool PushQuit();
+// Whether the library's drivers hand on a press that comes with the
+// window's focus (they drop it by default when both arrive together).
+bool FocusClicksReachTheWindow();
 
 } // namespace win32::testing

@@ -3,6 +3,7 @@
 // whole, the track makes a course the train can run, the completion model
 // plays, and the map's markers stand for the level lists. Then the checks
 // mkdata runs, each refusing the data that would break the game.
+#include "content/dataset/common/DataLayout.h"
 #include "content/dataset/levels/DataLevels.h"
 #include "content/dataset/objects/DataGameObjects.h"
 #include "content/dataset/objects/DataStageMap.h"
@@ -42,6 +43,8 @@ namespace
 
 using namespace corvellan::test;
 using corvellan::content::DataGameObjects;
+using corvellan::content::DataLayout;
+using corvellan::content::DataRect;
 using corvellan::content::DataStageMap;
 using corvellan::content::MapFileElement;
 using corvellan::content::Point2;
@@ -336,15 +339,22 @@ TEST(DataSetGameObjectsTest, EffectsLoadWithTheirEmitters)
     EXPECT_EQ(Warnings(services), std::vector<std::string>{});
 }
 
-TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
+// The centres of the first `count` path models, as the track takes them.
+std::vector<Vector2> TrackCentres(PackedServices& services, int count)
 {
-    PackedServices services;
     std::vector<Vector2> centres;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const auto model = services.Load("game_objects\\depository\\path_00" + std::to_string(i) + ".mlf");
         centres.emplace_back(model->boundingVolume.center.x, model->boundingVolume.center.y);
     }
+    return centres;
+}
+
+TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
+{
+    PackedServices services;
+    std::vector<Vector2> centres = TrackCentres(services, 6);
     const Mirabel::TrackPath path = Mirabel::BuildTrackPath(centres);
     ASSERT_EQ(path.points.size(), 6u) << "the points are not distinct";
     const Vector3 boardCentre(319.0f, 255.0f, 0.0f);
@@ -369,6 +379,35 @@ TEST(DataSetGameObjectsTest, TheTrackRunsAroundTheBoardClearOfThePanel)
     const auto hole = services.Load("game_objects\\depository\\hole_bottom.mlf", ObjectsColoured);
     EXPECT_NEAR(hole->boundingVolume.center.x, path.points.back().x, 0.01f);
     EXPECT_NEAR(hole->boundingVolume.center.y, path.points.back().y, 0.01f);
+}
+
+// The big window opens over a running level (the level-complete screen, the
+// in-game menu); at the end of a relax level the carriage waits on the track's
+// top run, behind the last piece. Wherever it stands there, its box is either
+// inside the window's frame, hidden, or clear of it: never across the rim.
+TEST(DataSetGameObjectsTest, TheRelaxCarriageWaitsClearOfTheBigWindowsRim)
+{
+    PackedServices services;
+    // Relax mode ends at P4.
+    const Mirabel::TrackPath relax = Mirabel::BuildTrackPath(TrackCentres(services, 5));
+    const auto carriage = services.Load("game_objects\\carriage\\carriage.mlf");
+    // The frame as it stands once opened (its model unfolds to it).
+    const DataRect& frame = DataLayout::Window("big").frame;
+    const Vector3 half = carriage->boundingVolume.halfExtents;
+    const Vector3 low(frame.left, frame.bottom, 0.0f);
+    const Vector3 high(frame.right, frame.top, 0.0f);
+    ASSERT_GT(half.x, 10.0f);
+    // The last 200 units: the top run and the corner before it.
+    for (float s = relax.length - 200.0f; s <= relax.length; s += 5.0f)
+    {
+        const Vector2 p = Mirabel::PointAtDistance(relax, s);
+        const bool inside =
+            p.x - half.x >= low.x && p.x + half.x <= high.x && p.y - half.y >= low.y && p.y + half.y <= high.y;
+        const bool clear =
+            p.x + half.x <= low.x || p.x - half.x >= high.x || p.y + half.y <= low.y || p.y - half.y >= high.y;
+        EXPECT_TRUE(inside || clear) << "the carriage at " << p.x << ", " << p.y << " crosses the rim of the frame "
+                                     << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+    }
 }
 
 TEST(DataSetGameObjectsTest, TheCompletionModelPlaysOverTheBoardPicture)

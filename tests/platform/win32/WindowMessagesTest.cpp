@@ -1,4 +1,5 @@
 #include "platform/win32/KeyState.h"
+#include "platform/win32/RawInput.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/platform/win32/WindowFixture.h"
 
@@ -64,6 +65,28 @@ TEST_F(WindowMessagesTest, FocusFollowsTheLibraryOnceLost)
     EXPECT_EQ(win32::GetFocus(), 0u);
     wt::PushWindowEvent(window, wt::WindowEvent::FocusGained);
     EXPECT_EQ(win32::GetFocus(), window);
+}
+
+// The press that gives the window its focus is a click like any other: a slow
+// frame that takes the focus and the press together must not lose it.
+TEST_F(WindowMessagesTest, APressThatComesWithTheFocusIsKept)
+{
+    const win32::HWND window = Make();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(wt::FocusClicksReachTheWindow());
+    win32::SetFocus(window);
+    wt::PushWindowEvent(window, wt::WindowEvent::FocusLost);
+    Pump();
+    received.clear();
+    ASSERT_TRUE(wt::PushWindowEvent(window, wt::WindowEvent::FocusGained));
+    ASSERT_TRUE(wt::PushMouseButton(window, 0, true, 10, 10));
+    Pump();
+    EXPECT_EQ(win32::GetFocus(), window);
+    EXPECT_EQ(ReceivedOf(win32::WM_SETFOCUS).size(), 1u);
+    EXPECT_TRUE(win32::IsMouseButtonDown(0));
+    ASSERT_TRUE(wt::PushMouseButton(window, 0, false, 10, 10));
+    Pump();
+    EXPECT_FALSE(win32::IsMouseButtonDown(0));
 }
 
 TEST_F(WindowMessagesTest, QuitClosesEveryTopLevelWindowOnly)

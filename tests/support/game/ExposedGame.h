@@ -73,6 +73,7 @@ public:
     using GameBase::gameCompleteWindow;
     using GameBase::gameCursor;
     using GameBase::gameLogic;
+    using GameBase::gameLogicGameExitWindow;
     using GameBase::gameLogicLoadingWindow;
     using GameBase::gameLogicMenuExitWindow;
     using GameBase::gameLogicMenuWindow;
