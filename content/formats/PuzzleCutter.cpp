@@ -128,7 +128,7 @@ void AddKnobs(Grid& grid, SeededRandom& random)
 
 // 255 on every pixel with a 4-neighbour in another piece; then, up to the
 // ramp's width away from the cut (in 4-steps), values falling towards 0.
-std::vector<std::uint8_t> EdgeMap(Grid& grid, std::uint32_t rampWidth)
+std::pmr::vector<std::uint8_t> EdgeMap(Grid& grid, std::uint32_t rampWidth)
 {
     const std::uint32_t width = grid.width;
     const std::uint32_t height = grid.height;
@@ -167,7 +167,7 @@ std::vector<std::uint8_t> EdgeMap(Grid& grid, std::uint32_t rampWidth)
             }
         }
     }
-    std::vector<std::uint8_t> edges(distance.size(), 0);
+    std::pmr::vector<std::uint8_t> edges(distance.size(), 0);
     for (std::size_t i = 0; i < distance.size(); ++i)
     {
         if (distance[i] <= rampWidth)

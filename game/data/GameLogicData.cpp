@@ -13,11 +13,37 @@
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
 #include "game/data/PuzzlePixels.h"
+#include "platform/win32/BulkMemory.h"
 
 #include <cstring>
+#include <memory_resource>
+#include <span>
 
 namespace Mirabel
 {
+namespace
+{
+
+// A level load's memory for its edge map and masks: one big block, which
+// takes one the last level gave back (their pages still backed), where the
+// heap's had gone back to the system. What does not fit comes from the heap.
+class LayoutMemory
+{
+public:
+    LayoutMemory()
+        : block(win32::BulkMemory::Allocate(win32::BulkMemory::HugePageBytes)),
+          resource(block.get(), win32::BulkMemory::HugePageBytes)
+    {
+    }
+
+    std::pmr::memory_resource* Resource() { return &resource; }
+
+private:
+    win32::BulkMemory::Block block;
+    std::pmr::monotonic_buffer_resource resource;
+};
+
+} // namespace
 
 GameLogicData::GameLogicData(OrvaneEngine::Engine* engine_, const std::string& languageCode_,
                              const GameFramework::StageRecord* stageRecord_, const GameLevelRecord* levelRecord_)
@@ -98,7 +124,14 @@ void GameLogicData::LoadAll()
     if (picture.GetBitsPerPixel() != 24)
         picture.ConvertBitsPerPixel(24);
 
-    PuzzleLayout layout;
+    // The edge map and the masks are written whole, read by the cut and the
+    // overlay and dropped: one block for all of them, before the board's
+    // pictures take theirs (the last level gave back as many big blocks as
+    // this load takes; this one is back among them before the board's).
+    auto layoutMemory = std::make_unique<LayoutMemory>();
+    auto owned = std::make_unique<PuzzleLayout>(
+        PuzzleLayout{.pieces = {}, .edges = std::pmr::vector<std::uint8_t>(layoutMemory->Resource())});
+    PuzzleLayout& layout = *owned;
     try
     {
         const std::string path = folder + "\\puzzle.pzf";
@@ -144,7 +177,7 @@ void GameLogicData::LoadAll()
     struct Cut
     {
         const OrvaneEngine::Image& picture;
-        const std::vector<std::uint8_t>& edges;
+        std::span<const std::uint8_t> edges;
     } const cut{picture, layout.edges};
     std::vector<PackRecord> records;
     records.reserve(layout.pieces.size());
@@ -159,7 +192,10 @@ void GameLogicData::LoadAll()
     for (std::size_t i = 0; i < records.size(); ++i)
         pieces[i].textureName = records[i].name;
 
-    MakeBoardShaders(layout.edges, picture);
+    MakeOverlayShader(layout.edges, picture.GetWidth(), picture.GetHeight());
+    owned.reset();
+    layoutMemory.reset();
+    MakeBoardShaders(picture);
 }
 
 void GameLogicData::LoadColors(const std::string& path)
@@ -192,18 +228,23 @@ GameLogicData::Colors GameLogicData::ReadColors(OrvaneEngine::FileTextual& file)
     return colors;
 }
 
-void GameLogicData::MakeBoardShaders(const std::vector<std::uint8_t>& edges, OrvaneEngine::Image& picture)
+void GameLogicData::MakeOverlayShader(std::span<const std::uint8_t> edges, std::uint32_t pictureWidth,
+                                      std::uint32_t pictureHeight)
 {
-    const std::string suffix = GetSuffix();
-    const std::string overlayName = "puzzle_" + suffix;
-    const std::string pictureName = "puzzle_theme_" + suffix;
-    const std::string backgroundName = "puzzle_background_" + suffix;
+    const std::string overlayName = "puzzle_" + GetSuffix();
 
     overlayShader = OwnerTextureShader::AddUser(*shaderManager, overlayName, true);
     auto overlay = std::make_unique<OrvaneEngine::Image>();
-    PuzzlePixels::MakeOverlay(log, edges, picture.GetWidth(), picture.GetHeight(), lineColor, *overlay);
+    PuzzlePixels::MakeOverlay(log, edges, pictureWidth, pictureHeight, lineColor, *overlay);
     OwnerTextureShader::Install(*shaderManager, *overlayShader, overlayName, overlay.release());
     AddShaderUserByName(overlayShader);
+}
+
+void GameLogicData::MakeBoardShaders(OrvaneEngine::Image& picture)
+{
+    const std::string suffix = GetSuffix();
+    const std::string pictureName = "puzzle_theme_" + suffix;
+    const std::string backgroundName = "puzzle_background_" + suffix;
 
     pictureShader = OwnerTextureShader::AddUser(*shaderManager, pictureName, false);
     auto board = std::make_unique<OrvaneEngine::Image>();

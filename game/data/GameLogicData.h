@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,7 +100,9 @@ public:
 
 private:
     void LoadColors(const std::string& path);
-    void MakeBoardShaders(const std::vector<std::uint8_t>& edges, OrvaneEngine::Image& picture);
+    void MakeOverlayShader(std::span<const std::uint8_t> edges, std::uint32_t pictureWidth,
+                           std::uint32_t pictureHeight);
+    void MakeBoardShaders(OrvaneEngine::Image& picture);
 };
 
 } // namespace Mirabel

@@ -121,7 +121,7 @@ std::string ParsePiece(BodyReader& reader, const Faults& faults, std::size_t ind
     std::vector<std::uint8_t> packed((pixels + 7) / 8);
     if (!PuzzleFile::DecodeRle(coded, codedLength, packed.data(), static_cast<std::uint32_t>(packed.size())))
         return faults.Piece(index, "has a mask that does not decode to " + std::to_string(packed.size()) + " bytes");
-    piece.mask = PuzzlePixels::UnpackMask(packed.data(), pixels);
+    piece.mask = PuzzlePixels::UnpackMask(packed.data(), pixels, piece.mask.get_allocator().resource());
     return {};
 }
 
@@ -141,7 +141,12 @@ std::string PuzzleFile::Parse(const std::uint8_t* body, std::size_t size, std::u
 {
     const Faults faults(path);
     BodyReader reader(body, size);
-    layout = PuzzleLayout{};
+    // Cleared in place: an assignment would not carry the edge map's memory.
+    std::pmr::memory_resource* const memory = layout.edges.get_allocator().resource();
+    layout.boardWidth = 0.0f;
+    layout.boardHeight = 0.0f;
+    layout.pieces.clear();
+    layout.edges.clear();
     std::uint32_t pieceCount = 0;
     if (!reader.F32(layout.boardWidth) || !reader.F32(layout.boardHeight) || !reader.U32(pieceCount))
         return faults.File("the board is cut short");
@@ -151,10 +156,11 @@ std::string PuzzleFile::Parse(const std::uint8_t* body, std::size_t size, std::u
     if (pieceCount > reader.Left() / FixedPieceBytes)
         return faults.File(std::to_string(pieceCount) + " pieces do not fit in the file");
 
-    layout.pieces.resize(pieceCount);
+    layout.pieces.reserve(pieceCount);
     std::uint64_t covered = 0;
     for (std::size_t i = 0; i < pieceCount; ++i)
     {
+        layout.pieces.push_back(PuzzleLayout::Piece{.neighbours = {}, .mask = std::pmr::vector<std::uint8_t>(memory)});
         std::string fault =
             ParsePiece(reader, faults, i, pieceCount, pictureWidth, pictureHeight, covered, layout.pieces[i]);
         if (!fault.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 namespace Mirabel
@@ -31,15 +32,19 @@ struct PuzzleLayout
         std::int32_t height = 0;
         std::vector<std::uint32_t> neighbours;
         // One byte per pixel of the rectangle, index row * width + column;
-        // non-zero inside the piece.
-        std::vector<std::uint8_t> mask;
+        // non-zero inside the piece. From the edge map's memory (see below).
+        std::pmr::vector<std::uint8_t> mask;
     };
 
     float boardWidth = 0.0f;
     float boardHeight = 0.0f;
     std::vector<Piece> pieces;
-    // One byte per picture pixel, index row * picture width + column.
-    std::vector<std::uint8_t> edges;
+    // One byte per picture pixel, index row * picture width + column. The
+    // reader takes the edge map and every mask from the memory this vector
+    // was made with: a level's load gives it one block for all of them, from
+    // the big blocks the last level left, where the heap's pages were given
+    // back at the end of the last loading step and would all fault in again.
+    std::pmr::vector<std::uint8_t> edges;
 };
 
 } // namespace Mirabel

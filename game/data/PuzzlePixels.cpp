@@ -9,7 +9,8 @@
 namespace Mirabel
 {
 
-std::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, std::uint32_t pixels)
+std::pmr::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, std::uint32_t pixels,
+                                                        std::pmr::memory_resource* memory)
 {
     // Each packed byte's eight pixels, first pixel first in memory, as one
     // 64-bit word: one table look-up and one store per byte.
@@ -24,7 +25,7 @@ std::vector<std::uint8_t> PuzzlePixels::UnpackMask(const std::uint8_t* packed, s
         }
         return table;
     }();
-    std::vector<std::uint8_t> mask(pixels);
+    std::pmr::vector<std::uint8_t> mask(pixels, memory);
     const std::uint32_t whole = pixels / 8;
     std::uint8_t* out = mask.data();
     for (std::uint32_t byte = 0; byte < whole; ++byte, out += 8)
@@ -49,7 +50,7 @@ std::vector<OrvaneEngine::Vector2> PuzzlePixels::SamplePoints(const PuzzleLayout
     return points;
 }
 
-bool PuzzlePixels::CutPiece(const OrvaneEngine::Image& picture, const std::vector<std::uint8_t>& edges,
+bool PuzzlePixels::CutPiece(const OrvaneEngine::Image& picture, std::span<const std::uint8_t> edges,
                             const PuzzleLayout::Piece& piece, OrvaneEngine::Image& target, std::uint32_t x,
                             std::uint32_t y)
 {
@@ -79,7 +80,7 @@ bool PuzzlePixels::CutPiece(const OrvaneEngine::Image& picture, const std::vecto
     return true;
 }
 
-void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, const std::vector<std::uint8_t>& edges,
+void PuzzlePixels::MakeOverlay(OrvaneEngine::MessageManager* log, std::span<const std::uint8_t> edges,
                                std::uint32_t pictureWidth, std::uint32_t pictureHeight, const OrvaneEngine::Color& line,
                                OrvaneEngine::Image& image)
 {

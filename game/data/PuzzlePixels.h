@@ -4,6 +4,8 @@
 #include "game/data/PuzzleLayout.h"
 
 #include <cstdint>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
 namespace OrvaneEngine
@@ -29,7 +31,9 @@ public:
     static constexpr std::int32_t SampleStep = 3;
 
     // Pixel p is bit p mod 8 of byte p div 8; packed holds (pixels + 7) / 8 bytes.
-    static std::vector<std::uint8_t> UnpackMask(const std::uint8_t* packed, std::uint32_t pixels);
+    static std::pmr::vector<std::uint8_t> UnpackMask(
+        const std::uint8_t* packed, std::uint32_t pixels,
+        std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     // The picture positions of every third pixel inside the mask, column by
     // column.
     static std::vector<OrvaneEngine::Vector2> SamplePoints(const PuzzleLayout::Piece& piece);
@@ -37,12 +41,12 @@ public:
     // target with its corner at (x, y): opacity 0 outside the mask, 255 -
     // edge value inside it. A target of another depth, or one the rectangle
     // does not fit, is left as it is (false).
-    static bool CutPiece(const OrvaneEngine::Image& picture, const std::vector<std::uint8_t>& edges,
+    static bool CutPiece(const OrvaneEngine::Image& picture, std::span<const std::uint8_t> edges,
                          const PuzzleLayout::Piece& piece, OrvaneEngine::Image& target, std::uint32_t x,
                          std::uint32_t y);
     // 1024 x 512, 32 bits, the line colour with opacity = edge value inside
     // the picture and the colour's own opacity beyond it.
-    static void MakeOverlay(OrvaneEngine::MessageManager* log, const std::vector<std::uint8_t>& edges,
+    static void MakeOverlay(OrvaneEngine::MessageManager* log, std::span<const std::uint8_t> edges,
                             std::uint32_t pictureWidth, std::uint32_t pictureHeight, const OrvaneEngine::Color& line,
                             OrvaneEngine::Image& image);
     // 1024 x 512, 24 bits: the picture at (0, 0) on white.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -298,6 +299,27 @@ TEST(PuzzleCutterTest, TheSameSeedGivesTheSameBytesAndTheWrittenFolderReadsBackI
         EXPECT_EQ(read.height, made.height);
         EXPECT_EQ(read.neighbours, made.neighbours);
         EXPECT_EQ(read.mask, made.mask);
+    }
+
+    // A level's load hands the reader one block for the edge map and every
+    // mask: read twice into a layout made with it, nothing of them comes from
+    // elsewhere, and the second read gives the same layout.
+    std::pmr::monotonic_buffer_resource block;
+    Mirabel::PuzzleLayout inBlock{.pieces = {}, .edges = std::pmr::vector<std::uint8_t>(&block)};
+    for (int read = 0; read < 2; ++read)
+    {
+        SCOPED_TRACE(read);
+        ASSERT_EQ(Mirabel::PuzzleFile::Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 13,
+                                             bytes.size() - 13, 200, 120, "p", inBlock),
+                  "");
+        EXPECT_EQ(inBlock.edges, first.edges);
+        EXPECT_EQ(inBlock.edges.get_allocator().resource(), &block);
+        ASSERT_EQ(inBlock.pieces.size(), first.pieces.size());
+        for (std::size_t i = 0; i < first.pieces.size(); ++i)
+        {
+            EXPECT_EQ(inBlock.pieces[i].mask, first.pieces[i].mask);
+            EXPECT_EQ(inBlock.pieces[i].mask.get_allocator().resource(), &block) << i;
+        }
     }
 }
 

@@ -19,8 +19,8 @@ TEST(PuzzlePixelsTest, MaskBitsAreReadLowBitFirstAndBitsPastThePiecesAreIgnored)
 {
     // 3 x 3 = 9 pixels: two bytes, of the second only bit 0 counts.
     const std::uint8_t packed[2] = {0b1010'0101, 0xFF};
-    const std::vector<std::uint8_t> mask = PuzzlePixels::UnpackMask(packed, 9);
-    EXPECT_EQ(mask, (std::vector<std::uint8_t>{1, 0, 1, 0, 0, 1, 0, 1, 1}));
+    const std::pmr::vector<std::uint8_t> mask = PuzzlePixels::UnpackMask(packed, 9);
+    EXPECT_EQ(mask, (std::pmr::vector<std::uint8_t>{1, 0, 1, 0, 0, 1, 0, 1, 1}));
 
     // Bit p is pixel (p mod w, p div w): a single bit 5 of a 4-wide piece is
     // column 1 of row 1.
