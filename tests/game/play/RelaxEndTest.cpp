@@ -53,18 +53,7 @@ TEST_F(RelaxEndTest, TheWaitingCarriageShowsNowhereOnTheBigWindowsRim)
                     },
                     60.0f));
             }
-            const std::int64_t index = ForemostFree(true);
-            if (index < 0)
-            {
-                Step();
-                continue;
-            }
-            if (!Place(static_cast<std::uint32_t>(index), 2.0f) && Carried() != nullptr)
-            {
-                // A magnet glides it in by itself.
-                Aim();
-                Until([&] { return Carried() == nullptr; }, 1.5f);
-            }
+            PlaceForemost();
         }
         ASSERT_TRUE(Until([&] { return Logic().GetState() == Mirabel::GameLogic::Won; }, 20.0f));
         // The window takes a moment to open; the carriage stands still meanwhile.
