@@ -388,21 +388,24 @@ bool LevelPlayTest::PlaceAll(float seconds)
 {
     const float end = now + seconds;
     while (!Board().AreAllPlaced() && now < end)
-    {
-        const std::int64_t index = ForemostFree(true);
-        if (index < 0)
-        {
-            Step();
-            continue;
-        }
-        if (!Place(static_cast<std::uint32_t>(index), 2.0f) && Carried() != nullptr)
-        {
-            // A magnet glides it in by itself.
-            Aim();
-            Until([&] { return Carried() == nullptr; }, 1.5f);
-        }
-    }
+        PlaceForemost();
     return Board().AreAllPlaced();
+}
+
+void LevelPlayTest::PlaceForemost()
+{
+    const std::int64_t index = ForemostFree(true);
+    if (index < 0)
+    {
+        Step();
+        return;
+    }
+    if (!Place(static_cast<std::uint32_t>(index), 2.0f) && Carried() != nullptr)
+    {
+        // A magnet glides it in by itself.
+        Aim();
+        Until([&] { return Carried() == nullptr; }, 1.5f);
+    }
 }
 
 std::int64_t LevelPlayTest::HindmostFree(const Mirabel::PuzzleElement* besides) const

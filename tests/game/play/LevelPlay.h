@@ -132,6 +132,8 @@ protected:
     // Every piece as it comes, the one nearest the hole first, a blocked one
     // once it has opened; false when not all were placed in time.
     bool PlaceAll(float seconds);
+    // The foremost piece a press reaches placed, or a frame when none rides.
+    void PlaceForemost();
     // The hindmost riding piece a press reaches, of a normal place, without
     // a bonus, and neither the spare piece nor `besides`; -1 when none.
     std::int64_t HindmostFree(const Mirabel::PuzzleElement* besides = nullptr) const;
