@@ -2,11 +2,16 @@
 
 #include "framework/GameLogicBase.h"
 #include "game/controls/GUIControl.h"
+#include "game/data/PuzzleLayout.h"
 #include "game/level/GameLogic.h"
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
+#include "game/level/Puzzle.h"
+#include "game/level/PuzzleDepository.h"
+#include "game/level/PuzzleElement.h"
 #include "game/menus/GUIGameCompleteWindow.h"
 #include "game/menus/GUIGameLogicWindow.h"
+#include "game/menus/GUIGameOverWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIIntroductionWindow.h"
 #include "game/menus/GUILevelCompleteWindow.h"
@@ -232,6 +237,40 @@ void PlayerSteps::PassEnding()
         .Then(
             "high scores open after the game", [this] { return ExposedGame::IsSettled(Game().highScoresWindow); },
             [this] { Press(Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); });
+}
+
+void PlayerSteps::LoseAfterOnePiece(LevelRun& lost, bool& placedOne)
+{
+    run.Then(
+        "level lost after one piece", [] { return true; },
+        [this, &lost, &placedOne] {
+            LevelScripts scripts(
+                Level(), run.Engine(), [this](std::uint32_t ms) { run.Frame(ms); }, LevelTimeLimit);
+            // A piece whose place is open: a blocked one cannot be placed yet.
+            const Mirabel::GameLogic& level = Level();
+            std::int64_t open = -1;
+            while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
+                for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
+                    if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == Mirabel::PlaceState::Normal)
+                        open = piece->GetIndex();
+            placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
+            lost = scripts.Lose();
+            scripts.Mouse().Button(1, false);
+        });
+}
+
+void PlayerSteps::PassGameOver(std::function<void()> atHighScores)
+{
+    run.Then(
+           "game over open", [this] { return ExposedGame::IsSettled(Game().gameOverWindow); },
+           [this] { Press(Game().gameOverWindow, &Mirabel::GUIGameOverWindow::continueControl); })
+        .Then(
+            "high scores open after the lost game", [this] { return ExposedGame::IsSettled(Game().highScoresWindow); },
+            [this, atHighScores = std::move(atHighScores)] {
+                if (atHighScores)
+                    atHighScores();
+                Press(Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl);
+            });
 }
 
 void PlayerSteps::PlayTwoShortStages(const std::string& name, LevelRun& first, LevelRun& second)

@@ -72,6 +72,13 @@ public:
     // The closing text after the last stage passed a page a press, then the
     // high scores that follow it closed with their OK.
     void PassEnding();
+    // The level shown lost by the level script after one piece placed (the
+    // first that rides the train with its place open), so that the lost
+    // game has a score: `placedOne` says whether that piece was placed.
+    void LoseAfterOnePiece(LevelRun& lost, bool& placedOne);
+    // The game-over screen's continue, then the high scores that follow a
+    // lost game with a score closed with their OK (after `atHighScores`).
+    void PassGameOver(std::function<void()> atHighScores = {});
     // The map's totem game settled and waiting for its first turn, where
     // `act` acts.
     void WaitForTotemTurn(std::function<void()> act);

@@ -10,15 +10,9 @@
 #include "game/Game.h"
 #include "game/controls/GUIControl.h"
 #include "game/data/GameSounds.h"
-#include "game/data/PuzzleLayout.h"
-#include "game/level/GameLogic.h"
-#include "game/level/Puzzle.h"
-#include "game/level/PuzzleDepository.h"
-#include "game/level/PuzzleElement.h"
 #include "game/menus/GUIContinueGameLogicWindow.h"
 #include "game/menus/GUIExitWindow.h"
 #include "game/menus/GUIGameCompleteWindow.h"
-#include "game/menus/GUIGameOverWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIRelaxWindow.h"
@@ -96,34 +90,14 @@ TEST(SmokeRunTest, PlaysTheWholeGameThenLosesOneAndExits)
                     player.Press(run.Game().continueGameLogicWindow, &GUIContinueGameLogicWindow::newGameControl);
             });
     player.PlayFromMap("second game's level from the map", u"", 3);
+    player.LoseAfterOnePiece(lost, placedOne);
+    player.PassGameOver();
     run.Then(
-           "level lost after one piece", [] { return true; },
+           "relax offer open", [&] { return ExposedGame::IsSettled(run.Game().relaxWindow); },
            [&] {
-               LevelScripts scripts(
-                   player.Level(), run.Engine(), [&](std::uint32_t ms) { run.Frame(ms); }, PlayerSteps::LevelTimeLimit);
-               // A piece whose place is open: a blocked one cannot be placed yet.
-               const Mirabel::GameLogic& level = player.Level();
-               std::int64_t open = -1;
-               while (open < 0 && scripts.Step(LevelScripts::WaitingFrame))
-                   for (const Mirabel::PuzzleElement* piece : level.GetTrack()->GetTrainPieces())
-                       if (level.GetBoard()->GetPlaces()[piece->GetIndex()]->GetState() == Mirabel::PlaceState::Normal)
-                           open = piece->GetIndex();
-               placedOne = open >= 0 && scripts.Place(static_cast<std::uint32_t>(open));
-               lost = scripts.Lose();
-               scripts.Mouse().Button(1, false);
+               relaxOffered = true;
+               player.Click(*run.Game().relaxWindow->noControl);
            })
-        .Then(
-            "game over open", [&] { return ExposedGame::IsSettled(run.Game().gameOverWindow); },
-            [&] { player.Press(run.Game().gameOverWindow, &Mirabel::GUIGameOverWindow::continueControl); })
-        .Then(
-            "high scores open after the lost game", [&] { return ExposedGame::IsSettled(run.Game().highScoresWindow); },
-            [&] { player.Press(run.Game().highScoresWindow, &Mirabel::GUIHighScoresWindow::okControl); })
-        .Then(
-            "relax offer open", [&] { return ExposedGame::IsSettled(run.Game().relaxWindow); },
-            [&] {
-                relaxOffered = true;
-                player.Click(*run.Game().relaxWindow->noControl);
-            })
         // 7: the main menu with its music, and the exit.
         .Then(
             "main menu open after the offer", [&] { return ExposedGame::IsSettled(run.Game().mainMenuWindow); },
