@@ -4,7 +4,9 @@
 #      tests (not the whole-program runs labelled "long"), then each fuzz
 #      target briefly on its seed corpus;
 #   2. g++ 12 with -Werror: every test program and benchmark is built (so
-#      that g++'s warnings stop the run too), then the benchmarks' smoke
+#      that g++'s warnings stop the run too; the unit-test programs, which
+#      this stage does not run, at -O1 with value-range propagation, as
+#      tests/CMakeLists.txt says), then the benchmarks' smoke
 #      cases and the whole-program runs, the display runs among them also on
 #      an X server of their own (scripts/under-xvfb.sh). The unit tests ran in stage 1
 #      already, under both sanitizers; running them again here would double

@@ -52,7 +52,7 @@ void LevelMouse::Button(std::uint32_t button, bool down)
 
 LevelScripts::LevelScripts(Mirabel::GameLogic& logic_, OrvaneEngine::Engine& engine_, LevelFrame frame_,
                            float limitSeconds_)
-    : logic(logic_), engine(engine_), frame(std::move(frame_)), limitSeconds(limitSeconds_), mouse(engine_)
+    : logic(logic_), frame(std::move(frame_)), limitSeconds(limitSeconds_), mouse(engine_)
 {
     run.states.push_back(logic.GetState());
 }

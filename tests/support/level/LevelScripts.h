@@ -100,7 +100,6 @@ private:
     bool WaitFrames(std::uint32_t count);
 
     Mirabel::GameLogic& logic;
-    OrvaneEngine::Engine& engine;
     LevelFrame frame;
     float limitSeconds;
     LevelMouse mouse;
