@@ -1,5 +1,6 @@
 #include "platform/win32/MessageBox.h"
 
+#include "platform/win32/BoxTextWrap.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Utf8.h"
 
@@ -42,7 +43,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, std::uint32_t type)
     if (HasRealDisplay())
     {
         const std::string utf8Title = detail::NarrowToUtf8(title);
-        const std::string utf8Body = detail::NarrowToUtf8(body);
+        const std::string utf8Body = FitBoxTextToScreen(detail::NarrowToUtf8(body));
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Body.c_str(), nullptr);
     }
     return IDOK;
