@@ -8,13 +8,11 @@
 
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 
 namespace
 {
 
-namespace fs = std::filesystem;
 using corvellan::test::TempFolder;
 
 TEST(ShippedProgramTest, WithoutItsDataItNamesTheMissingFileAndExitsWithOne)
@@ -23,9 +21,7 @@ TEST(ShippedProgramTest, WithoutItsDataItNamesTheMissingFileAndExitsWithOne)
     TempFolder home("corvellan-home");
     TempFolder data("corvellan-data");
     TempFolder config("corvellan-config");
-    const std::string program = bin.Join("corvellan");
-    fs::copy_file(CORVELLAN_PROGRAM, program);
-    fs::permissions(program, fs::perms::owner_all);
+    const std::string program = corvellan::test::CopyProgramInto(CORVELLAN_PROGRAM, bin.Path());
 
     const std::string errors = home.Join("stderr.txt");
     corvellan::test::ChildProgram run;

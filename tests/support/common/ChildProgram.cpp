@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -81,6 +82,14 @@ int ChildProgram::Run() const
             return -1;
     }
     return status;
+}
+
+std::string CopyProgramInto(const std::string& program, const std::string& folder)
+{
+    const std::filesystem::path copy = std::filesystem::path(folder) / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return copy.string();
 }
 
 } // namespace corvellan::test

@@ -28,4 +28,8 @@ struct ChildProgram
     int Run() const;
 };
 
+// Copies the program into the folder, alone and runnable by its owner, as
+// an installation holds it; the copy's path.
+std::string CopyProgramInto(const std::string& program, const std::string& folder);
+
 } // namespace corvellan::test

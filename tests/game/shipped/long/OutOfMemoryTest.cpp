@@ -26,9 +26,7 @@ TEST(OutOfMemoryTest, AStartShortOfMemorySaysSoInTheBoxAndTheLog)
     TempFolder bin("corvellan-bin");
     TempFolder home("corvellan-home");
     TempFolder config("corvellan-config");
-    const std::string program = bin.Join("corvellan");
-    fs::copy_file(CORVELLAN_PROGRAM, program);
-    fs::permissions(program, fs::perms::owner_all);
+    const std::string program = corvellan::test::CopyProgramInto(CORVELLAN_PROGRAM, bin.Path());
     fs::create_directories(bin.Join("data"));
     fs::copy_file(CORVELLAN_DATA_PACK, bin.Join("data/pack0.pak"));
 
