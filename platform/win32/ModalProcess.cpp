@@ -25,8 +25,10 @@ void RunModalInOwnProcess(const std::function<void()>& show)
     if (child == 0)
     {
         // Its own group, so that the kill reaches whatever the box forks in
-        // turn, and nothing of ours.
+        // turn, and nothing of ours. A signal sent to the box's process alone
+        // ends it as a click would.
         setpgid(0, 0);
+        detail::DefaultEndSignals();
         show();
         _exit(0);
     }
@@ -39,6 +41,9 @@ void RunModalInOwnProcess(const std::function<void()>& show)
     {
     }
     detail::SetGroupEndedByRequest(0);
+    // What the box forked may outlive it (its process alone was killed): its
+    // window would stay on the display with nobody to answer for it.
+    kill(-child, SIGKILL);
 }
 
 } // namespace win32

@@ -31,8 +31,8 @@ void MarkEndRequest(int)
 {
     const int callersError = errno;
     endRequested.store(true);
-    // SIGKILL: the group's processes were forked with this very handler and
-    // would only mark a gentler signal.
+    // SIGKILL: a process of the group may not yet have given up this very
+    // handler, which it was forked with, and would only mark a gentler one.
     if (const pid_t group = groupEndedByRequest.load(); group > 0)
         kill(-group, SIGKILL);
     errno = callersError;
@@ -98,6 +98,18 @@ bool IsEndRequested()
 void ClearEndRequest()
 {
     endRequested = false;
+}
+
+void DefaultEndSignals()
+{
+    // sigaction is safe after a fork; the saved handling stays as it is.
+    struct sigaction byDefault
+    {
+    };
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (const int number : EndSignals)
+        sigaction(number, &byDefault, nullptr);
 }
 
 bool SetGroupEndedByRequest(int group)

@@ -55,6 +55,9 @@ void ClearEndRequest();
 // at no event queue. Answers whether a request had come before the group
 // was set, which the caller then serves itself.
 bool SetGroupEndedByRequest(int group);
+// In a forked process (the box's), the default handling of the requests to
+// end, so that a signal sent to it alone ends it, as any program.
+void DefaultEndSignals();
 } // namespace detail
 
 } // namespace win32
