@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -136,6 +137,8 @@ std::pair<std::optional<int>, std::uint32_t> ProgramProcess::SignalUntilEnd(int 
     {
         if (kill(id, number) == 0)
             ++sent;
+        // The process's own threads first, on a machine with few cores.
+        std::this_thread::yield();
     }
     return {status, sent};
 }
