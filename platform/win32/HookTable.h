@@ -52,7 +52,10 @@ enum class FileCall
     Flush,
     Sync,
     Close,
-    Rename
+    Rename,
+    // A file made anew only where no entry of its name exists (a save's
+    // temporary); the path is the one to be created.
+    Create
 };
 
 // What a test makes of a file call: it moves at most keep bytes (0 for the
