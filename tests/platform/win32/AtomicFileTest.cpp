@@ -257,7 +257,9 @@ TEST_F(AtomicFileTest, TheSweepRemovesOnlyTemporariesNoRunningWriterHolds)
         ASSERT_TRUE(WriteFileBytes(path, "a temporary"));
         const int holder = row.held ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
         if (row.held)
+        {
             ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
         const std::vector<std::string> removed = win32::AtomicFile::RemoveLeftovers(folder.Path(), "save.ini");
         if (holder >= 0)
             ::close(holder);
