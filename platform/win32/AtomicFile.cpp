@@ -1,6 +1,7 @@
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/CFile.h"
 #include "platform/win32/FileSearch.h"
+#include "platform/win32/HookTable.h"
 #include "platform/win32/PathResolution.h"
 
 #include <dirent.h>
@@ -201,6 +202,8 @@ bool AtomicFile::HoldTemporary()
         Discard();
         return false;
     }
+    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->claimOpened != nullptr)
+        hooks->claimOpened(temporary);
     if (LockWithoutWaiting(lockDescriptor) != 0)
     {
         // A file system without locks: a sweep removes only what it could

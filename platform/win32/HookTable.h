@@ -89,7 +89,8 @@ struct HookTable
     void (*fileOpened)(std::FILE* file, const std::string& systemPath);
     void (*fileClosed)(std::FILE* file);
     std::optional<FileFault> (*tripFileCall)(FileCall call, std::FILE* file, const std::string& renamedPath);
-    // A file to be claimed (LockedFile) was opened and is not locked yet.
+    // A file to be claimed (LockedFile) was opened, or a save's temporary
+    // (AtomicFile) created, and is not locked yet.
     void (*claimOpened)(const std::string& systemPath);
     // The message queue was found empty (main thread).
     void (*queueEmpty)();

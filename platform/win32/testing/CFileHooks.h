@@ -48,8 +48,9 @@ std::vector<std::string> GetOpenedPaths();
 std::uint32_t GetOpenStreamCount();
 
 // Runs action once, the next time a file about to be claimed
-// (LockedFile::Create) has been opened and is not locked yet: where another
-// copy of the program started at the same moment may claim it first.
+// (LockedFile::Create) has been opened, or a save's temporary (AtomicFile)
+// created, and is not locked yet: where another copy of the program started
+// at the same moment may claim it, or sweep it away, first.
 void BetweenClaimOpenAndLock(std::function<void()> action);
 
 // Disarms every failure, restarts the open count, stops recording paths and

@@ -215,6 +215,21 @@ TEST_F(AtomicFileTest, ASaveFindingEveryNameTakenFailsAndTouchesNothing)
         EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
 }
 
+// A sweep may find a temporary in the moment between its creation and its
+// lock, take it for a leftover and remove it. The writer sees that its name
+// no longer leads to its file, makes another, and the save goes through.
+TEST_F(AtomicFileTest, ATemporarySweptAwayBeforeItsLockIsMadeAgain)
+{
+    std::vector<std::string> swept;
+    win32::testing::BetweenClaimOpenAndLock(
+        [&] { swept = win32::AtomicFile::RemoveLeftovers(folder.Path(), "save.ini"); });
+    EXPECT_TRUE(Save("new contents"));
+    ASSERT_EQ(swept.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(swept[0]));
+    EXPECT_EQ(ReadFileText(target), "new contents");
+    EXPECT_EQ(TemporariesBeside(target), std::vector<std::string>{});
+}
+
 // At start-up the sweep removes what saves cut short left, and only that:
 // a temporary is another writer's while it is locked, or while the process
 // named in it runs and may not have locked it yet. Each row is one entry
