@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -129,14 +130,14 @@ TEST(EndSignalsRunTest, ARequestToEndAtTheMainMenuEndsTheGameInOrder)
 }
 
 // The error stream a pipe whose reader has gone (a launcher that exited, or
-// `2>&1 | head`), and a save refused by a folder at the profile list's
-// temporary name: the refusal is said on that stream, and the game plays on
-// to the main menu and exits when asked.
+// `2>&1 | head`), and a save of the profile list refused where its temporary
+// is made: the refusal is said on that stream, and the game plays on to the
+// main menu and exits when asked.
 TEST(EndSignalsRunTest, AGoneReaderOfTheErrorStreamEndsNothing)
 {
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
-    std::filesystem::create_directories(folders.UserFolder() + "/profiles.pmf.tmp");
+    win32::testing::FailFileCall(FileCall::Create, 1, "profiles.pmf", EACCES);
 
     int ends[2] = {-1, -1};
     ASSERT_EQ(::pipe(ends), 0);
@@ -153,6 +154,7 @@ TEST(EndSignalsRunTest, AGoneReaderOfTheErrorStreamEndsNothing)
 
     ::dup2(savedErrors, STDERR_FILENO);
     ::close(savedErrors);
+    win32::testing::ResetFileHooks();
 
     ExpectAnOrderlyEnd(run, folders, false);
     // The refusal was said, so a line went to the gone reader.
