@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -146,14 +147,14 @@ TEST(EndSignalsRunTest, ARequestToEndAtTheMainMenuEndsTheGameInOrder)
 }
 
 // The error stream a pipe whose reader has gone (a launcher that exited, or
-// `2>&1 | head`), and a save refused by a folder at the profile list's
-// temporary name: the refusal is said on that stream, and the game plays on
-// to the main menu and exits when asked.
+// `2>&1 | head`), and a save of the profile list refused where its temporary
+// is made: the refusal is said on that stream, and the game plays on to the
+// main menu and exits when asked.
 TEST(EndSignalsRunTest, AGoneReaderOfTheErrorStreamEndsNothing)
 {
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
-    std::filesystem::create_directories(folders.UserFolder() + "/profiles.pmf.tmp");
+    win32::testing::FailFileCall(FileCall::Create, 1, "profiles.pmf", EACCES);
 
     int ends[2] = {-1, -1};
     ASSERT_EQ(::pipe(ends), 0);
@@ -170,6 +171,7 @@ TEST(EndSignalsRunTest, AGoneReaderOfTheErrorStreamEndsNothing)
 
     ::dup2(savedErrors, STDERR_FILENO);
     ::close(savedErrors);
+    win32::testing::ResetFileHooks();
 
     ExpectAnOrderlyEnd(run, folders, false);
     // The refusal was said, so a line went to the gone reader.
@@ -259,14 +261,15 @@ TEST(EndSignalsRunTest, AStormOfRequestsToEndEndsTheProgramAsANormalEnd)
 }
 
 // Started with its standard input, output and error closed, and a save it
-// refuses at its exit (a folder where the configuration's temporary goes):
+// refuses at its exit (a folder at the configuration file's name, which its
+// temporary cannot be renamed over):
 // the refusal, said on the error stream too, reaches the log as its entry,
 // and the page holds nothing else than its markup and entries, whose lines
 // break with <BR>.
 TEST(EndSignalsRunTest, WithItsStandardStreamsClosedTheLogHoldsOnlyItsEntries)
 {
     TestGameFolders folders(false);
-    std::filesystem::create_directories(folders.UserFolder() + "/Corvellan.ini.tmp");
+    std::filesystem::create_directories(folders.UserFolder() + "/Corvellan.ini");
     ProgramProcess::Options options;
     options.streamsClosed = true;
     ShippedRun run(folders, options);
@@ -280,8 +283,8 @@ TEST(EndSignalsRunTest, WithItsStandardStreamsClosedTheLogHoldsOnlyItsEntries)
     const std::string page = folders.LogText();
     EXPECT_EQ(page.rfind("<HTML>", 0), 0u) << page.substr(0, 300);
     EXPECT_TRUE(page.ends_with("</HTML>")) << page.substr(page.size() > 300 ? page.size() - 300 : 0);
-    EXPECT_TRUE(Contains(page, "Error: Failed to open ")) << page;
-    EXPECT_TRUE(Contains(page, "Corvellan.ini.tmp")) << page;
+    EXPECT_TRUE(Contains(page, "Error: Failed to write ")) << page;
+    EXPECT_TRUE(Contains(page, "Corvellan\\Corvellan.ini\" file")) << page;
     // The error stream's form of the line, "<title>: <text>\n".
     EXPECT_FALSE(Contains(page, "Corvellan: ")) << page;
     EXPECT_FALSE(Contains(page, "\n")) << page;
