@@ -2,6 +2,7 @@
 // batches are reused from one frame to the next. Its own program, because it
 // counts every allocation through a replaced operator new.
 #include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -66,6 +67,38 @@ TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
             counted += during;
     }
     EXPECT_EQ(counted, 0);
+}
+
+// A window whose only text comes and goes, as an empty entry's blinking caret
+// does: once its batch has come and gone, it comes back without a new one.
+TEST(GuiFrameAllocationTest, ATextThatComesAndGoesAllocatesNothing)
+{
+    GuiServices services;
+    GUIManager& gui = *services.gui;
+    ASSERT_NE(services.AddBoxFont(1, "one.fnt", {{u'|', 0.2f}, {u'A', 0.5f}}, 20.0f), nullptr);
+    GUIWindow* steady = gui.CreateWindow(1, Vector2(0, 0), Vector2(800, 600), nullptr, nullptr);
+    GUIWindow* blinking = gui.CreateWindow(1 | 16, Vector2(10, 10), Vector2(100, 50), nullptr, nullptr);
+
+    long counted = 0;
+    for (int frame = 0; frame < 24; ++frame)
+    {
+        services.window->Update();
+        services.controls->Update();
+        steady->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"A");
+        // Three frames shown, three hidden.
+        if (frame / 3 % 2 == 0)
+            blinking->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"|");
+        const long before = corvellan::test::AllocationCount();
+        gui.Update();
+        gui.Render();
+        const long during = corvellan::test::AllocationCount() - before;
+        services.controls->EndFrame();
+        // The first blink makes the batch and grows the pools.
+        if (frame >= 6)
+            counted += during;
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(gui.GetFontManager()->GetInstances().size(), 1u) << "the hidden text's batch is no instance";
 }
 
 } // namespace
