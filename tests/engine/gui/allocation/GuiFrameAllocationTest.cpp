@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace OrvaneEngine
@@ -20,6 +21,27 @@ namespace
 
 using corvellan::test::BoxGlyph;
 using corvellan::test::GuiServices;
+
+// The allocations of the GUI's update and render over `frames` frames, from
+// frame `from` on; `queue` adds each frame's texts first.
+long CountFrameAllocations(GuiServices& services, int frames, int from, const std::function<void(int)>& queue)
+{
+    long counted = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        services.window->Update();
+        services.controls->Update();
+        queue(frame);
+        const long before = corvellan::test::AllocationCount();
+        services.gui->Update();
+        services.gui->Render();
+        const long during = corvellan::test::AllocationCount() - before;
+        services.controls->EndFrame();
+        if (frame >= from)
+            counted += during;
+    }
+    return counted;
+}
 
 TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
 {
@@ -51,22 +73,8 @@ TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
         front->AddWideText(2, 1, Vector2(5, 5), Color(1, 1, 1, 0.5f), label);
     };
 
-    long counted = 0;
-    for (int frame = 0; frame < 12; ++frame)
-    {
-        services.window->Update();
-        services.controls->Update();
-        queue();
-        const long before = corvellan::test::AllocationCount();
-        gui.Update();
-        gui.Render();
-        const long during = corvellan::test::AllocationCount() - before;
-        services.controls->EndFrame();
-        // The first frames make the batch instances and grow the pools.
-        if (frame >= 3)
-            counted += during;
-    }
-    EXPECT_EQ(counted, 0);
+    // The first frames make the batch instances and grow the pools.
+    EXPECT_EQ(CountFrameAllocations(services, 12, 3, [&](int) { queue(); }), 0);
 }
 
 // A window whose only text comes and goes, as an empty entry's blinking caret
@@ -79,25 +87,14 @@ TEST(GuiFrameAllocationTest, ATextThatComesAndGoesAllocatesNothing)
     GUIWindow* steady = gui.CreateWindow(1, Vector2(0, 0), Vector2(800, 600), nullptr, nullptr);
     GUIWindow* blinking = gui.CreateWindow(1 | 16, Vector2(10, 10), Vector2(100, 50), nullptr, nullptr);
 
-    long counted = 0;
-    for (int frame = 0; frame < 24; ++frame)
-    {
-        services.window->Update();
-        services.controls->Update();
+    const auto queue = [&](int frame) {
         steady->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"A");
         // Three frames shown, three hidden.
         if (frame / 3 % 2 == 0)
             blinking->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"|");
-        const long before = corvellan::test::AllocationCount();
-        gui.Update();
-        gui.Render();
-        const long during = corvellan::test::AllocationCount() - before;
-        services.controls->EndFrame();
-        // The first blink makes the batch and grows the pools.
-        if (frame >= 6)
-            counted += during;
-    }
-    EXPECT_EQ(counted, 0);
+    };
+    // The first blink makes the batch and grows the pools.
+    EXPECT_EQ(CountFrameAllocations(services, 24, 6, queue), 0);
     EXPECT_EQ(gui.GetFontManager()->GetInstances().size(), 1u) << "the hidden text's batch is no instance";
 }
 
