@@ -211,8 +211,8 @@ void GameBase::Initialize()
 
 void GameBase::LoadTexts()
 {
-    LoadTextFile("game_title");
-    LoadTextFile("common");
+    for (const char* name : FrameworkTexts)
+        LoadTextFile(name);
 }
 
 void GameBase::LoadSounds()
