@@ -243,8 +243,8 @@ void GameBase::CreateServices()
 
 void GameBase::LoadTexts()
 {
-    LoadTextFile("game_title");
-    LoadTextFile("common");
+    for (const char* name : FrameworkTexts)
+        LoadTextFile(name);
 }
 
 void GameBase::LoadSounds()

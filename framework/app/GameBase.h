@@ -99,9 +99,14 @@ public:
     virtual void FillEngineSettings(OrvaneEngine::EngineSettings& settings);
     virtual void RegisterConsoleVariables();
     virtual void LoadFonts();
+    // The framework's text files (FrameworkTexts); a game loads its screens' after them.
     virtual void LoadTexts();
     virtual void LoadSounds();
     virtual void CreateWindows();
+
+    // The text files of every game: the title, then the texts the framework's
+    // screens share.
+    static constexpr const char* FrameworkTexts[] = {"game_title", "common"};
 
     virtual std::unique_ptr<LevelManagerBase> CreateLevelManager() = 0;
     virtual std::unique_ptr<ProfileManagerBase> CreateProfileManager() = 0;

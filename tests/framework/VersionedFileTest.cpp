@@ -1,4 +1,5 @@
 #include "framework/VersionedFile.h"
+#include "content/formats/VersionedFileFormats.h"
 #include "content/formats/VersionedFileWriter.h"
 #include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"

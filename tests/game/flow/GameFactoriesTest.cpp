@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -54,7 +56,8 @@ TEST(GameFactoriesTest, EveryProductIsTheGamesClassMadeWithTheGamesServices)
 
     ASSERT_TRUE(run.RunToMenus());
     EXPECT_EQ(game.menuBackground.get(), background);
-    EXPECT_TRUE(game.ownObjectsBeforeScreens);
+    EXPECT_EQ(game.ownObjectsMissingBeforeScreens, std::vector<std::string>{});
+    EXPECT_FALSE(game.welcomeBeforeOwnObjects);
     EXPECT_EQ(game.menuWindowManager->background, background);
 
     const auto& levelLoading = dynamic_cast<const GUIGameLogicLoadingWindow&>(*game.gameLogicLoadingWindow);
