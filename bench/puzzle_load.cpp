@@ -33,6 +33,7 @@
 #include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
@@ -82,19 +83,41 @@ public:
 
 // The floor keeps its buffers from round to round (the computation alone),
 // or takes fresh ones every round (the computation and its page faults);
-// both on the program's own heap. Every load of the project starts as a
-// level's load in the game does: the loading step before it gave back what
-// that load left free (win32::ReturnFreeMemory), the level ran on what it
-// kept, and was dropped as the stage map showed; the map keeps what the level
-// freed for the next load. The floor's turn starts from returned memory.
-// Both untimed.
+// both on the program's own heap. Every load of the project starts as the
+// game starts one (both untimed):
+//
+// - AfterStart: the first level after the game started: no level's data
+//   keeper alive, and the start-up's loading step gave back what it left
+//   free (win32::ReturnFreeMemory), so nothing is kept for the load. The
+//   second level's load starts the same way, but for the first level's
+//   keeper held beside it.
+// - AfterLevels: the third level on: the game keeps the current and the
+//   previous level's keeper, and preparing the next deletes the one two
+//   levels back. The loading step before gave back what its load left free;
+//   the level and the stage map ran on what it kept; then the keeper two
+//   back goes, and its pictures are what the load can reuse.
+//
+// The floor's turn starts from returned memory.
 enum class FloorBuffers
 {
     Kept,
     Fresh
 };
 
-template <FloorBuffers Buffers>
+enum class LoadStart
+{
+    AfterStart,
+    AfterLevels
+};
+
+std::int64_t MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+template <FloorBuffers Buffers, LoadStart Start>
 void LoadAgainstFloor(benchmark::State& state)
 {
     Stage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
@@ -108,30 +131,49 @@ void LoadAgainstFloor(benchmark::State& state)
     const std::string folder = stage.engine.folder.Join("data/puzzles/photo");
     corvellan::bench::levelfloor::State kept;
     std::size_t pages = 0;
+    std::unique_ptr<Mirabel::GameLogicData> previous;
     std::unique_ptr<Mirabel::GameLogicData> level;
+    std::vector<double> projectFaults;
+    std::vector<double> floorFaults;
     PairedRounds::Run(
         state,
         [&] {
+            const std::int64_t faults = MinorPageFaults();
             level = stage.Data();
             level->Load();
+            projectFaults.push_back(static_cast<double>(MinorPageFaults() - faults));
             return static_cast<std::int64_t>(level->boardSize.x * level->boardSize.y) == cells ? std::int64_t{3}
                                                                                                : std::int64_t{-1};
         },
         [&] {
+            const std::int64_t faults = MinorPageFaults();
             corvellan::bench::levelfloor::State fresh;
             corvellan::bench::levelfloor::State& floor = Buffers == FloorBuffers::Kept ? kept : fresh;
             const std::int64_t files = corvellan::bench::levelfloor::Load(
                 floor, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = floor.pages.size();
+            floorFaults.push_back(static_cast<double>(MinorPageFaults() - faults));
             return files;
         },
         [&] {
+            // The loading step's hand-back after the last load.
             win32::ReturnFreeMemory();
-            level.reset();
+            if (Start == LoadStart::AfterStart)
+            {
+                previous.reset();
+                level.reset();
+                win32::ReturnFreeMemory();
+            }
+            else
+            {
+                previous = std::move(level);
+            }
         },
         [] { win32::ReturnFreeMemory(); });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
     state.counters["floor_pages"] = static_cast<double>(pages);
+    state.counters["project_faults"] = PairedRounds::Median(projectFaults);
+    state.counters["floor_faults"] = PairedRounds::Median(floorFaults);
     if (Buffers == FloorBuffers::Fresh)
         state.SetLabel("reference: the floor's buffers are new every round, so it also times their page faults");
 }
@@ -235,14 +277,14 @@ void PlacePieces(benchmark::State& state)
                  {"/20x10", 1024, 512, 20, 10, 3 * PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_ComputationFloor") + load.name).c_str(),
-                                     LoadAgainstFloor<FloorBuffers::Kept>)
-            ->Args({load.width, load.height, load.columns, load.rows})
-            ->Iterations(load.rounds);
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FreshMemoryFloor") + load.name).c_str(),
-                                     LoadAgainstFloor<FloorBuffers::Fresh>)
-            ->Args({load.width, load.height, load.columns, load.rows})
-            ->Iterations(load.rounds);
+        const auto add = [&load](const char* name, auto function) {
+            benchmark::RegisterBenchmark((std::string("PuzzleLoad/") + name + load.name).c_str(), function)
+                ->Args({load.width, load.height, load.columns, load.rows})
+                ->Iterations(load.rounds);
+        };
+        add("LoadAfterStart_vs_ComputationFloor", LoadAgainstFloor<FloorBuffers::Kept, LoadStart::AfterStart>);
+        add("LoadAfterStart_vs_FreshMemoryFloor", LoadAgainstFloor<FloorBuffers::Fresh, LoadStart::AfterStart>);
+        add("LoadAfterLevels_vs_ComputationFloor", LoadAgainstFloor<FloorBuffers::Kept, LoadStart::AfterLevels>);
     }
     benchmark::RegisterBenchmark("PuzzleLoad/DecodeRle_vs_memcpy", DecodeAgainstCopy)
         ->Iterations(PairedRounds::FullRounds * 10);
