@@ -29,16 +29,19 @@
 #include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
+#include "platform/win32/BulkMemory.h"
 #include "platform/win32/FreeMemory.h"
 #include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -65,19 +68,33 @@ public:
             return;
         if (!corvellan::bench::StartDevice([&] { engine.Start(); }))
             return;
-        level.puzzleFolder = "photo";
+        for (std::uint32_t index = 0; index < LevelCount; ++index)
+        {
+            levels[index].levelIndex = index;
+            levels[index].puzzleFolder = "photo";
+        }
         ready = true;
     }
 
-    std::unique_ptr<Mirabel::GameLogicData> Data()
+    // The first level's data, or the next level's after the last asked for:
+    // the game moves on from level to level, and a level's textures are
+    // named after it, so a level loaded again while its keeper lives (a
+    // restart) would share that keeper's textures instead of making its own.
+    std::unique_ptr<Mirabel::GameLogicData> Data(bool next = false)
     {
-        return std::make_unique<Mirabel::GameLogicData>(engine.engine.get(), "en", &stage, &level);
+        if (next)
+            current = (current + 1) % LevelCount;
+        return std::make_unique<Mirabel::GameLogicData>(engine.engine.get(), "en", &stage, &levels[current]);
     }
+
+    // More than the two keepers the game holds at once.
+    static constexpr std::uint32_t LevelCount = 3;
 
     corvellan::test::EngineFixture engine;
     content::PuzzleFileRecord record;
     GameFramework::StageRecord stage;
-    Mirabel::GameLevelRecord level;
+    Mirabel::GameLevelRecord levels[LevelCount];
+    std::uint32_t current = 0;
     bool ready = false;
 };
 
@@ -135,13 +152,25 @@ void LoadAgainstFloor(benchmark::State& state)
     std::unique_ptr<Mirabel::GameLogicData> level;
     std::vector<double> projectFaults;
     std::vector<double> floorFaults;
+    // What the hand-back after a load gives the system: the memory the next
+    // load would find backed if it were held from one load to the next.
+    // Taken by whichever side's untimed start comes first after the load.
+    std::vector<double> handedBack;
+    bool loaded = false;
+    const auto noteHandBack = [&] {
+        if (!std::exchange(loaded, false))
+            return;
+        const std::size_t heapFree = mallinfo2().fordblks;
+        handedBack.push_back(static_cast<double>(win32::BulkMemory::KeptBytes() + heapFree) / 1048576.0);
+    };
     PairedRounds::Run(
         state,
         [&] {
             const std::int64_t faults = MinorPageFaults();
-            level = stage.Data();
+            level = stage.Data(true);
             level->Load();
             projectFaults.push_back(static_cast<double>(MinorPageFaults() - faults));
+            loaded = true;
             return static_cast<std::int64_t>(level->boardSize.x * level->boardSize.y) == cells ? std::int64_t{3}
                                                                                                : std::int64_t{-1};
         },
@@ -156,6 +185,7 @@ void LoadAgainstFloor(benchmark::State& state)
             return files;
         },
         [&] {
+            noteHandBack();
             // The loading step's hand-back after the last load.
             win32::ReturnFreeMemory();
             if (Start == LoadStart::AfterStart)
@@ -169,13 +199,21 @@ void LoadAgainstFloor(benchmark::State& state)
                 previous = std::move(level);
             }
         },
-        [] { win32::ReturnFreeMemory(); });
+        [&] {
+            noteHandBack();
+            win32::ReturnFreeMemory();
+        });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
     state.counters["floor_pages"] = static_cast<double>(pages);
     state.counters["project_faults"] = PairedRounds::Median(projectFaults);
     state.counters["floor_faults"] = PairedRounds::Median(floorFaults);
+    state.counters["handed_back_mib"] = PairedRounds::Median(handedBack);
     if (Buffers == FloorBuffers::Fresh)
         state.SetLabel("reference: the floor's buffers are new every round, so it also times their page faults");
+    else if (Start == LoadStart::AfterStart)
+        state.SetLabel("reference: the first level after a start finds none of its memory backed and faults it in; "
+                       "nothing is held for it (a level's memory, about 20 MiB, on every screen before it); "
+                       "the floor keeps its buffers (the row beside gives it fresh ones)");
 }
 
 void DecodeAgainstCopy(benchmark::State& state)

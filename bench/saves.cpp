@@ -92,6 +92,9 @@ void ProfileSave(benchmark::State& state)
                 written += BareWrite(barePath, bytes) ? static_cast<std::int64_t>(bytes.size()) : 0;
             return written;
         });
+    state.SetLabel("reference: the floor neither resolves the path without regard to case nor looks for a link or a "
+                   "leftover at the temporary's name; most of both sides' time is fsync, which other writers to the "
+                   "disk move from round to round (0.93-1.34 seen)");
 }
 
 void AddScoreToAFullTable(benchmark::State& state)
