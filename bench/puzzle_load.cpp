@@ -207,7 +207,9 @@ void LoadAgainstFloor(benchmark::State& state)
     state.counters["floor_pages"] = static_cast<double>(pages);
     state.counters["project_faults"] = PairedRounds::Median(projectFaults);
     state.counters["floor_faults"] = PairedRounds::Median(floorFaults);
-    state.counters["handed_back_mib"] = PairedRounds::Median(handedBack);
+    // The fresh floor's freed buffers would count too.
+    if (Buffers == FloorBuffers::Kept)
+        state.counters["handed_back_mib"] = PairedRounds::Median(handedBack);
     if (Buffers == FloorBuffers::Fresh)
         state.SetLabel("reference: the floor's buffers are new every round, so it also times their page faults");
     else if (Start == LoadStart::AfterStart)
