@@ -52,7 +52,10 @@ enum class FileCall
     Flush,
     Sync,
     Close,
-    Rename
+    Rename,
+    // A file made anew only where no entry of its name exists (a save's
+    // temporary); the path is the one to be created.
+    Create
 };
 
 // What a test makes of a file call: it moves at most keep bytes (0 for the
@@ -89,7 +92,8 @@ struct HookTable
     void (*fileOpened)(std::FILE* file, const std::string& systemPath);
     void (*fileClosed)(std::FILE* file);
     std::optional<FileFault> (*tripFileCall)(FileCall call, std::FILE* file, const std::string& renamedPath);
-    // A file to be claimed (LockedFile) was opened and is not locked yet.
+    // A file to be claimed (LockedFile) was opened, or a save's temporary
+    // (AtomicFile) created, and is not locked yet.
     void (*claimOpened)(const std::string& systemPath);
     // The message queue was found empty (main thread).
     void (*queueEmpty)();

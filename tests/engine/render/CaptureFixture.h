@@ -15,6 +15,7 @@
 #include "platform/win32/testing/GdiHooks.h"
 #include "platform/win32/testing/StillPictureSource.h"
 #include "tests/support/common/AviReader.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ protected:
         EXPECT_EQ(avi.height, static_cast<std::int32_t>(ScreenHeight));
         for (const AviFrameChunk& frame : avi.frames)
             EXPECT_EQ(frame.bytes, Picture(ScreenWidth, ScreenHeight)) << name;
-        EXPECT_FALSE(Exists(name + ".tmp"));
+        EXPECT_EQ(TemporariesBeside(CapturePath(name)), std::vector<std::string>{});
     }
 
     TempFolder folder;
