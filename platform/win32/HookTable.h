@@ -78,6 +78,9 @@ struct HookTable
     void (*timerPeriod)(bool begin, std::uint32_t period);
     bool (*performanceCounter)(std::int64_t& now);
     bool (*sleep)(std::uint32_t milliseconds);
+    // A timed wait on a thread to be recorded instead of waited (answers
+    // true when it was; the wait then answers the thread's state at once).
+    bool (*timedWait)(std::uint32_t milliseconds);
     bool (*time)(std::time_t& now);
     bool (*desktopMode)(DesktopMode& mode);
     bool (*moduleFileName)(std::string& name);
