@@ -8,9 +8,9 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>
