@@ -16,7 +16,9 @@ GameLoaderBase::~GameLoaderBase() = default;
 void GameLoaderBase::Run()
 {
     // For the whole run: a closed terminal ends the game through its own exit,
-    // and a gone reader of the error stream does not end it at all.
+    // and a gone reader of the error stream does not end it at all. The
+    // program's entry holds them already, for its whole life; a run without
+    // it (a test's) takes them here.
     const win32::ProgramSignals signals;
     try
     {
