@@ -1,5 +1,6 @@
 #include "platform/win32/MessageBox.h"
 
+#include "platform/win32/BoxTextWrap.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/ModalProcess.h"
 #include "platform/win32/Utf8.h"
@@ -43,7 +44,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, std::uint32_t type)
     if (HasRealDisplay())
     {
         const std::string utf8Title = detail::NarrowToUtf8(title);
-        const std::string utf8Body = detail::NarrowToUtf8(body);
+        const std::string utf8Body = FitBoxTextToScreen(detail::NarrowToUtf8(body));
         // A closed terminal, `kill` or Ctrl+C closes the box and ends the
         // program as a click would.
         RunModalInOwnProcess(

@@ -9,14 +9,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace
 {
 
-namespace fs = std::filesystem;
 using corvellan::test::ProgramProcess;
 using corvellan::test::TempFolder;
 
@@ -26,9 +24,7 @@ TEST(ShippedProgramTest, WithoutItsDataItNamesTheMissingFileAndExitsWithOne)
     TempFolder home("corvellan-home");
     TempFolder data("corvellan-data");
     TempFolder config("corvellan-config");
-    const std::string program = bin.Join("corvellan");
-    fs::copy_file(CORVELLAN_PROGRAM, program);
-    fs::permissions(program, fs::perms::owner_all);
+    const std::string program = ProgramProcess::CopyInto(CORVELLAN_PROGRAM, bin.Path());
 
     ProgramProcess::Options options;
     options.environment = {{"HOME", home.Path()}, {"XDG_DATA_HOME", data.Path()}, {"XDG_CONFIG_HOME", config.Path()}};

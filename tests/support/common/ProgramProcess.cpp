@@ -10,12 +10,21 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
 
 namespace corvellan::test
 {
+
+std::string ProgramProcess::CopyInto(const std::string& program, const std::string& folder)
+{
+    const std::filesystem::path copy = std::filesystem::path(folder) / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return copy.string();
+}
 
 std::vector<std::string> ProgramProcess::Environment(const std::vector<std::pair<std::string, std::string>>& replaced)
 {

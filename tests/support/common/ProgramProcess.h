@@ -50,6 +50,9 @@ public:
     // ends (or the bound passes): its wait status, and how many were sent.
     std::pair<std::optional<int>, std::uint32_t> SignalUntilEnd(int number, std::chrono::milliseconds bound);
 
+    // Copies the program into the folder, alone and runnable by its owner,
+    // as an installation holds it; the copy's path.
+    static std::string CopyInto(const std::string& program, const std::string& folder);
     // The environment of this process with the given variables replaced.
     static std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& replaced);
 
