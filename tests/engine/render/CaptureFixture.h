@@ -17,6 +17,7 @@
 #include "tests/support/common/AviReader.h"
 #include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -116,21 +117,7 @@ protected:
     void ClearCaptures() const { std::filesystem::remove_all(folder.Join("ScreenCaptures")); }
 
     // The log's entries of a level, each without its trailing newline.
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> out;
-        for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
-        {
-            const OrvaneEngine::LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(i));
-            if (entry.level != level)
-                continue;
-            std::string text = entry.text;
-            while (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Entries(std::uint32_t level) const { return LogLines(log, level); }
     std::vector<std::string> Errors() const { return Entries(2); }
     std::vector<std::string> Messages() const { return Entries(0); }
     static std::string Error(const std::string& text) { return "Error: " + text + "!"; }

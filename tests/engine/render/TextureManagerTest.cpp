@@ -9,6 +9,7 @@
 #include "tests/engine/render/ImageTestSupport.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,8 @@ protected:
         return image;
     }
 
-    std::vector<std::string> Warnings() { return corvellan::test::ErrorTexts(log, 1); }
-    std::vector<std::string> Errors() { return corvellan::test::ErrorTexts(log, 2); }
+    std::vector<std::string> Warnings() { return corvellan::test::LogEntries(log, 1); }
+    std::vector<std::string> Errors() { return corvellan::test::LogEntries(log, 2); }
 
     HandingRenderSystem devices{&log, &config};
     TextureManager manager{&log, &files, &config, nullptr, &devices};

@@ -103,7 +103,7 @@ Mirabel::GameData& MenuHarness::LoadGameData()
 
 bool MenuHarness::RunStartUp(std::uint32_t milliseconds)
 {
-    background->active = 1;
+    background->active = true;
     if (!StepUntil([this] { return background->IsWaitingForGameData(); }, milliseconds, 400))
         return false;
     background->SetGameData(&LoadGameData());

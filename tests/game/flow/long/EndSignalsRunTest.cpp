@@ -13,12 +13,12 @@
 #include "platform/win32/testing/DisplayWindows.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/common/FileArrival.h"
 #include "tests/support/common/ProgramProcess.h"
 #include "tests/support/common/XServer.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>

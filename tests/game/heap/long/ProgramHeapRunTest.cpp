@@ -17,9 +17,9 @@
 #include "platform/win32/ProgramHeap.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/SystemMemoryCalls.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
