@@ -54,6 +54,7 @@ public:
 
     const std::map<std::uint32_t, std::unique_ptr<GUIFont>>& GetFonts() const { return fonts; }
     const std::vector<std::unique_ptr<GUIFont>>& GetInstances() const { return instances; }
+    std::size_t GetSpareInstanceCount() const { return spareInstances.size(); }
 
 private:
     MessageManager* log;
