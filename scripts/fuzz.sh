@@ -9,16 +9,10 @@ jobs=${3:-$(nproc)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 [ -f "$build/fuzz_targets.txt" ] || { echo "no fuzz targets in $build"; exit 0; }
+# The writers' seeds and the data set's real files, made by the build (once,
+# for the seed check too) and brought up to date here.
+cmake --build "$build" --target fuzz_seeds
 seeds_made="$build/fuzz-seeds"
-rm -rf "$seeds_made"
-mkdir -p "$seeds_made"
-if [ -x "$build/content/make_fuzz_seeds" ]; then
-  "$build/content/make_fuzz_seeds" "$seeds_made"
-fi
-# Real files of the data set's formats, made from the content sources.
-if [ -x "$build/content/mkdata" ]; then
-  "$build/content/mkdata" --seed-corpus "$seeds_made"
-fi
 
 # Each target keeps its temporaries in a folder of its own, in memory where
 # the system offers it: the folder goes whatever the end, and what a target

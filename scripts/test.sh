@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test:
 #   1. clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer: the unit
 #      tests (not the whole-program runs labelled "long"), then each fuzz
-#      target briefly on its seed corpus;
+#      target briefly on its seed corpus (the seeds made once, by the build);
 #   2. g++ 12 with -Werror: every test program and benchmark is built (so
 #      that g++'s warnings stop the run too; the unit-test programs, which
 #      this stage does not run, at -O1 with value-range propagation, as
@@ -70,7 +70,7 @@ run_checked() {
 echo "==== Sanitizer build (clang 14)"
 timed "sanitizer configure" scripts/configure.sh sanitize
 # Each stage builds only what it runs.
-timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers make_fuzz_seeds
+timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   timed "sanitizer tests" run_checked build/sanitize \
