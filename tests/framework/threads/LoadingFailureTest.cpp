@@ -64,7 +64,10 @@ TEST(LoadingFailureTest, AnErrorOnTheWorkerReachesTheFatalBoxAfterTheJoin)
                 return;
             if (!logosDone)
                 logosDone = true, loader.GetTestGame()->Result("Logos") = GameFramework::ScreenResult::Done;
-            else if (++passes > 1000)
+            // A quit now and then ends a run whose load never fails; one
+            // on every pass would keep the loading loop busy with the
+            // closes it asks for, so that it never sees its worker end.
+            else if (++passes % 1000 == 0)
                 wt::PushQuit();
         });
 
