@@ -16,6 +16,7 @@
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/menus/GUIUnicorn.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/engine/BackBuffer.h"
@@ -91,6 +92,8 @@ TEST(MapAndEndingRunTest, APassedMarkerRebuiltWhileItWasCurrentShowsItsTick)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
 
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     struct Look
@@ -158,6 +161,8 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     LevelRun first;

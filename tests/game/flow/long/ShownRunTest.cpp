@@ -14,6 +14,7 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/engine/BackBuffer.h"
@@ -78,6 +79,8 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     std::size_t patchSize = 0;
@@ -195,6 +198,8 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     LevelRun won;
