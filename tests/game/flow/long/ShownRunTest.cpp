@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -198,8 +199,9 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
+    // The looks are read from the screen, from the totem game on: the run
+    // draws in full from the level's end, many frames before the first look.
+    std::optional<d3d7::testing::DrawingSeam> inFull;
     GameRun run;
     PlayerSteps player(run);
     LevelRun won;
@@ -222,6 +224,7 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     player.WaitForLevel(u"1-1");
     player.WinLevel(won);
     player.ContinueAfterLevel([&] {
+        inFull.emplace(d3d7::testing::Drawing::InFull);
         if (irregular)
             run.frameStep = [&] { return steps(random); };
         else
