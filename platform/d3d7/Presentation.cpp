@@ -166,6 +166,11 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     if (scissorOn)
         glEnable(GL_SCISSOR_TEST);
     const HRESULT result = TakeGlError();
+    // Under a test's drawing seam the surface never moves into the window, and
+    // a swap that shows nothing (no window system) leaves its frames queued:
+    // finished here, as the window's own frames are, they hold no memory.
+    if (IsDrawingNothing() && !buffers.SwapShowsFront())
+        glFinish();
 
     Swap(context, swapInterval);
     SetPresented(&source);
