@@ -163,7 +163,8 @@ void LevelLoading(benchmark::State& state)
         [&] { pacingFrames.push_back(static_cast<double>(stage.Pacing())); }, [] {});
     state.counters["pacing_frames"] = PairedRounds::Median(pacingFrames);
     state.SetLabel("reference: the floor loads, uploads and gives memory back on the main thread; it leaves out "
-                   "the worker and the main thread's 20 ms naps and presents while the worker runs");
+                   "the worker, and the main thread's presents and waits on it (up to 20 ms each, cut short by the "
+                   "worker's end) while it runs");
 }
 
 // The pacing alone: the frames the screen draws from Show until "LOADING" is

@@ -2,8 +2,8 @@
 // GUILoadingWindowBase::RunLoading of a keeper over a list of 20 small
 // models against DataKeeper::Load of such a keeper on the calling thread.
 // The ratio above 1 is the worker's own cost: starting and joining the
-// thread, the message pump, the presents and the 20 ms polling naps (at most
-// one per load once the load is quicker than a nap).
+// thread, the message pump, the presents and the naps between looks at the
+// worker (waits on it of up to 20 ms, which its end cuts short).
 //
 // Headless engine on the offscreen video driver, windowed, so the loop
 // presents as it does in the game.
@@ -88,8 +88,8 @@ void WorkerAgainstInline(benchmark::State& state)
             return keeper.Vertices();
         });
     state.counters["models"] = static_cast<double>(state.range(0));
-    state.SetLabel("reference: the floor loads inline; it starts no worker thread and pumps, presents and naps no "
-                   "frame while it waits");
+    state.SetLabel("reference: the floor loads inline; it starts no worker thread, and pumps, presents and waits on "
+                   "no worker");
 }
 
 } // namespace

@@ -29,15 +29,19 @@
 #include "game/data/GameLogicData.h"
 #include "game/data/PackPlanner.h"
 #include "game/data/PuzzleFile.h"
+#include "platform/win32/BulkMemory.h"
 #include "platform/win32/FreeMemory.h"
 #include "tests/support/engine/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -64,37 +68,73 @@ public:
             return;
         if (!corvellan::bench::StartDevice([&] { engine.Start(); }))
             return;
-        level.puzzleFolder = "photo";
+        for (std::uint32_t index = 0; index < LevelCount; ++index)
+        {
+            levels[index].levelIndex = index;
+            levels[index].puzzleFolder = "photo";
+        }
         ready = true;
     }
 
-    std::unique_ptr<Mirabel::GameLogicData> Data()
+    // The first level's data, or the next level's after the last asked for:
+    // the game moves on from level to level, and a level's textures are
+    // named after it, so a level loaded again while its keeper lives (a
+    // restart) would share that keeper's textures instead of making its own.
+    std::unique_ptr<Mirabel::GameLogicData> Data(bool next = false)
     {
-        return std::make_unique<Mirabel::GameLogicData>(engine.engine.get(), "en", &stage, &level);
+        if (next)
+            current = (current + 1) % LevelCount;
+        return std::make_unique<Mirabel::GameLogicData>(engine.engine.get(), "en", &stage, &levels[current]);
     }
+
+    // More than the two keepers the game holds at once.
+    static constexpr std::uint32_t LevelCount = 3;
 
     corvellan::test::EngineFixture engine;
     content::PuzzleFileRecord record;
     GameFramework::StageRecord stage;
-    Mirabel::GameLevelRecord level;
+    Mirabel::GameLevelRecord levels[LevelCount];
+    std::uint32_t current = 0;
     bool ready = false;
 };
 
 // The floor keeps its buffers from round to round (the computation alone),
 // or takes fresh ones every round (the computation and its page faults);
-// both on the program's own heap. Every load of the project starts as a
-// level's load in the game does: the loading step before it gave back what
-// that load left free (win32::ReturnFreeMemory), the level ran on what it
-// kept, and was dropped as the stage map showed; the map keeps what the level
-// freed for the next load. The floor's turn starts from returned memory.
-// Both untimed.
+// both on the program's own heap. Every load of the project starts as the
+// game starts one (both untimed):
+//
+// - AfterStart: the first level after the game started: no level's data
+//   keeper alive, and the start-up's loading step gave back what it left
+//   free (win32::ReturnFreeMemory), so nothing is kept for the load. The
+//   second level's load starts the same way, but for the first level's
+//   keeper held beside it.
+// - AfterLevels: the third level on: the game keeps the current and the
+//   previous level's keeper, and preparing the next deletes the one two
+//   levels back. The loading step before gave back what its load left free;
+//   the level and the stage map ran on what it kept; then the keeper two
+//   back goes, and its pictures are what the load can reuse.
+//
+// The floor's turn starts from returned memory.
 enum class FloorBuffers
 {
     Kept,
     Fresh
 };
 
-template <FloorBuffers Buffers>
+enum class LoadStart
+{
+    AfterStart,
+    AfterLevels
+};
+
+std::int64_t MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+template <FloorBuffers Buffers, LoadStart Start>
 void LoadAgainstFloor(benchmark::State& state)
 {
     Stage stage(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
@@ -108,32 +148,74 @@ void LoadAgainstFloor(benchmark::State& state)
     const std::string folder = stage.engine.folder.Join("data/puzzles/photo");
     corvellan::bench::levelfloor::State kept;
     std::size_t pages = 0;
+    std::unique_ptr<Mirabel::GameLogicData> previous;
     std::unique_ptr<Mirabel::GameLogicData> level;
+    std::vector<double> projectFaults;
+    std::vector<double> floorFaults;
+    // What the hand-back after a load gives the system: the memory the next
+    // load would find backed if it were held from one load to the next.
+    // Taken by whichever side's untimed start comes first after the load.
+    std::vector<double> handedBack;
+    bool loaded = false;
+    const auto noteHandBack = [&] {
+        if (!std::exchange(loaded, false))
+            return;
+        const std::size_t heapFree = mallinfo2().fordblks;
+        handedBack.push_back(static_cast<double>(win32::BulkMemory::KeptBytes() + heapFree) / 1048576.0);
+    };
     PairedRounds::Run(
         state,
         [&] {
-            level = stage.Data();
+            const std::int64_t faults = MinorPageFaults();
+            level = stage.Data(true);
             level->Load();
+            projectFaults.push_back(static_cast<double>(MinorPageFaults() - faults));
+            loaded = true;
             return static_cast<std::int64_t>(level->boardSize.x * level->boardSize.y) == cells ? std::int64_t{3}
                                                                                                : std::int64_t{-1};
         },
         [&] {
+            const std::int64_t faults = MinorPageFaults();
             corvellan::bench::levelfloor::State fresh;
             corvellan::bench::levelfloor::State& floor = Buffers == FloorBuffers::Kept ? kept : fresh;
             const std::int64_t files = corvellan::bench::levelfloor::Load(
                 floor, folder + "/theme.jpg", folder + "/puzzle.pzf", folder + "/puzzle.ini");
             pages = floor.pages.size();
+            floorFaults.push_back(static_cast<double>(MinorPageFaults() - faults));
             return files;
         },
         [&] {
+            noteHandBack();
+            // The loading step's hand-back after the last load.
             win32::ReturnFreeMemory();
-            level.reset();
+            if (Start == LoadStart::AfterStart)
+            {
+                previous.reset();
+                level.reset();
+                win32::ReturnFreeMemory();
+            }
+            else
+            {
+                previous = std::move(level);
+            }
         },
-        [] { win32::ReturnFreeMemory(); });
+        [&] {
+            noteHandBack();
+            win32::ReturnFreeMemory();
+        });
     state.counters["pieces"] = static_cast<double>(state.range(2) * state.range(3));
     state.counters["floor_pages"] = static_cast<double>(pages);
+    state.counters["project_faults"] = PairedRounds::Median(projectFaults);
+    state.counters["floor_faults"] = PairedRounds::Median(floorFaults);
+    // The fresh floor's freed buffers would count too.
+    if (Buffers == FloorBuffers::Kept)
+        state.counters["handed_back_mib"] = PairedRounds::Median(handedBack);
     if (Buffers == FloorBuffers::Fresh)
         state.SetLabel("reference: the floor's buffers are new every round, so it also times their page faults");
+    else if (Start == LoadStart::AfterStart)
+        state.SetLabel("reference: the first level after a start finds none of its memory backed and faults it in; "
+                       "nothing is held for it (a level's memory, about 20 MiB, on every screen before it); "
+                       "the floor keeps its buffers (the row beside gives it fresh ones)");
 }
 
 void DecodeAgainstCopy(benchmark::State& state)
@@ -235,14 +317,14 @@ void PlacePieces(benchmark::State& state)
                  {"/20x10", 1024, 512, 20, 10, 3 * PairedRounds::FullRounds}};
     for (const auto& load : loads)
     {
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_ComputationFloor") + load.name).c_str(),
-                                     LoadAgainstFloor<FloorBuffers::Kept>)
-            ->Args({load.width, load.height, load.columns, load.rows})
-            ->Iterations(load.rounds);
-        benchmark::RegisterBenchmark((std::string("PuzzleLoad/FirstLoad_vs_FreshMemoryFloor") + load.name).c_str(),
-                                     LoadAgainstFloor<FloorBuffers::Fresh>)
-            ->Args({load.width, load.height, load.columns, load.rows})
-            ->Iterations(load.rounds);
+        const auto add = [&load](const char* name, auto function) {
+            benchmark::RegisterBenchmark((std::string("PuzzleLoad/") + name + load.name).c_str(), function)
+                ->Args({load.width, load.height, load.columns, load.rows})
+                ->Iterations(load.rounds);
+        };
+        add("LoadAfterStart_vs_ComputationFloor", LoadAgainstFloor<FloorBuffers::Kept, LoadStart::AfterStart>);
+        add("LoadAfterStart_vs_FreshMemoryFloor", LoadAgainstFloor<FloorBuffers::Fresh, LoadStart::AfterStart>);
+        add("LoadAfterLevels_vs_ComputationFloor", LoadAgainstFloor<FloorBuffers::Kept, LoadStart::AfterLevels>);
     }
     benchmark::RegisterBenchmark("PuzzleLoad/DecodeRle_vs_memcpy", DecodeAgainstCopy)
         ->Iterations(PairedRounds::FullRounds * 10);

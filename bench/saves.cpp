@@ -28,6 +28,12 @@ using GameFramework::HighScoresTable;
 
 constexpr std::uint32_t resultCount = 50;
 
+constexpr const char* BareWriteLeavesOut =
+    "reference: the floor writes one fixed temporary; the project also resolves the path without regard to case "
+    "and makes a temporary of its own name, created exclusively and locked, so that two running copies never share "
+    "one; most of both sides' time is fsync's, which other writers to the disk move from round to round (0.86-1.39 "
+    "seen)";
+
 // The floor: the same bytes replace the same kind of file the barest way.
 bool BareWrite(const std::string& path, const std::string& bytes)
 {
@@ -92,6 +98,7 @@ void ProfileSave(benchmark::State& state)
                 written += BareWrite(barePath, bytes) ? static_cast<std::int64_t>(bytes.size()) : 0;
             return written;
         });
+    state.SetLabel(BareWriteLeavesOut);
 }
 
 void AddScoreToAFullTable(benchmark::State& state)
@@ -130,6 +137,7 @@ void AddScoreToAFullTable(benchmark::State& state)
             }
             return written;
         });
+    state.SetLabel(BareWriteLeavesOut);
 }
 
 } // namespace

@@ -1,14 +1,12 @@
-# cmake -DSOURCE=<root> [-DMAKE_FUZZ_SEEDS=<program>] [-DMKDATA=<program>]
-#       [-DSEEDS=<folder>] -P CheckSeedTargets.cmake
+# cmake -DSOURCE=<root> -DSEEDS=<folder> -P CheckSeedTargets.cmake
 # A seed lands in <corpus>/<target>/, and scripts/fuzz.sh gives fuzz_<name>
 # the folder of its own name only: seeds written under a name that no
-# fuzz/<name>.cpp has are never read, and nothing else would say so. The
-# check makes the seeds the programs given write (make_fuzz_seeds <folder>,
-# mkdata --seed-corpus <folder>) in a temporary folder of its own, or takes
-# the folder SEEDS, and fails naming every folder of it, and of the
-# hand-written fuzz/seeds, that names no fuzz target.
+# fuzz/<name>.cpp has are never read, and a target whose folder is missing or
+# empty starts from nothing; nothing else would say either. The check takes
+# the seeds the build made (the folder SEEDS, target fuzz_seeds) and the
+# hand-written fuzz/seeds, and fails naming every folder of them that names
+# no fuzz target, and every fuzz target that neither gives a seed.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ProbeFolder.cmake)
 
 file(GLOB target_sources "${SOURCE}/fuzz/*.cpp")
 set(targets "")
@@ -19,31 +17,12 @@ endforeach()
 if(NOT targets)
   message(FATAL_ERROR "No fuzz target under ${SOURCE}/fuzz")
 endif()
-
-set(made "")
-if(NOT DEFINED SEEDS)
-  corvellan_probe_folder(SEEDS seed-targets)
-  set(made "${SEEDS}")
-  foreach(maker IN ITEMS MAKE_FUZZ_SEEDS MKDATA)
-    if(NOT DEFINED ${maker})
-      continue()
-    endif()
-    set(arguments "${SEEDS}")
-    if(maker STREQUAL "MKDATA")
-      set(arguments --seed-corpus "${SEEDS}")
-    endif()
-    execute_process(COMMAND "${${maker}}" ${arguments}
-                    RESULT_VARIABLE result
-                    OUTPUT_VARIABLE output
-                    ERROR_VARIABLE errors)
-    if(NOT result EQUAL 0)
-      file(REMOVE_RECURSE "${made}")
-      message(FATAL_ERROR "${${maker}} did not write its seeds (${result}):\n${output}${errors}")
-    endif()
-  endforeach()
+if(NOT IS_DIRECTORY "${SEEDS}")
+  message(FATAL_ERROR "No seeds at ${SEEDS}: the build's target fuzz_seeds makes them")
 endif()
 
 set(faults "")
+set(seeded "")
 foreach(corpus IN ITEMS "${SEEDS}" "${SOURCE}/fuzz/seeds")
   file(GLOB entries LIST_DIRECTORIES true "${corpus}/*")
   foreach(entry IN LISTS entries)
@@ -59,11 +38,17 @@ foreach(corpus IN ITEMS "${SEEDS}" "${SOURCE}/fuzz/seeds")
       endif()
       string(APPEND faults "  ${where}: ${name}/ names no fuzz target (no fuzz/${name}.cpp)\n")
     endif()
+    file(GLOB_RECURSE seeds "${entry}/*")
+    if(seeds)
+      list(APPEND seeded "${name}")
+    endif()
   endforeach()
 endforeach()
-if(made)
-  file(REMOVE_RECURSE "${made}")
-endif()
+foreach(name IN LISTS targets)
+  if(NOT name IN_LIST seeded)
+    string(APPEND faults "  fuzz/${name}.cpp: no seed (none written under ${name}/, none in fuzz/seeds/${name}/)\n")
+  endif()
+endforeach()
 if(faults)
-  message(FATAL_ERROR "Seeds under a name no fuzz target reads (fuzz targets: ${targets}):\n${faults}")
+  message(FATAL_ERROR "Seeds and fuzz targets that do not match (fuzz targets: ${targets}):\n${faults}")
 endif()

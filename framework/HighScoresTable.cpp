@@ -17,8 +17,6 @@ namespace
 {
 
 constexpr const char* TableFileName = HighScoresTable::FileName;
-constexpr const char* Magic = "GFHSF";
-constexpr std::uint32_t Version = 101;
 
 } // namespace
 

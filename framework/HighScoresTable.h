@@ -35,8 +35,10 @@ public:
         std::uint32_t sequence = 0;
     };
 
-    // The table's file in its folder.
+    // The table's file in its folder, and its versioned header.
     static constexpr const char* FileName = "high_scores.hsf";
+    static constexpr const char* Magic = "GFHSF";
+    static constexpr std::uint32_t Version = 101;
 
     // Loads the table at once.
     HighScoresTable(OrvaneEngine::Engine* engine, std::uint32_t rowsPerMode, const std::string& folder);

@@ -60,16 +60,8 @@ std::string FileStem(const std::string& fileName)
 
 } // namespace
 
-ProfileBase::ProfileBase(OrvaneEngine::Engine* engineIn, const std::string& /*fileName*/, const std::string& folderIn,
-                         std::string_view magic, std::uint32_t version)
-    : settings(std::make_unique<Settings>()), engine(engineIn), messageManager(engineIn->messageManager.get()),
-      fileManager(engineIn->fileManager.get()), file(std::make_unique<VersionedFile>(engineIn, magic, version)),
-      folder(folderIn)
-{
-}
-
-ProfileBase::ProfileBase(OrvaneEngine::Engine* engineIn, const std::u16string& /*name*/, const std::string& folderIn,
-                         std::string_view magic, std::uint32_t version)
+ProfileBase::ProfileBase(OrvaneEngine::Engine* engineIn, const std::string& folderIn, std::string_view magic,
+                         std::uint32_t version)
     : settings(std::make_unique<Settings>()), engine(engineIn), messageManager(engineIn->messageManager.get()),
       fileManager(engineIn->fileManager.get()), file(std::make_unique<VersionedFile>(engineIn, magic, version)),
       folder(folderIn)

@@ -35,12 +35,9 @@ public:
         float musicVolume = 0.0f;
     };
 
-    // For a profile stored as fileName; the derived class then calls Load.
-    ProfileBase(OrvaneEngine::Engine* engine, const std::string& fileName, const std::string& folder,
-                std::string_view magic, std::uint32_t version);
-    // For a new profile to be named name; the derived class then calls Create.
-    ProfileBase(OrvaneEngine::Engine* engine, const std::u16string& name, const std::string& folder,
-                std::string_view magic, std::uint32_t version);
+    // An empty profile of the files of folder: the derived class then calls
+    // Load for a stored one or Create for a new one.
+    ProfileBase(OrvaneEngine::Engine* engine, const std::string& folder, std::string_view magic, std::uint32_t version);
     virtual ~ProfileBase();
     ProfileBase(const ProfileBase&) = delete;
     ProfileBase& operator=(const ProfileBase&) = delete;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint32_t stages = 0;
         const auto elements = Mirabel::MapFile::Read(&workspace.files, "map.gmf", stages);
         // Bytes after the counted elements are left unread.
-        if (17 + 68 * elements.size() > size)
+        if (Mirabel::MapFile::FirstRecord + Mirabel::MapFile::RecordSize * elements.size() > size)
         {
             std::fprintf(stderr, "%zu elements read from %zu bytes\n", elements.size(), size);
             std::abort();

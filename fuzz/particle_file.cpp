@@ -1,8 +1,8 @@
 // The particle-file reader on hostile bytes. The input is read as an
 // in-memory "OVPSF" file; what the reader accepts must respect the count
 // bound. An accepted file is then loaded as a system over a render system
-// without a device and run for 50 frames, emitting and looping, with its
-// sprites written every frame.
+// without a device and run for up to 50 frames, emitting and looping, with
+// its sprites written (and sorted) every frame.
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -23,6 +23,7 @@
 #include "tests/support/engine/RecordingRenderSystem.h"
 #include "tests/support/fuzz/FuzzWorkspace.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,9 +39,23 @@ namespace
 using namespace OrvaneEngine;
 
 // Legal counts go up to four million; building that many particles for every
-// such input would trip the fuzzer's memory limit, not find a fault.
+// such input would trip the fuzzer's memory limit, not find a fault. The cap
+// still reaches the 32-bit index buffers (from 10,923 sprites).
 constexpr std::uint32_t MaxCountToRun = 65536;
-constexpr int Frames = 50;
+constexpr std::uint32_t MostFrames = 50;
+// A frame's work grows with the count (every sprite moved, written and
+// sorted), so the frames are cut to keep count x frames within what 50 frames
+// of 2,048 sprites cost: at the cap 50 frames took seconds under the
+// sanitizers and could pass the fuzzer's timeout. Two frames at least, so
+// that every system is written again after its first update.
+constexpr std::uint64_t SpriteFrameBudget = 2048 * MostFrames;
+constexpr std::uint32_t FewestFrames = 2;
+
+std::uint32_t FramesFor(std::uint32_t count)
+{
+    const std::uint64_t frames = SpriteFrameBudget / std::max<std::uint64_t>(count, 1);
+    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(frames, FewestFrames, MostFrames));
+}
 
 void Run(corvellan::test::FuzzWorkspace& space, const std::uint8_t* data, std::size_t size)
 {
@@ -67,7 +82,8 @@ void Run(corvellan::test::FuzzWorkspace& space, const std::uint8_t* data, std::s
     particles.HideWhenFinished(system);
     SeedRandom(size);
     space.timers.frameTime = 0.1f;
-    for (int frame = 0; frame < Frames; ++frame)
+    const std::uint32_t frames = FramesFor(system->GetMaxParticleCount());
+    for (std::uint32_t frame = 0; frame < frames; ++frame)
     {
         particles.Update();
         groups.Update();

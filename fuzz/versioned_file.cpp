@@ -1,7 +1,7 @@
 // The data-file header on hostile bytes: the input, as a file on disk, is
 // opened for reading with the magic and version of every format that carries
 // the header, with and without the version check, and then closed.
-#include "content/formats/VersionedFileWriter.h"
+#include "content/formats/VersionedFileFormats.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "framework/VersionedFile.h"

@@ -30,37 +30,6 @@ using namespace GameFramework;
 namespace
 {
 
-constexpr const char* ScreenTexts[] = {
-    "continue_game_logic",
-    "delete_profile",
-    "exit",
-    "game_complete",
-    "game_logic",
-    "game_logic_exit",
-    "game_logic_menu",
-    "game_logic_pause",
-    "game_logic_restart",
-    "game_over",
-    "help",
-    "high_scores",
-    "introduction",
-    "level_complete",
-    "loading",
-    "main_menu",
-    "mini_game",
-    "new_profile",
-    "options",
-    "profile_name_conflict",
-    "profiles",
-    "relax",
-    "rename_profile",
-    "stage_complete",
-    "start_game",
-    "statistics",
-    "tutorial",
-    "welcome",
-};
-
 constexpr std::uint32_t IconResource = 101;
 
 } // namespace

@@ -46,6 +46,7 @@ public:
     // missing: that is the first file the start-up needs, so its absence
     // means the game's data was not found at all.
     void LoadFonts() override;
+    // The framework's texts, then ScreenTexts.
     void LoadTexts() override;
     void LoadSounds() override;
     float GetDefaultMusicVolume() override;
@@ -123,6 +124,39 @@ public:
     static constexpr float LevelFadeInRate = 0.1f;
     static constexpr float MusicFadeOutRate = 1.0f;
 
+    // The game's text files, loaded after the framework's in this
+    // (alphabetical) order: one for each screen and the level's.
+    static constexpr const char* ScreenTexts[] = {
+        "continue_game_logic",
+        "delete_profile",
+        "exit",
+        "game_complete",
+        "game_logic",
+        "game_logic_exit",
+        "game_logic_menu",
+        "game_logic_pause",
+        "game_logic_restart",
+        "game_over",
+        "help",
+        "high_scores",
+        "introduction",
+        "level_complete",
+        "loading",
+        "main_menu",
+        "mini_game",
+        "new_profile",
+        "options",
+        "profile_name_conflict",
+        "profiles",
+        "relax",
+        "rename_profile",
+        "stage_complete",
+        "start_game",
+        "statistics",
+        "tutorial",
+        "welcome",
+    };
+
 protected:
     // The game's services under their own classes.
     GUIGameCursor* Cursor() const;
@@ -147,7 +181,6 @@ protected:
     std::uint32_t cameraType = 0;
     float cameraValue = 0.0f;
 
-private:
     // The game's own objects, one row each in Dispatch order with each one's
     // place in the Update order: the one list that the result collection,
     // the dispatch and the update walk, in the shape of the framework's table

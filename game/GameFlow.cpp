@@ -106,7 +106,7 @@ void Game::OnLogosWindow()
     GameBase::OnLogosWindow();
     if (code != ScreenResult::Done)
         return;
-    menuBackground->active = 1;
+    menuBackground->active = true;
     soundController->PlayMusic(GameMusic::MenuChannel, GameMusic::MenuTrack, true, MenuFadeInRate);
 }
 

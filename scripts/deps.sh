@@ -22,7 +22,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg
-  xvfb
+  xvfb libxtst-dev
 )
 
 missing=()

@@ -9,31 +9,41 @@ jobs=${3:-$(nproc)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 [ -f "$build/fuzz_targets.txt" ] || { echo "no fuzz targets in $build"; exit 0; }
+# The writers' seeds and the data set's real files, made by the build (once,
+# for the seed check too) and brought up to date here.
+cmake --build "$build" --target fuzz_seeds
 seeds_made="$build/fuzz-seeds"
-rm -rf "$seeds_made"
-mkdir -p "$seeds_made"
-if [ -x "$build/content/make_fuzz_seeds" ]; then
-  "$build/content/make_fuzz_seeds" "$seeds_made"
-fi
-# Real files of the data set's formats, made from the content sources.
-if [ -x "$build/content/mkdata" ]; then
-  "$build/content/mkdata" --seed-corpus "$seeds_made"
-fi
+
+# Each target keeps its temporaries in a folder of its own, in memory where
+# the system offers it: the folder goes whatever the end, and what a target
+# leaves in it after a run fails the run.
+scratch_base=/dev/shm
+[ -d "$scratch_base" ] && [ -w "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$scratch_base/corvellan-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 # run_target NAME: fuzzes one target; its output goes to its log, and a
-# finding leaves the log's name in a failure file for the summary below.
+# finding leaves the log's name in a failure file for the summary below. The
+# output passes through a pipe so that the run ends only once the target's
+# folder watcher (tests/support/fuzz/FuzzProcessFolder.h), which holds it
+# too, has finished.
 run_target() {
   local name=$1
   local corpus="$build/fuzz-corpus/$name"
   rm -rf "$corpus"
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$scratch/$name"
   [ -d "$root/fuzz/seeds/$name" ] && cp -r "$root/fuzz/seeds/$name/." "$corpus/"
   [ -d "$seeds_made/$name" ] && cp -r "$seeds_made/$name/." "$corpus/"
   local log="$build/fuzz-corpus/$name.log"
-  if ! (cd "$build" && ./fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          "fuzz-corpus/$name" >"$log" 2>&1); then
+  if ! (cd "$build" && TMPDIR="$scratch/$name" ./fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 \
+          -rss_limit_mb=2048 "fuzz-corpus/$name" 2>&1 | cat >"$log"); then
+    touch "$build/fuzz-corpus/$name.failed"
+  elif [ -n "$(ls -A "$scratch/$name")" ]; then
+    echo "fuzz_$name left files behind in its temporary folder:" >>"$log"
+    ls -A "$scratch/$name" >>"$log"
     touch "$build/fuzz-corpus/$name.failed"
   fi
+  rm -rf "${scratch:?}/$name"
 }
 
 mkdir -p "$build/fuzz-corpus"

@@ -2,15 +2,25 @@
 # Installs what is missing, builds and runs every test:
 #   1. clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer: the unit
 #      tests (not the whole-program runs labelled "long"), then each fuzz
-#      target briefly on its seed corpus;
-#   2. g++ 12 with -Werror: every test program and benchmark is built (so
-#      that g++'s warnings stop the run too; the unit-test programs, which
-#      this stage does not run, at -O1 with value-range propagation, as
-#      tests/CMakeLists.txt says), then the benchmarks' smoke
-#      cases and the whole-program runs, the display runs among them also on
-#      an X server of their own (scripts/under-xvfb.sh). The unit tests ran in stage 1
-#      already, under both sanitizers; running them again here would double
-#      the test time and check nothing more.
+#      target briefly on its seed corpus (the seeds made once, by the build);
+#   2. g++ 12 with -Werror: the program, the content tools, the whole-program
+#      runs' programs and the benchmarks are built (so that g++'s warnings
+#      stop the run on all of them and on every library), then the
+#      benchmarks' smoke cases and the whole-program runs, the display runs
+#      among them also on an X server of their own (scripts/under-xvfb.sh).
+#      The unit tests ran in stage 1 already, under both sanitizers; running
+#      them again here would double the test time and check nothing more.
+# Each stage builds only what it runs. Stage 2 no longer compiles the
+# unit-test programs for g++'s warnings alone (half of its compile work):
+# their faults that g++ stopped, clang stops too (-Wsometimes-uninitialized,
+# -Warray-bounds on a constant index, -Wfree-nonheap-object,
+# -Wmismatched-new-delete, -Wimplicit-fallthrough, -Wtype-limits...) or the
+# sanitizers stop when stage 1 runs the test (a loop one past an array, a
+# pointer to a local kept past its scope, a read after delete or after a
+# vector grew, a delete of a stack object). Left to g++ alone are a
+# polymorphic exception caught by value (-Wcatch-value) and a local an
+# inlined reader may leave unset (-Wmaybe-uninitialized); docs/HOUSE.md says
+# where they are still checked.
 # Each stage checks that the tests wrote nothing into the build tree and left
 # nothing behind in the temporary folder.
 set -euo pipefail
@@ -70,7 +80,7 @@ run_checked() {
 echo "==== Sanitizer build (clang 14)"
 timed "sanitizer configure" scripts/configure.sh sanitize
 # Each stage builds only what it runs.
-timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers make_fuzz_seeds
+timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   timed "sanitizer tests" run_checked build/sanitize \
@@ -79,7 +89,7 @@ timed "fuzz targets" scripts/fuzz.sh build/sanitize 10 "$jobs"
 
 echo "==== Release build (g++ 12)"
 timed "release configure" scripts/configure.sh release
-timed "release build" cmake --build --preset release -j "$jobs" --target tests benchmarks
+timed "release build" cmake --build --preset release -j "$jobs" --target long_tests content_tools benchmarks
 smoke() {
   for program in build/release/bench/bench_*; do
     [ -x "$program" ] || continue

@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "engine/gui/GUIFont.h"
 
 namespace corvellan::content
 {
@@ -9,7 +10,7 @@ namespace corvellan::content
 std::string FontFileWriter::Build(const std::vector<FontGlyphRecord>& glyphs, const FontFileDamage& damage)
 {
     std::string body;
-    body.reserve(4 + glyphs.size() * RecordSize);
+    body.reserve(4 + glyphs.size() * OrvaneEngine::GUIFont::FileRecordSize);
     AppendLittle32(body, damage.count.value_or(static_cast<std::uint32_t>(glyphs.size())));
     for (const FontGlyphRecord& glyph : glyphs)
     {
@@ -20,7 +21,8 @@ std::string FontFileWriter::Build(const std::vector<FontGlyphRecord>& glyphs, co
         AppendFloat(body, glyph.dv);
         AppendFloat(body, glyph.ratio);
     }
-    return VersionedFileWriter::Build("OVFNT", Version, body, damage.header);
+    return VersionedFileWriter::Build(OrvaneEngine::GUIFont::FileMagic, OrvaneEngine::GUIFont::FileVersion, body,
+                                      damage.header);
 }
 
 bool FontFileWriter::WriteTo(const std::string& path, const std::vector<FontGlyphRecord>& glyphs,

@@ -31,14 +31,12 @@ struct FontFileDamage
     std::optional<std::uint32_t> count;
 };
 
-// Builds an "OVFNT" font file: the 13-byte versioned header (version 201),
-// the record count and 22 bytes per record, little-endian.
+// Builds a font file as GUIFont reads it: the 13-byte versioned header
+// (GUIFont::FileMagic and FileVersion), the record count and
+// GUIFont::FileRecordSize bytes per record, little-endian.
 class FontFileWriter
 {
 public:
-    static constexpr std::uint32_t Version = 201;
-    static constexpr std::size_t RecordSize = 22;
-
     static std::string Build(const std::vector<FontGlyphRecord>& glyphs, const FontFileDamage& damage = {});
     // Writes the file at path (an operating-system path), whole or not at
     // all; false when it could not be written.

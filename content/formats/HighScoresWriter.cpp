@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "framework/HighScoresTable.h"
 
 namespace corvellan::content
 {
@@ -19,7 +20,8 @@ std::string HighScoresWriter::Build(std::uint32_t sequenceCounter, const std::ve
         AppendLittle32(body, row.score);
         AppendLittle32(body, row.sequence);
     }
-    return BuildRecordFile(Magic, Version, std::move(body), damage);
+    return BuildRecordFile(GameFramework::HighScoresTable::Magic, GameFramework::HighScoresTable::Version,
+                           std::move(body), damage);
 }
 
 bool HighScoresWriter::WriteTo(const std::string& path, std::uint32_t sequenceCounter,

@@ -18,14 +18,12 @@ struct HighScoresRow
     std::uint32_t sequence = 0;
 };
 
-// Builds the high-score file: "GFHSF" 101, the sequence counter, the rows in
+// Builds the high-score file: the table's versioned header (the reader's
+// HighScoresTable::Magic and Version), the sequence counter, the rows in
 // the order given. The damage's count stands in for theirs.
 class HighScoresWriter
 {
 public:
-    static constexpr const char* Magic = "GFHSF";
-    static constexpr std::uint32_t Version = 101;
-
     static std::string Build(std::uint32_t sequenceCounter, const std::vector<HighScoresRow>& rows,
                              const RecordFileDamage& damage = {});
     static bool WriteTo(const std::string& path, std::uint32_t sequenceCounter, const std::vector<HighScoresRow>& rows,

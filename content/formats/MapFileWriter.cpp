@@ -6,6 +6,9 @@
 namespace corvellan::content
 {
 
+static_assert(sizeof(MapFileElement::type) + sizeof(MapFileElement::matrix) == Mirabel::MapFile::RecordSize,
+              "an element is written as the reader's record");
+
 std::string MapFileWriter::Build(const std::vector<MapFileElement>& elements, const MapFileOptions& options)
 {
     std::string body;
@@ -16,7 +19,7 @@ std::string MapFileWriter::Build(const std::vector<MapFileElement>& elements, co
         for (float value : element.matrix)
             AppendFloat(body, value);
     }
-    return VersionedFileWriter::Build("JXGMF", 100, body, options.header);
+    return VersionedFileWriter::Build(Mirabel::MapFile::Magic, Mirabel::MapFile::Version, body, options.header);
 }
 
 bool MapFileWriter::WriteTo(const std::string& path, const std::vector<MapFileElement>& elements,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/formats/VersionedFileWriter.h"
+#include "game/data/MapFile.h"
 
 #include <array>
 #include <cstdint>
@@ -11,11 +12,11 @@
 namespace corvellan::content
 {
 
-// One marker of the stage map: 0 start, 1 finish, 2 check point, 3 path,
-// and its world matrix, row-major.
+// One marker of the stage map: a MapFile::Type and its world matrix,
+// row-major.
 struct MapFileElement
 {
-    std::uint32_t type = 3;
+    std::uint32_t type = Mirabel::MapFile::TypePath;
     std::array<float, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
@@ -26,8 +27,9 @@ struct MapFileOptions
     VersionedFileDamage header;
 };
 
-// Writes "map.gmf": the versioned header ("JXGMF" 100), the element count,
-// then 68 bytes per element (type, then the 16 floats), little-endian.
+// Writes "map.gmf" as MapFile reads it: the versioned header, the element
+// count, then MapFile::RecordSize bytes per element (type, then the 16
+// floats), little-endian.
 class MapFileWriter
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "engine/core/Color.h"
 
 #include <bit>
 
@@ -10,18 +11,31 @@ namespace corvellan::content
 namespace
 {
 
-template <std::size_t N>
-void PutFloats(std::string& out, const std::array<float, N>& values)
+void PutFloats(std::string& out, float value)
 {
-    for (float value : values)
-        AppendFloat(out, value);
+    AppendFloat(out, value);
 }
 
-template <std::size_t N, std::size_t M>
-void PutFloats(std::string& out, const std::array<std::array<float, N>, M>& values)
+void PutFloats(std::string& out, const OrvaneEngine::Vector3& value)
 {
-    for (const auto& value : values)
-        PutFloats(out, value);
+    AppendFloat(out, value.x);
+    AppendFloat(out, value.y);
+    AppendFloat(out, value.z);
+}
+
+void PutFloats(std::string& out, const OrvaneEngine::Color& value)
+{
+    AppendFloat(out, value.r);
+    AppendFloat(out, value.g);
+    AppendFloat(out, value.b);
+    AppendFloat(out, value.a);
+}
+
+template <typename T>
+void PutFloats(std::string& out, const OrvaneEngine::ParticleSystemSettings::Keys<T>& keys)
+{
+    for (const T& key : keys)
+        PutFloats(out, key);
 }
 
 } // namespace

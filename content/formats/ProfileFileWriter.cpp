@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "game/data/Profile.h"
 
 namespace corvellan::content
 {
@@ -27,7 +28,7 @@ std::string ProfileFileWriter::Build(const ProfileFileContents& contents, const 
     AppendFloat(body, contents.soundVolume);
     for (const std::uint8_t value : contents.gameBytes)
         body.push_back(static_cast<char>(value));
-    return BuildRecordFile(Magic, Version, std::move(body), damage);
+    return BuildRecordFile(Mirabel::Profile::Magic, Mirabel::Profile::Version, std::move(body), damage);
 }
 
 bool ProfileFileWriter::WriteTo(const std::string& path, const ProfileFileContents& contents,

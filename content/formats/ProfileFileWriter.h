@@ -39,14 +39,12 @@ struct ProfileFileContents
     std::array<std::uint8_t, 4> gameBytes{1, 1, 1, 1};
 };
 
-// Builds a game profile file: "MBPRF" 104, the framework's record, then the
+// Builds a game profile file: the versioned header of its reader
+// (Profile::Magic and Version), the framework's record, then the
 // game's four bytes. The damage's count stands in for the result count.
 class ProfileFileWriter
 {
 public:
-    static constexpr const char* Magic = "MBPRF";
-    static constexpr std::uint32_t Version = 104;
-
     static std::string Build(const ProfileFileContents& contents, const RecordFileDamage& damage = {});
     // Writes the file at path (an operating-system path), making its folders,
     // whole or not at all; false when it could not be written.

@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "game/data/ProfileManager.h"
 
 namespace corvellan::content
 {
@@ -19,7 +20,7 @@ std::string ProfileListWriter::Build(const std::u16string& currentName, const st
         AppendWideString(body, record.text);
         AppendLittle32(body, record.valueBits);
     }
-    return BuildRecordFile(Magic, Version, std::move(body), damage);
+    return BuildRecordFile(Mirabel::ProfileManager::Magic, Mirabel::ProfileManager::Version, std::move(body), damage);
 }
 
 bool ProfileListWriter::WriteTo(const std::string& path, const std::u16string& currentName,

@@ -19,14 +19,12 @@ struct ProfileListRecord
     std::uint32_t valueBits = 0;
 };
 
-// Builds the profile list file: "KWPMF" 100, the current profile's name
+// Builds the profile list file: the versioned header of its reader
+// (ProfileManager::Magic and Version), the current profile's name
 // (empty for none), the records. The damage's count stands in for theirs.
 class ProfileListWriter
 {
 public:
-    static constexpr const char* Magic = "KWPMF";
-    static constexpr std::uint32_t Version = 100;
-
     static std::string Build(const std::u16string& currentName, const std::vector<ProfileListRecord>& records,
                              const RecordFileDamage& damage = {});
     static bool WriteTo(const std::string& path, const std::u16string& currentName,

@@ -2,6 +2,7 @@
 
 #include "content/formats/AtomicWrite.h"
 #include "content/formats/LittleEndian.h"
+#include "game/data/PuzzleFile.h"
 
 namespace corvellan::content
 {
@@ -101,7 +102,8 @@ std::string PuzzleFileWriter::PackMask(const PuzzleFilePiece& piece)
 
 std::string PuzzleFileWriter::Build(const PuzzleFileRecord& record, const PuzzleFileDamage& damage)
 {
-    std::string file = VersionedFileWriter::Build("MBPZF", 108, Body(record, damage), damage.header);
+    std::string file = VersionedFileWriter::Build(Mirabel::PuzzleFile::Magic, Mirabel::PuzzleFile::Version,
+                                                  Body(record, damage), damage.header);
     if (damage.cutAt && *damage.cutAt < file.size())
         file.resize(*damage.cutAt);
     return file;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,22 +7,6 @@
 
 namespace corvellan::content
 {
-
-struct VersionedFileFormat
-{
-    std::string_view magic;
-    std::uint32_t version;
-};
-
-// The formats that carry the shared 13-byte header: profiles, the profile
-// list, high scores, puzzles and the stage map, at their current versions.
-inline constexpr std::array<VersionedFileFormat, 5> VersionedFileFormats{{
-    {"MBPRF", 104},
-    {"KWPMF", 100},
-    {"GFHSF", 101},
-    {"MBPZF", 108},
-    {"JXGMF", 100},
-}};
 
 // Departures from a sound header, for readers that must reject damaged files.
 struct VersionedFileDamage

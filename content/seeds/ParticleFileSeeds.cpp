@@ -1,5 +1,6 @@
 #include "content/formats/ParticleFileWriter.h"
 #include "content/seeds/FuzzSeeds.h"
+#include "engine/core/Vector3.h"
 
 namespace corvellan::content
 {
@@ -38,12 +39,12 @@ bool WriteParticleFileSeeds(const std::string& folder)
     burst.rateKeys = {12.0f, 0.0f, 3.0f, 0.0f, 0.0f, 50.0f};
     burst.lifeKeys = {0.5f, 0.7f, 0.9f, 1.1f, 1.3f, 1.5f};
     burst.lifeSpreadKeys = {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f};
-    burst.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f},
-                           ParticleFileRecord::Vector{0.0f, 1.0f, 0.0f},
-                           ParticleFileRecord::Vector{},
-                           ParticleFileRecord::Vector{},
-                           ParticleFileRecord::Vector{-1.0f, 0.0f, 0.0f},
-                           ParticleFileRecord::Vector{}};
+    burst.directionKeys = {OrvaneEngine::Vector3{1.0f, 0.0f, 0.0f},
+                           OrvaneEngine::Vector3{0.0f, 1.0f, 0.0f},
+                           OrvaneEngine::Vector3{},
+                           OrvaneEngine::Vector3{},
+                           OrvaneEngine::Vector3{-1.0f, 0.0f, 0.0f},
+                           OrvaneEngine::Vector3{}};
     burst.directionSpreadKeys = {};
     burst.colorKeys[5] = {1.0f, 0.0f, 0.0f, 0.0f};
     burst.sizeKeys = {1.0f, 2.0f, 3.0f, 2.0f, 1.0f, 0.0f};

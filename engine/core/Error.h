@@ -43,7 +43,8 @@ private:
 // program can read around: an entry of a data pack that lies outside the
 // pack. The callers that make up for a bad file take it as the FileError it
 // is; one that reaches the top ends the program with the player told which
-// file is damaged and what to do, as a fatal error does.
+// file is damaged and what to do, as a fatal error does; its text names the
+// file as it lies on the disk.
 class DamagedDataError : public FileError
 {
 public:

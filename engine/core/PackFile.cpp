@@ -5,6 +5,7 @@
 #include "engine/core/LittleEndian.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringFunctions.h"
+#include "platform/win32/PathResolution.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,12 +111,38 @@ const PackFile::Entry* PackFile::FindLowerCase(const std::string& lowerCaseName)
     {
         // The directory read whole, but this entry lies outside the pack:
         // its table is damaged, and no other place holds the file.
-        const std::string text = "Failed to read " + UIntToString(entry.size, 0) + " bytes from \"" + path + "\" file";
-        if (log)
-            log->Error(text);
-        throw DamagedDataError(text);
+        ThrowDamaged(entry);
     }
     return &entry;
+}
+
+void PackFile::ThrowDamaged(const Entry& entry) const
+{
+    // The log keeps the program's own path; the player is told where the
+    // file lies on the disk.
+    const auto text = [&entry](const std::string& named) {
+        return "Failed to read " + UIntToString(entry.size, 0) + " bytes from \"" + named + "\" file";
+    };
+    if (log)
+        log->Error(text(path));
+    throw DamagedDataError(text(win32::ResolvePath(path)));
+}
+
+void PackFile::ReadBytes(const Entry& entry, void* buffer)
+{
+    std::lock_guard lock(readLock);
+    try
+    {
+        file->Seek(0, static_cast<std::int32_t>(entry.offset));
+        file->Read(buffer, entry.size);
+    }
+    catch (const FileError&)
+    {
+        // A pack too large to be held whole is read where it lies: one cut
+        // since its table was read has lost the entry's bytes, and no other
+        // place holds them.
+        ThrowDamaged(entry);
+    }
 }
 
 bool PackFile::Contains(const std::string& name) const
@@ -137,9 +164,7 @@ bool PackFile::ReadFile(const std::string& name, void* buffer)
     const Entry* entry = Find(name);
     if (!entry)
         return false;
-    std::lock_guard lock(readLock);
-    file->Seek(0, static_cast<std::int32_t>(entry->offset));
-    file->Read(buffer, entry->size);
+    ReadBytes(*entry, buffer);
     return true;
 }
 
@@ -156,11 +181,7 @@ std::shared_ptr<const std::uint8_t[]> PackFile::ReadEntry(const std::string& low
         return std::shared_ptr<const std::uint8_t[]>(memory, memory.get() + entry->offset);
     }
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(entry->size);
-    {
-        std::lock_guard lock(readLock);
-        file->Seek(0, static_cast<std::int32_t>(entry->offset));
-        file->Read(bytes.get(), entry->size);
-    }
+    ReadBytes(*entry, bytes.get());
     size = entry->size;
     return bytes;
 }

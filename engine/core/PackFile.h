@@ -34,12 +34,14 @@ public:
     bool GetFileSize(const std::string& name, std::uint32_t& size) const;
     // Reads the entry into a buffer of GetFileSize bytes; false when the
     // name is not held. Throws DamagedDataError when the entry reaches past
-    // the end of the pack. Safe to call from several threads.
+    // the end of the pack, or its bytes are gone from a pack cut since it
+    // was opened. Safe to call from several threads.
     bool ReadFile(const std::string& name, void* buffer);
     // The bytes of the entry of a name already lower-cased: a view of a pack
     // held in memory (which the view keeps alive), else read with one copy;
     // null (size untouched) when the name is not held. Throws
-    // DamagedDataError when the entry reaches past the end of the pack.
+    // DamagedDataError when the entry reaches past the end of the pack, or
+    // its bytes are gone from a pack cut since it was opened.
     std::shared_ptr<const std::uint8_t[]> ReadEntry(const std::string& lowerCaseName, std::uint32_t& size);
     // Appends every entry under folder (subfolders included) whose rest of
     // the name contains the mask without its first '*'.
@@ -58,6 +60,10 @@ private:
     // The entry of a name, checked against the pack's size; null when absent.
     const Entry* Find(const std::string& name) const;
     const Entry* FindLowerCase(const std::string& lowerCaseName) const;
+    // Logs the entry's failed read as an error and throws DamagedDataError.
+    [[noreturn]] void ThrowDamaged(const Entry& entry) const;
+    // The entry's bytes from the pack; DamagedDataError when they are gone.
+    void ReadBytes(const Entry& entry, void* buffer);
 
     MessageManager* log;
     std::string path;

@@ -30,7 +30,11 @@ class VertexBuffer;
 class GUIFont
 {
 public:
+    // The file: the shared versioned header, the glyph count, then
+    // FileRecordSize bytes a glyph.
+    static constexpr const char* FileMagic = "OVFNT";
     static constexpr std::uint32_t FileVersion = 201;
+    static constexpr std::uint32_t FileRecordSize = 22;
     static constexpr std::uint32_t MaxGlyphsPerFrame = 1024;
     static constexpr std::uint32_t BatchModelFlags = 0x248C29;
     static constexpr float LoadedFontDepth = -9.0f;

@@ -19,7 +19,7 @@ namespace
 
 constexpr std::uint32_t HeaderSize = 13;
 constexpr std::uint32_t CountEnd = HeaderSize + 4;
-constexpr std::uint32_t RecordSize = 22;
+constexpr std::uint32_t RecordSize = GUIFont::FileRecordSize;
 
 std::uint32_t Little32(const std::uint8_t* bytes)
 {
@@ -49,7 +49,7 @@ void GUIFont::ReadFile(const std::string& fileName)
     std::uint8_t header[CountEnd] = {};
     std::uint32_t got = 0;
     file->Read(header, CountEnd, &got);
-    if (got < HeaderSize || Little32(header) != size || std::memcmp(header + 4, "OVFNT", 5) != 0)
+    if (got < HeaderSize || Little32(header) != size || std::memcmp(header + 4, FileMagic, 5) != 0)
         throw FormatError(fileName);
     if (Little32(header + 9) != FileVersion)
         throw FileError("Incorrect \"" + fileName + "\" format version, current is " + UIntToString(FileVersion, 0));

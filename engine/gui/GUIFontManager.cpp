@@ -4,6 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/render/Model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@ GUIFontManager::~GUIFontManager()
 {
     // Instances point to their loaded fonts.
     instances.clear();
+    spareInstances.clear();
     fonts.clear();
 }
 
@@ -68,7 +70,18 @@ GUIFont* GUIFontManager::GetFontInstance(std::uint32_t id, const GUIWindow* wind
         if (instance->GetSource() == font && std::fabs(instance->GetDepth() - depth) <= DepthTolerance)
             return instance.get();
     }
-    instances.push_back(std::make_unique<GUIFont>(font));
+    const auto spare = std::find_if(spareInstances.begin(), spareInstances.end(),
+                                    [font](const std::unique_ptr<GUIFont>& kept) { return kept->GetSource() == font; });
+    if (spare != spareInstances.end())
+    {
+        instances.push_back(std::move(*spare));
+        spareInstances.erase(spare);
+        instances.back()->GetModel()->SetFlags(Model::FlagVisible);
+    }
+    else
+    {
+        instances.push_back(std::make_unique<GUIFont>(font));
+    }
     instances.back()->SetDepth(depth);
     return instances.back().get();
 }
@@ -128,10 +141,23 @@ void GUIFontManager::PrintText(std::uint32_t alignment, std::uint32_t fontId, fl
 
 void GUIFontManager::EndFrame()
 {
-    instances.erase(
-        std::remove_if(instances.begin(), instances.end(),
-                       [](const std::unique_ptr<GUIFont>& instance) { return instance->GetGlyphsThisFrame() == 0; }),
-        instances.end());
+    for (std::unique_ptr<GUIFont>& instance : instances)
+    {
+        if (instance->GetGlyphsThisFrame() != 0)
+            continue;
+        const GUIFont* source = instance->GetSource();
+        if (std::any_of(spareInstances.begin(), spareInstances.end(),
+                        [source](const std::unique_ptr<GUIFont>& kept) { return kept->GetSource() == source; }))
+        {
+            instance.reset();
+            continue;
+        }
+        // Closed and hidden: it draws nothing until it serves again.
+        instance->EndFrame();
+        instance->GetModel()->ClearFlags(Model::FlagVisible);
+        spareInstances.push_back(std::move(instance));
+    }
+    instances.erase(std::remove(instances.begin(), instances.end(), nullptr), instances.end());
     for (const auto& font : fonts)
         font.second->EndFrame();
     for (const auto& instance : instances)

@@ -48,11 +48,13 @@ public:
     void PrintText(std::uint32_t alignment, std::uint32_t fontId, float angle, const GUIWindow* window,
                    const Vector2& position, const Color& color, const std::u16string& text);
     // Deletes the instances that printed nothing this frame, then closes
-    // every batch.
+    // every batch. One such instance a loaded font is kept aside, hidden, and
+    // serves the next new instance of that font.
     void EndFrame();
 
     const std::map<std::uint32_t, std::unique_ptr<GUIFont>>& GetFonts() const { return fonts; }
     const std::vector<std::unique_ptr<GUIFont>>& GetInstances() const { return instances; }
+    std::size_t GetSpareInstanceCount() const { return spareInstances.size(); }
 
 private:
     MessageManager* log;
@@ -62,6 +64,11 @@ private:
     Camera* guiCamera;
     std::map<std::uint32_t, std::unique_ptr<GUIFont>> fonts;
     std::vector<std::unique_ptr<GUIFont>> instances;
+    // A window whose only text comes and goes (an empty entry's blinking
+    // caret) would otherwise make and drop a batch every blink, and with it
+    // map and unmap its vertex array: a system call and its page faults in
+    // frames that should ask the system for nothing.
+    std::vector<std::unique_ptr<GUIFont>> spareInstances;
 };
 
 } // namespace OrvaneEngine

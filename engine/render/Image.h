@@ -66,7 +66,10 @@ public:
     // The 64 x 64 yellow-and-black picture used when a texture file is missing.
     void MakeCheckerboard(MessageManager* newLog);
 
-    // Files, chosen by extension: "bmp", "tga", "jpg" and "jpeg".
+    // Files, chosen by extension: "bmp", "tga", "jpg" and "jpeg". False, with
+    // the reason logged, for a file that is missing or not a picture; a
+    // damaged data pack throws DamagedDataError (a FileError), which a caller
+    // that makes up for a missing picture takes as one.
     bool Load(MessageManager* newLog, FileManager* fileManager, const std::string& path);
     bool Save(FileManager* fileManager, const std::string& path);
     bool LoadBMP(MessageManager* newLog, FileManager* fileManager, const std::string& path);

@@ -53,6 +53,12 @@ std::unique_ptr<FileBinary> OpenImageFile(MessageManager* log, FileManager& file
     {
         return fileManager.Open(path, false, forceMemory);
     }
+    catch (const DamagedDataError&)
+    {
+        // Not a picture missing but the game's data damaged: no picture
+        // stands in for it, and the player must hear which pack it is.
+        throw;
+    }
     catch (const FileError& error)
     {
         ReportFileError(log, error);

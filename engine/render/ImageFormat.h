@@ -32,7 +32,8 @@ std::string FailedToSaveText(const std::string& path);
 bool ReportImageRead(MessageManager* log, ImageReadResult result, const std::string& path);
 // Logs the error's own text (when there is a log).
 void ReportFileError(MessageManager* log, const FileError& error);
-// Opens a file to read; when that fails, logs why and returns null.
+// Opens a file to read; when that fails, logs why and returns null. A
+// damaged data pack (DamagedDataError, logged by the pack) goes on up.
 std::unique_ptr<FileBinary> OpenImageFile(MessageManager* log, FileManager& fileManager, const std::string& path,
                                           bool forceMemory);
 // Runs one format's picture reader on an image that was just cleared: a

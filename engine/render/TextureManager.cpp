@@ -1,5 +1,6 @@
 #include "engine/render/TextureManager.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/render/Image.h"
@@ -81,11 +82,24 @@ Texture2D* TextureManager::LoadTexture(bool mipMapped, const std::string& diffus
     return texture;
 }
 
+void TextureManager::LoadOrLeaveEmpty(Image& image, const std::string& name)
+{
+    try
+    {
+        image.Load(log, files, name);
+    }
+    catch (const FileError&)
+    {
+        // A damaged data pack, logged by the pack, fails before the picture
+        // is touched: a texture makes up for it as for a missing file.
+    }
+}
+
 void TextureManager::LoadImages(const std::string& diffuseName, const std::string& opacityName, Image*& diffuse,
                                 Image*& opacity)
 {
     auto loadedDiffuse = std::make_unique<Image>();
-    loadedDiffuse->Load(log, files, diffuseName);
+    LoadOrLeaveEmpty(*loadedDiffuse, diffuseName);
     if (loadedDiffuse->IsEmpty())
         loadedDiffuse->MakeCheckerboard(log);
     std::unique_ptr<Image> loadedOpacity;
@@ -93,7 +107,7 @@ void TextureManager::LoadImages(const std::string& diffuseName, const std::strin
     {
         loadedOpacity = std::make_unique<Image>();
         if (opacityName != diffuseName)
-            loadedOpacity->Load(log, files, opacityName);
+            LoadOrLeaveEmpty(*loadedOpacity, opacityName);
         else
             loadedOpacity->CopyFrom(*loadedDiffuse);
         if (loadedOpacity->IsEmpty())

@@ -78,6 +78,8 @@ public:
     static std::uint32_t WantedSize(std::uint32_t size, std::uint32_t limit);
 
 private:
+    // The file's picture, or the image left empty when it cannot be read.
+    void LoadOrLeaveEmpty(Image& image, const std::string& name);
     struct Entry
     {
         std::unique_ptr<TextureRecord> record;

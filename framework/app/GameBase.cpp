@@ -10,6 +10,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/PathFunctions.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringFunctions.h"
@@ -27,6 +28,7 @@
 #include "framework/Registry.h"
 #include "framework/SoundController.h"
 #include "framework/StaleTemporaries.h"
+#include "framework/app/EndingFailure.h"
 #include "framework/screens/GUIContinueGameLogicWindowBase.h"
 #include "framework/screens/GUIDeleteProfileWindowBase.h"
 #include "framework/screens/GUIExitWindowBase.h"
@@ -164,6 +166,36 @@ void GameBase::FillEngineSettings(EngineSettings& settings)
 
 void GameBase::Initialize()
 {
+    try
+    {
+        CreateServices();
+    }
+    catch (...)
+    {
+        LogEndingFailure(std::current_exception());
+        throw;
+    }
+}
+
+void GameBase::LogEndingFailure(const std::exception_ptr& failure) noexcept
+{
+    if (endingFailureLogged || messageManager == nullptr)
+        return;
+    endingFailureLogged = true;
+    try
+    {
+        const std::string text = EndingFailureLogText(failure);
+        if (!text.empty())
+            messageManager->Error(text);
+    }
+    catch (...)
+    {
+        // Memory too short even for the line: the box still tells the player.
+    }
+}
+
+void GameBase::CreateServices()
+{
     EngineSettings settings;
     FillEngineSettings(settings);
 
@@ -211,8 +243,8 @@ void GameBase::Initialize()
 
 void GameBase::LoadTexts()
 {
-    LoadTextFile("game_title");
-    LoadTextFile("common");
+    for (const char* name : FrameworkTexts)
+        LoadTextFile(name);
 }
 
 void GameBase::LoadSounds()

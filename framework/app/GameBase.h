@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,13 +93,20 @@ public:
     GameBase& operator=(const GameBase&) = delete;
 
     virtual void FrameStep();
+    // Builds the engine and the services. What ends it is logged before the
+    // half-made game is taken down with its log (LogEndingFailure).
     virtual void Initialize();
     virtual void FillEngineSettings(OrvaneEngine::EngineSettings& settings);
     virtual void RegisterConsoleVariables();
     virtual void LoadFonts();
+    // The framework's text files (FrameworkTexts); a game loads its screens' after them.
     virtual void LoadTexts();
     virtual void LoadSounds();
     virtual void CreateWindows();
+
+    // The text files of every game: the title, then the texts the framework's
+    // screens share.
+    static constexpr const char* FrameworkTexts[] = {"game_title", "common"};
 
     virtual std::unique_ptr<LevelManagerBase> CreateLevelManager() = 0;
     virtual std::unique_ptr<ProfileManagerBase> CreateProfileManager() = 0;
@@ -197,6 +205,11 @@ public:
     std::uint32_t GetFontCount() const { return fontCount; }
     std::uint32_t GetConsoleFontId() const { return consoleFontId; }
     bool IsShowingStatistics() const { return showStatistics; }
+    // Logs an exception that ends the program as an error line, unless it
+    // was logged where it was raised (EndingFailureLogText), and only once:
+    // the start-up logs its own, the loader what ends a running game. Never
+    // throws, so the exception on its way out is not replaced.
+    void LogEndingFailure(const std::exception_ptr& failure) noexcept;
 
 protected:
     std::string companyName;
@@ -291,6 +304,8 @@ protected:
     void ServeResult(std::uint32_t& result, void (GameBase::*handler)());
 
 private:
+    void CreateServices();
+
     // The code a screen had when the running dispatch pass began (0 when
     // it did not exist then): the code the pass serves.
     std::uint32_t ServedResult(const std::uint32_t* result) const;
@@ -327,6 +342,7 @@ private:
     bool passOpen = false;
     GameLogicBase* passLogic = nullptr;
     bool passLogicChanged = false;
+    bool endingFailureLogged = false;
 };
 
 } // namespace GameFramework

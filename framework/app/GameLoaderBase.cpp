@@ -1,12 +1,15 @@
 #include "framework/app/GameLoaderBase.h"
 
 #include "engine/core/Error.h"
+#include "framework/app/EndingFailure.h"
 #include "framework/app/GameBase.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/ProgramSignals.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace GameFramework
 {
@@ -16,7 +19,9 @@ GameLoaderBase::~GameLoaderBase() = default;
 void GameLoaderBase::Run()
 {
     // For the whole run: a closed terminal ends the game through its own exit,
-    // and a gone reader of the error stream does not end it at all.
+    // and a gone reader of the error stream does not end it at all. The
+    // program's entry holds them already, for its whole life; a run without
+    // it (a test's) takes them here.
     const win32::ProgramSignals signals;
     try
     {
@@ -39,14 +44,25 @@ void GameLoaderBase::Run()
     {
         // The box only says that something went wrong; the text names the file.
         std::fprintf(stderr, "%s\n", error.GetText().c_str());
-        DestroyGame();
-        ShowFailure("Unhandled exception!");
+        EndInFailure(UnhandledExceptionText);
+    }
+    catch (const std::bad_alloc&)
+    {
+        EndInFailure(OutOfMemoryText);
     }
     catch (...)
     {
-        DestroyGame();
-        ShowFailure("Unhandled exception!");
+        EndInFailure(UnhandledExceptionText);
     }
+}
+
+void GameLoaderBase::EndInFailure(const char* text)
+{
+    // A game that failed while it was made has logged it already, and its log is gone.
+    if (game)
+        game->LogEndingFailure(std::current_exception());
+    DestroyGame();
+    ShowFailure(text);
 }
 
 void GameLoaderBase::DestroyGame()

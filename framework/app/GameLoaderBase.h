@@ -39,6 +39,9 @@ protected:
     std::unique_ptr<GameBase> game;
 
 private:
+    // Called inside a handler: logs what ends the run, takes the game down
+    // and shows the box with the text.
+    void EndInFailure(const char* text);
     void ShowFailure(const char* text);
 
     Outcome outcome = Outcome::Ok;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace GameFramework
@@ -16,7 +17,9 @@ namespace GameFramework
 // handler serves its code (none for an object that is only updated, or whose
 // report its owner serves itself) and its place in the Update order. One
 // table that the result collection, the dispatch and the update all walk
-// keeps the three from disagreeing.
+// keeps the three from disagreeing. The screen's class and whether it is
+// made let a check walk the same table, so that a screen it holds to a rule
+// is named by its class and none is left out by hand.
 template <class Owner>
 struct ScreenRow
 {
@@ -24,6 +27,8 @@ struct ScreenRow
     void (*update)(Owner& owner);
     void (Owner::*handler)();
     std::size_t updatePlace;
+    const std::type_info& (*screenClass)();
+    bool (*made)(const Owner& owner);
 };
 
 template <class Member>
@@ -32,24 +37,29 @@ template <class Owner, class Screen>
 struct ScreenOwner<Screen Owner::*>
 {
     using Type = Owner;
+    using Held = Screen;
 };
 
 // The row of the screen held in the owner's member Screen, a smart pointer.
 template <auto Screen, class Owner = typename ScreenOwner<decltype(Screen)>::Type>
 ScreenRow<Owner> ScreenRowOf(std::type_identity_t<void (Owner::*)()> handler, std::size_t updatePlace)
 {
-    return {[](const Owner& owner) -> std::uint32_t* {
-                const auto& screen = owner.*Screen;
-                if constexpr (requires { screen->result; })
-                    return screen ? &screen->result : nullptr;
-                else
-                    return nullptr;
-            },
-            [](Owner& owner) {
-                if (const auto& screen = owner.*Screen; screen)
-                    screen->Update();
-            },
-            handler, updatePlace};
+    return {
+        [](const Owner& owner) -> std::uint32_t* {
+            const auto& screen = owner.*Screen;
+            if constexpr (requires { screen->result; })
+                return screen ? &screen->result : nullptr;
+            else
+                return nullptr;
+        },
+        [](Owner& owner) {
+            if (const auto& screen = owner.*Screen; screen)
+                screen->Update();
+        },
+        handler,
+        updatePlace,
+        []() -> const std::type_info& { return typeid(typename ScreenOwner<decltype(Screen)>::Held::element_type); },
+        [](const Owner& owner) { return static_cast<bool>(owner.*Screen); }};
 }
 
 // An application object's screens, one row each in Dispatch order, each

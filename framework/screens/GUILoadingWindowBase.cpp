@@ -9,7 +9,6 @@
 #include "framework/DataKeeper.h"
 #include "platform/win32/FreeMemory.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Sleep.h"
 #include "platform/win32/Threads.h"
 
 #include <utility>
@@ -87,7 +86,11 @@ void GUILoadingWindowBase::RunLoading()
             soundManager->Update(false);
         if ((thread != nullptr && win32::WaitForSingleObject(thread, 0) == win32::WAIT_OBJECT_0) || IsDone())
             break;
-        win32::Sleep(PollMilliseconds);
+        // The nap is a wait on the worker, so that its end wakes the loop at
+        // once: a plain sleep held the loaded level back for the rest of it,
+        // up to a whole nap after the worker had ended. (The thread is there:
+        // without one, the load ran inline and the loop ended above.)
+        win32::WaitForSingleObject(thread, PollMilliseconds);
     }
 
     // Joins the worker, so nothing of the load runs past this point.

@@ -31,7 +31,13 @@ inline constexpr std::int32_t Carriage = 4;
 // The track's end: the train sinks between the hole's bottom and its lip.
 inline constexpr std::int32_t HoleBottom = 2;
 inline constexpr std::int32_t HoleTop = 10;
-// The board: the finished picture under the outline, the cover over both.
+// The board: its places from the first level up, a place one level over
+// the place before it in the puzzle's order; the finished picture under the
+// outline, the cover over both.
+constexpr std::int32_t BoardPlace(std::uint32_t index)
+{
+    return static_cast<std::int32_t>(index) + 1;
+}
 inline constexpr std::int32_t BoardCompletion = 203;
 inline constexpr std::int32_t BoardOutline = 204;
 inline constexpr std::int32_t BoardCover = 205;

@@ -18,8 +18,7 @@ std::vector<MapFile::Element> MapFile::Read(FileManager* files, const std::strin
     file->ReadUInt32(count);
     // The count decides an allocation: the bytes present must hold that many
     // elements. Bytes after them are never read.
-    const std::uint64_t needed =
-        GameFramework::VersionedFile::HeaderSize + 4 + static_cast<std::uint64_t>(count) * RecordSize;
+    const std::uint64_t needed = FirstRecord + static_cast<std::uint64_t>(count) * RecordSize;
     if (needed > file->GetSize())
         throw FileError("Map file is broken");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Matrix4.h"
+#include "framework/VersionedFile.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ public:
     static constexpr const char* Path = "data\\ui\\menus\\map\\map.gmf";
     static constexpr const char* Magic = "JXGMF";
     static constexpr std::uint32_t Version = 100;
+    // After the header, the element count; from FirstRecord on, RecordSize
+    // bytes an element: its type, then its matrix's 16 floats.
+    static constexpr std::uint32_t CountSize = 4;
+    static constexpr std::uint32_t FirstRecord = GameFramework::VersionedFile::HeaderSize + CountSize;
     static constexpr std::uint32_t RecordSize = 68;
 
     enum Type : std::uint32_t

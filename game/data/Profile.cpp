@@ -6,13 +6,13 @@ namespace Mirabel
 {
 
 Profile::Profile(OrvaneEngine::Engine* engine, const std::string& fileName, const std::string& folder)
-    : ProfileBase(engine, fileName, folder, Magic, Version)
+    : ProfileBase(engine, folder, Magic, Version)
 {
     Load(fileName);
 }
 
 Profile::Profile(OrvaneEngine::Engine* engine, const std::u16string& nameIn, const std::string& folder)
-    : ProfileBase(engine, nameIn, folder, Magic, Version)
+    : ProfileBase(engine, folder, Magic, Version)
 {
     Validate();
     Create(nameIn);

@@ -46,6 +46,8 @@ private:
     GameData* gameData;
     PuzzleDepository* track;
     OrvaneEngine::GUIWindow* window;
+    // Owned, deleted once dead or by the destructor: kept plain because the
+    // tests walk and search the list GetBonuses hands out as it is.
     std::vector<Bonus*> bonuses;
     bool relax;
 };

@@ -21,6 +21,7 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
+#include "game/level/ScoreEvents.h"
 #include "game/level/SpeedLaw.h"
 
 namespace Mirabel
@@ -29,9 +30,6 @@ namespace
 {
 
 using OrvaneEngine::Vector2;
-
-// Event id and points, registered in this order.
-constexpr std::uint32_t ScoreEvents[][2] = {{0, 1000}, {1, 100}, {2, 350}, {3, 250}, {4, 25}};
 
 // Effect sounds a level may leave looping or mid-pass when it is deleted.
 constexpr std::uint32_t LevelLoopingSounds[] = {
@@ -51,8 +49,8 @@ GameLogic::GameLogic(OrvaneEngine::Engine* engine_, GameFramework::GUIGameCursor
       profileManager(profileManager_), gameData(gameData_), levelData(levelData_)
 {
     relax = profileManager->currentProfile != nullptr && profileManager->currentProfile->mode == GameMode::Relax;
-    for (const auto& event : ScoreEvents)
-        scoreKeeper->SetPoints(event[0], event[1]);
+    for (const ScoreEventRow& event : ScoreEventPoints)
+        scoreKeeper->SetPoints(event.event, event.points);
     container = guiManager->CreateWindow(OrvaneEngine::GUIWindow::FlagShown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
                                          nullptr, gameData->levelRootWindow);
     textManager = std::make_unique<GUIGameLogicTextManager>(engine, gameData->gameObjectWindow);

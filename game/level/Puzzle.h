@@ -115,6 +115,8 @@ private:
     OrvaneEngine::Model* completionModel = nullptr;
     OrvaneEngine::AnimationControl* completionAnimation = nullptr;
     OrvaneEngine::ParticleSystem* completionEffect = nullptr;
+    // Owned, deleted by the destructor: kept plain because the level, the
+    // track and the tests walk the list GetPlaces hands out as it is.
     std::vector<PuzzleElement*> places;
     PuzzleElement* rememberedCarried = nullptr;
     std::uint32_t placedCount = 0;

@@ -33,8 +33,6 @@ namespace
 using OrvaneEngine::GUIWindow;
 using OrvaneEngine::Vector2;
 
-constexpr std::uint32_t CheckpointEvent = 4;
-
 } // namespace
 
 PuzzleDepository::PuzzleDepository(OrvaneEngine::Engine* engine_, GameFramework::SoundController* soundController_,
@@ -244,8 +242,9 @@ void PuzzleDepository::UpdateCharge(bool paused, float dt)
     const std::uint32_t passed = PassCheckpoints(nextCheckpoint, carriageDistance, L);
     for (std::uint32_t i = 0; i < passed; ++i)
     {
-        textManager->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(CheckpointEvent), 0), point);
-        scoreKeeper->AddPoints(CheckpointEvent, 1);
+        textManager->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(ScoreEvent::Checkpoint), 0),
+                             point);
+        scoreKeeper->AddPoints(ScoreEvent::Checkpoint, 1);
     }
     carriage->SetPosition(point);
     if (finishEffect != nullptr)

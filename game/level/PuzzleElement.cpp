@@ -57,7 +57,7 @@ PuzzleElement::PuzzleElement(OrvaneEngine::Engine* engine_, GameFramework::Sound
     }
     else
     {
-        window->SetLevel(static_cast<std::int32_t>(index) + 1);
+        window->SetLevel(DrawLevel::BoardPlace(index));
         state = levelData->pieces[index].initialState;
     }
     neighbours = levelData->pieces[index].neighbours;

@@ -48,6 +48,8 @@ private:
     GameData* gameData;
     GameLogicData* levelData;
     OrvaneEngine::GUIWindow* window;
+    // Owned, deleted by the destructor: kept plain because the board, the
+    // track and the tests walk the list GetPieces hands out as it is.
     std::vector<PuzzleElement*> pieces;
 };
 

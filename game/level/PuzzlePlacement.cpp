@@ -14,6 +14,7 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
+#include "game/level/ScoreEvents.h"
 
 #include <cmath>
 
@@ -25,11 +26,6 @@ namespace
 {
 
 using OrvaneEngine::Vector2;
-
-constexpr std::uint32_t CompleteEvent = 0;
-constexpr std::uint32_t PlacementEvent = 1;
-constexpr std::uint32_t OpeningEvent = 2;
-constexpr std::uint32_t BonusEvent = 3;
 
 } // namespace
 
@@ -83,7 +79,7 @@ void Puzzle::HandleRequest()
         soundController->PlaySound(GameSound::ElementPutBad);
     if (placed && AreAllPlaced())
     {
-        scoreKeeper->AddPoints(CompleteEvent, 1);
+        scoreKeeper->AddPoints(ScoreEvent::Complete, 1);
         soundController->PlaySound(GameSound::LevelComplete);
         soundController->StopMusic(GameMusic::LevelChannel, true, GameMusic::LevelEndFadeOutRate);
     }
@@ -103,11 +99,11 @@ void Puzzle::Place(PuzzleElement& held, PuzzleElement& place)
         track->AddComboBrakeTime(step.brakeCombo);
     combo = step.combo;
     soundController->PlaySound(GameSound::ElementPut + combo);
-    std::uint32_t points = scoreKeeper->GetPoints(PlacementEvent) * combo;
+    std::uint32_t points = scoreKeeper->GetPoints(ScoreEvent::Placement) * combo;
     timeSinceLastPlacement = 0.0f;
     Bonus* bonus = bonuses->FindBonus(held.GetIndex());
     if (bonus != nullptr)
-        points += scoreKeeper->GetPoints(BonusEvent);
+        points += scoreKeeper->GetPoints(ScoreEvent::Bonus);
     scoreKeeper->AddScore(points);
     std::u16string text = PlacementText(points, combo, textManager->GetText("GAME_LOGIC_COMBO"));
     ++placedCount;
@@ -152,8 +148,8 @@ void Puzzle::OpenBlockedPlaces()
     for (const std::uint32_t i : Mirabel::OpenBlockedPlaces(states))
     {
         places[i]->SetState(PlaceState::Normal);
-        scoreKeeper->AddPoints(OpeningEvent, 1);
-        floatingTexts->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(OpeningEvent), 0),
+        scoreKeeper->AddPoints(ScoreEvent::Opening, 1);
+        floatingTexts->AddText(u"+" + OrvaneEngine::UIntToStringW(scoreKeeper->GetPoints(ScoreEvent::Opening), 0),
                                TextPoint(*places[i]));
     }
 }

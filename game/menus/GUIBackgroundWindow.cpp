@@ -164,13 +164,13 @@ GUIWindow* GUIBackgroundWindow::GetFrontLayerWindow() const
 
 bool GUIBackgroundWindow::IsWaitingForGameData() const
 {
-    return state == WaitingForGameData && waitingForGameData != 0 && gameData == nullptr;
+    return state == WaitingForGameData && waitingForGameData && gameData == nullptr;
 }
 
 void GUIBackgroundWindow::SetGameData(GameData* data)
 {
     gameData = data;
-    gameDataHandedOver = 1;
+    gameDataHandedOver = true;
 }
 
 bool GUIBackgroundWindow::IsMenuReady() const
@@ -180,26 +180,26 @@ bool GUIBackgroundWindow::IsMenuReady() const
 
 void GUIBackgroundWindow::AcknowledgeMenuReady()
 {
-    menuReadyAcknowledged = 1;
+    menuReadyAcknowledged = true;
 }
 
 void GUIBackgroundWindow::Update()
 {
-    if (active == 0)
+    if (!active)
         return;
     const float dt = timerManager->frameTime;
-    if (fadeActive != 0 && fadingOut == 0)
+    if (fadeActive && !fadingOut)
         fadeLevel = std::min(fadeLevel + FadeRate * dt, 1.0f);
     else
         fadeLevel = std::max(fadeLevel - FadeRate * dt, 0.0f);
 
-    if (fadingOut != 0)
+    if (fadingOut)
     {
         if (printer->GetColor().a > fadeLevel)
             printer->SetColor(White(fadeLevel));
     }
     else
-        printer->SetColor(White(fadeActive != 0 ? 1.0f : fadeLevel));
+        printer->SetColor(White(fadeActive ? 1.0f : fadeLevel));
     printer->Print();
 
     StepState();

@@ -100,7 +100,7 @@ public:
     void UpdateReachedStages();
     void UpdateUnicornFromProfile();
     void SetUnicornEnabled(bool enabled);
-    bool IsUnicornEnabled() const { return unicornEnabled != 0; }
+    bool IsUnicornEnabled() const { return unicornEnabled; }
 
     OrvaneEngine::GUIWindow* GetTopWindow() const { return topWindow; }
     OrvaneEngine::GUIWindow* GetLayerContainer() const { return layerContainer; }
@@ -141,11 +141,11 @@ public:
     State GetState() const { return state; }
     std::uint32_t GetReachedStages() const { return reachedStages; }
     float GetFadeLevel() const { return fadeLevel; }
-    bool AreTitlesShown() const { return titlesShown != 0; }
-    bool IsUnicornAllowed() const { return unicornAllowed != 0; }
+    bool AreTitlesShown() const { return titlesShown; }
+    bool IsUnicornAllowed() const { return unicornAllowed; }
 
     // Set by the game when the logos screen has finished; never cleared.
-    std::uint8_t active = 0;
+    bool active = false;
 
 private:
     void Construct(const std::string& language);
@@ -208,28 +208,28 @@ private:
     OrvaneEngine::GUIWindow* textWindow = nullptr;
     OrvaneEngine::GUIWindow* textAreaWindow = nullptr;
 
-    std::uint8_t waitingForGameData = 0;
-    std::uint8_t gameDataHandedOver = 0;
-    std::uint8_t menuReadyAcknowledged = 0;
-    std::uint8_t panelShowRequest = 0;
-    std::uint8_t panelHideRequest = 0;
-    std::uint8_t panelBusy = 0;
-    std::uint8_t panelShown = 0;
+    bool waitingForGameData = false;
+    bool gameDataHandedOver = false;
+    bool menuReadyAcknowledged = false;
+    bool panelShowRequest = false;
+    bool panelHideRequest = false;
+    bool panelBusy = false;
+    bool panelShown = false;
     State state = FrameIn;
-    std::uint8_t titlesShown = 0;
+    bool titlesShown = false;
     float titleTimer = 0.0f;
-    std::uint8_t resourceFadeIn = 0;
+    bool resourceFadeIn = false;
     float resourceFadeTimer = 0.0f;
-    std::uint8_t fadingOut = 0; // D
+    bool fadingOut = false;
     std::unique_ptr<GameTools::GUITextPrinter> printer;
-    std::uint8_t fadeActive = 1; // A
-    float fadeLevel = 1.0f;      // F
+    bool fadeActive = true;
+    float fadeLevel = 1.0f;
     std::uint32_t reachedStages = 0;
-    std::uint8_t logosFadingIn = 0;
-    std::uint8_t logosFadingOut = 0;
+    bool logosFadingIn = false;
+    bool logosFadingOut = false;
     float logoTimer = 0.0f;
-    std::uint8_t unicornAllowed = 0;
-    std::uint8_t unicornEnabled = 1;
+    bool unicornAllowed = false;
+    bool unicornEnabled = true;
 };
 
 } // namespace Mirabel

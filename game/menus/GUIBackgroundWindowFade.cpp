@@ -40,39 +40,39 @@ using menus::CurrentFrame;
 
 void GUIBackgroundWindow::StartFadeOut()
 {
-    fadeActive = 1;
+    fadeActive = true;
     fadeLevel = 1.0f;
     ShowReachedLayers();
-    fadingOut = 1;
+    fadingOut = true;
 }
 
 void GUIBackgroundWindow::StartFadeIn()
 {
-    fadeActive = 1;
+    fadeActive = true;
     fadeLevel = 0.0f;
     for (GUIWindow* window : foregroundWindows)
         Show(window);
     ShowReachedLayers();
     Show(textWindow);
-    fadingOut = 0;
+    fadingOut = false;
 }
 
 void GUIBackgroundWindow::Reset()
 {
-    fadeActive = 0;
+    fadeActive = false;
     fadeLevel = 1.0f;
     state = PanelHidden;
-    panelShowRequest = 0;
-    panelHideRequest = 0;
-    panelBusy = 0;
-    panelShown = 0;
+    panelShowRequest = false;
+    panelHideRequest = false;
+    panelBusy = false;
+    panelShown = false;
 }
 
 bool GUIBackgroundWindow::IsFadeFinished() const
 {
-    if (fadeActive != 0 && fadingOut == 0 && std::abs(fadeLevel - 1.0f) < MathTolerance)
+    if (fadeActive && !fadingOut && std::abs(fadeLevel - 1.0f) < MathTolerance)
         return true;
-    return fadingOut != 0 && fadeLevel < MathTolerance;
+    return fadingOut && fadeLevel < MathTolerance;
 }
 
 void GUIBackgroundWindow::StepState()
@@ -122,21 +122,21 @@ void GUIBackgroundWindow::StepState()
         break;
     case PrintingLoading:
         printer->SetTextKey("LOADING");
-        if (printer->IsFinished() && titlesShown != 0)
+        if (printer->IsFinished() && titlesShown)
             state = WaitingForGameData;
         break;
     case WaitingForGameData:
-        waitingForGameData = 1;
-        if (gameDataHandedOver != 0 && gameData != nullptr)
+        waitingForGameData = true;
+        if (gameDataHandedOver && gameData != nullptr)
         {
             BuildResourceLayers();
-            resourceFadeIn = 1;
+            resourceFadeIn = true;
             resourceFadeTimer = 0.0f;
             state = WaitingForMenu;
         }
         break;
     case WaitingForMenu:
-        if (menuReadyAcknowledged != 0)
+        if (menuReadyAcknowledged)
             state = WaitingForFadeIn;
         break;
     case WaitingForFadeIn:
@@ -144,7 +144,7 @@ void GUIBackgroundWindow::StepState()
             state = PanelHidden;
         break;
     case PanelHidden:
-        if (panelShowRequest != 0)
+        if (panelShowRequest)
         {
             textWindow->SetColor(White(1.0f));
             Show(textWindow);
@@ -161,21 +161,21 @@ void GUIBackgroundWindow::StepState()
     case PanelShowing:
         if (!IsPlaying(textWindow))
         {
-            panelShowRequest = 0;
-            panelBusy = 1;
-            panelShown = 1;
+            panelShowRequest = false;
+            panelBusy = true;
+            panelShown = true;
             textWindow->SetParent(foregroundContainer);
             textWindow->SetLevel(DrawLevel::BackgroundText);
             state = PanelShown;
         }
         break;
     case PanelShown:
-        if (panelHideRequest != 0)
+        if (panelHideRequest)
         {
-            fadeActive = 0;
+            fadeActive = false;
             fadeLevel = 1.0f;
-            panelHideRequest = 0;
-            panelBusy = 0;
+            panelHideRequest = false;
+            panelBusy = false;
             state = WaitingForFadeIn;
         }
         break;
@@ -186,7 +186,7 @@ void GUIBackgroundWindow::StepState()
 
 void GUIBackgroundWindow::StepVisibility(float dt)
 {
-    if (fadeActive == 0)
+    if (!fadeActive)
     {
         if (fadeLevel <= MathTolerance)
         {
@@ -194,7 +194,7 @@ void GUIBackgroundWindow::StepVisibility(float dt)
                 HideEverything();
             Hide(textWindow);
             printer->Clear();
-            fadeActive = 1;
+            fadeActive = true;
             fadeLevel = 1.0f;
         }
         else
@@ -206,9 +206,9 @@ void GUIBackgroundWindow::StepVisibility(float dt)
     }
     else if (state < WaitingForFadeIn)
         RevealTitles(dt);
-    else if (resourceFadeIn != 0)
+    else if (resourceFadeIn)
         RunResourceFadeIn(dt);
-    else if (fadingOut == 0)
+    else if (!fadingOut)
         FollowFade(dt);
     else
         FadeForegroundOut();
@@ -264,7 +264,7 @@ void GUIBackgroundWindow::RunResourceFadeIn(float dt)
     if (IsUnicornShown())
         SetAlpha(unicornWindow, alpha);
     if (alpha + MathTolerance > 1.0f)
-        resourceFadeIn = 0;
+        resourceFadeIn = false;
 }
 
 void GUIBackgroundWindow::FollowFade(float dt)
@@ -285,7 +285,7 @@ void GUIBackgroundWindow::FollowFade(float dt)
 
     if (unicornWindow != nullptr)
     {
-        if (unicornAllowed == 0 || unicornEnabled == 0)
+        if (!unicornAllowed || !unicornEnabled)
         {
             if (unicornWindow->visible)
             {

@@ -25,48 +25,48 @@ using background::SetAlpha;
 
 bool GUIBackgroundWindow::IsUnicornShown() const
 {
-    return unicornWindow != nullptr && unicornAllowed != 0 && unicornEnabled != 0;
+    return unicornWindow != nullptr && unicornAllowed && unicornEnabled;
 }
 
 void GUIBackgroundWindow::ShowLogos()
 {
-    logosFadingIn = 1;
-    logosFadingOut = 0;
+    logosFadingIn = true;
+    logosFadingOut = false;
     logoTimer = 0.0f;
 }
 
 void GUIBackgroundWindow::HideLogos()
 {
-    logosFadingIn = 0;
-    logosFadingOut = 1;
+    logosFadingIn = false;
+    logosFadingOut = true;
     logoTimer = 0.0f;
 }
 
 void GUIBackgroundWindow::UpdateUnicornFromProfile()
 {
     const auto* profile = dynamic_cast<const Profile*>(profileManager->currentProfile);
-    unicornAllowed = profile != nullptr && profile->gameCompleteHintFlag == 0 ? 1 : 0;
+    unicornAllowed = profile != nullptr && profile->gameCompleteHintFlag == 0;
 }
 
 void GUIBackgroundWindow::SetUnicornEnabled(bool enabled)
 {
-    unicornEnabled = enabled ? 1 : 0;
+    unicornEnabled = enabled;
 }
 
 void GUIBackgroundWindow::StepLogos(float dt)
 {
     float alpha = 0.0f;
-    if (logosFadingIn != 0)
+    if (logosFadingIn)
     {
         logoTimer += dt;
         alpha = LogoRate * logoTimer;
         if (alpha > 1.0f)
         {
             alpha = 1.0f;
-            logosFadingIn = 0;
+            logosFadingIn = false;
         }
     }
-    else if (logosFadingOut != 0)
+    else if (logosFadingOut)
     {
         logoTimer += dt;
         alpha = std::max(1.0f - LogoRate * logoTimer, 0.0f);

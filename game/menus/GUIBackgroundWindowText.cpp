@@ -75,28 +75,28 @@ bool GUIBackgroundWindow::IsTextPrinted() const
 
 void GUIBackgroundWindow::SetTextAreaVisible(bool visible)
 {
-    panelShowRequest = visible ? 1 : 0;
-    panelHideRequest = visible ? 0 : 1;
+    panelShowRequest = visible;
+    panelHideRequest = !visible;
 }
 
 bool GUIBackgroundWindow::IsTextAreaBusy() const
 {
-    return panelBusy != 0;
+    return panelBusy;
 }
 
 bool GUIBackgroundWindow::IsTextAreaShown() const
 {
-    return panelShown != 0;
+    return panelShown;
 }
 
 void GUIBackgroundWindow::ClearTextAreaShown()
 {
-    panelShown = 0;
+    panelShown = false;
 }
 
 bool GUIBackgroundWindow::IsTextAreaHidden() const
 {
-    return panelBusy == 0 && !textWindow->visible;
+    return !panelBusy && !textWindow->visible;
 }
 
 void GUIBackgroundWindow::RevealTitles(float dt)
@@ -104,7 +104,7 @@ void GUIBackgroundWindow::RevealTitles(float dt)
     if (HasPlayed(mountTitle))
     {
         titleTimer += dt;
-        titlesShown = 1;
+        titlesShown = true;
         const auto count = static_cast<float>(titleWindows.size());
         for (std::size_t k = 0; k < titleWindows.size(); ++k)
         {
@@ -112,7 +112,7 @@ void GUIBackgroundWindow::RevealTitles(float dt)
                 std::clamp((count / 2.5f) * titleTimer - static_cast<float>(k) * (1.5f / count), 0.0f, 1.0f);
             SetAlpha(titleWindows[k], alpha);
             if (std::abs(alpha - 1.0f) > MathTolerance)
-                titlesShown = 0;
+                titlesShown = false;
         }
     }
     const bool logoVisible =

@@ -9,6 +9,8 @@
 #include "game/menus/GUIMenuButtons.h"
 #include "game/menus/GameScreenCodes.h"
 
+#include <iterator>
+
 namespace Mirabel
 {
 
@@ -18,9 +20,11 @@ namespace
 {
 
 constexpr float AnimationSpeed = 60.0f;
+// The labels, in the order of ButtonIndex.
 const char* const Keys[] = {
     "MAIN_MENU_START",      "MAIN_MENU_HIGH_SCORES", "MAIN_MENU_OPTIONS", "MAIN_MENU_CHANGE_PROFILE",
     "MAIN_MENU_SHOW_PLACE", "MAIN_MENU_CREDITS",     "MAIN_MENU_EXIT"};
+static_assert(std::size(Keys) == GameData::MainMenuButtonCount, "every button of the data set has its label");
 
 } // namespace
 

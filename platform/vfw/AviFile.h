@@ -16,9 +16,10 @@ namespace vfw
 inline constexpr std::uint64_t MovieSizeCap = 1ull << 30;
 
 // One movie being written: a single video stream of uncompressed frames.
-// The bytes go to "<path>.tmp"; when the last reference goes the index is
-// appended, the header patched and the file renamed over the path, so a
-// crash never leaves a broken movie under the final name. A file that never
+// The bytes go to a temporary beside it (win32::AtomicFile); when the last
+// reference goes the index is appended, the header patched and the file
+// renamed over the path, so a crash never leaves a broken movie under the
+// final name. A file that never
 // got a stream format holds no movie and is removed instead.
 class AviFile
 {

@@ -20,9 +20,9 @@ std::uint32_t VideoForWindowsVersion();
 void AVIFileInit();
 void AVIFileExit();
 
-// Only OF_CREATE | OF_WRITE: a new movie under that path text, written to
-// "<path>.tmp" beside it through the C runtime file calls until its last
-// release. The handler must be null.
+// Only OF_CREATE | OF_WRITE: a new movie under that path text, written to a
+// temporary beside it (win32::AtomicFile) through the C runtime file calls
+// until its last release. The handler must be null.
 HRESULT AVIFileOpenA(PAVIFILE* file, const char* path, std::uint32_t mode, const void* handler);
 // The file's one stream: video ("vids"), with a scale and a rate.
 HRESULT AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMINFOA* info);

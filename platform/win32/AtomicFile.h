@@ -8,14 +8,17 @@
 namespace win32
 {
 
-// A file that replaces its target whole or not at all. The bytes go to
-// "<target>.tmp" in the target's folder (so the final rename stays on one
-// file system); Commit moves that over the target only once every byte is
-// on the disk. The temporary is always created anew, never opened: a
-// regular leftover from a crash is removed by the next write of the same
-// target, and anything else found at its name (a link, a folder, a pipe)
-// fails the write rather than be followed, filled or waited on.
-// RemoveLeftovers clears the leftovers no write will come back to.
+// A file that replaces its target whole or not at all, whatever another
+// running copy of the program does to the same target. The bytes go to a
+// temporary of this writer's own in the target's folder (so the final rename
+// stays on one file system), "<target>.<process id>.<8 hex digits>.tmp",
+// created only where no entry of that name exists (no link is followed, no
+// pipe waited on, nothing of anyone else's filled; a name found taken is
+// passed over for another) and locked (flock) from its creation until it
+// has been renamed: Commit moves exactly that file over the target, once
+// every byte is on the disk. Two copies saving the same target each commit
+// a whole file, and the later commit is what stays.
+// RemoveLeftovers clears the temporaries no write will come back to.
 class AtomicFile
 {
 public:
@@ -26,7 +29,11 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    static std::string TemporaryName(const std::string& target);
+    // Whether name (a file name, without its folder) is that of a temporary
+    // of a write of a target matching targetMask (a name, or '*' and '?' as
+    // in a file search, without regard to case): this writer's form, or the
+    // "<target>.tmp" of the versions that wrote every save through one name.
+    static bool IsTemporaryName(const std::string& name, const std::string& targetMask);
 
     bool IsOpen() const { return stream != nullptr; }
     // The stream to write the contents to, for the file's whole life.
@@ -43,26 +50,35 @@ public:
 
     // The system's text for the first step that failed (creating, a write
     // through Write, or a step of Commit), such as "No space left on
-    // device", or what stood at the temporary's name; empty while none did.
+    // device"; empty while none did.
     const std::string& GetFailure() const { return failure; }
 
     // Removes the temporaries that writes of targets matching targetMask
-    // (a name, or '*' and '?' as in a file search, without regard to case,
-    // as paths are resolved) left in folder when they were cut off before
-    // their commit. Only regular files are touched, not what links point to.
-    // Answers the system paths removed.
+    // left in folder when they were cut off before their commit: regular
+    // files only (not what links point to), and only those no running writer
+    // holds, told by the lock and, for a writer of another process that may
+    // not have locked its file yet, by whether that process still runs.
+    // Meant for start-up, before this process writes anything: its own
+    // writers are told by their lock alone. Answers the system paths removed.
     static std::vector<std::string> RemoveLeftovers(const std::string& folder, const std::string& targetMask);
 
 private:
-    // Clears the way for the temporary at its system path; false, with the
-    // failure kept, when something else stands there.
-    bool RemoveStaleTemporary(const std::string& path);
+    // Creates and locks a temporary under a name of its own; false, with the
+    // failure kept, when none could be made.
+    bool CreateTemporary(const std::string& targetPath);
+    // Locks the temporary just created; false when it is no longer this
+    // writer's to commit (a sweep took it before the lock).
+    bool HoldTemporary();
+    void Release();
     void KeepFailure();
 
     std::string target;
     // The system path of the temporary created.
     std::string temporary;
     std::FILE* stream = nullptr;
+    // An open of the temporary of its own, which keeps the lock from the
+    // creation until after the rename, past the stream's close.
+    int lockDescriptor = -1;
     std::string failure;
 };
 

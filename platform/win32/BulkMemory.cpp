@@ -28,6 +28,19 @@ std::uint8_t* Map(std::size_t length)
     return static_cast<std::uint8_t*>(mapped);
 }
 
+// Faults in every page of a block that is about to be written whole: one
+// call instead of a fault a page. Only a saving: a system that cannot leaves
+// the pages to be faulted in as they are written.
+void Populate(std::uint8_t* bytes, std::size_t length)
+{
+#ifdef MADV_POPULATE_WRITE
+    madvise(bytes, length, MADV_POPULATE_WRITE);
+#else
+    static_cast<void>(bytes);
+    static_cast<void>(length);
+#endif
+}
+
 // Maps the pages of a block; a block of huge pages starts at a 2 MiB
 // boundary, as a huge page can only back a whole, aligned 2 MiB of a mapping.
 std::uint8_t* MapBlock(std::size_t size)
@@ -51,11 +64,11 @@ std::uint8_t* MapBlock(std::size_t size)
     return bytes;
 }
 
-// The big blocks last given back, their pages still backed. A level's load
-// makes six of them (pictures and texture levels of 2 and 4 MiB) and frees
-// them all before the next load; eight leave room for a larger level. They
-// hold memory the heap's trim cannot reach, so they go back at the end of
-// every loading step.
+// The mapped pictures last given back, their pages still backed. A level's
+// load makes nine of them (pictures of 1.5 MiB, pictures and texture levels
+// of 2 and 4 MiB), and the keeper deleted before it frees as many; twelve
+// leave room for a larger level. They hold memory the heap's trim cannot
+// reach, so they go back at the end of every loading step.
 class KeptBlocks
 {
 public:
@@ -120,7 +133,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Slots = 8;
+    static constexpr std::size_t Slots = 12;
 
     struct Slot
     {
@@ -149,7 +162,7 @@ void BulkMemory::Release::operator()(std::uint8_t* bytes) const noexcept
         return;
     if (!mapped)
         delete[] bytes;
-    else if (size >= HugePageBytes)
+    else if (size >= PictureMapBytes)
         Kept().Keep(bytes, WholePages(size));
     else
         munmap(bytes, WholePages(size));
@@ -160,8 +173,11 @@ BulkMemory::Block BulkMemory::Allocate(std::size_t size)
     const Release release = ReleaseOfAllocated(size);
     if (!release.mapped)
         return Block(new std::uint8_t[size], release);
-    std::uint8_t* kept = Kept().Take(WholePages(size));
-    return Block(kept ? kept : MapBlock(size), release);
+    if (std::uint8_t* kept = Kept().Take(WholePages(size)))
+        return Block(kept, release);
+    std::uint8_t* bytes = MapBlock(size);
+    Populate(bytes, WholePages(size));
+    return Block(bytes, release);
 }
 
 void BulkMemory::ReturnKeptBlocks()

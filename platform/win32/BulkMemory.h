@@ -9,11 +9,16 @@
 // block of 64 KiB or more is mapped on its own too: its pages read as zero
 // and take no memory until they are written, so a big array that is mostly
 // never written (a font's batch of 1,024 glyphs) costs only what is used.
-// Smaller blocks come from the heap. A block is not cleared unless asked for.
-// A load makes and frees pictures of the same few sizes, load after load:
-// the last big blocks given back (up to eight) are kept, their pages still
-// backed, and the next big block that fits takes one of them instead of a
-// fresh mapping and its faults. They go back to the system with the heap's
+// A picture of three quarters of that and more (a level's 24-bit 1024 x 512
+// picture, its board and faded board, 1.5 MiB each) is mapped on its own too,
+// to the page: in the heap, its pages went back with the heap's free memory
+// after every load and were faulted in afresh, one fault a page, by the
+// next. Smaller blocks come from the heap. A block is not cleared unless
+// asked for. A fresh mapping for a picture is faulted in whole in one call,
+// as it is about to be written whole anyway. A load makes and frees pictures
+// of the same few sizes, load after load: the last mapped pictures given
+// back (up to twelve) are kept, their pages still backed, and the next
+// picture that fits takes one of them instead of a fresh mapping. They go back to the system with the heap's
 // free memory (ReturnFreeMemory) at the end of a loading step and once a new
 // screen other than the stage map has run a while, so nothing is held while
 // playing.
@@ -29,6 +34,7 @@ class BulkMemory
 {
 public:
     static constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+    static constexpr std::size_t PictureMapBytes = HugePageBytes / 4 * 3;
     static constexpr std::size_t ZeroedMapBytes = std::size_t{64} << 10;
 
     // Gives a block back the way it was taken.
@@ -45,7 +51,7 @@ public:
     static Block AllocateZeroed(std::size_t size);
     // How Allocate gives a block of this size back, for a holder that keeps
     // the bytes without their Block.
-    static Release ReleaseOfAllocated(std::size_t size) { return Release{size, size >= HugePageBytes}; }
+    static Release ReleaseOfAllocated(std::size_t size) { return Release{size, size >= PictureMapBytes}; }
     // Unmaps the kept blocks.
     static void ReturnKeptBlocks();
     // How many bytes the kept blocks hold.

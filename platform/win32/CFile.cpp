@@ -102,6 +102,11 @@ std::FILE* fopen(const std::string& path, const char* mode)
 std::FILE* CreateNewFile(const std::string& path, std::string& opened)
 {
     opened = ResolvePath(path);
+    if (const auto fault = Trip(FileCall::Create, nullptr, opened))
+    {
+        errno = fault->error;
+        return nullptr;
+    }
     // The mode is the one "wb" gives a new file, so a save keeps the
     // permissions its files always had.
     const int descriptor = ::open(opened.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

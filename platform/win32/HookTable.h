@@ -52,7 +52,10 @@ enum class FileCall
     Flush,
     Sync,
     Close,
-    Rename
+    Rename,
+    // A file made anew only where no entry of its name exists (a save's
+    // temporary); the path is the one to be created.
+    Create
 };
 
 // What a test makes of a file call: it moves at most keep bytes (0 for the
@@ -75,6 +78,9 @@ struct HookTable
     void (*timerPeriod)(bool begin, std::uint32_t period);
     bool (*performanceCounter)(std::int64_t& now);
     bool (*sleep)(std::uint32_t milliseconds);
+    // A timed wait on a thread to be recorded instead of waited (answers
+    // true when it was; the wait then answers the thread's state at once).
+    bool (*timedWait)(std::uint32_t milliseconds);
     bool (*time)(std::time_t& now);
     bool (*desktopMode)(DesktopMode& mode);
     bool (*moduleFileName)(std::string& name);
@@ -89,7 +95,8 @@ struct HookTable
     // Whether a sync to the disk may be left out once the call passed its
     // Trip (answers true when a test program said so).
     bool (*skipsDiskSync)();
-    // A file to be claimed (LockedFile) was opened and is not locked yet.
+    // A file to be claimed (LockedFile) was opened, or a save's temporary
+    // (AtomicFile) created, and is not locked yet.
     void (*claimOpened)(const std::string& systemPath);
     // The message queue was found empty (main thread).
     void (*queueEmpty)();

@@ -1,6 +1,8 @@
 #include "platform/win32/MessageBox.h"
 
+#include "platform/win32/BoxTextWrap.h"
 #include "platform/win32/HookTable.h"
+#include "platform/win32/ModalProcess.h"
 #include "platform/win32/Utf8.h"
 
 #include <SDL.h>
@@ -42,8 +44,11 @@ int MessageBoxA(HWND, const char* text, const char* caption, std::uint32_t type)
     if (HasRealDisplay())
     {
         const std::string utf8Title = detail::NarrowToUtf8(title);
-        const std::string utf8Body = detail::NarrowToUtf8(body);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Body.c_str(), nullptr);
+        const std::string utf8Body = FitBoxTextToScreen(detail::NarrowToUtf8(body));
+        // A closed terminal, `kill` or Ctrl+C closes the box and ends the
+        // program as a click would.
+        RunModalInOwnProcess(
+            [&] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Body.c_str(), nullptr); });
     }
     return IDOK;
 }

@@ -1,5 +1,10 @@
 #include "platform/win32/ProgramHeap.h"
 
+// Names the C library (__GLIBC__) before the test below: this file may open
+// a batch of the unity build, where nothing before it has, and the settings
+// would then be left out without a word.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

@@ -1,8 +1,10 @@
 #include "platform/win32/ProgramSignals.h"
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 
 namespace win32
@@ -16,6 +18,9 @@ constexpr int EndSignals[] = {SIGHUP, SIGTERM, SIGINT};
 std::atomic<bool> endRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+std::atomic<pid_t> groupEndedByRequest{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
 std::atomic<bool> signalsHeld{false};
 struct sigaction previousPipe
 {
@@ -24,18 +29,17 @@ struct sigaction previousEnd[std::size(EndSignals)]{};
 
 void MarkEndRequest(int)
 {
+    const int callersError = errno;
     endRequested.store(true);
+    // SIGKILL: a process of the group may not yet have given up this very
+    // handler, which it was forked with, and would only mark a gentler one.
+    if (const pid_t group = groupEndedByRequest.load(); group > 0)
+        kill(-group, SIGKILL);
+    errno = callersError;
 }
 
-} // namespace
-
-ProgramSignals::ProgramSignals()
+void InstallProgramSignals()
 {
-    if (signalsHeld.exchange(true))
-        return;
-    installed = true;
-    endRequested = false;
-
     struct sigaction ignore
     {
     };
@@ -55,6 +59,17 @@ ProgramSignals::ProgramSignals()
         sigaction(EndSignals[index], &request, &previousEnd[index]);
 }
 
+} // namespace
+
+ProgramSignals::ProgramSignals()
+{
+    if (signalsHeld.exchange(true))
+        return;
+    installed = true;
+    endRequested = false;
+    InstallProgramSignals();
+}
+
 ProgramSignals::~ProgramSignals()
 {
     if (!installed)
@@ -64,6 +79,12 @@ ProgramSignals::~ProgramSignals()
     sigaction(SIGPIPE, &previousPipe, nullptr);
     endRequested = false;
     signalsHeld = false;
+}
+
+void HoldProgramSignals()
+{
+    if (!signalsHeld.exchange(true))
+        InstallProgramSignals();
 }
 
 namespace detail
@@ -77,6 +98,25 @@ bool IsEndRequested()
 void ClearEndRequest()
 {
     endRequested = false;
+}
+
+void DefaultEndSignals()
+{
+    // sigaction is safe after a fork; the saved handling stays as it is.
+    struct sigaction byDefault
+    {
+    };
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (const int number : EndSignals)
+        sigaction(number, &byDefault, nullptr);
+}
+
+bool SetGroupEndedByRequest(int group)
+{
+    groupEndedByRequest.store(group);
+    // After the store: a request from here on kills the group itself.
+    return endRequested.load();
 }
 
 } // namespace detail

@@ -21,7 +21,8 @@ namespace win32
 // waits for it.
 //
 // The previous handling of each signal comes back when the object ends. One
-// object at a time: a second, made while the first lives, changes nothing.
+// object at a time: a second, made while the first lives, or after
+// HoldProgramSignals, changes nothing.
 class ProgramSignals
 {
 public:
@@ -34,11 +35,29 @@ private:
     bool installed = false;
 };
 
+// The same handling for the rest of the process, never given back. The
+// program's entry takes it on its first line: a request to end that comes
+// before the game's run (its window waits for it) or after it (the
+// statistics page, the loader's deletion, the exit's own teardown) then
+// ends nothing at once, and a storm of requests cannot end the program by
+// the signal once its saves and the log's end line are written: the exit
+// status stays that of the run.
+void HoldProgramSignals();
+
 namespace detail
 {
 // Whether a request to end has come and not yet been passed on.
 bool IsEndRequested();
 void ClearEndRequest();
+
+// A process group that a request to end kills at once, from the signal's
+// side, while one is set (0: none): the fatal-error box's, whose wait looks
+// at no event queue. Answers whether a request had come before the group
+// was set, which the caller then serves itself.
+bool SetGroupEndedByRequest(int group);
+// In a forked process (the box's), the default handling of the requests to
+// end, so that a signal sent to it alone ends it, as any program.
+void DefaultEndSignals();
 } // namespace detail
 
 } // namespace win32

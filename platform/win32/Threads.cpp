@@ -58,8 +58,14 @@ HANDLE CreateThread(LPTHREAD_START_ROUTINE procedure, void* parameter)
 
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds)
 {
+    const bool recorded = milliseconds != 0 && milliseconds != INFINITE && [milliseconds] {
+        const detail::HookTable* hooks = detail::Hooks();
+        return hooks != nullptr && hooks->timedWait != nullptr && hooks->timedWait(milliseconds);
+    }();
     std::unique_lock lock(handle->mutex);
     const auto isFinished = [handle] { return handle->finished; };
+    if (recorded)
+        return handle->finished ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     if (milliseconds == INFINITE)
     {
         handle->ended.wait(lock, isFinished);

@@ -4,11 +4,11 @@
 #include "engine/core/Config.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileBase.h"
-#include "platform/win32/AtomicFile.h"
 #include "platform/win32/CFile.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/framework/UserFolderTest.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/test_game/TestProfile.h"
 #include "tests/support/test_game/TestProfileManager.h"
@@ -152,7 +152,7 @@ TEST_F(AtomicSavesTest, AFailedSaveLeavesTheOldFileAndMemoryAndTheNextSaveWorks)
                 EXPECT_NO_THROW(subject.change());
                 const std::string bytes = ReadFileText(path).value_or("<missing>");
                 EXPECT_TRUE(subject.changedInMemory());
-                EXPECT_FALSE(std::filesystem::exists(win32::AtomicFile::TemporaryName(path)));
+                EXPECT_EQ(TemporariesBeside(path), std::vector<std::string>{});
                 if (failure.call == FileCall::Write && nth > 1 && bytes == subject.savedBytes())
                 {
                     EXPECT_EQ(LoggedLines(2, ""), errors);
@@ -209,7 +209,7 @@ TEST_F(AtomicSavesTest, AFullDiskIsToldOnStandardErrorAndInTheLogAndTheNextSaveW
 
             EXPECT_TRUE(subject.changedInMemory());
             EXPECT_EQ(ReadFileText(path).value_or("<missing>"), oldBytes);
-            EXPECT_FALSE(std::filesystem::exists(win32::AtomicFile::TemporaryName(path)));
+            EXPECT_EQ(TemporariesBeside(path), std::vector<std::string>{});
             // One line, naming the file and the reason.
             EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
             EXPECT_NE(standardError.find(told), std::string::npos) << standardError;
@@ -230,11 +230,12 @@ TEST_F(AtomicSavesTest, AFullDiskIsToldOnStandardErrorAndInTheLogAndTheNextSaveW
     }
 }
 
-// Others may put anything at the name a save writes first. Nothing there is
-// followed, filled or waited on: the save fails and says what stands in its
-// way, the old file stays whole, nothing outside the per-user folder changes,
-// and once the entry is gone the next save works.
-TEST_F(AtomicSavesTest, WhatStandsAtTheTemporaryNameStopsTheSaveAndIsLeftAlone)
+// Others may put anything in the per-user folder, also at the name a save
+// is about to write first. Nothing there is followed, filled or waited on:
+// the save passes it over for another name and goes through, saying
+// nothing, what was put there stays as it was, and nothing outside the
+// per-user folder changes.
+TEST_F(AtomicSavesTest, WhatStandsAtTheTemporaryNameIsPassedOverAndLeftAlone)
 {
     namespace fs = std::filesystem;
     TempFolder outside("corvellan-outside");
@@ -267,39 +268,40 @@ TEST_F(AtomicSavesTest, WhatStandsAtTheTemporaryNameStopsTheSaveAndIsLeftAlone)
             ASSERT_TRUE(WriteFileBytes(victim, "not the game's"));
             std::filesystem::remove_all(User());
             const std::string path = subject.make();
-            const std::string oldBytes = ReadFileText(path).value_or("<missing>");
-            const std::string temporary = win32::AtomicFile::TemporaryName(path);
-            entry.plant(temporary);
-            // A reader, so that a save that opens the pipe fails this test
-            // instead of hanging it.
-            const int reader = fs::is_fifo(temporary) ? ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-            const std::string told = fs::path(path).filename().string() + "\" file (\"" + temporary +
-                                     "\", where the file is written first, is " + entry.kind + ")";
+            const std::string name = fs::path(path).filename().string();
+            // At the name of the save's first try, just before it is made.
+            std::string temporary;
+            int reader = -1;
+            win32::testing::WatchFileCalls([&](FileCall call, const std::string& at) {
+                if (call != FileCall::Create || !temporary.empty() || at.find(name) == std::string::npos)
+                    return;
+                temporary = at;
+                entry.plant(at);
+                // A reader, so that a save that opens the pipe fails this
+                // test instead of hanging it.
+                if (fs::is_fifo(at))
+                    reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+            });
             const int errors = LoggedLines(2, "");
 
             ::testing::internal::CaptureStderr();
             EXPECT_NO_THROW(subject.change());
             const std::string standardError = ::testing::internal::GetCapturedStderr();
+            win32::testing::ResetFileHooks();
             if (reader >= 0)
                 ::close(reader);
 
+            ASSERT_FALSE(temporary.empty());
             EXPECT_TRUE(subject.changedInMemory());
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), oldBytes);
+            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), subject.savedBytes());
             EXPECT_EQ(ReadFileText(victim), "not the game's");
             EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
             EXPECT_TRUE(entry.isAsPlanted(temporary));
-            EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
-            EXPECT_NE(standardError.find(told), std::string::npos) << standardError;
-            EXPECT_EQ(LoggedLines(2, ""), errors + 1);
-            EXPECT_EQ(LoggedLines(2, told), 1);
-
+            EXPECT_EQ(TemporariesBeside(path), std::vector<std::string>{fs::path(temporary).filename().string()});
+            EXPECT_EQ(standardError, "");
+            EXPECT_EQ(LoggedLines(2, ""), errors);
             fs::remove_all(temporary);
-            ::testing::internal::CaptureStderr();
-            EXPECT_NO_THROW(subject.saveAgain());
-            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-            EXPECT_EQ(ReadFileText(path).value_or("<missing>"), subject.savedBytes());
-            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
             subject.drop();
         }
     }

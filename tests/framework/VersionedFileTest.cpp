@@ -1,14 +1,15 @@
 #include "framework/VersionedFile.h"
+#include "content/formats/VersionedFileFormats.h"
 #include "content/formats/VersionedFileWriter.h"
 #include "content/seeds/FuzzSeeds.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "platform/win32/AtomicFile.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -29,6 +30,7 @@ using corvellan::content::VersionedFileWriter;
 using corvellan::test::FileErrorText;
 using corvellan::test::ReadFileText;
 using corvellan::test::TempFolder;
+using corvellan::test::TemporariesBeside;
 using corvellan::test::WriteFileBytes;
 using OrvaneEngine::FileError;
 using win32::testing::FileCall;
@@ -65,10 +67,7 @@ protected:
         return bytes;
     }
 
-    bool TemporaryLeft(const std::string& name) const
-    {
-        return std::filesystem::exists(win32::AtomicFile::TemporaryName(folder.Join(name)));
-    }
+    bool TemporaryLeft(const std::string& name) const { return !TemporariesBeside(folder.Join(name)).empty(); }
 
     TempFolder folder;
     OrvaneEngine::MessageManager log{"test", false, false, "", ""};

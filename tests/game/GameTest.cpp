@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -126,38 +129,10 @@ TEST_F(GameTest, EveryMissingScreenTextIsLoggedInOrderAndTheStartGoesOn)
         InspectedGame game;
     }
     const std::string log = folders.LogText();
-    const char* names[] = {
-        "continue_game_logic",
-        "delete_profile",
-        "exit",
-        "game_complete",
-        "game_logic",
-        "game_logic_exit",
-        "game_logic_menu",
-        "game_logic_pause",
-        "game_logic_restart",
-        "game_over",
-        "help",
-        "high_scores",
-        "introduction",
-        "level_complete",
-        "loading",
-        "main_menu",
-        "mini_game",
-        "new_profile",
-        "options",
-        "profile_name_conflict",
-        "profiles",
-        "relax",
-        "rename_profile",
-        "stage_complete",
-        "start_game",
-        "statistics",
-        "tutorial",
-        "welcome",
-    };
+    const auto before = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
+    EXPECT_TRUE(std::is_sorted(std::begin(Mirabel::Game::ScreenTexts), std::end(Mirabel::Game::ScreenTexts), before));
     std::size_t from = 0;
-    for (const char* name : names)
+    for (const char* name : Mirabel::Game::ScreenTexts)
     {
         const std::string file = std::string("ui\\texts\\en\\") + name + ".ini";
         const std::size_t at = log.find(file, from);
@@ -165,9 +140,9 @@ TEST_F(GameTest, EveryMissingScreenTextIsLoggedInOrderAndTheStartGoesOn)
         EXPECT_EQ(log.find(file, at + 1), std::string::npos) << name << " logged twice";
         from = at;
     }
-    // The two files present are not complained of.
-    EXPECT_EQ(log.find("ui\\texts\\en\\common.ini"), std::string::npos);
-    EXPECT_EQ(log.find("ui\\texts\\en\\game_title.ini"), std::string::npos);
+    // The framework's files, which the data set holds, are not complained of.
+    for (const char* name : GameFramework::GameBase::FrameworkTexts)
+        EXPECT_EQ(log.find(std::string("ui\\texts\\en\\") + name + ".ini"), std::string::npos) << name;
 }
 
 TEST_F(GameTest, RegistersTheGuiSoundsMusicAndEffectsOfTheTable)

@@ -9,6 +9,7 @@
 #include "content/dataset/common/DataStaging.h"
 #include "content/formats/ParticleFileWriter.h"
 #include "content/formats/SeedFile.h"
+#include "engine/core/Vector3.h"
 
 #include <cmath>
 #include <functional>
@@ -106,15 +107,15 @@ struct Emission
     float rate;
     float life;
     float lifeSpread;
-    ParticleFileRecord::Vector direction;
-    ParticleFileRecord::Vector directionSpread;
+    OrvaneEngine::Vector3 direction;
+    OrvaneEngine::Vector3 directionSpread;
     float speed;
     float speedSpread;
 };
 
 // Particles drawn through the GUI camera, where z is depth: they float in the
 // screen's plane with no gravity and no floor, and never come to rest.
-ParticleFileRecord Floating(const Emission& emission, const ParticleFileRecord::Keys& sizes)
+ParticleFileRecord Floating(const Emission& emission, const ParticleFileRecord::Keys<float>& sizes)
 {
     ParticleFileRecord record;
     record.maxParticleCount = emission.most;

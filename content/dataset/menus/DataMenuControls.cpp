@@ -7,6 +7,8 @@
 #include "content/dataset/menus/DataMenuPlaces.h"
 #include "content/formats/ModelMeshes.h"
 #include "content/formats/ParticleFileWriter.h"
+#include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
 
 #include <string>
 #include <vector>
@@ -164,8 +166,8 @@ struct Motion
     float rate;
     float life;
     float lifeSpread;
-    ParticleFileRecord::Vector direction;
-    ParticleFileRecord::Vector spread;
+    OrvaneEngine::Vector3 direction;
+    OrvaneEngine::Vector3 spread;
 };
 
 ParticleFileRecord Flat(const Motion& motion)
@@ -200,7 +202,7 @@ void StageParticles(DataStaging& staging)
 
     // A smooth trail behind the pointer.
     ParticleFileRecord trail = Flat({48, 1.0f, 40.0f, 0.5f, 0.15f, {0.0f, -12.0f, 0.0f}, {8.0f, 8.0f, 0.0f}});
-    trail.colorKeys = {std::array<float, 4>{1.0f, 0.95f, 0.8f, 0.9f},
+    trail.colorKeys = {OrvaneEngine::Color{1.0f, 0.95f, 0.8f, 0.9f},
                        {1.0f, 0.9f, 0.6f, 0.8f},
                        {0.95f, 0.8f, 0.45f, 0.6f},
                        {0.9f, 0.7f, 0.35f, 0.4f},
@@ -213,7 +215,7 @@ void StageParticles(DataStaging& staging)
     ParticleFileRecord click = Flat({24, 0.5f, 0.0f, 0.45f, 0.1f, {0.0f, 0.0f, 0.0f}, {70.0f, 70.0f, 0.0f}});
     click.smoothEmission = 0;
     click.rateKeys[0] = 18.0f;
-    click.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 0.9f, 1.0f},
+    click.colorKeys = {OrvaneEngine::Color{1.0f, 1.0f, 0.9f, 1.0f},
                        {1.0f, 0.95f, 0.7f, 0.9f},
                        {1.0f, 0.85f, 0.5f, 0.7f},
                        {0.95f, 0.75f, 0.4f, 0.5f},
@@ -224,7 +226,7 @@ void StageParticles(DataStaging& staging)
 
     // Sparkles rising over a wide box.
     ParticleFileRecord upgrade = Flat({80, 2.0f, 30.0f, 1.2f, 0.4f, {0.0f, 18.0f, 0.0f}, {10.0f, 10.0f, 0.0f}});
-    upgrade.colorKeys = {std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.0f},
+    upgrade.colorKeys = {OrvaneEngine::Color{1.0f, 1.0f, 1.0f, 0.0f},
                          {1.0f, 0.95f, 0.75f, 1.0f},
                          {0.9f, 0.95f, 1.0f, 0.6f},
                          {1.0f, 0.9f, 0.6f, 1.0f},

@@ -14,7 +14,7 @@ namespace win32::testing
 namespace
 {
 
-constexpr std::size_t CallKinds = 6;
+constexpr std::size_t CallKinds = 7;
 
 // One armed failure per kind of call.
 struct Fault
@@ -44,6 +44,7 @@ std::atomic<std::uint32_t> openCount{0};
 bool recordingPaths = false;
 std::vector<std::string> openedPaths;
 std::function<void()> claimAction;
+std::function<void(FileCall, const std::string&)> watcher;
 std::atomic<bool> skipDiskSync{false};
 
 std::string PathOf(std::FILE* file)
@@ -124,15 +125,25 @@ std::optional<detail::FileFault> entries::TripFileCall(FileCall call, std::FILE*
     if (!anyArmed)
         return std::nullopt;
     std::function<void()> action;
+    std::function<void(FileCall, const std::string&)> watching;
+    std::string path;
     std::optional<detail::FileFault> result;
     {
         std::lock_guard lock(state);
+        if (watcher)
+        {
+            watching = watcher;
+            path = file ? PathOf(file) : renamedPath;
+        }
         if (Action& armed = actions[static_cast<std::size_t>(call)]; CountCall(armed, file, renamedPath))
             action = std::move(armed.run);
         if (Fault& fault = faults[static_cast<std::size_t>(call)]; CountCall(fault, file, renamedPath))
             result = detail::FileFault{fault.keep.value_or(0), fault.error};
     }
-    // Outside the lock: the action may touch files itself.
+    // Outside the lock: the action may touch files itself, and the watcher
+    // may hold this thread while others go on.
+    if (watching)
+        watching(call, path);
     if (action)
         action();
     return result;
@@ -156,6 +167,13 @@ void RunAtFileCall(FileCall call, std::uint32_t nth, std::function<void()> actio
     armed.remaining = nth;
     armed.pathPart = pathPart;
     armed.run = std::move(action);
+    anyArmed = true;
+}
+
+void WatchFileCalls(std::function<void(FileCall call, const std::string& path)> watch)
+{
+    std::lock_guard lock(state);
+    watcher = std::move(watch);
     anyArmed = true;
 }
 
@@ -203,6 +221,7 @@ void ResetFileHooks()
     recordingPaths = false;
     openedPaths.clear();
     claimAction = nullptr;
+    watcher = nullptr;
 }
 
 } // namespace win32::testing

@@ -23,6 +23,7 @@ bool TimerCapsFail();
 void RecordTimerPeriod(bool begin, std::uint32_t period);
 bool FakeCounter(std::int64_t& now);
 bool RecordSleep(std::uint32_t milliseconds);
+bool RecordTimedWait(std::uint32_t milliseconds);
 bool FixedTime(std::time_t& now);
 bool InjectedDesktopMode(DesktopMode& mode);
 bool ModuleFileName(std::string& name);

@@ -14,6 +14,7 @@ constexpr detail::HookTable table{
     .timerPeriod = entries::RecordTimerPeriod,
     .performanceCounter = entries::FakeCounter,
     .sleep = entries::RecordSleep,
+    .timedWait = entries::RecordTimedWait,
     .time = entries::FixedTime,
     .desktopMode = entries::InjectedDesktopMode,
     .moduleFileName = entries::ModuleFileName,

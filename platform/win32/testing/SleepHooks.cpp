@@ -12,15 +12,26 @@ namespace
 std::atomic<bool> recording{false};
 std::mutex callsMutex;
 std::vector<std::uint32_t> calls;
-} // namespace
+std::vector<std::uint32_t> waits;
 
-bool entries::RecordSleep(std::uint32_t milliseconds)
+bool RecordInto(std::vector<std::uint32_t>& list, std::uint32_t milliseconds)
 {
     if (!recording)
         return false;
     std::lock_guard lock(callsMutex);
-    calls.push_back(milliseconds);
+    list.push_back(milliseconds);
     return true;
+}
+} // namespace
+
+bool entries::RecordSleep(std::uint32_t milliseconds)
+{
+    return RecordInto(calls, milliseconds);
+}
+
+bool entries::RecordTimedWait(std::uint32_t milliseconds)
+{
+    return RecordInto(waits, milliseconds);
 }
 
 void SetSleepRecording(bool on)
@@ -34,11 +45,18 @@ std::vector<std::uint32_t> GetSleepCalls()
     return calls;
 }
 
+std::vector<std::uint32_t> GetTimedWaitCalls()
+{
+    std::lock_guard lock(callsMutex);
+    return waits;
+}
+
 void ResetSleep()
 {
     recording = false;
     std::lock_guard lock(callsMutex);
     calls.clear();
+    waits.clear();
 }
 
 } // namespace win32::testing

@@ -389,7 +389,7 @@ TEST(DataSetBackgroundTest, TheStartUpReachesTheWaitForTheGameResources)
         // Frame, maker logo, publisher logo 0, the two mounts and the two titles.
         EXPECT_EQ(background.GetForegroundWindows().size(), 7u);
 
-        background.active = 1;
+        background.active = true;
         std::vector<std::uint32_t> states{background.GetState()};
         for (int frame = 0; frame < 600 && !background.IsWaitingForGameData(); ++frame)
         {

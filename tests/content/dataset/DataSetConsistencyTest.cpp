@@ -3,14 +3,18 @@
 #include "content/dataset/common/DataLayout.h"
 #include "content/dataset/texts/DataTextSources.h"
 #include "engine/gui/GUIFont.h"
+#include "framework/app/GameBase.h"
+#include "game/Game.h"
 #include "game/data/MapFile.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -186,6 +190,19 @@ TEST(DataSetConsistencyTest, TheMainMenuGreetingFitsAFirstVisitAsWellAsAReturn)
             EXPECT_EQ(std::find(language.returning.begin(), language.returning.end(), word), language.returning.end())
                 << "the greeting speaks of a return";
     }
+}
+
+TEST(DataSetConsistencyTest, TheGameLoadsEveryTextFileOfTheDataSet)
+{
+    // A screen's file missing from the game's list is never loaded, and the
+    // screen finds none of its texts.
+    std::vector<std::string> loaded(std::begin(GameFramework::GameBase::FrameworkTexts),
+                                    std::end(GameFramework::GameBase::FrameworkTexts));
+    loaded.insert(loaded.end(), std::begin(Mirabel::Game::ScreenTexts), std::end(Mirabel::Game::ScreenTexts));
+    for (const ExpectedTextFile& file : ExpectedTextFiles())
+        EXPECT_TRUE(std::find(loaded.begin(), loaded.end(), file.name) != loaded.end())
+            << file.name << " is not among the text files the game loads";
+    EXPECT_EQ(loaded.size(), ExpectedTextFiles().size());
 }
 
 TEST(DataSetConsistencyTest, EveryTextReadsBackAsItsSourceWrote)

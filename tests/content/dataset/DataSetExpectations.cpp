@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace corvellan::test
@@ -182,9 +183,10 @@ const std::vector<ExpectedTextFile>& ExpectedTextFiles()
 std::vector<std::string> ScreenTextFiles()
 {
     std::vector<std::string> names;
+    const auto& framework = GameFramework::GameBase::FrameworkTexts;
     for (const ExpectedTextFile& file : ExpectedTextFiles())
     {
-        if (file.name != "game_title" && file.name != "common")
+        if (std::find(std::begin(framework), std::end(framework), file.name) == std::end(framework))
             names.push_back(file.name);
     }
     return names;

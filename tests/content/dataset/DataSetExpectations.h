@@ -72,7 +72,7 @@ const std::vector<std::string>& AllLanguageCodes();
 std::vector<std::string> PresentLanguageCodes();
 // The 30 text files and their keys.
 const std::vector<ExpectedTextFile>& ExpectedTextFiles();
-// The 28 files the game loads after "game_title" and "common".
+// The 28 files the game loads after the framework's.
 std::vector<std::string> ScreenTextFiles();
 // The entries of each group of game art (one file each).
 std::vector<std::string> ExpectedGameObjectEntries();

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/PackFile.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(PackWriterTest, AFolderPacksUnderItsRelativeNamesAndReadsBack)
     pack.AddFolder(folder.Join("root"), output);
     EXPECT_EQ(pack.GetCount(), 3u);
     ASSERT_TRUE(pack.WriteTo(output));
-    EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
+    EXPECT_EQ(corvellan::test::TemporariesBeside(output), std::vector<std::string>{});
 
     OrvaneEngine::PackFile reader(nullptr, output);
     std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -460,7 +461,7 @@ TEST_F(ConfigTest, FailedSaveIsLoggedAndKeepsTheOldIni)
         config->Save();
         win32::testing::ResetFileHooks();
         EXPECT_EQ(ReadIni(), "v_gamma 2\r\n") << static_cast<int>(call);
-        EXPECT_FALSE(corvellan::test::ReadFileText(IniPath() + ".tmp").has_value());
+        EXPECT_EQ(corvellan::test::TemporariesBeside(IniPath()), std::vector<std::string>{});
         ASSERT_EQ(log.GetMessageCount(), 1) << static_cast<int>(call);
         const LogMessage entry = log.GetMessage(0);
         EXPECT_EQ(entry.level, 2u);

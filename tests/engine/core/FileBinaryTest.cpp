@@ -3,6 +3,7 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/FileErrorText.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace
 using corvellan::test::FileErrorText;
 using corvellan::test::ReadFileText;
 using corvellan::test::TempFolder;
+using corvellan::test::TemporariesBeside;
 using corvellan::test::WriteFileBytes;
 using win32::testing::FileCall;
 
@@ -293,7 +295,7 @@ protected:
     void ExpectOldTargetOnly(const std::string& context)
     {
         EXPECT_EQ(ReadFileText(target), "old contents") << context;
-        EXPECT_FALSE(ReadFileText(target + ".tmp").has_value()) << context;
+        EXPECT_EQ(TemporariesBeside(target), std::vector<std::string>{}) << context;
     }
 
     std::string target = folder.Join("save.dat");
@@ -361,7 +363,7 @@ TEST_F(FileBinarySaveTest, DestructionCommitsUnlessAnExceptionIsUnderWay)
         EXPECT_EQ(ReadFileText(target), "old contents");
     }
     EXPECT_EQ(ReadFileText(target), "new contents");
-    EXPECT_FALSE(ReadFileText(target + ".tmp").has_value());
+    EXPECT_EQ(TemporariesBeside(target), std::vector<std::string>{});
 }
 
 TEST_F(FileBinaryTest, MemoryFilesCopyTheirBytes)

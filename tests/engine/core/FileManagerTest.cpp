@@ -496,8 +496,8 @@ TEST_F(FileManagerTest, EntriesPastTheEndOfThePackFailBeforeTheyAreAllocated)
     }
     catch (const FileError& error)
     {
-        EXPECT_EQ(error.GetText(),
-                  "Failed to read 4294967040 bytes from \"" + root.Path() + "\\Data\\pack0.pak\" file");
+        // Named as the file lies on the disk.
+        EXPECT_EQ(error.GetText(), "Failed to read 4294967040 bytes from \"" + root.Join("Data/pack0.pak") + "\" file");
     }
 }
 

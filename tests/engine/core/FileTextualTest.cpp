@@ -5,6 +5,7 @@
 #include "platform/win32/testing/CFileHooks.h"
 #include "platform/win32/testing/LocaleHooks.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -716,7 +717,7 @@ TEST_F(FileTextualWriteTest, FailedCloseKeepsTheOldFile)
         text.reset();
         win32::testing::ResetFileHooks();
         EXPECT_EQ(Contents(), "old") << static_cast<int>(call);
-        EXPECT_FALSE(corvellan::test::ReadFileText(path + ".tmp").has_value());
+        EXPECT_EQ(corvellan::test::TemporariesBeside(path), std::vector<std::string>{});
     }
 }
 
@@ -749,7 +750,7 @@ TEST_F(FileTextualWriteTest, DestructionWithoutCloseCommitsButNotDuringAnExcepti
     });
     win32::testing::ResetFileHooks();
     EXPECT_EQ(Contents(), "whole");
-    EXPECT_FALSE(corvellan::test::ReadFileText(path + ".tmp").has_value());
+    EXPECT_EQ(corvellan::test::TemporariesBeside(path), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "engine/core/PackFile.h"
 #include "content/formats/PackWriter.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -218,15 +221,20 @@ TEST_F(PackFileTest, RecordsPastTheEndFailBeforeAnythingIsAllocated)
     PackDamage damage;
     damage.recordSizes[0] = 0xFFFFFFF0u;
     damage.recordOffsets[1] = 0xFFFFFFF0u;
-    const std::string path = Write(writer.Build(damage));
+    Write(writer.Build(damage), "damaged.pak");
+    // The program's own spelling of the path, in another case than on the disk.
+    const std::string path = folder.Path() + "\\DAMAGED.PAK";
     PackFile pack(&log, path);
     std::uint32_t entrySize = 0;
     char buffer[16] = {};
     // Each refused read is an error line of the log, and an error of damaged
-    // data, which ends the program when no caller makes up for it.
+    // data, which ends the program when no caller makes up for it; the error
+    // names the file as it lies on the disk, for the player to find.
     for (const auto& [name, text] : {std::pair{"data\\a.bin", "4294967280"}, std::pair{"data\\b.bin", "3"}})
     {
-        const std::string error = std::string("Failed to read ") + text + " bytes from \"" + path + "\" file";
+        const std::string logged = std::string("Failed to read ") + text + " bytes from \"" + path + "\" file";
+        const std::string error =
+            std::string("Failed to read ") + text + " bytes from \"" + folder.Join("damaged.pak") + "\" file";
         log.ClearMessages();
         try
         {
@@ -246,7 +254,7 @@ TEST_F(PackFileTest, RecordsPastTheEndFailBeforeAnythingIsAllocated)
         {
             EXPECT_EQ(thrown.GetText(), error);
         }
-        const std::string line = "\nError: " + error + "!\n\n";
+        const std::string line = "\nError: " + logged + "!\n\n";
         EXPECT_EQ(Messages(log), (std::vector<std::string>{line, line})) << name;
         EXPECT_EQ(log.GetMessage(0).level, 2u);
     }
@@ -263,6 +271,50 @@ TEST_F(PackFileTest, RecordsPastTheEndFailBeforeAnythingIsAllocated)
     EXPECT_TRUE(edges.GetFileSize("data\\b.bin", entrySize));
     EXPECT_EQ(entrySize, 0u);
     EXPECT_TRUE(edges.ReadFile("data\\b.bin", buffer));
+}
+
+// A pack too large to be held whole is read where it lies; cut after its
+// table was read, it has lost the bytes of its last entries, which is damage
+// to the game's data as a bad table is, not a file that is merely missing.
+TEST_F(PackFileTest, APackCutSinceItWasOpenedIsDamagedData)
+{
+    PackWriter writer;
+    writer.Add("data\\filler.bin", std::string(FileBinary::MemoryThreshold, 'f'));
+    writer.Add("data\\last.bin", "0123456789");
+    const std::string path = Write(writer.Build());
+    PackFile pack(&log, path);
+    std::filesystem::resize_file(folder.Join("test.pak"), FileBinary::MemoryThreshold);
+
+    const std::string logged = "Failed to read 10 bytes from \"" + path + "\" file";
+    const std::string error = "Failed to read 10 bytes from \"" + folder.Join("test.pak") + "\" file";
+    const std::string line = "\nError: " + logged + "!\n\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"into a buffer",
+         [&pack] {
+             char buffer[10] = {};
+             pack.ReadFile("data\\last.bin", buffer);
+         }},
+        {"as a copy",
+         [&pack] {
+             std::uint32_t size = 0;
+             pack.ReadEntry("data\\last.bin", size);
+         }},
+    };
+    for (const auto& [name, read] : reads)
+    {
+        SCOPED_TRACE(name);
+        log.ClearMessages();
+        try
+        {
+            read();
+            ADD_FAILURE() << "the cut entry was read";
+        }
+        catch (const DamagedDataError& thrown)
+        {
+            EXPECT_EQ(thrown.GetText(), error);
+        }
+        EXPECT_EQ(Messages(log), std::vector<std::string>{line});
+    }
 }
 
 TEST_F(PackFileTest, FindFilesSelectsByContainment)

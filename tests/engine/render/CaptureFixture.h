@@ -15,7 +15,9 @@
 #include "platform/win32/testing/GdiHooks.h"
 #include "platform/win32/testing/StillPictureSource.h"
 #include "tests/support/common/AviReader.h"
+#include "tests/support/common/SaveTemporaries.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -115,21 +117,7 @@ protected:
     void ClearCaptures() const { std::filesystem::remove_all(folder.Join("ScreenCaptures")); }
 
     // The log's entries of a level, each without its trailing newline.
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> out;
-        for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
-        {
-            const OrvaneEngine::LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(i));
-            if (entry.level != level)
-                continue;
-            std::string text = entry.text;
-            while (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Entries(std::uint32_t level) const { return LogLines(log, level); }
     std::vector<std::string> Errors() const { return Entries(2); }
     std::vector<std::string> Messages() const { return Entries(0); }
     static std::string Error(const std::string& text) { return "Error: " + text + "!"; }
@@ -144,7 +132,7 @@ protected:
         EXPECT_EQ(avi.height, static_cast<std::int32_t>(ScreenHeight));
         for (const AviFrameChunk& frame : avi.frames)
             EXPECT_EQ(frame.bytes, Picture(ScreenWidth, ScreenHeight)) << name;
-        EXPECT_FALSE(Exists(name + ".tmp"));
+        EXPECT_EQ(TemporariesBeside(CapturePath(name)), std::vector<std::string>{});
     }
 
     TempFolder folder;

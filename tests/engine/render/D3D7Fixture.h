@@ -12,6 +12,7 @@
 #include "platform/d3d7/testing/D3D7Hooks.h"
 #include "platform/win32/testing/DesktopHooks.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -79,21 +80,7 @@ protected:
 
     // The text of every log entry of the frame list, in order, each without
     // its trailing newline.
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> out;
-        for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
-        {
-            const OrvaneEngine::LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(i));
-            if (entry.level != level)
-                continue;
-            std::string text = entry.text;
-            while (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Entries(std::uint32_t level) const { return LogLines(log, level); }
 
     bool HasEntry(std::uint32_t level, const std::string& part) const
     {

@@ -4,6 +4,7 @@
 #include "tests/engine/render/ImageTestSupport.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,7 @@ protected:
     std::string RootPath(const std::string& name) const { return folder.Path() + "\\" + name; }
 
     // The log entries of one level as written ("\nError: <text>!\n\n" for an error).
-    std::vector<std::string> Entries(std::uint32_t level = 2) const { return ErrorTexts(*log, level); }
-
-    static std::string ErrorEntry(const std::string& text) { return "\nError: " + text + "!\n\n"; }
+    std::vector<std::string> Entries(std::uint32_t level = 2) const { return LogEntries(*log, level); }
 
     TempFolder folder;
     std::unique_ptr<OrvaneEngine::MessageManager> log;

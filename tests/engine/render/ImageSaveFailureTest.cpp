@@ -1,6 +1,7 @@
 #include "content/fixtures/PhotoPicture.h"
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/engine/render/ImageFileFixture.h"
+#include "tests/support/common/SaveTemporaries.h"
 
 #include <sys/resource.h>
 
@@ -48,7 +49,7 @@ TEST_F(ImageSaveFailure, EveryFailedStepKeepsTheOldFile)
             EXPECT_FALSE(picture.Save(files.get(), name));
             win32::testing::ResetFileHooks();
             EXPECT_EQ(Get(name), "older file");
-            EXPECT_FALSE(Exists(std::string(name) + ".tmp"));
+            EXPECT_EQ(TemporariesBeside(folder.Join(name)), std::vector<std::string>{});
             const auto errors = Entries();
             ASSERT_EQ(errors.size(), 1u);
             if (jpeg)
@@ -64,7 +65,7 @@ TEST_F(ImageSaveFailure, EveryFailedStepKeepsTheOldFile)
         // Without a failure the same save replaces the old file.
         EXPECT_TRUE(picture.Save(files.get(), name));
         EXPECT_NE(Get(name), "older file");
-        EXPECT_FALSE(Exists(std::string(name) + ".tmp"));
+        EXPECT_EQ(TemporariesBeside(folder.Join(name)), std::vector<std::string>{});
     }
 }
 
@@ -89,7 +90,7 @@ TEST_F(ImageSaveFailure, JpegLibraryWriteErrorIsReported)
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(Entries(), std::vector<std::string>{ErrorEntry("Failed to save \"big.jpg\"")});
     EXPECT_EQ(Get("big.jpg"), "older file");
-    EXPECT_FALSE(Exists("big.jpg.tmp"));
+    EXPECT_EQ(TemporariesBeside(folder.Join("big.jpg")), std::vector<std::string>{});
 }
 
 TEST_F(ImageSaveFailure, UnwritableFolderIsReported)

@@ -41,19 +41,4 @@ inline Bytes PixelAt(const OrvaneEngine::Image& image, std::uint32_t x, std::uin
     return Bytes(at, at + bytes);
 }
 
-// Every entry of the log at the error level, as written.
-inline std::vector<std::string> ErrorTexts(OrvaneEngine::MessageManager& log, std::uint32_t level = 2)
-{
-    std::vector<std::string> texts;
-    for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
-    {
-        const auto& entry = log.GetMessage(static_cast<std::uint32_t>(i));
-        if (entry.level == level)
-        {
-            texts.push_back(entry.text);
-        }
-    }
-    return texts;
-}
-
 } // namespace corvellan::test

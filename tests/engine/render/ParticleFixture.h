@@ -29,6 +29,7 @@
 #include "engine/render/VertexBuffer.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 #include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@
 
 namespace OrvaneEngine::particle_test
 {
+
+using corvellan::test::ErrorEntry;
 
 class ParticleFixture : public ::testing::Test
 {
@@ -67,19 +70,7 @@ protected:
     }
 
     // The texts of the log entries of that level (2 errors).
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> texts;
-        for (std::int32_t index = 0; index < log.GetMessageCount(); ++index)
-        {
-            const LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(index));
-            if (entry.level == level)
-                texts.push_back(entry.text);
-        }
-        return texts;
-    }
-
-    static std::string ErrorEntry(const std::string& text) { return "\nError: " + text + "!\n\n"; }
+    std::vector<std::string> Entries(std::uint32_t level) const { return corvellan::test::LogEntries(log, level); }
 
     static const ColoredVertex* Vertices(const SpriteGroup& group)
     {

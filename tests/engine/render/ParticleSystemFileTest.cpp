@@ -54,19 +54,21 @@ ParticleFileRecord DistinctRecord(std::uint32_t version)
     record.restThreshold = 0.125f;
     record.smoothEmission = 0;
     float next = 100.0f;
-    auto fill = [&next](auto& keys) {
+    // A braced list is evaluated from left to right.
+    const auto value = [&next] { return next += 1.0f; };
+    const auto fill = [&value](auto& keys) {
         for (auto& key : keys)
-            key = (next += 1.0f);
+            key = value();
     };
     fill(record.rateKeys);
     fill(record.lifeKeys);
     fill(record.lifeSpreadKeys);
     for (auto& key : record.directionKeys)
-        fill(key);
+        key = {value(), value(), value()};
     for (auto& key : record.directionSpreadKeys)
-        fill(key);
+        key = {value(), value(), value()};
     for (auto& key : record.colorKeys)
-        fill(key);
+        key = {value(), value(), value(), value()};
     fill(record.sizeKeys);
     fill(record.speedKeys);
     fill(record.speedSpreadKeys);
@@ -95,27 +97,27 @@ void ExpectSettings(const ParticleSystemFile& file, const ParticleFileRecord& re
         EXPECT_EQ(s.rateKeys[k], record.rateKeys[k]);
         EXPECT_EQ(s.lifeKeys[k], record.lifeKeys[k]);
         EXPECT_EQ(s.lifeSpreadKeys[k], record.lifeSpreadKeys[k]);
-        EXPECT_EQ(s.directionKeys[k].x, record.directionKeys[k][0]);
-        EXPECT_EQ(s.directionKeys[k].y, record.directionKeys[k][1]);
-        EXPECT_EQ(s.directionKeys[k].z, record.directionKeys[k][2]);
-        EXPECT_EQ(s.directionSpreadKeys[k].x, record.directionSpreadKeys[k][0]);
-        EXPECT_EQ(s.directionSpreadKeys[k].y, record.directionSpreadKeys[k][1]);
-        EXPECT_EQ(s.directionSpreadKeys[k].z, record.directionSpreadKeys[k][2]);
-        EXPECT_EQ(s.colorKeys[k].r, record.colorKeys[k][0]);
-        EXPECT_EQ(s.colorKeys[k].g, record.colorKeys[k][1]);
-        EXPECT_EQ(s.colorKeys[k].b, record.colorKeys[k][2]);
-        EXPECT_EQ(s.colorKeys[k].a, record.colorKeys[k][3]);
+        EXPECT_EQ(s.directionKeys[k].x, record.directionKeys[k].x);
+        EXPECT_EQ(s.directionKeys[k].y, record.directionKeys[k].y);
+        EXPECT_EQ(s.directionKeys[k].z, record.directionKeys[k].z);
+        EXPECT_EQ(s.directionSpreadKeys[k].x, record.directionSpreadKeys[k].x);
+        EXPECT_EQ(s.directionSpreadKeys[k].y, record.directionSpreadKeys[k].y);
+        EXPECT_EQ(s.directionSpreadKeys[k].z, record.directionSpreadKeys[k].z);
+        EXPECT_EQ(s.colorKeys[k].r, record.colorKeys[k].r);
+        EXPECT_EQ(s.colorKeys[k].g, record.colorKeys[k].g);
+        EXPECT_EQ(s.colorKeys[k].b, record.colorKeys[k].b);
+        EXPECT_EQ(s.colorKeys[k].a, record.colorKeys[k].a);
         EXPECT_EQ(s.sizeKeys[k], record.sizeKeys[k]);
         EXPECT_EQ(s.speedKeys[k], record.speedKeys[k]);
         EXPECT_EQ(s.speedSpreadKeys[k], speedSpreads ? record.speedSpreadKeys[k] : 0.0f);
     }
     EXPECT_EQ(file.emitterKind, record.emitterKind);
-    EXPECT_EQ(file.boxMin.x, record.boxMin[0]);
-    EXPECT_EQ(file.boxMin.y, record.boxMin[1]);
-    EXPECT_EQ(file.boxMin.z, record.boxMin[2]);
-    EXPECT_EQ(file.boxMax.x, record.boxMax[0]);
-    EXPECT_EQ(file.boxMax.y, record.boxMax[1]);
-    EXPECT_EQ(file.boxMax.z, record.boxMax[2]);
+    EXPECT_EQ(file.boxMin.x, record.boxMin.x);
+    EXPECT_EQ(file.boxMin.y, record.boxMin.y);
+    EXPECT_EQ(file.boxMin.z, record.boxMin.z);
+    EXPECT_EQ(file.boxMax.x, record.boxMax.x);
+    EXPECT_EQ(file.boxMax.y, record.boxMax.y);
+    EXPECT_EQ(file.boxMax.z, record.boxMax.z);
 }
 
 TEST(ParticleSystemFileTest, Version204RoundTripsEveryField)

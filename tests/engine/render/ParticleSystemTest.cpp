@@ -446,12 +446,12 @@ TEST_F(ParticleSystemTest, SpeedsDirectionsAndGravityMoveParticles)
 {
     // Direction x, speed 1: 100 units per second, the update of emission included.
     ParticleFileRecord straight = Burst(1.0f);
-    straight.directionKeys = {ParticleFileRecord::Vector{1.0f, 0.0f, 0.0f},
-                              ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{},
-                              ParticleFileRecord::Vector{}};
+    straight.directionKeys = {OrvaneEngine::Vector3{1.0f, 0.0f, 0.0f},
+                              OrvaneEngine::Vector3{},
+                              OrvaneEngine::Vector3{},
+                              OrvaneEngine::Vector3{},
+                              OrvaneEngine::Vector3{},
+                              OrvaneEngine::Vector3{}};
     ParticleSystem* mover = Running(straight, false, "fx\\straight.psf");
     // Gravity only, every direction key and spread 0.
     ParticleFileRecord drop = Burst(1.0f);
@@ -476,12 +476,9 @@ TEST_F(ParticleSystemTest, SpeedsDirectionsAndGravityMoveParticles)
 TEST_F(ParticleSystemTest, DirectionKeysRepeatTheKeyBeforeWhenEmpty)
 {
     ParticleFileRecord record = Burst(1.0f);
-    record.directionKeys = {ParticleFileRecord::Vector{3.0f, 0.0f, 0.0f},
-                            ParticleFileRecord::Vector{0.0f, 2.0f, 0.0f},
-                            ParticleFileRecord::Vector{},
-                            ParticleFileRecord::Vector{0.0f, 0.0f, 0.04f},
-                            ParticleFileRecord::Vector{0.0f, 0.0f, 0.5f},
-                            ParticleFileRecord::Vector{}};
+    record.directionKeys = {
+        OrvaneEngine::Vector3{3.0f, 0.0f, 0.0f},  OrvaneEngine::Vector3{0.0f, 2.0f, 0.0f}, OrvaneEngine::Vector3{},
+        OrvaneEngine::Vector3{0.0f, 0.0f, 0.04f}, OrvaneEngine::Vector3{0.0f, 0.0f, 0.5f}, OrvaneEngine::Vector3{}};
     // A spread of its own keeps key 5 from repeating key 4.
     record.directionSpreadKeys[5] = {0.06f, 0.0f, 0.0f};
     ParticleSystem* system = Running(record, false);

@@ -7,6 +7,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 #include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,7 @@ class RecordingRenderFixture : public ::testing::Test
 {
 protected:
     // Every error line of the log's frame list.
-    int CountErrors() const
-    {
-        int errors = 0;
-        for (std::int32_t i = 0; i < log.GetMessageCount(); ++i)
-            errors += log.GetMessage(static_cast<std::uint32_t>(i)).level == 2 ? 1 : 0;
-        return errors;
-    }
+    int CountErrors() const { return static_cast<int>(LogEntries(log, 2).size()); }
 
     TempFolder folder;
     OrvaneEngine::MessageManager log{"Test", false, false, "", ""};

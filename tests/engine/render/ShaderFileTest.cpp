@@ -8,6 +8,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ using corvellan::content::ShaderFileDamage;
 using corvellan::content::ShaderFileRecord;
 using corvellan::content::ShaderFileStage;
 using corvellan::content::ShaderFileWriter;
+using corvellan::test::ErrorEntry;
 
 class ShaderFileTest : public ::testing::Test
 {
@@ -61,19 +63,7 @@ protected:
         return "";
     }
 
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> texts;
-        for (std::int32_t index = 0; index < log.GetMessageCount(); ++index)
-        {
-            const LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(index));
-            if (entry.level == level)
-                texts.push_back(entry.text);
-        }
-        return texts;
-    }
-
-    static std::string ErrorEntry(const std::string& text) { return "\nError: " + text + "!\n\n"; }
+    std::vector<std::string> Entries(std::uint32_t level) const { return corvellan::test::LogEntries(log, level); }
 
     static ShaderFileStage Stage(std::uint32_t type, std::uint32_t frames = 1)
     {

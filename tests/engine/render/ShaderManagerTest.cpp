@@ -14,6 +14,7 @@
 #include "engine/render/TextureManager.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/engine/LogEntries.h"
 #include "tests/support/engine/RecordingRenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,7 @@ protected:
         ASSERT_TRUE(corvellan::test::WriteFileBytes(root.Join(relative), bytes));
     }
 
-    std::vector<std::string> Entries(std::uint32_t level) const
-    {
-        std::vector<std::string> texts;
-        for (std::int32_t index = 0; index < log.GetMessageCount(); ++index)
-        {
-            const LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(index));
-            if (entry.level == level)
-                texts.push_back(entry.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Entries(std::uint32_t level) const { return corvellan::test::LogEntries(log, level); }
 
     // The keys of every texture alive, sorted.
     std::vector<std::string> TextureKeys() const

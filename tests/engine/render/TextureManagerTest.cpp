@@ -1,12 +1,19 @@
 #include "engine/render/TextureManager.h"
+#include "content/formats/PackWriter.h"
 #include "engine/core/Color.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/ImageTestSupport.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/common/FileBytes.h"
+#include "tests/support/engine/LogEntries.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +100,8 @@ protected:
         return image;
     }
 
-    std::vector<std::string> Warnings() { return corvellan::test::ErrorTexts(log, 1); }
-    std::vector<std::string> Errors() { return corvellan::test::ErrorTexts(log, 2); }
+    std::vector<std::string> Warnings() { return corvellan::test::LogEntries(log, 1); }
+    std::vector<std::string> Errors() { return corvellan::test::LogEntries(log, 2); }
 
     HandingRenderSystem devices{&log, &config};
     TextureManager manager{&log, &files, &config, nullptr, &devices};
@@ -355,3 +362,38 @@ TEST_F(TextureManagerTest, BadPicturesNeverMakeABrokenTexture)
 }
 
 } // namespace
+
+// A data pack too large to be held whole, cut after it was opened, as when
+// its disk fills or it is replaced while the game runs: a picture read from
+// it fails as damaged data naming the pack where it lies, which ends the
+// program, while a texture makes up for it with the checkerboard as for a
+// missing file.
+TEST_F(TextureManagerTest, APackCutWhileInUseIsDamagedDataButATextureStillMakesUp)
+{
+    corvellan::content::PackWriter writer;
+    writer.Add("data\\filler.bin", std::string(FileBinary::MemoryThreshold, 'f'));
+    writer.Add("data\\theme.jpg", std::string(4096, 'j'));
+    const std::string pack = folder.Join("data/pack0.pak");
+    ASSERT_TRUE(corvellan::test::WriteFileBytes(pack, writer.Build()));
+    FileManager packedFiles(&log, folder.Path(), "Data");
+    std::filesystem::resize_file(pack, FileBinary::MemoryThreshold);
+    log.ClearMessages();
+
+    Image picture;
+    try
+    {
+        picture.Load(&log, &packedFiles, "data\\theme.jpg");
+        ADD_FAILURE() << "the cut picture loaded";
+    }
+    catch (const DamagedDataError& error)
+    {
+        EXPECT_EQ(error.GetText(), "Failed to read 4096 bytes from \"" + pack + "\" file");
+    }
+    EXPECT_EQ(Errors().size(), 1u);
+
+    TextureManager packedTextures{&log, &packedFiles, &config, nullptr, &devices};
+    packedTextures.LoadTexture(false, "data\\theme.jpg", "");
+    ASSERT_EQ(devices.handedOver.size(), 1u);
+    EXPECT_EQ(devices.handedOver[0].width, 64u);
+    EXPECT_EQ(devices.handedOver[0].firstPixel, (corvellan::test::Bytes{255, 255, 0}));
+}

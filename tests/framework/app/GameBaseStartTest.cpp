@@ -28,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -176,16 +179,29 @@ TEST(GameBaseStartTest, WhatStandsAtTheLogsNameIsNeitherWrittenNorLeftWithoutALo
     }
 }
 
-// A save killed before its commit leaves "<file>.tmp" beside its file; a
-// profile's file name is never written again, so nothing else clears it.
+// A save killed before its commit leaves its temporary beside its file,
+// "<file>.<process id>.<8 hex digits>.tmp" ("<file>.tmp" from the versions
+// before); a profile's file name is never written again, so nothing else
+// clears it. What a running copy may be writing stays: a temporary it holds
+// locked, or one named after a process that runs.
 TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingElse)
 {
     TestGameFolders folders;
     const std::string user = folders.UserFolder();
     const std::string profiles = user + "/profiles";
+    const std::string self = std::to_string(::getpid());
+    const std::string held = user + "/high_scores.hsf.4294967295.0badf00d.tmp";
     const std::vector<std::string> stale = {
-        profiles + "/Anna.prf.tmp", profiles + "/Bob4821.prf.tmp", profiles + "/.prf.tmp",
-        user + "/profiles.pmf.tmp", user + "/high_scores.hsf.tmp", user + "/Corvellan.ini.tmp",
+        profiles + "/Anna.prf.tmp",
+        profiles + "/Bob4821.prf.tmp",
+        profiles + "/.prf.tmp",
+        user + "/profiles.pmf.tmp",
+        user + "/high_scores.hsf.tmp",
+        user + "/Corvellan.ini.tmp",
+        // Past the range of process ids, and this one's, which saves nothing
+        // before the sweep.
+        profiles + "/Anna.prf.4294967295.0badf00d.tmp",
+        user + "/Corvellan.ini." + self + ".00c0ffee.tmp",
     };
     // Alike in name, but no temporary of a save of the player's files: other
     // names, the temporaries of one folder's files in the other, the set-aside
@@ -204,6 +220,11 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
         user + "/high_scores.hsf.damaged",
         user + "/notes.tmp",
         user + "/high_scores.hsf.tmp.tmp",
+        profiles + "/Anna.prf.4294967295.0badf00.tmp",
+        // The first process of every system runs.
+        user + "/profiles.pmf.1.0badf00d.tmp",
+        // Held by a running copy's lock.
+        held,
     };
     for (const std::string& path : stale)
         ASSERT_TRUE(corvellan::test::WriteFileBytes(path, "cut short")) << path;
@@ -212,6 +233,8 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
     std::filesystem::create_directories(profiles + "/Cleo.prf.tmp");
     ASSERT_TRUE(corvellan::test::WriteFileBytes(profiles + "/Cleo.prf.tmp/inner", "inside"));
     std::filesystem::create_symlink(user + "/notes.tmp", profiles + "/Dan.prf.tmp");
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     {
         TestGameJournal journal;
@@ -235,6 +258,7 @@ TEST(GameBaseStartTest, StartUpRemovesTheTemporariesOfUnfinishedSavesAndNothingE
         EXPECT_EQ(corvellan::test::ReadFileText(profiles + "/Cleo.prf.tmp/inner"), "inside");
         EXPECT_TRUE(std::filesystem::is_symlink(profiles + "/Dan.prf.tmp"));
     }
+    ::close(holder);
 }
 
 TEST(GameBaseStartTest, WithoutADataHomeThePlayerFolderHangsOffTheRoot)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
         std::function<void(TestGameLoader&)> arrange;
         std::string boxText;
         bool gameWasRunning;
+        // The error line the log ends with, before its footer; empty for a
+        // fatal error, which the log has as the program's abort.
+        std::string logLine;
     };
     const std::vector<Case> cases = {
         {"fatal error in the level manager's factory",
@@ -113,7 +117,7 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
                      game.GetEngine()->messageManager->Fatal("No level list");
              };
          },
-         "No level list", false},
+         "No level list", false, ""},
         {"foreign exception in the cursor's factory",
          [](TestGameLoader& loader) {
              loader.options.beforeMake = [](TestGame&, const std::string& name) {
@@ -121,15 +125,30 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
                      throw std::runtime_error("out of cursors");
              };
          },
-         "Unhandled exception!", false},
+         "Unhandled exception!", false, "Error: Unhandled exception: out of cursors!"},
+        {"no memory left for the cursor",
+         [](TestGameLoader& loader) {
+             loader.options.beforeMake = [](TestGame&, const std::string& name) {
+                 if (name == "cursor")
+                     throw std::bad_alloc();
+             };
+         },
+         "Out of memory! Close other programs and start the game again.", false, "Error: Out of memory!"},
         {"fatal error in the cursor's update",
          [](TestGameLoader& loader) {
              loader.options.onCursorUpdate = [&loader] {
                  loader.GetGame()->GetEngine()->messageManager->Fatal("Cursor lost");
              };
          },
-         "Cursor lost", true},
-        {"missing fonts list", [](TestGameLoader&) {}, "Unhandled exception!", false},
+         "Cursor lost", true, ""},
+        {"no memory left in the cursor's update",
+         [](TestGameLoader& loader) { loader.options.onCursorUpdate = [] { throw std::bad_alloc(); }; },
+         "Out of memory! Close other programs and start the game again.", true, "Error: Out of memory!"},
+        {"something unknown thrown in the cursor's update",
+         [](TestGameLoader& loader) { loader.options.onCursorUpdate = [] { throw 7; }; }, "Unhandled exception!", true,
+         "Error: Unhandled exception!"},
+        {"missing fonts list", [](TestGameLoader&) {}, "Unhandled exception!", false,
+         "Error: Unhandled exception: Failed to open \""},
     };
     for (const Case& c : cases)
     {
@@ -153,10 +172,18 @@ TEST(GameLoaderBaseTest, EveryFailureDestroysTheGameThenTellsThePlayer)
         for (const std::string& made : loader.journal.With("make "))
             EXPECT_EQ(loader.journal.Count("delete " + made), 1u) << made;
         const std::string log = folders.LogText();
-        EXPECT_NE(Find(log, "Corvellan Log end: "), std::string::npos);
-        if (c.boxText != "Unhandled exception!")
+        const std::size_t end = Find(log, "Corvellan Log end: ");
+        EXPECT_NE(end, std::string::npos);
+        if (c.logLine.empty())
         {
-            EXPECT_LT(Find(log, "PROGRAM ABORTING: "), Find(log, "Corvellan Log end: "));
+            EXPECT_LT(Find(log, "PROGRAM ABORTING: "), end);
+        }
+        else
+        {
+            // Said once, and before the log's end.
+            const std::size_t line = Find(log, c.logLine);
+            EXPECT_LT(line, end) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+            EXPECT_EQ(log.rfind(c.logLine), line);
         }
         EXPECT_EQ(loader.journal.Count("show Logos"), c.gameWasRunning ? 1u : 0u);
     }

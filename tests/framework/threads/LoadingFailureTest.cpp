@@ -33,12 +33,15 @@ TEST(LoadingFailureTest, AnErrorOnTheWorkerReachesTheFatalBoxAfterTheJoin)
         const char* name;
         std::function<void(TestGameLoader&)> fail;
         const char* boxText;
+        // What the log says of it before its end.
+        const char* logLine;
     };
     const Case cases[] = {
         {"fatal error",
          [](TestGameLoader& loader) { loader.GetGame()->GetEngine()->messageManager->Fatal("Game data broken"); },
-         "Game data broken"},
-        {"out of memory", [](TestGameLoader&) { throw std::bad_alloc(); }, "Unhandled exception!"},
+         "Game data broken", "PROGRAM ABORTING: Game data broken"},
+        {"out of memory", [](TestGameLoader&) { throw std::bad_alloc(); },
+         "Out of memory! Close other programs and start the game again.", "Error: Out of memory!"},
     };
     for (const Case& c : cases)
     {
@@ -61,7 +64,10 @@ TEST(LoadingFailureTest, AnErrorOnTheWorkerReachesTheFatalBoxAfterTheJoin)
                 return;
             if (!logosDone)
                 logosDone = true, loader.GetTestGame()->Result("Logos") = GameFramework::ScreenResult::Done;
-            else if (++passes > 1000)
+            // A quit now and then ends a run whose load never fails; one
+            // on every pass would keep the loading loop busy with the
+            // closes it asks for, so that it never sees its worker end.
+            else if (++passes % 1000 == 0)
                 wt::PushQuit();
         });
 
@@ -77,7 +83,10 @@ TEST(LoadingFailureTest, AnErrorOnTheWorkerReachesTheFatalBoxAfterTheJoin)
         const std::vector<wt::MessageBoxCall> boxes = wt::GetMessageBoxCalls();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.boxText);
-        EXPECT_NE(folders.LogText().find("Corvellan Log end: "), std::string::npos);
+        const std::string log = folders.LogText();
+        const std::size_t end = log.find("Corvellan Log end: ");
+        EXPECT_NE(end, std::string::npos);
+        EXPECT_LT(log.find(c.logLine), end);
         EXPECT_EQ(loader.journal.Count("show Welcome"), 0u) << "nothing after the failed load";
         wt::ResetMessageBoxes();
     }

@@ -37,7 +37,7 @@ public:
 
     void LoadAll() override
     {
-        while (wt::GetSleepCalls().size() < naps)
+        while (wt::GetTimedWaitCalls().size() + wt::GetSleepCalls().size() < naps)
             std::this_thread::yield();
         DataKeeper::LoadAll();
     }

@@ -55,7 +55,7 @@ public:
     void LoadAll() override
     {
         loadThread = std::this_thread::get_id();
-        while (wt::GetSleepCalls().size() < naps)
+        while (wt::GetTimedWaitCalls().size() + wt::GetSleepCalls().size() < naps)
             std::this_thread::yield();
         if (ending == Ending::Fatal)
             engine->messageManager->Fatal("The level's data are broken");
@@ -134,7 +134,10 @@ TEST_F(LoadingWorkerTest, AWindowedLoadRunsOnAWorkerWhileTheMainThreadPresents)
     EXPECT_EQ(livePeak, liveBefore + 1);
     EXPECT_EQ(wt::GetLiveThreadCount(), liveBefore) << "the worker is joined before RunLoading returns";
     EXPECT_TRUE(loading.IsDone());
-    const std::vector<std::uint32_t> naps = wt::GetSleepCalls();
+    // Each nap is a wait on the worker, so its end wakes the loop at once
+    // instead of after the rest of a sleep.
+    EXPECT_TRUE(wt::GetSleepCalls().empty());
+    const std::vector<std::uint32_t> naps = wt::GetTimedWaitCalls();
     ASSERT_GE(naps.size(), 3u);
     for (std::uint32_t nap : naps)
         EXPECT_EQ(nap, GUILoadingWindowBase::PollMilliseconds);
@@ -161,7 +164,7 @@ TEST_F(LoadingWorkerTest, AFullscreenLoadPresentsNothing)
 
     loading.RunLoading();
 
-    EXPECT_GE(wt::GetSleepCalls().size(), 2u);
+    EXPECT_GE(wt::GetTimedWaitCalls().size(), 2u);
     EXPECT_EQ(d3d7::testing::GetPresentCount(), presentsBefore);
 }
 
@@ -181,7 +184,7 @@ TEST_F(LoadingWorkerTest, WithoutAThreadTheLoadRunsInlineAndTheLoopEndsAtOnce)
     EXPECT_EQ(wt::GetLiveThreadCount(), liveBefore);
     EXPECT_TRUE(loading.IsDone());
     EXPECT_EQ(keeper.GetModels().count("tree"), 1u);
-    EXPECT_TRUE(wt::GetSleepCalls().empty()) << "one loop pass, without a nap";
+    EXPECT_TRUE(wt::GetSleepCalls().empty() && wt::GetTimedWaitCalls().empty()) << "one loop pass, without a nap";
     EXPECT_EQ(d3d7::testing::GetPresentCount(), presentsBefore + 1);
 }
 

@@ -10,10 +10,10 @@
 // is cut to stages of one level each, so that winning the first level brings
 // the totem game.
 #include "platform/win32/testing/EventPush.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/allocation/AllocationCount.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 

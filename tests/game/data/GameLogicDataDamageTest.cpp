@@ -1,3 +1,5 @@
+#include "content/formats/PackWriter.h"
+#include "engine/core/FileBinary.h"
 #include "game/data/PuzzleLayout.h"
 #include "tests/game/data/PuzzleFolderFixture.h"
 
@@ -160,6 +162,38 @@ TEST_F(GameLogicDataDamageTest, MissingFilesAndOversizedPicturesEndWithTextsNami
     ASSERT_TRUE(PuzzleFileWriter::WriteColors(folderPath + "/puzzle.ini", SmallPuzzle().colors));
     EXPECT_EQ(LoadFault("bad"), "Picture \"data\\puzzles\\bad\\theme.jpg\" is 1025 x 512 pixels; a puzzle picture "
                                 "is 1 x 1 to 1024 x 512");
+}
+
+// The level's folder in a data pack too large to be held whole, cut while
+// the game runs: the pack keeps its table but its last entries lose their
+// bytes. The load ends as damaged data naming the pack where it lies, which
+// the fatal box tells as such, not as a picture that is missing.
+TEST_F(GameLogicDataDamageTest, AFolderInAPackCutWhileTheGameRunsIsDamagedDataNamingThePack)
+{
+    Image picture;
+    Photo(picture);
+    WriteCut("cut", picture, SmallPuzzle());
+    content::PackWriter writer;
+    writer.Add("data\\filler.bin", std::string(OrvaneEngine::FileBinary::MemoryThreshold, 'f'));
+    for (const char* file : {"theme.jpg", "puzzle.pzf", "puzzle.ini"})
+        writer.Add(GamePath("cut", file), corvellan::test::ReadFileText(FolderPath("cut") + "/" + file).value_or(""));
+    std::filesystem::remove_all(FolderPath("cut"));
+    const std::string pack = folder.Join("data/pack0.pak");
+    ASSERT_TRUE(corvellan::test::WriteFileBytes(pack, writer.Build()));
+    settings.packFolder = "Data";
+    Start();
+    std::filesystem::resize_file(pack, OrvaneEngine::FileBinary::MemoryThreshold);
+
+    try
+    {
+        Load("cut");
+        ADD_FAILURE() << "the cut folder loaded";
+    }
+    catch (const OrvaneEngine::DamagedDataError& error)
+    {
+        EXPECT_EQ(error.GetText().rfind("Failed to read ", 0), 0u) << error.GetText();
+        EXPECT_NE(error.GetText().find(" bytes from \"" + pack + "\" file"), std::string::npos) << error.GetText();
+    }
 }
 
 } // namespace

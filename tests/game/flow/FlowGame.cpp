@@ -12,6 +12,8 @@
 #include "tests/support/game/GameDataSet.h"
 #include "tests/support/level/LevelData.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <stdexcept>
 
 namespace corvellan::test
@@ -30,8 +32,13 @@ void FlowGame::OnUpgradeWindow()
 
 std::unique_ptr<GameFramework::GUILoadingWindowBase> FlowGame::CreateGameLogicLoadingWindow()
 {
-    ownObjectsBeforeScreens = menuWindowManager && unicorn && gameCompleteEffect && upgradeWindow &&
-                              introductionWindow && relaxWindow && tutorialWindow && !welcomeWindow;
+    ownObjectsMissingBeforeScreens.clear();
+    for (const GameFramework::ScreenRow<Mirabel::Game>& row : OwnScreens().Rows())
+    {
+        if (!row.made(*this))
+            ownObjectsMissingBeforeScreens.push_back(ScreenClassName(row));
+    }
+    welcomeBeforeOwnObjects = welcomeWindow != nullptr;
     return Game::CreateGameLogicLoadingWindow();
 }
 
@@ -40,6 +47,16 @@ void FlowGame::OnHelpWindow()
     Game::OnHelpWindow();
     if (duringPass)
         duringPass();
+}
+
+std::string ScreenClassName(const GameFramework::ScreenRow<Mirabel::Game>& row)
+{
+    const char* mangled = row.screenClass().name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+    std::free(demangled);
+    return name;
 }
 
 FlowRun::FlowRun(bool levels)

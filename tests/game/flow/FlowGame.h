@@ -8,6 +8,7 @@
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundController.h"
+#include "framework/app/ScreenTable.h"
 #include "framework/screens/GUILoadingWindowBase.h"
 #include "framework/screens/GUILogosWindowBase.h"
 #include "game/Game.h"
@@ -45,6 +46,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace corvellan::test
 {
@@ -60,18 +63,21 @@ public:
     // Runs `duringPass` inside every dispatch pass, among the framework's handlers.
     void OnHelpWindow() override;
 
-    // Notes whether the game's own objects exist when the first framework screen is made.
+    // Notes which of the game's own objects are missing when the first
+    // framework screen is made, and whether any framework screen came first.
     std::unique_ptr<GameFramework::GUILoadingWindowBase> CreateGameLogicLoadingWindow() override;
 
     std::function<void()> duringPass;
     std::uint32_t upgradeServed = 0;
-    bool ownObjectsBeforeScreens = false;
+    std::vector<std::string> ownObjectsMissingBeforeScreens;
+    bool welcomeBeforeOwnObjects = true;
 
     Mirabel::Profile& Ann() const { return *CurrentProfile(); }
     using Game::CurrentProfile;
     using Game::Cursor;
     using Game::menuWindowManager;
     using Game::musicToggle;
+    using Game::OwnScreens;
     using Game::unicorn;
     using Game::upgradeWindow;
 
@@ -88,6 +94,9 @@ public:
     using GameBase::profilesWindow;
     using GameBase::renameProfileWindow;
 };
+
+// A row's screen by its class, as a failure names it.
+std::string ScreenClassName(const GameFramework::ScreenRow<Mirabel::Game>& row);
 
 class FlowRun
 {

@@ -1,5 +1,6 @@
 // What the game's factories make, with what, and how it all goes at the end.
 #include "engine/Engine.h"
+#include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/ModelManager.h"
@@ -26,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -54,7 +57,8 @@ TEST(GameFactoriesTest, EveryProductIsTheGamesClassMadeWithTheGamesServices)
 
     ASSERT_TRUE(run.RunToMenus());
     EXPECT_EQ(game.menuBackground.get(), background);
-    EXPECT_TRUE(game.ownObjectsBeforeScreens);
+    EXPECT_EQ(game.ownObjectsMissingBeforeScreens, std::vector<std::string>{});
+    EXPECT_FALSE(game.welcomeBeforeOwnObjects);
     EXPECT_EQ(game.menuWindowManager->background, background);
 
     const auto& levelLoading = dynamic_cast<const GUIGameLogicLoadingWindow&>(*game.gameLogicLoadingWindow);
@@ -123,6 +127,7 @@ public:
         std::uint32_t windows = 1;
         std::uint32_t models = 1;
         std::uint32_t shaderUsers = 1;
+        std::uint32_t spareFontBatches = 0;
     };
 
     LastKeeper(OrvaneEngine::Engine* engine, Counts& counts) : DataKeeper(engine, "en", false), counts(counts) {}
@@ -131,6 +136,8 @@ public:
         counts.windows = engine->guiManager->GetWindows().GetCount();
         counts.models = engine->modelManager->GetModelCount();
         counts.shaderUsers = engine->shaderManager->GetShaderUserCount();
+        counts.spareFontBatches =
+            static_cast<std::uint32_t>(engine->guiManager->GetFontManager()->GetSpareInstanceCount());
     }
 
 private:
@@ -152,13 +159,15 @@ TEST(GameFactoriesTest, ShutdownAfterALevelLeavesNothingForTheEngine)
     // The previous level's keeper is the last thing the game deletes before the engine.
     LastKeeper::Counts counts;
     game.previousLevelData = std::make_unique<LastKeeper>(game.GetEngine(), counts);
-    // Only the fonts are left, each a model and a shader user of the GUI's font manager, which the engine ends.
+    // Only the fonts are left, each a model and a shader user of the GUI's font manager, which the engine ends;
+    // so are the batches it keeps aside, at most one a font.
     const std::uint32_t fonts = game.GetFontCount();
     ASSERT_GT(fonts, 0u);
     run.Stop();
     EXPECT_EQ(counts.windows, 0u);
-    EXPECT_EQ(counts.models, fonts);
-    EXPECT_EQ(counts.shaderUsers, fonts);
+    EXPECT_LE(counts.spareFontBatches, fonts);
+    EXPECT_EQ(counts.models, fonts + counts.spareFontBatches);
+    EXPECT_EQ(counts.shaderUsers, fonts + counts.spareFontBatches);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace
 
 using corvellan::test::FlowGame;
 using corvellan::test::FlowRun;
+using corvellan::test::ScreenClassName;
 using GameFramework::SoundController;
 namespace GameMapCaller = Mirabel::GameMapCaller;
 namespace GameScreenResult = Mirabel::GameScreenResult;
@@ -296,7 +297,7 @@ TEST(GameFlowTest, LevelTracksAlternateAndTheMenuTrackReturnsWhenALevelIsLeft)
         ASSERT_TRUE(run.StartLevel());
         ExpectChannel(game, 1, track, SoundController::FadeIn, 0.1f);
         ExpectChannel(game, 0, 0, SoundController::FadeOutThenStop, 1.0f);
-        EXPECT_EQ(game.menuBackground->GetState(), 6u);
+        EXPECT_EQ(game.menuBackground->GetState(), Mirabel::GUIBackgroundWindow::PanelHidden);
         EXPECT_TRUE(game.gameCursor->IsVisible());
         // Left at once, while the menu track still fades out: it must come back.
         game.gameLogicMenuExitWindow->result = ScreenResult::Back;
@@ -310,8 +311,8 @@ TEST(GameFlowTest, LevelTracksAlternateAndTheMenuTrackReturnsWhenALevelIsLeft)
     const SoundController::MusicEntry* menu = game.soundController->GetChannelEntry(0);
     EXPECT_EQ(menu->fadeState, SoundController::NoFade);
     EXPECT_FLOAT_EQ(menu->fadeLevel, 1.0f);
-    EXPECT_EQ(game.soundController->GetMusicState(0), 0u);
-    EXPECT_EQ(game.soundController->GetMusicState(1), 2u);
+    EXPECT_EQ(game.soundController->GetMusicState(0), SoundController::Playing);
+    EXPECT_EQ(game.soundController->GetMusicState(1), SoundController::Stopped);
 }
 
 TEST(GameFlowTest, EveryWayOutOfALevelRestartsTheMenuMusic)
@@ -336,11 +337,11 @@ TEST(GameFlowTest, EveryWayOutOfALevelRestartsTheMenuMusic)
         // Long enough for the menu track to have stopped.
         for (int frame = 0; frame < 15; ++frame)
             run.Frame();
-        EXPECT_EQ(run.game->soundController->GetMusicState(0), 2u);
+        EXPECT_EQ(run.game->soundController->GetMusicState(0), SoundController::Stopped);
         c.play(run, *run.game);
         run.Pass();
         ExpectMenuMusicRestarted(*run.game, 1);
-        EXPECT_EQ(run.game->soundController->GetMusicState(0), 0u);
+        EXPECT_EQ(run.game->soundController->GetMusicState(0), SoundController::Playing);
     }
 }
 
@@ -410,19 +411,24 @@ TEST(GameFlowTest, ClearingZeroesTheOwnCodesAndAPassServesOnlyWhatItFound)
     FlowRun run;
     ASSERT_TRUE(run.RunToMenus());
     FlowGame& game = *run.game;
-    // Any code: the clear takes each away.
+    // Any code: the clear takes each away. Every own object with a handler
+    // is made by now and reports a code.
     const std::uint32_t code = ScreenResult::NameTaken;
-    game.upgradeWindow->result = code;
-    game.gameCompleteEffect->result = code;
-    game.introductionWindow->result = code;
-    game.relaxWindow->result = code;
-    game.tutorialWindow->result = code;
+    for (const GameFramework::ScreenRow<Mirabel::Game>& row : FlowGame::OwnScreens().Rows())
+    {
+        std::uint32_t* result = row.result(game);
+        EXPECT_TRUE(result != nullptr || row.handler == nullptr) << ScreenClassName(row) << " reports no code";
+        if (result != nullptr)
+            *result = code;
+    }
     game.ClearWindowResults();
-    EXPECT_EQ(game.upgradeWindow->result, 0u);
-    EXPECT_EQ(game.gameCompleteEffect->result, 0u);
-    EXPECT_EQ(game.introductionWindow->result, 0u);
-    EXPECT_EQ(game.relaxWindow->result, 0u);
-    EXPECT_EQ(game.tutorialWindow->result, 0u);
+    for (const GameFramework::ScreenRow<Mirabel::Game>& row : FlowGame::OwnScreens().Rows())
+    {
+        if (const std::uint32_t* result = row.result(game))
+        {
+            EXPECT_EQ(*result, 0u) << ScreenClassName(row);
+        }
+    }
 
     // A code that comes up during a pass waits for the next one, and is served once.
     game.mainMenuWindow->result = GameScreenResult::ShowPlace;

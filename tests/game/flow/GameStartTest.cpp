@@ -17,12 +17,12 @@ TEST(GameStartTest, TheLogosStartTheBackgroundAndTheMenuMusic)
 {
     FlowRun run;
     auto& game = run.Start();
-    EXPECT_EQ(game.menuBackground->active, 0);
+    EXPECT_FALSE(game.menuBackground->active);
     EXPECT_EQ(game.soundController->GetChannelEntry(0), nullptr);
 
     game.logosWindow->result = Mirabel::ScreenResult::Done;
     run.Pass();
-    EXPECT_EQ(game.menuBackground->active, 1);
+    EXPECT_TRUE(game.menuBackground->active);
     const SoundController::MusicEntry* menu = game.soundController->GetChannelEntry(0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->trackId, 0u);

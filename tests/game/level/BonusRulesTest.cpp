@@ -1,6 +1,11 @@
 #include "game/level/BonusRules.h"
+#include "game/data/BonusKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -20,25 +25,28 @@ TEST(BonusRulesTest, IntervalShrinksWithAFullerArcadeTrack)
 
 TEST(BonusRulesTest, TrainStoppingBonusesComeAsTheTrackFills)
 {
+    // Each row's weights in the order of BonusKinds: TIP, MAGNET, PAUSE, ROLL_BACK.
     const struct
     {
         float ratio;
-        std::uint32_t pause;
-        std::uint32_t rollBack;
-    } cases[] = {{0.85f, 0, 0}, {0.8f, 12, 0}, {0.75f, 12, 0}, {0.7f, 12, 5},
-                 {0.5f, 12, 5}, {0.2f, 12, 5}, {0.1f, 12, 22}};
+        std::vector<std::uint32_t> weights;
+    } cases[] = {{0.85f, {20, 16, 0, 0}}, {0.8f, {20, 16, 12, 0}}, {0.75f, {20, 16, 12, 0}}, {0.7f, {20, 16, 12, 5}},
+                 {0.5f, {20, 16, 12, 5}}, {0.2f, {20, 16, 12, 5}}, {0.1f, {20, 16, 12, 22}}};
+    // Relax mode never stops the train.
+    const std::vector<std::uint32_t> relax = {20, 16, 0, 0};
     for (const auto& c : cases)
     {
-        using Mirabel::BonusKind;
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Tip, c.ratio, false), 20u);
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Magnet, c.ratio, false), 16u);
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Pause, c.ratio, false), c.pause) << c.ratio;
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::RollBack, c.ratio, false), c.rollBack) << c.ratio;
-        // Relax mode never stops the train.
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Tip, c.ratio, true), 20u);
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Magnet, c.ratio, true), 16u);
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::Pause, c.ratio, true), 0u) << c.ratio;
-        EXPECT_EQ(Mirabel::BonusWeight(BonusKind::RollBack, c.ratio, true), 0u) << c.ratio;
+        SCOPED_TRACE(c.ratio);
+        for (std::size_t kind = c.weights.size(); kind < Mirabel::BonusKindCount; ++kind)
+            ADD_FAILURE() << "no weight for the kind \"" << Mirabel::BonusKinds[kind].model << "\"";
+        ASSERT_EQ(c.weights.size(), Mirabel::BonusKindCount);
+        ASSERT_EQ(relax.size(), Mirabel::BonusKindCount);
+        for (std::size_t kind = 0; kind < Mirabel::BonusKindCount; ++kind)
+        {
+            const Mirabel::BonusKind bonus = Mirabel::BonusKinds[kind].kind;
+            EXPECT_EQ(Mirabel::BonusWeight(bonus, c.ratio, false), c.weights[kind]) << Mirabel::BonusKinds[kind].model;
+            EXPECT_EQ(Mirabel::BonusWeight(bonus, c.ratio, true), relax[kind]) << Mirabel::BonusKinds[kind].model;
+        }
     }
 }
 

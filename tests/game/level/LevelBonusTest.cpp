@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace corvellan::test
 {
@@ -59,13 +60,15 @@ TEST(LevelBonusTest, WithEveryTrainPieceTakenTheTimerRestartsWithoutABonusAndPau
     EXPECT_EQ(bonuses.GetBonuses().front()->GetPhaseTime(), phase);
 }
 
+using DrawnKindShares = std::array<double, Mirabel::BonusKindCount>;
+
 // The kinds of many bonuses drawn by the level's own bonus manager, by kind
-// (TIP, MAGNET, PAUSE, ROLL_BACK); the symbols are then sent away.
-std::array<double, 4> DrawnShares(LevelHarness& level, std::uint32_t draws)
+// in the order of BonusKinds; the symbols are then sent away.
+DrawnKindShares DrawnShares(LevelHarness& level, std::uint32_t draws)
 {
     Mirabel::BonusManager& bonuses = *level.Logic().GetBonuses();
     const auto& train = level.Logic().GetTrack()->GetTrainPieces();
-    std::array<double, 4> shares{};
+    DrawnKindShares shares{};
     if (train.empty())
         return shares;
     const std::size_t first = bonuses.GetBonuses().size();
@@ -96,7 +99,8 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
         // The track's free share to play on to: below `below`, at least `atLeast`.
         float below;
         float atLeast;
-        std::array<std::uint32_t, 4> weights; // TIP, MAGNET, PAUSE, ROLL_BACK
+        // In the order of BonusKinds: TIP, MAGNET, PAUSE, ROLL_BACK.
+        std::vector<std::uint32_t> weights;
     };
     const Band bands[] = {
         {"relax", true, 2.0f, 0.0f, {20, 16, 0, 0}},
@@ -109,6 +113,10 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
     for (const Band& band : bands)
     {
         SCOPED_TRACE(band.name);
+        // A kind the row leaves out would shift every other kind's share.
+        for (std::size_t kind = band.weights.size(); kind < Mirabel::BonusKindCount; ++kind)
+            ADD_FAILURE() << "no weight for the kind \"" << Mirabel::BonusKinds[kind].model << "\"";
+        ASSERT_EQ(band.weights.size(), Mirabel::BonusKindCount);
         if (!level || level->Logic().IsRelax() != band.relax)
         {
             level.reset();
@@ -135,15 +143,16 @@ TEST(LevelBonusTest, TheBonusesDrawnShowTheirTypesWeightsInRelaxAndAsTheArcadeTr
         ASSERT_LT(track.GetFreeRatio(), band.below);
         ASSERT_GE(track.GetFreeRatio(), band.atLeast);
 
-        const std::array<double, 4> shares = DrawnShares(*level, Draws);
+        const DrawnKindShares shares = DrawnShares(*level, Draws);
         std::uint32_t total = 0;
         for (const std::uint32_t weight : band.weights)
             total += weight;
-        for (std::uint32_t type = 0; type < 4; ++type)
+        for (std::size_t kind = 0; kind < Mirabel::BonusKindCount; ++kind)
         {
             const std::uint32_t values =
-                band.weights[type] + (type == Mirabel::BonusKindIndex(Mirabel::BonusKind::Tip) ? 1u : 0u);
-            EXPECT_NEAR(shares[type], static_cast<double>(values) / (total + 1), 0.02) << "type " << type;
+                band.weights[kind] + (kind == Mirabel::BonusKindIndex(Mirabel::BonusKind::Tip) ? 1u : 0u);
+            EXPECT_NEAR(shares[kind], static_cast<double>(values) / (total + 1), 0.02)
+                << Mirabel::BonusKinds[kind].model;
         }
         // The symbols vanish within a second and leave the level as it was.
         for (int frame = 0; frame < 20; ++frame)

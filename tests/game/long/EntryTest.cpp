@@ -209,7 +209,8 @@ TEST_F(EntryTest, ADamagedEntryTableOfTheDataPackEndsWithTheFatalBoxNamingThePac
             EXPECT_EQ(boxes[0].caption, "Fatal Error");
             const std::string& text = boxes[0].text;
             EXPECT_TRUE(Contains(text, "The game's data is damaged: Failed to read ")) << text;
-            EXPECT_TRUE(Contains(text, folders.program.Path() + "\\Data\\pack0.pak\" file. Reinstall the game."))
+            // Named as it lies on the disk, not as the program's path spells it.
+            EXPECT_TRUE(Contains(text, "\"" + folders.program.Join("data/pack0.pak") + "\" file. Reinstall the game."))
                 << text;
             EXPECT_FALSE(Contains(text, "Unhandled exception!"));
             ExpectOneStatisticsRequest(1);

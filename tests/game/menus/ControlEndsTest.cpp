@@ -30,6 +30,7 @@ namespace
 
 using namespace OrvaneEngine;
 using Box = ControlLines::Box;
+using ControlEndsTest = DataSetScreenTest;
 
 constexpr std::uint32_t InputFrame = 20;
 
@@ -97,7 +98,7 @@ Vector2 GrooveEnd(const GUIScroll& scroll, bool upper)
     return point;
 }
 
-TEST_F(DataSetScreenTest, VolumeSlidersGiveSilenceAndFullVolumeAtTheirDrawnEnds)
+TEST_F(ControlEndsTest, VolumeSlidersGiveSilenceAndFullVolumeAtTheirDrawnEnds)
 {
     UseProfiles({u"Ann"}, u"Ann");
     Pointer pointer(S());
@@ -163,7 +164,7 @@ TEST_F(DataSetScreenTest, VolumeSlidersGiveSilenceAndFullVolumeAtTheirDrawnEnds)
     sounds.SetMusicVolume(musicBefore);
 }
 
-TEST_F(DataSetScreenTest, TheProfileListShowsItsFirstAndLastNamesAtTheEndsOfItsBar)
+TEST_F(ControlEndsTest, TheProfileListShowsItsFirstAndLastNamesAtTheEndsOfItsBar)
 {
     UseProfiles({u"Zed", u"amy", u"Bob", u"carl", u"dora", u"Eve", u"fay", u"Gus", u"hal"}, u"carl");
     auto& screen = Add(std::make_unique<Mirabel::GUIProfilesWindow>(
@@ -200,7 +201,7 @@ TEST_F(DataSetScreenTest, TheProfileListShowsItsFirstAndLastNamesAtTheEndsOfItsB
     Close(screen, [&] { screen.Hide(); });
 }
 
-TEST_F(DataSetScreenTest, CheckBoxesTurnOverWhereTheirPictureIs)
+TEST_F(ControlEndsTest, CheckBoxesTurnOverWhereTheirPictureIs)
 {
     UseProfiles({u"Ann"}, u"Ann");
     Pointer pointer(S());

@@ -11,6 +11,9 @@ namespace corvellan::test
 
 void DataSetScreenTest::SetUpTestSuite()
 {
+    // An earlier suite of the same process may have started or failed.
+    started = false;
+    failure.clear();
     shared = std::make_unique<DataSetScreens>();
     try
     {

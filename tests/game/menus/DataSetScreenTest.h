@@ -1,8 +1,10 @@
 #pragma once
-// The suite of the screens on the built data set: every test of it shares
-// one loaded data set (DataSetScreens), so they are one suite and run in
-// one process. Each test makes its screens, opens them, reads what they
-// print and closes them again, leaving the token free for the next.
+// The screens on the built data set: the tests of a suite share one loaded
+// data set (DataSetScreens), loaded when the suite starts. Each file's suite
+// is this fixture under the file's name (`using ScreenListsTest =
+// DataSetScreenTest;`), so that a failing test's name says where it lives.
+// Each test makes its screens, opens them, reads what they print and closes
+// them again, leaving the token free for the next.
 
 #include "engine/core/Error.h"
 #include "game/controls/GUIControl.h"

@@ -47,7 +47,7 @@ TEST_F(GUIBackgroundWindowTest, StartUpWalksItsStatesOnlyOnceActive)
     EXPECT_EQ(background.GetState(), BackgroundState::FrameIn);
     EXPECT_FALSE(background.GetForegroundWindows().front()->visible);
 
-    background.active = 1;
+    background.active = true;
     std::vector<std::uint32_t> states{background.GetState()};
     // "LOADING" is typed into the text area at 28 characters per second.
     float typing = 0.0f;
@@ -275,7 +275,7 @@ TEST_F(GUIBackgroundWindowTest, TitlesRiseOneAfterAnother)
     ASSERT_TRUE(menu.data.Titles(3));
     menu.Start();
     Mirabel::GUIBackgroundWindow& background = *menu.background;
-    background.active = 1;
+    background.active = true;
     ASSERT_TRUE(menu.StepUntil([&] { return background.GetState() >= BackgroundState::PrintingLoading; }, 50, 200));
     // The reveal began in the frame that left state 1.
     float t = 0.05f;
@@ -568,7 +568,7 @@ TEST_F(BackgroundAfterStartUp, TheResourceLayerIsDrawnAfterItsFadeInAndGoneHalfA
 TEST_F(BackgroundAfterStartUp, TheManagerFreesTheTokenOnceAndOtherwiseLeavesIt)
 {
     menu.Start();
-    menu.background->active = 1;
+    menu.background->active = true;
     std::vector<std::uint8_t> tokens;
     ASSERT_TRUE(menu.StepUntil([&] { return Background().IsWaitingForGameData(); }, 50, 400));
     Background().SetGameData(&menu.LoadGameData());

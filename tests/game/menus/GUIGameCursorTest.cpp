@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -195,7 +196,7 @@ TEST_F(GUIGameCursorTest, KindsHaveTheirSystemCursorsAndEachItsOwnPicture)
         EXPECT_EQ(corner.position.x, 40.0f);
         EXPECT_EQ(corner.position.y, -40.0f);
     }
-    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures.size(), std::size(kinds));
 
     // Shown, the kind's own picture stands for the pointer.
     cursor->SetVisible(true);

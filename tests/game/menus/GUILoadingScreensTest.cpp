@@ -163,7 +163,7 @@ TEST_F(GUILoadingScreensTest, ALogoStandsUpright)
 TEST_F(GUILoadingScreensTest, TheStartUpLoadRunsOnTheWorkerThenHandsTheDataOn)
 {
     menu.Start();
-    menu.background->active = 1;
+    menu.background->active = true;
     ASSERT_TRUE(menu.StepUntil([this] { return menu.background->IsWaitingForGameData(); }, 50, 400));
     cursor = std::make_unique<Mirabel::GUIGameCursor>(menu.engine);
     loading = std::make_unique<Mirabel::GUIGameLoadingWindow>(menu.engine, cursor.get(), menu.background.get());
@@ -188,7 +188,7 @@ TEST_F(GUILoadingScreensTest, TheStartUpLoadRunsOnTheWorkerThenHandsTheDataOn)
 TEST_F(GUILoadingScreensTest, AFailedStartUpLoadEndsOnTheMainThreadsFatalPath)
 {
     menu.Start();
-    menu.background->active = 1;
+    menu.background->active = true;
     ASSERT_TRUE(menu.StepUntil([this] { return menu.background->IsWaitingForGameData(); }, 50, 400));
     ASSERT_EQ(std::remove(menu.data.DataPath("ui\\menus\\background\\background.ini").c_str()), 0);
     cursor = std::make_unique<Mirabel::GUIGameCursor>(menu.engine);

@@ -41,6 +41,7 @@ namespace
 using namespace OrvaneEngine;
 
 using Lines = std::vector<std::string>;
+using ScreenLabelsInGameTest = DataSetScreenTest;
 
 using LevelRunning = DataSetScreens::LevelRunning;
 
@@ -50,7 +51,7 @@ std::string Clock(std::uint32_t seconds)
     return std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-TEST_F(DataSetScreenTest, InGamePanelPrintsEachValueBesideItsTitle)
+TEST_F(ScreenLabelsInGameTest, InGamePanelPrintsEachValueBesideItsTitle)
 {
     UseProfiles({u"Ann"}, u"Ann").score = 1200;
     bool statistics = true;
@@ -112,7 +113,7 @@ TEST_F(DataSetScreenTest, InGamePanelPrintsEachValueBesideItsTitle)
     M().Step(50);
 }
 
-TEST_F(DataSetScreenTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
+TEST_F(ScreenLabelsInGameTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
 {
     UseProfiles({u"Ann"}, u"Ann");
     Engine* e = M().engine;
@@ -196,7 +197,7 @@ TEST_F(DataSetScreenTest, InGameDialogsPrintTheirLinesAndNameTheirSliders)
     ExpectScreens(rows);
 }
 
-TEST_F(DataSetScreenTest, LevelCompletePrintsEachValueOnItsLabelsLine)
+TEST_F(ScreenLabelsInGameTest, LevelCompletePrintsEachValueOnItsLabelsLine)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
     Mirabel::LevelManager& levels = *M().levels;

@@ -48,8 +48,9 @@ namespace
 using namespace OrvaneEngine;
 
 using Lines = std::vector<std::string>;
+using ScreenLabelsTest = DataSetScreenTest;
 
-TEST_F(DataSetScreenTest, MainMenuGreetsByNameAndLabelsEachButton)
+TEST_F(ScreenLabelsTest, MainMenuGreetsByNameAndLabelsEachButton)
 {
     UseProfiles({u"Mira"}, u"Mira");
     auto& screen = Add(std::make_unique<Mirabel::GUIMainMenuWindow>(
@@ -89,7 +90,7 @@ std::u16string Replaced(std::u16string text, const std::u16string& marker, const
     return text;
 }
 
-TEST_F(DataSetScreenTest, TextScreensPrintTheirLinesInOrderAndLabelTheirButtons)
+TEST_F(ScreenLabelsTest, TextScreensPrintTheirLinesInOrderAndLabelTheirButtons)
 {
     UseProfiles({u"Ann", u"Bob"}, u"Ann");
     Engine* e = M().engine;
@@ -194,7 +195,7 @@ TEST_F(DataSetScreenTest, TextScreensPrintTheirLinesInOrderAndLabelTheirButtons)
     EXPECT_EQ(rename.entry.editControl->editBox->text, u"Ann");
 }
 
-TEST_F(DataSetScreenTest, NewProfileWithoutProfilesOffersExit)
+TEST_F(ScreenLabelsTest, NewProfileWithoutProfilesOffersExit)
 {
     RemoveProfiles();
     auto& screen = Add(std::make_unique<Mirabel::GUINewProfileWindow>(
@@ -208,7 +209,7 @@ TEST_F(DataSetScreenTest, NewProfileWithoutProfilesOffersExit)
 }
 
 // Each page of the paged texts, as the player turns them with the button.
-TEST_F(DataSetScreenTest, PagedTextsTurnInOrder)
+TEST_F(ScreenLabelsTest, PagedTextsTurnInOrder)
 {
     Engine* e = M().engine;
     auto& introduction = Add(std::make_unique<Mirabel::GUIIntroductionWindow>(e, M().sounds.get(), M().gameData.get(),
@@ -261,7 +262,7 @@ TEST_F(DataSetScreenTest, PagedTextsTurnInOrder)
     }
 }
 
-TEST_F(DataSetScreenTest, OptionsNameTheirSlidersAndBoxes)
+TEST_F(ScreenLabelsTest, OptionsNameTheirSlidersAndBoxes)
 {
     auto& screen = Add(std::make_unique<Mirabel::GUIOptionsWindow>(
         M().engine, M().sounds.get(), M().profiles.get(), M().gameData.get(), M().manager.get(), S().MenuParent()));
@@ -282,7 +283,7 @@ TEST_F(DataSetScreenTest, OptionsNameTheirSlidersAndBoxes)
     Close(screen, [&] { screen.Hide(); });
 }
 
-TEST_F(DataSetScreenTest, ContinueQuestionPairsEachLabelWithItsValue)
+TEST_F(ScreenLabelsTest, ContinueQuestionPairsEachLabelWithItsValue)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
     profile.mode = Mirabel::GameMode::Relax;
@@ -325,7 +326,7 @@ TEST_F(DataSetScreenTest, ContinueQuestionPairsEachLabelWithItsValue)
     Close(screen, [&] { screen.Hide(); });
 }
 
-TEST_F(DataSetScreenTest, ShowPlaceAsksForAClick)
+TEST_F(ScreenLabelsTest, ShowPlaceAsksForAClick)
 {
     Mirabel::GUIUpgradeWindow screen(M().engine, M().manager.get(), S().MenuParent());
     M().updates.push_back([&] { screen.Update(); });
@@ -342,7 +343,7 @@ TEST_F(DataSetScreenTest, ShowPlaceAsksForAClick)
     M().updates.clear();
 }
 
-TEST_F(DataSetScreenTest, LevelLoadingTypesLoadingBeforeItLoads)
+TEST_F(ScreenLabelsTest, LevelLoadingTypesLoadingBeforeItLoads)
 {
     Mirabel::LevelManager& levels = *M().levels;
     Mirabel::GUIUnicorn unicorn(M().engine, M().sounds.get(), M().background.get());

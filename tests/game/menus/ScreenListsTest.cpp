@@ -38,8 +38,9 @@ namespace
 using namespace OrvaneEngine;
 
 using Lines = std::vector<std::string>;
+using ScreenListsTest = DataSetScreenTest;
 
-TEST_F(DataSetScreenTest, ProfileListShowsTheCurrentNameFirstThenTheOthersByName)
+TEST_F(ScreenListsTest, ProfileListShowsTheCurrentNameFirstThenTheOthersByName)
 {
     UseProfiles({u"Zed", u"amy", u"Bob", u"carl", u"dora", u"Eve", u"fay", u"Gus", u"hal"}, u"carl");
     auto& screen = Add(std::make_unique<Mirabel::GUIProfilesWindow>(
@@ -102,7 +103,7 @@ void PrintTo(const ScoreLine& line, std::ostream* out)
          << DataSetScreenTest::Narrow(line.score) << (line.highlighted ? " (highlighted)" : "");
 }
 
-TEST_F(DataSetScreenTest, HighScoresListBestFirstTheOlderOfEqualScoresAboveOneModeAtATime)
+TEST_F(ScreenListsTest, HighScoresListBestFirstTheOlderOfEqualScoresAboveOneModeAtATime)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
     using Mirabel::GameMode::Arcade;
@@ -190,7 +191,7 @@ TEST_F(DataSetScreenTest, HighScoresListBestFirstTheOlderOfEqualScoresAboveOneMo
     }
 }
 
-TEST_F(DataSetScreenTest, StageMapWalksTheStagesInOrderAndLabelsItsButtons)
+TEST_F(ScreenListsTest, StageMapWalksTheStagesInOrderAndLabelsItsButtons)
 {
     Mirabel::Profile& profile = UseProfiles({u"Ann"}, u"Ann");
     Mirabel::LevelManager& levels = *M().levels;

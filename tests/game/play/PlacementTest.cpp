@@ -146,7 +146,7 @@ TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
         };
         for (std::size_t i = 0; i < normal.size(); ++i)
         {
-            EXPECT_EQ(place.GetState(), 1u) << i;
+            EXPECT_EQ(place.GetState(), Mirabel::PlaceState::Blocked) << i;
             ASSERT_TRUE(Place(normal[i])) << normal[i];
         }
         // Opened in the frame of the last placement: "+350" after that
@@ -160,7 +160,7 @@ TEST_F(PlacementTest, ABlockedPlaceOpensFlashingOnceItsNeighboursAreFilled)
                                                                                  ? text.size()
                                                                                  : text.find(u'\n')))));
         EXPECT_EQ(Logic().GetScore(), paid);
-        EXPECT_EQ(place.GetState(), 0u);
+        EXPECT_EQ(place.GetState(), Mirabel::PlaceState::Normal);
         Until([&] { return goneAt >= 0.0f; }, 4.0f);
         afterFrame = nullptr;
         EXPECT_GT(goneAt, std::numbers::pi_v<float> - 0.001f);

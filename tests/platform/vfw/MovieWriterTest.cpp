@@ -2,17 +2,21 @@
 
 #include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/common/FileBytes.h"
+#include "tests/support/common/SaveTemporaries.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
 
 using corvellan::test::AviContents;
 using corvellan::test::ReadAviFile;
+using corvellan::test::TemporariesBeside;
 using vfw::testing::VfwCall;
 
 class MovieWriterTest : public corvellan::test::MovieFixture
@@ -68,7 +72,7 @@ TEST_F(MovieWriterTest, AMovieReadsBackWithEveryPartAgreeing)
     EXPECT_EQ(avi.formatCompression, 0u);
     EXPECT_EQ(avi.formatImageSize, ImageSize);
     EXPECT_EQ(avi.index.front().offset, 4u) << "the first chunk follows the 'movi' fourcc";
-    EXPECT_FALSE(Exists("movie000.avi.tmp"));
+    EXPECT_EQ(TemporariesBeside(folder.Join("movie000.avi")), std::vector<std::string>{});
 }
 
 TEST_F(MovieWriterTest, AMovieWithoutFramesIsStillAValidFile)
@@ -90,7 +94,7 @@ TEST_F(MovieWriterTest, TheMovieTakesItsNameOnlyWhenTheLastReferenceGoes)
         ASSERT_EQ(Open(), vfw::AVIERR_OK);
         ASSERT_EQ(WriteFrames(2), 2u);
         EXPECT_FALSE(Exists(name));
-        EXPECT_TRUE(Exists(name + ".tmp"));
+        EXPECT_EQ(TemporariesBeside(folder.Join(name)).size(), 1u);
         if (fileFirst)
         {
             vfw::AVIFileRelease(file);
@@ -107,7 +111,7 @@ TEST_F(MovieWriterTest, TheMovieTakesItsNameOnlyWhenTheLastReferenceGoes)
         EXPECT_FALSE(Exists(name)) << "a reference is left";
         Close();
         EXPECT_TRUE(Exists(name));
-        EXPECT_FALSE(Exists(name + ".tmp"));
+        EXPECT_EQ(TemporariesBeside(folder.Join(name)), std::vector<std::string>{});
         ExpectFrames(ReadAviFile(path), 2);
         written = 0;
     }

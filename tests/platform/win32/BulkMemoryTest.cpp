@@ -15,9 +15,12 @@ constexpr std::size_t Huge = BulkMemory::HugePageBytes;
 
 constexpr std::size_t Zeroed = BulkMemory::ZeroedMapBytes;
 
+constexpr std::size_t Picture = BulkMemory::PictureMapBytes;
+
 // Sizes on both sides of the points where blocks are mapped on their own,
 // and ones that are not whole pages.
-const std::vector<std::size_t> Sizes = {0, 1, 4095, Zeroed - 1, Zeroed, Huge - 1, Huge, 2 * Huge + 3};
+const std::vector<std::size_t> Sizes = {0,           1,       4095,     Zeroed - 1, Zeroed,
+                                        Picture - 1, Picture, Huge - 1, Huge,       2 * Huge + 3};
 
 std::uint8_t Pattern(std::size_t i)
 {
@@ -67,7 +70,7 @@ TEST(BulkMemoryTest, BigBlocksAreMappedAndHugeOnesStartOnAHugePageBoundary)
     {
         SCOPED_TRACE(size);
         const BulkMemory::Block block = BulkMemory::Allocate(size);
-        EXPECT_EQ(block.get_deleter().mapped, size >= Huge);
+        EXPECT_EQ(block.get_deleter().mapped, size >= Picture);
         if (size >= Huge)
         {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % Huge, 0u);
@@ -102,9 +105,9 @@ TEST(BulkMemoryTest, ABigBlockGivenBackIsReusedByTheNextThatFitsUntilReturned)
         EXPECT_EQ(smaller.get(), first);
         EXPECT_EQ(smaller.get_deleter().size, Huge);
         smaller[Huge - 1] = 1;
-        // Blocks below the huge size are never kept.
-        BulkMemory::Block zeroed = BulkMemory::AllocateZeroed(Huge - 1);
-        BulkMemory::Block small = BulkMemory::Allocate(Huge - 1);
+        // Blocks below a picture's size are never kept.
+        BulkMemory::Block zeroed = BulkMemory::AllocateZeroed(Picture - 4096);
+        BulkMemory::Block small = BulkMemory::Allocate(Picture - 1);
     }
     // Both are kept, and none once returned.
     EXPECT_LE(BulkMemory::KeptBytes(), 4 * Huge + Huge);
@@ -113,6 +116,26 @@ TEST(BulkMemoryTest, ABigBlockGivenBackIsReusedByTheNextThatFitsUntilReturned)
     EXPECT_EQ(BulkMemory::KeptBytes(), 0u);
     const BulkMemory::Block fresh = BulkMemory::Allocate(Huge);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fresh.get()) % Huge, 0u);
+}
+
+// A level's 24-bit 1024 x 512 pictures (1.5 MiB) came from the heap, whose
+// free pages go back after every load, so each load faulted them in afresh:
+// the one given back now serves the next of its size, as the big ones do.
+TEST(BulkMemoryTest, ALevelPictureGivenBackIsReusedByTheNextOfItsSize)
+{
+    BulkMemory::ReturnKeptBlocks();
+    constexpr std::size_t LevelPicture = 1024 * 512 * 3;
+    std::uint8_t* first = nullptr;
+    {
+        BulkMemory::Block picture = BulkMemory::Allocate(LevelPicture);
+        first = picture.get();
+        picture[LevelPicture - 1] = 0x5A;
+    }
+    EXPECT_EQ(BulkMemory::KeptBytes(), LevelPicture);
+    BulkMemory::Block next = BulkMemory::Allocate(LevelPicture);
+    EXPECT_EQ(next.get(), first);
+    EXPECT_EQ(BulkMemory::KeptBytes(), 0u);
+    BulkMemory::ReturnKeptBlocks();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/win32/Threads.h"
+#include "platform/win32/testing/SleepHooks.h"
 #include "platform/win32/testing/ThreadHooks.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -51,6 +53,26 @@ TEST_F(ThreadsTest, AZeroWaitAnswersTimedOutUntilTheProcedureHasReturned)
 
     EXPECT_TRUE(win32::CloseHandle(thread));
     EXPECT_EQ(wt::GetLiveThreadCount(), liveBefore);
+}
+
+// The loading screen naps on its worker: the wait ends with the thread, not
+// at its time-out. Under the test's sleep recording it answers at once.
+TEST_F(ThreadsTest, ATimedWaitEndsWhenTheThreadEndsAndIsRecordedAsANap)
+{
+    Gate gate;
+    win32::HANDLE thread = win32::CreateThread(&Gate::Procedure, &gate);
+    ASSERT_NE(thread, nullptr);
+    wt::SetSleepRecording(true);
+    EXPECT_EQ(win32::WaitForSingleObject(thread, 20), win32::WAIT_TIMEOUT);
+    EXPECT_EQ(wt::GetTimedWaitCalls(), std::vector<std::uint32_t>{20});
+    wt::ResetSleep();
+
+    std::thread opener([&gate] { gate.open.set_value(); });
+    // Ten minutes: only the thread's end can make this return in time.
+    EXPECT_EQ(win32::WaitForSingleObject(thread, 600000), win32::WAIT_OBJECT_0);
+    EXPECT_EQ(gate.runs, 1);
+    opener.join();
+    EXPECT_TRUE(win32::CloseHandle(thread));
 }
 
 TEST_F(ThreadsTest, ClosingARunningThreadWaitsForItsEnd)

@@ -1,10 +1,13 @@
 #include "platform/win32/KeyState.h"
+#include "platform/win32/ProgramSignals.h"
 #include "platform/win32/RawInput.h"
 #include "platform/win32/testing/EventPush.h"
+#include "platform/win32/testing/ServerInput.h"
 #include "tests/platform/win32/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,21 @@ namespace
 
 class WindowMessagesTest : public WindowFixture
 {
+};
+
+// The same windows on an X server (scripts/under-xvfb.sh, the ctest test
+// WindowInputOnAnXServer): input made by the server passes the library's X
+// driver, and with it the driver's own rules about what it hands on.
+class WindowMessagesOnAnXServerTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The driver is known once the fixture's class has started the video.
+        WindowFixture::SetUp();
+        if (!wt::HasAnXServer())
+            GTEST_SKIP() << wt::NoServer;
+    }
 };
 
 TEST_F(WindowMessagesTest, WindowEventsBecomeTheirMessages)
@@ -68,7 +86,9 @@ TEST_F(WindowMessagesTest, FocusFollowsTheLibraryOnceLost)
 }
 
 // The press that gives the window its focus is a click like any other: a slow
-// frame that takes the focus and the press together must not lose it.
+// frame that takes the focus and the press together must not lose it. Here
+// both come as the library's events, past its drivers: the pump hands both
+// on. WindowMessagesOnAnXServerTest drives them through the X driver.
 TEST_F(WindowMessagesTest, APressThatComesWithTheFocusIsKept)
 {
     const win32::HWND window = Make();
@@ -89,6 +109,29 @@ TEST_F(WindowMessagesTest, APressThatComesWithTheFocusIsKept)
     EXPECT_FALSE(win32::IsMouseButtonDown(0));
 }
 
+// The X driver drops a press it reads within 10 ms of a focus-in unless told
+// otherwise: the focus and the press made together on the server and read
+// in one look at the queue, as a slow frame reads them, reach the window
+// both, and so does the release.
+TEST_F(WindowMessagesOnAnXServerTest, APressThatComesWithTheFocusIsKept)
+{
+    const win32::HWND window = Make(win32::WS_CAPTION | win32::WS_VISIBLE);
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(wt::SetFocusOnTheServer(window, false), "");
+    Pump();
+    ASSERT_NE(win32::GetFocus(), window);
+    received.clear();
+    ASSERT_EQ(wt::SetFocusOnTheServer(window, true), "");
+    ASSERT_EQ(wt::PressOnTheServer(window, 0, true, 10, 10), "");
+    Pump();
+    EXPECT_EQ(ReceivedOf(win32::WM_SETFOCUS).size(), 1u);
+    EXPECT_EQ(win32::GetFocus(), window);
+    EXPECT_TRUE(win32::IsMouseButtonDown(0));
+    ASSERT_EQ(wt::PressOnTheServer(window, 0, false, 10, 10), "");
+    Pump();
+    EXPECT_FALSE(win32::IsMouseButtonDown(0));
+}
+
 TEST_F(WindowMessagesTest, QuitClosesEveryTopLevelWindowOnly)
 {
     const win32::HWND host = Make();
@@ -101,6 +144,27 @@ TEST_F(WindowMessagesTest, QuitClosesEveryTopLevelWindowOnly)
     ASSERT_EQ(closes.size(), 2u);
     EXPECT_EQ(closes[0].hwnd, host);
     EXPECT_EQ(closes[1].hwnd, other);
+}
+
+// The terminal closed while the game starts, before its window: the request
+// is not lost on a queue with no window to ask, and the first window is
+// asked to close, once.
+TEST_F(WindowMessagesTest, ARequestToEndBeforeAnyWindowWaitsForTheFirst)
+{
+    const win32::ProgramSignals signals;
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    Pump();
+    Pump();
+    EXPECT_TRUE(received.empty());
+    const win32::HWND window = Make();
+    ASSERT_NE(window, 0u);
+    Pump();
+    const auto closes = ReceivedOf(win32::WM_CLOSE);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].hwnd, window);
+    received.clear();
+    Pump();
+    EXPECT_TRUE(ReceivedOf(win32::WM_CLOSE).empty());
 }
 
 TEST_F(WindowMessagesTest, MinimiseAndRestoreDoNotEchoTheirOwnChange)

@@ -9,7 +9,11 @@ EngineFixture::EngineFixture() : EngineFixture(Options{})
 {
 }
 
-EngineFixture::EngineFixture(Options options)
+EngineFixture::EngineFixture(Options options) : EngineFixture(options, "")
+{
+}
+
+EngineFixture::EngineFixture(Options options, const std::string& folderBase) : folder("corvellan-test", folderBase)
 {
     settings.title = "Test";
     settings.version = 103;

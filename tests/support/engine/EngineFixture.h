@@ -32,6 +32,9 @@ public:
 
     EngineFixture();
     explicit EngineFixture(Options options);
+    // The temporary folder made under folderBase; empty for the system's
+    // temporary folder.
+    EngineFixture(Options options, const std::string& folderBase);
     ~EngineFixture();
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;

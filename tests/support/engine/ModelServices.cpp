@@ -1,5 +1,7 @@
 #include "tests/support/engine/ModelServices.h"
 
+#include "tests/support/engine/LogEntries.h"
+
 namespace corvellan::test
 {
 
@@ -84,19 +86,12 @@ std::unique_ptr<OrvaneEngine::Model> ModelServices::Procedural(std::uint32_t fla
 
 std::vector<std::string> ModelServices::Entries(std::uint32_t level) const
 {
-    std::vector<std::string> texts;
-    for (std::int32_t index = 0; index < log.GetMessageCount(); ++index)
-    {
-        const OrvaneEngine::LogMessage entry = log.GetMessage(static_cast<std::uint32_t>(index));
-        if (entry.level == level)
-            texts.push_back(entry.text);
-    }
-    return texts;
+    return LogEntries(log, level);
 }
 
 std::string ModelServices::ErrorEntry(const std::string& text)
 {
-    return "\nError: " + text + "!\n\n";
+    return test::ErrorEntry(text);
 }
 
 } // namespace corvellan::test

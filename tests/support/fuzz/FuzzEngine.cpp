@@ -6,8 +6,6 @@ namespace corvellan::test
 FuzzEngine::FuzzEngine()
 {
     fixture.settings.rootFolder = workspace.Root();
-    fixture.settings.logFolder = engineFolder.Path();
-    fixture.settings.configFolder = engineFolder.Path();
     fixture.Start();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tests/support/common/ScopedEnvironment.h"
-#include "tests/support/common/TempFolder.h"
 #include "tests/support/engine/EngineFixture.h"
 #include "tests/support/fuzz/FuzzWorkspace.h"
 
@@ -12,8 +11,9 @@ namespace corvellan::test
 // readers live in classes made with an engine. Offscreen video and silent
 // audio are set here, since a fuzz target has no shared test main. A target
 // makes one for the whole process (a function-local static). The engine's log
-// and ini lie beside the workspace, in memory where it does: the log is
-// written line by line as the inputs run.
+// and ini lie in the fixture's folder beside the workspace, in the process's
+// folder (in memory where it is): the log is written line by line as the
+// inputs run.
 class FuzzEngine
 {
 public:
@@ -27,8 +27,7 @@ public:
 
 private:
     ScopedEnvironment video{"SDL_VIDEODRIVER", "offscreen"};
-    TempFolder engineFolder{"corvellan-fuzz-engine", FuzzWorkspace::RootBase()};
-    EngineFixture fixture{EngineFixture::Options{true}};
+    EngineFixture fixture{EngineFixture::Options{true}, FuzzWorkspace::RootBase()};
 };
 
 } // namespace corvellan::test

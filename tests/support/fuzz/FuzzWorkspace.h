@@ -18,11 +18,12 @@ namespace corvellan::test
 // config. A target makes one for the whole process (a function-local static)
 // so that it is removed when libFuzzer exits.
 //
-// The root lies in memory (/dev/shm) where the system offers it and $TMPDIR
-// names no other place: every input is written there, and the targets that
-// save the player's files create, sync, rename and remove dozens of files an
-// input, which on a disk cost a second an input where memory costs some
-// milliseconds, through the same code.
+// The root lies in the process's folder (FuzzProcessFolder), in memory
+// (/dev/shm) where the system offers it and $TMPDIR names no other place:
+// every input is written there, and the targets that save the player's files
+// create, sync, rename and remove dozens of files an input, which on a disk
+// cost a second an input where memory costs some milliseconds, through the
+// same code. The folder goes when the process ends, a failed run's included.
 class FuzzWorkspace
 {
 public:
@@ -30,7 +31,7 @@ public:
     FuzzWorkspace(const FuzzWorkspace&) = delete;
     FuzzWorkspace& operator=(const FuzzWorkspace&) = delete;
 
-    // The folder the root is made under: empty for the system's temporary folder.
+    // The folder the root is made under, the process's folder.
     static std::string RootBase();
 
     const std::string& Root() const { return root.Path(); }

@@ -103,7 +103,7 @@ Mirabel::GameData& MenuHarness::LoadGameData()
 
 bool MenuHarness::RunStartUp(std::uint32_t milliseconds)
 {
-    background->active = 1;
+    background->active = true;
     if (!StepUntil([this] { return background->IsWaitingForGameData(); }, milliseconds, 400))
         return false;
     background->SetGameData(&LoadGameData());
@@ -113,7 +113,7 @@ bool MenuHarness::RunStartUp(std::uint32_t milliseconds)
 bool MenuHarness::StartMenus(std::uint32_t milliseconds)
 {
     Start();
-    return RunStartUp(milliseconds) && StepUntil([this] { return background->GetState() == 6; }, milliseconds, 10);
+    return RunStartUp(milliseconds) && StepUntil([this] { return background->GetState() == Mirabel::GUIBackgroundWindow::PanelHidden; }, milliseconds, 10);
 }
 
 Mirabel::Profile& MenuHarness::MakeCurrentProfile(const std::u16string& name)

@@ -6,14 +6,13 @@ namespace corvellan::test
 {
 
 TestProfile::TestProfile(OrvaneEngine::Engine* engine, const std::string& fileName, const std::string& folder)
-    : ProfileBase(engine, fileName, folder, Magic, Version)
+    : ProfileBase(engine, folder, Magic, Version)
 {
     Load(fileName);
 }
 
 TestProfile::TestProfile(OrvaneEngine::Engine* engine, const std::u16string& nameIn, const std::string& folder)
-    : ProfileBase(engine, nameIn, folder, Magic, Version), tutorial(1), relaxOffer(1), introduction(1),
-      gameCompleteHint(1)
+    : ProfileBase(engine, folder, Magic, Version), tutorial(1), relaxOffer(1), introduction(1), gameCompleteHint(1)
 {
     Create(nameIn);
 }

@@ -2,6 +2,7 @@
 // batches are reused from one frame to the next. Its own program, because it
 // counts every allocation through a replaced operator new.
 #include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace OrvaneEngine
@@ -19,6 +21,27 @@ namespace
 
 using corvellan::test::BoxGlyph;
 using corvellan::test::GuiServices;
+
+// The allocations of the GUI's update and render over `frames` frames, from
+// frame `from` on; `queue` adds each frame's texts first.
+long CountFrameAllocations(GuiServices& services, int frames, int from, const std::function<void(int)>& queue)
+{
+    long counted = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        services.window->Update();
+        services.controls->Update();
+        queue(frame);
+        const long before = corvellan::test::AllocationCount();
+        services.gui->Update();
+        services.gui->Render();
+        const long during = corvellan::test::AllocationCount() - before;
+        services.controls->EndFrame();
+        if (frame >= from)
+            counted += during;
+    }
+    return counted;
+}
 
 TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
 {
@@ -50,22 +73,29 @@ TEST(GuiFrameAllocationTest, SteadyFramesOfTheSameTextsAllocateNothing)
         front->AddWideText(2, 1, Vector2(5, 5), Color(1, 1, 1, 0.5f), label);
     };
 
-    long counted = 0;
-    for (int frame = 0; frame < 12; ++frame)
-    {
-        services.window->Update();
-        services.controls->Update();
-        queue();
-        const long before = corvellan::test::AllocationCount();
-        gui.Update();
-        gui.Render();
-        const long during = corvellan::test::AllocationCount() - before;
-        services.controls->EndFrame();
-        // The first frames make the batch instances and grow the pools.
-        if (frame >= 3)
-            counted += during;
-    }
-    EXPECT_EQ(counted, 0);
+    // The first frames make the batch instances and grow the pools.
+    EXPECT_EQ(CountFrameAllocations(services, 12, 3, [&](int) { queue(); }), 0);
+}
+
+// A window whose only text comes and goes, as an empty entry's blinking caret
+// does: once its batch has come and gone, it comes back without a new one.
+TEST(GuiFrameAllocationTest, ATextThatComesAndGoesAllocatesNothing)
+{
+    GuiServices services;
+    GUIManager& gui = *services.gui;
+    ASSERT_NE(services.AddBoxFont(1, "one.fnt", {{u'|', 0.2f}, {u'A', 0.5f}}, 20.0f), nullptr);
+    GUIWindow* steady = gui.CreateWindow(1, Vector2(0, 0), Vector2(800, 600), nullptr, nullptr);
+    GUIWindow* blinking = gui.CreateWindow(1 | 16, Vector2(10, 10), Vector2(100, 50), nullptr, nullptr);
+
+    const auto queue = [&](int frame) {
+        steady->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"A");
+        // Three frames shown, three hidden.
+        if (frame / 3 % 2 == 0)
+            blinking->AddWideText(0, 1, Vector2(0, 0), Color(1, 1, 1, 1), u"|");
+    };
+    // The first blink makes the batch and grows the pools.
+    EXPECT_EQ(CountFrameAllocations(services, 24, 6, queue), 0);
+    EXPECT_EQ(gui.GetFontManager()->GetInstances().size(), 1u) << "the hidden text's batch is no instance";
 }
 
 } // namespace

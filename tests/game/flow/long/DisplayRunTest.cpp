@@ -28,12 +28,12 @@
 #include "platform/win32/PictureRect.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/ScreenRead.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/common/AviReader.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/engine/BackBuffer.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>

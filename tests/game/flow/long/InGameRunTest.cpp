@@ -13,9 +13,9 @@
 #include "game/menus/GUIGameLogicRestartWindow.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/game/flow/long/TitleLook.h"
 #include "tests/support/common/FileBytes.h"
 #include "tests/support/common/ScopedEnvironment.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
 #include <gtest/gtest.h>

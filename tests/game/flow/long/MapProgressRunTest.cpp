@@ -18,9 +18,9 @@
 #include "game/menus/GUIMapElement.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 

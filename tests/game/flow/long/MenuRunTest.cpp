@@ -14,9 +14,9 @@
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIOptionsWindow.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 

@@ -19,11 +19,11 @@
 #include "game/menus/GUIProfilesWindow.h"
 #include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/game/flow/long/TitleLook.h"
 #include "tests/support/engine/ScreenContrast.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 

@@ -17,9 +17,9 @@
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIRelaxWindow.h"
 #include "platform/win32/testing/ShellHooks.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 

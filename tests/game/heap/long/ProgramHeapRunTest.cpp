@@ -1,23 +1,25 @@
 // The program's heap as the program sets it up at its start, through a game
-// on the built data set: steady frames on the main menu, the stage map, a
-// level and the map's totem game ask the system for no memory and give none
-// back (no brk, mmap, munmap, madvise or mremap from the game's thread), and
-// a change to the main menu or to a level gives back what the heap holds
-// free, so that the new screen keeps no more resident than it uses. A heap
-// that shrinks and grows again every frame costs a dozen system calls and
-// their page faults a frame, which no count of the program's own
-// allocations shows. The calls are seen by the kernel as they are made
-// (win32::testing::WatchSystemMemoryCalls): the heap's own calls pass
-// through no wrapper a test could replace. Only the game's thread is
+// on the built data set: steady frames on the welcome dialog, the main menu,
+// the stage map, a level and the map's totem game ask the system for no
+// memory and give none back (no brk, mmap, munmap, madvise or mremap from
+// the game's thread), and a change to the main menu or to a level gives back
+// what the heap holds free, so that the new screen keeps no more resident
+// than it uses. A heap that shrinks and grows again every frame costs a
+// dozen system calls and their page faults a frame, which no count of the
+// program's own allocations shows. The calls are seen by the kernel as they
+// are made (win32::testing::WatchSystemMemoryCalls): the heap's own calls
+// pass through no wrapper a test could replace. Only the game's thread is
 // judged: the loading worker, the sound thread and the GL driver's threads
-// have their own reasons to map memory.
+// have their own reasons to map memory. The run is made headless and again
+// on an X server (HeapRunOnAnXServer), where the window layer's X driver and
+// the GL driver's presents take their own part of the game thread's frame.
 #include "game/menus/GUIMenuWindow.h"
 #include "platform/win32/ProgramHeap.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/SystemMemoryCalls.h"
-#include "tests/game/flow/long/RunPlaces.h"
 #include "tests/support/game/GameRun.h"
 #include "tests/support/game/PlayerSteps.h"
+#include "tests/support/game/RunPlaces.h"
 #include "tests/support/level/LevelScripts.h"
 #include "tests/support/test_game/TestGameFolders.h"
 
@@ -28,7 +30,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,23 @@ constexpr std::uint32_t QuietFrames = 30;
 // The frames a screen may take to settle: 20 s at 1/60 s.
 constexpr std::uint32_t SettleLimit = 1200;
 constexpr std::uint32_t SettleStep = 16;
+
+// A block a frame takes and gives back, as the GL driver's draws do on an X
+// server (a few blocks of 64 KiB a draw): larger than the free room the heap
+// keeps between its blocks on the menus, so it comes from the heap's top and
+// goes back there, below the mapping threshold. With a trim point under it,
+// every frame would cut the top and grow it again. In the program's own heap
+// the driver's blocks lie at the top; in this test's, its own earlier work
+// leaves room lower down that serves them, so the block stands in for them.
+constexpr std::size_t FrameBlockBytes = 3584 * 1024;
+
+void TakeAndGiveBackAFrameBlock()
+{
+    // Through a volatile pointer: a block nothing reads may be left out
+    // together with its free.
+    void* volatile block = std::malloc(FrameBlockBytes);
+    std::free(block);
+}
 
 // 1/60 s, 1/30 s and an irregular step, each run twice: a first frame at a
 // new step may size a buffer once.
@@ -108,6 +129,7 @@ public:
     void OnFrame()
     {
         ++frame;
+        TakeAndGiveBackAFrameBlock();
         const Mirabel::GUIMenuWindow* mainMenu = ExposedGame::Menu(run.Game().mainMenuWindow);
         if (mainMenu == nullptr || !mainMenu->IsOpen())
             menuShown = 0;
@@ -247,12 +269,17 @@ TEST(ProgramHeapRunTest, SteadyFramesLeaveTheHeapAloneAndAChangeOfScreenGivesBac
     PlayerSteps player(run);
     HeapWatch watch(run);
     run.beforeDraw = [&] { watch.OnFrame(); };
+    std::string welcome = "not reached";
     std::string menu = "not reached";
     std::string map = "not reached";
     std::string level = "not reached";
     std::string totem = "not reached";
     LevelRun won;
 
+    // Before the name is typed: the empty entry shows only its blinking caret.
+    run.Then(
+        "welcome screen open for the heap", [&] { return ExposedGame::IsSettled(run.Game().welcomeWindow); },
+        [&] { welcome = watch.SettleAndCount(watch.Frame(), false); });
     player.FirstStart("Ann", [&] { menu = watch.SettleAndCount(watch.MenuShown(), true); });
     player.StartFromMainMenu([&] { map = watch.SettleAndCount(watch.Frame(), false); });
     player.PassTutorial();
@@ -266,6 +293,7 @@ TEST(ProgramHeapRunTest, SteadyFramesLeaveTheHeapAloneAndAChangeOfScreenGivesBac
     run.Play();
 
     ASSERT_EQ(run.Pending(), "") << "\n" << run.Trace();
+    EXPECT_EQ(welcome, "") << "welcome dialog";
     EXPECT_EQ(menu, "") << "main menu";
     EXPECT_EQ(map, "") << "stage map";
     EXPECT_EQ(level, "") << "level";

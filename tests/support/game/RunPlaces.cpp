@@ -1,4 +1,4 @@
-#include "tests/game/flow/long/RunPlaces.h"
+#include "tests/support/game/RunPlaces.h"
 
 #include "content/dataset/levels/DataLevels.h"
 #include "content/formats/LevelListWriter.h"
