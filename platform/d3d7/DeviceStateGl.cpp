@@ -6,6 +6,7 @@
 #include "platform/d3d7/HookTable.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/SeamScissor.h"
 #include "platform/d3d7/TextureChain.h"
 
 #include <SDL_opengl.h>
@@ -481,6 +482,7 @@ HRESULT DeviceState::Draw(std::uint32_t primitiveType, std::uint32_t fvf, const 
     const bool dropClear = blended && !everyFragment && ClearFragmentChangesNothing();
     ApplyBlend(blended, dropClear);
     ApplyArrays(base, stride, isColored);
+    const SeamScissor seam;
     context.Gl().drawRangeElements(primitiveType == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
                                    vertexCount - 1, static_cast<GLsizei>(indexCount),
                                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);

@@ -47,6 +47,13 @@ struct HookTable
     // Runs right after every swap of the window's buffers, before anything
     // else is drawn or read.
     void (*afterSwap)();
+    // True while a test that reads no pixel has the drawing seam on: every
+    // call still reaches GL, draws and uploads included, but each fill of a
+    // colour buffer goes through an empty scissor box.
+    bool (*drawsNothing)();
+    // Runs before a picture is read back from GL (`reader` names who reads);
+    // under the seam it ends the program, since the picture would be empty.
+    void (*beforePictureRead)(const char* reader);
 };
 
 inline constinit std::atomic<const HookTable*> hookTable{nullptr};
@@ -96,6 +103,18 @@ inline void AfterSwap()
 {
     if (const HookTable* hooks = Hooks())
         hooks->afterSwap();
+}
+
+inline bool IsDrawingNothing()
+{
+    const HookTable* hooks = Hooks();
+    return hooks != nullptr && hooks->drawsNothing();
+}
+
+inline void BeforePictureRead(const char* reader)
+{
+    if (const HookTable* hooks = Hooks())
+        hooks->beforePictureRead(reader);
 }
 
 inline void RecordDraw(const DrawRecord& record)

@@ -9,6 +9,7 @@
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Presentation.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/SeamScissor.h"
 #include "platform/d3d7/TextureChain.h"
 #include "platform/d3d7/WindowBuffers.h"
 
@@ -209,13 +210,13 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
     const auto vy2 = static_cast<std::int32_t>(viewport.y + viewport.height);
     if (count == 0 && wholeTarget)
     {
-        glDisable(GL_SCISSOR_TEST);
+        detail::ScissorWholeFill();
         glClear(mask);
     }
     else if (count == 0)
     {
         const ScissorBox box = ToScissor(vx1, vy1, vx2, vy2, height);
-        glScissor(box.x, box.y, box.width, box.height);
+        detail::ScissorFill(box.x, box.y, box.width, box.height);
         glClear(mask);
     }
     for (std::uint32_t i = 0; i < count; ++i)
@@ -224,7 +225,7 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const D3DRECT* rects, std::
                                          std::min(rects[i].x2, vx2), std::min(rects[i].y2, vy2), height);
         if (box.width <= 0 || box.height <= 0)
             continue;
-        glScissor(box.x, box.y, box.width, box.height);
+        detail::ScissorFill(box.x, box.y, box.width, box.height);
         glClear(mask);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/PresentedPicture.h"
 #include "platform/d3d7/Results.h"
+#include "platform/d3d7/SeamScissor.h"
 #include "platform/d3d7/WindowBuffers.h"
 #include "platform/win32/PictureRect.h"
 
@@ -41,6 +42,7 @@ HRESULT ReadRgba(IDirectDrawSurface7& source, std::vector<std::uint8_t>& rgba, G
     GlContext& context = GlContext::Get();
     if (!context.MayCall())
         return DDERR_GENERIC;
+    BeforePictureRead("A read of a colour surface (a capture, a Blt into memory or a window's picture)");
     const HRESULT made = source.EnsureGl();
     if (made != DD_OK)
         return made;
@@ -127,7 +129,7 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     GLint scissorBox[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    ScissorWholeFill();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source.GetFramebuffer());
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -154,7 +156,7 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     {
         if (bar[2] <= 0 || bar[3] <= 0)
             continue;
-        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        ScissorFill(bar[0], bar[1], bar[2], bar[3]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -164,6 +166,11 @@ HRESULT Present(IDirectDrawSurface7& source, HWND window, std::int32_t swapInter
     if (scissorOn)
         glEnable(GL_SCISSOR_TEST);
     const HRESULT result = TakeGlError();
+    // Under a test's drawing seam the surface never moves into the window, and
+    // a swap that shows nothing (no window system) leaves its frames queued:
+    // finished here, as the window's own frames are, they hold no memory.
+    if (IsDrawingNothing() && !buffers.SwapShowsFront())
+        glFinish();
 
     Swap(context, swapInterval);
     SetPresented(&source);

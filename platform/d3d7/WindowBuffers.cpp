@@ -2,6 +2,7 @@
 
 #include "platform/d3d7/GlContext.h"
 #include "platform/d3d7/GlErrors.h"
+#include "platform/d3d7/HookTable.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
 
@@ -110,7 +111,9 @@ bool WindowBuffers::ProbePresentedBuffer(IDirectDrawSurface7& source)
 void WindowBuffers::OfferAfterSwap(IDirectDrawSurface7& source)
 {
     GlContext& context = GlContext::Get();
-    if (!context.MayCall() || source.GetKind() != IDirectDrawSurface7::Kind::Color)
+    // Under a test's drawing seam the present copied nothing: the window does
+    // not hold the surface's picture (and the probe would have none to read).
+    if (!context.MayCall() || source.GetKind() != IDirectDrawSurface7::Kind::Color || IsDrawingNothing())
         return;
     StartGeneration();
     if ((surface != nullptr && surface != &source) || probe == Probe::Refused)

@@ -92,6 +92,9 @@ struct HookTable
     void (*fileOpened)(std::FILE* file, const std::string& systemPath);
     void (*fileClosed)(std::FILE* file);
     std::optional<FileFault> (*tripFileCall)(FileCall call, std::FILE* file, const std::string& renamedPath);
+    // Whether a sync to the disk may be left out once the call passed its
+    // Trip (answers true when a test program said so).
+    bool (*skipsDiskSync)();
     // A file to be claimed (LockedFile) was opened, or a save's temporary
     // (AtomicFile) created, and is not locked yet.
     void (*claimOpened)(const std::string& systemPath);

@@ -91,8 +91,21 @@ DrawRecord GetLastDraw();
 // to compare with.
 void BlendEveryDraw(bool every);
 
+// The drawing seam, for tests that read no pixel: with `nothing`, every call
+// into the device and GL is made as ever (state, uploads, draws, clears,
+// presents), but each fill of a colour buffer goes through an empty scissor
+// box, so the rasteriser fills nothing. A read of the picture meanwhile (a
+// test's, a screen or movie capture, the window's picture) ends the program
+// with a message on the standard error stream: a pixel check never reads an
+// empty picture. It starts on when the environment holds
+// CORVELLAN_DRAW_NOTHING=1 (ctest sets it for the test programs whose tests
+// check state); DrawingSeam holds it as asked for a scope.
+void DrawNothing(bool nothing);
+bool IsDrawingNothing();
+
 // Machine, failures, loss, the blending of every draw and counters back to their start (live object
-// and GL texture counts are kept: they describe objects that still exist).
+// and GL texture counts are kept: they describe objects that still exist; the drawing seam is the
+// environment's or a DrawingSeam's).
 void ResetAll();
 
 } // namespace d3d7::testing

@@ -8,6 +8,8 @@
 #include "platform/d3d7/testing/ExchangingSwap.h"
 #include "platform/win32/testing/DesktopHooks.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,6 +26,14 @@ struct FailurePlan
     std::uint32_t skip = 0;
 };
 
+// The drawing seam's setting at start: on when the environment asks for it,
+// as ctest does for the programs whose tests check state, not pixels.
+bool DrawsNothingFromTheStart()
+{
+    const char* asked = std::getenv("CORVELLAN_DRAW_NOTHING");
+    return asked != nullptr && std::string(asked) == "1";
+}
+
 // The hooks that every draw passes (failures, loss, the draw record, the GL
 // call count) answer from atomics when nothing is armed, so that benchmarks
 // measure the stand-in rather than its hooks.
@@ -39,6 +49,7 @@ struct State
     std::atomic<std::uint32_t> draws{0};
     std::atomic<std::uint64_t> glCalls{0};
     std::atomic<bool> blendEveryDraw{false};
+    std::atomic<bool> drawsNothing{DrawsNothingFromTheStart()};
 };
 
 State& GetState()
@@ -131,6 +142,25 @@ bool BlendEveryDraw()
     return GetState().blendEveryDraw.load(std::memory_order_relaxed);
 }
 
+bool DrawsNothing()
+{
+    return GetState().drawsNothing.load(std::memory_order_relaxed);
+}
+
+// Loud, never a picture of nothing: a pixel check that read one would pass or
+// fail for a reason that is not the program's.
+void RefusePictureReadUnderSeam(const char* reader)
+{
+    if (!DrawsNothing())
+        return;
+    std::fprintf(stderr,
+                 "%s while the drawing seam is on (d3d7::testing::DrawNothing): nothing was drawn to read. "
+                 "A test that reads pixels draws in full.\n",
+                 reader);
+    std::fflush(stderr);
+    std::abort();
+}
+
 constexpr detail::HookTable table{
     .takeFailure = TakeInjectedFailure,
     .surfacesLost = SurfacesLost,
@@ -141,6 +171,8 @@ constexpr detail::HookTable table{
     .countGlCalls = CountGlCalls,
     .blendEveryDraw = BlendEveryDraw,
     .afterSwap = testing::ChangeBackBufferAfterSwap,
+    .drawsNothing = DrawsNothing,
+    .beforePictureRead = RefusePictureReadUnderSeam,
 };
 
 // Runs before main in every program that links the hook library.
@@ -275,6 +307,16 @@ DrawRecord GetLastDraw()
 void BlendEveryDraw(bool every)
 {
     GetState().blendEveryDraw = every;
+}
+
+void DrawNothing(bool nothing)
+{
+    GetState().drawsNothing = nothing;
+}
+
+bool IsDrawingNothing()
+{
+    return DrawsNothing();
 }
 
 void ResetAll()

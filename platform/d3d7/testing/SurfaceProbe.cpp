@@ -1,6 +1,7 @@
 #include "platform/d3d7/testing/SurfaceProbe.h"
 
 #include "platform/d3d7/GlContext.h"
+#include "platform/d3d7/HookTable.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Presentation.h"
 #include "platform/d3d7/WindowBuffers.h"
@@ -20,6 +21,7 @@ namespace
 bool BindForRead(IDirectDrawSurface7* surface, std::uint32_t y, GLint& glY)
 {
     detail::GlContext& context = detail::GlContext::Get();
+    detail::BeforePictureRead("A test's read of a surface (d3d7::testing::ReadColor and its kin)");
     if (!surface || surface->GetKind() != IDirectDrawSurface7::Kind::Color || !context.MayCall() ||
         surface->EnsureGl() != 0)
         return false;

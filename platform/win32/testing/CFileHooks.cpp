@@ -45,6 +45,7 @@ bool recordingPaths = false;
 std::vector<std::string> openedPaths;
 std::function<void()> claimAction;
 std::function<void(FileCall, const std::string&)> watcher;
+std::atomic<bool> skipDiskSync{false};
 
 std::string PathOf(std::FILE* file)
 {
@@ -198,6 +199,16 @@ std::uint32_t GetOpenStreamCount()
 {
     std::lock_guard lock(state);
     return static_cast<std::uint32_t>(openStreams.size());
+}
+
+bool entries::SkipsDiskSync()
+{
+    return skipDiskSync.load(std::memory_order_relaxed);
+}
+
+void SyncToDisk(bool sync)
+{
+    skipDiskSync = !sync;
 }
 
 void ResetFileHooks()

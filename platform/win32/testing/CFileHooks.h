@@ -57,4 +57,12 @@ void BetweenClaimOpenAndLock(std::function<void()> action);
 // watching calls, and drops an action waiting for a claim.
 void ResetFileHooks();
 
+// Without `sync`, fsync does all it does (its faults and actions included)
+// but ask the disk: a test program's files live in temporary folders, and no
+// test looks at what a crash of the machine would keep, while each sync
+// waits on the disk (most of a menu suite's time). The shared test main
+// leaves it out; benchmarks and fuzz targets sync as the program does. Not
+// changed by ResetFileHooks.
+void SyncToDisk(bool sync);
+
 } // namespace win32::testing

@@ -32,6 +32,7 @@ bool RecordShellExecute(const std::string& verb, const std::string& file, std::i
 void FileOpened(std::FILE* file, const std::string& systemPath);
 void FileClosed(std::FILE* file);
 std::optional<FileFault> TripFileCall(FileCall call, std::FILE* file, const std::string& renamedPath);
+bool SkipsDiskSync();
 void ClaimOpened(const std::string& systemPath);
 void QueueEmpty();
 bool KeyboardLayout(std::uint32_t& layout);

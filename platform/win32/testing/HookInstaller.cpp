@@ -23,6 +23,7 @@ constexpr detail::HookTable table{
     .fileOpened = entries::FileOpened,
     .fileClosed = entries::FileClosed,
     .tripFileCall = entries::TripFileCall,
+    .skipsDiskSync = entries::SkipsDiskSync,
     .claimOpened = entries::ClaimOpened,
     .queueEmpty = entries::QueueEmpty,
     .keyboardLayout = entries::KeyboardLayout,

@@ -8,6 +8,7 @@
 #include "game/level/PuzzleElement.h"
 #include "game/level/PuzzleElementManager.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "tests/support/engine/BackBuffer.h"
 #include "tests/support/level/LevelHarness.h"
 #include "tests/support/level/LevelScripts.h"
@@ -23,6 +24,12 @@ namespace
 {
 
 using OrvaneEngine::Vector2;
+
+// Read from the screen: drawn in full.
+class LevelPixelsTest : public ::testing::Test
+{
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
+};
 
 // The window's pixels are GUI units, rows counted from the top.
 Rgb PixelAt(const BackBuffer& back, const Vector2& point)
@@ -55,7 +62,7 @@ std::vector<Rgb> Board(const std::vector<std::uint32_t>& placed, bool paused)
     return pixels;
 }
 
-TEST(LevelPixelsTest, APausedBoardShowsOnlyItsCoverWhateverIsPlaced)
+TEST_F(LevelPixelsTest, APausedBoardShowsOnlyItsCoverWhateverIsPlaced)
 {
     const auto differing = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
         EXPECT_EQ(a.size(), b.size());
@@ -70,7 +77,7 @@ TEST(LevelPixelsTest, APausedBoardShowsOnlyItsCoverWhateverIsPlaced)
     d3d7::testing::ResetAll();
 }
 
-TEST(LevelPixelsTest, ACarriedPieceIsDrawnInFrontOfAFilledPlaceAndTheOutline)
+TEST_F(LevelPixelsTest, ACarriedPieceIsDrawnInFrontOfAFilledPlaceAndTheOutline)
 {
     d3d7::testing::ResetAll();
     LevelHarness level;

@@ -3,6 +3,7 @@
 // tolerance in the middle of each quadrant.
 #include "game/level/MiniGame.h"
 #include "game/level/MiniGameCell.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "tests/game/level/MiniGameFixture.h"
 #include "tests/support/engine/BackBuffer.h"
 
@@ -29,6 +30,8 @@ Rgb Expected(const MenuColour& colour)
 class MiniGamePixelTest : public ::testing::Test
 {
 protected:
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     MiniGameFixture play{{2}};
 
     void SetUp() override

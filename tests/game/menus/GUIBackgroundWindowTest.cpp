@@ -10,6 +10,7 @@
 #include "game/data/Profile.h"
 #include "game/data/ProfileManager.h"
 #include "game/menus/GUIMenuWindowManager.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "tests/support/menus/MenuHarness.h"
 #include "tools/GUITextPrinter.h"
 
@@ -548,6 +549,7 @@ TEST_F(GUIBackgroundWindowTest, PublisherLogosExistOnlyWithBothTheirPictures)
 
 TEST_F(BackgroundAfterStartUp, TheResourceLayerIsDrawnAfterItsFadeInAndGoneHalfASecondAfterAReset)
 {
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     StartUp();
     Settle();
     const BackBuffer shown = menu.Grab();

@@ -13,6 +13,7 @@
 #include "game/menus/GUILogosWindow.h"
 #include "game/menus/GameScreenCodes.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "tests/support/menus/MenuHarness.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,7 @@ TEST_F(GUILoadingScreensTest, LogosHoldFadeAndFollowEachOther)
 
 TEST_F(GUILoadingScreensTest, ALogoStandsUpright)
 {
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     ASSERT_TRUE(WriteLogo(menu.data, 0));
     StartLogos();
     menu.Step(100);

@@ -9,6 +9,7 @@
 #include "game/level/Carriage.h"
 #include "game/level/GameLogic.h"
 #include "game/level/PuzzleDepository.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "tests/game/play/LevelPlay.h"
 #include "tests/support/engine/BackBuffer.h"
 
@@ -21,7 +22,11 @@ namespace corvellan::test
 namespace
 {
 
-using RelaxEndTest = LevelPlayTest;
+// Read from the screen: its frames are drawn in full.
+class RelaxEndTest : public LevelPlayTest
+{
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
+};
 
 // The pixels of the screen, rows from the top.
 BackBuffer ReadScreen(LevelHarness& level)

@@ -1,5 +1,7 @@
 // Every test process runs in a home of its own, so nothing a test writes
-// reaches the developer's real folders and nothing left from another run leaks in.
+// reaches the developer's real folders and nothing left from another run leaks in;
+// its files are temporary, so none of its saves waits on the disk.
+#include "platform/win32/testing/CFileHooks.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     testing::InitGoogleTest(&argc, argv);
+    // The tests' files are temporary: a wait on the disk for each save and
+    // each file of a written data set is not the program's (CFileHooks.h).
+    win32::testing::SyncToDisk(false);
     corvellan::test::TempFolder home;
     setenv("HOME", home.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);

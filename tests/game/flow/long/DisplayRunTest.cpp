@@ -23,6 +23,7 @@
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/d3d7/testing/ExchangingSwap.h"
 #include "platform/win32/PictureRect.h"
 #include "platform/win32/testing/EventPush.h"
@@ -259,6 +260,8 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
     } swapBack;
     const std::uint32_t exchangedBefore = d3d7::testing::GetExchangedSwapCount();
 
+    // Read from the screen: drawn in full.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     bool drawsInWindow = false;
