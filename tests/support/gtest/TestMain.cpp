@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -21,8 +23,27 @@ extern "C" const char* __asan_default_options()
 #endif
 #endif
 
+namespace
+{
+
+// A death test run in the threadsafe style starts the program again for its
+// one statement; that run dies, so a home of its own would outlive it.
+bool IsDeathTestChild(int argc, char** argv)
+{
+    static constexpr char Flag[] = "--gtest_internal_run_death_test";
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], Flag, sizeof Flag - 1) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    const bool deathTestChild = IsDeathTestChild(argc, argv);
     // Headless by default: a real but invisible GL context and a silent audio
     // device. A caller that sets these itself (a test of another driver) wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -32,10 +53,15 @@ int main(int argc, char** argv)
     // The tests' files are temporary: a wait on the disk for each save and
     // each file of a written data set is not the program's (CFileHooks.h).
     win32::testing::SyncToDisk(false);
-    corvellan::test::TempFolder home;
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+    // The death test's run keeps the home of the run that started it.
+    std::optional<corvellan::test::TempFolder> home;
+    if (!deathTestChild)
+    {
+        home.emplace();
+        setenv("HOME", home->Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (home->Path() + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home->Path() + "/config").c_str(), 1);
+    }
     const int result = RUN_ALL_TESTS();
     // ctest runs each suite as one test, and a run whose tests all skipped
     // says so by an exit code of its own when asked: a pattern in the output
