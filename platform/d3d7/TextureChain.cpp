@@ -322,6 +322,12 @@ bool TextureChain::Upload()
     while (glGetError() != GL_NO_ERROR)
     {
     }
+    // Without this a mip filter on a texture without its lower levels samples nothing.
+    // Given before the pictures, it also tells the driver the whole chain is coming:
+    // told after, it keeps the first level in a storage of its own beside the chain's
+    // until the texture is first drawn (a level's picture never drawn holds it for good).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     // Decided on the very bytes GL takes, so that it holds until the next upload.
     bool allOpaque = true;
     {
@@ -337,9 +343,6 @@ bool TextureChain::Upload()
                          upload.type, bytes);
         }
     }
-    // Without this a mip filter on a texture without its lower levels samples nothing.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     CountGlCalls(static_cast<std::uint32_t>(levels.size() * 2 + 8));
     ++GetCounters().textureUploads;
     const bool uploaded = glGetError() == GL_NO_ERROR;

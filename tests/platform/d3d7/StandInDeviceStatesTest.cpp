@@ -4,10 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <malloc.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVELLAN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVELLAN_TEST_ASAN 1
+#endif
+#endif
+#ifdef CORVELLAN_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace
 {
+
+// Bytes the process's heap hands out now, the GL driver's included: the
+// sanitizer's allocator keeps its own count, the C library's is in mallinfo2.
+std::size_t LiveHeapBytes()
+{
+#ifdef CORVELLAN_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 class StandInDeviceStatesTest : public corvellan::test::D3D7PlatformFixture
 {
@@ -161,6 +186,37 @@ TEST_F(StandInDeviceStatesTest, TextureFormatsAndTextureSurfaces)
     EXPECT_EQ(device->SetTexture(0, nullptr), d3d7::D3D_OK);
     staging->Release();
     small->Release();
+}
+
+// A level's pictures are preloaded with it and some are drawn only later (or
+// never, in a short game): until a mip chain is first drawn, the driver must
+// not hold its first level twice, once in the chain's storage and once in a
+// storage of that level's own (what it does when told the chain's length only
+// after the pictures). Four 1024x512 32-bit chains are 10.7 MiB; the second
+// copies would add 8.
+TEST_F(StandInDeviceStatesTest, PreloadedMipChainsNotYetDrawnHoldTheirChainsStorageAlone)
+{
+    MakeWindowedDevice(64, 64);
+    const std::vector<d3d7::DDPIXELFORMAT> formats = Formats();
+    ASSERT_GE(formats.size(), 2u);
+    constexpr std::size_t Count = 4;
+    constexpr std::size_t ChainBytes = std::size_t{1024} * 512 * 4 * 4 / 3;
+    std::vector<d3d7::IDirectDrawSurface7*> chains;
+    const std::size_t before = LiveHeapBytes();
+    // With and without alpha, as a level's pictures come.
+    for (std::size_t index = 0; index < Count; ++index)
+    {
+        d3d7::DDSURFACEDESC2 desc = TextureDesc(1024, 512, formats[index % 2]);
+        desc.caps.caps |= d3d7::DDSCAPS_MIPMAP | d3d7::DDSCAPS_COMPLEX;
+        d3d7::IDirectDrawSurface7* chain = nullptr;
+        ASSERT_EQ(directDraw->CreateSurface(&desc, &chain, nullptr), d3d7::DD_OK);
+        chains.push_back(chain);
+        EXPECT_EQ(device->PreLoad(chain), d3d7::D3D_OK);
+    }
+    const std::size_t grown = LiveHeapBytes() - before;
+    for (d3d7::IDirectDrawSurface7* chain : chains)
+        chain->Release();
+    EXPECT_LT(grown, Count * ChainBytes + (std::size_t{2} << 20)) << "bytes held for " << Count << " chains";
 }
 
 // A texture level gets its memory when it is first used, not when it is made:
