@@ -23,12 +23,19 @@ scratch=$(mktemp -d "$scratch_base/corvellan-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # run_target NAME: fuzzes one target; its output goes to its log, and a
-# finding leaves the log's name in a failure file for the summary below. The
+# finding leaves the log's name in a failure file for the summary below (a
+# program not built, a missing file). The
 # output passes through a pipe so that the run ends only once the target's
 # folder watcher (tests/support/fuzz/FuzzProcessFolder.h), which holds it
 # too, has finished.
 run_target() {
   local name=$1
+  # A target listed but not built is not a finding: say so rather than
+  # send the missing program's error to a log read as the fuzzer's.
+  if [ ! -x "$build/fuzz/fuzz_$name" ]; then
+    touch "$build/fuzz-corpus/$name.missing"
+    return
+  fi
   local corpus="$build/fuzz-corpus/$name"
   rm -rf "$corpus"
   mkdir -p "$corpus" "$scratch/$name"
@@ -47,7 +54,7 @@ run_target() {
 }
 
 mkdir -p "$build/fuzz-corpus"
-rm -f "$build"/fuzz-corpus/*.failed
+rm -f "$build"/fuzz-corpus/*.failed "$build"/fuzz-corpus/*.missing
 mapfile -t names < <(grep -v '^$' "$build/fuzz_targets.txt")
 running=0
 for name in "${names[@]}"; do
@@ -64,7 +71,10 @@ wait
 failed=0
 for name in "${names[@]}"; do
   log="$build/fuzz-corpus/$name.log"
-  if [ -e "$build/fuzz-corpus/$name.failed" ]; then
+  if [ -e "$build/fuzz-corpus/$name.missing" ]; then
+    echo "fuzz_$name was not run: its program $build/fuzz/fuzz_$name is missing (build the target fuzz_$name)" >&2
+    failed=1
+  elif [ -e "$build/fuzz-corpus/$name.failed" ]; then
     tail -n 60 "$log"
     echo "fuzz_$name found a problem"
     failed=1

@@ -302,6 +302,11 @@ protected:
     // began (0 for a screen made since); a code set since then waits for the
     // next pass.
     void ServeResult(std::uint32_t& result, void (GameBase::*handler)());
+    // The framework's screens and the level, one row each in Dispatch order,
+    // with each one's place in the Update order: the one list that the
+    // result collection, the dispatch and the update walk (and a check that
+    // every screen is held to its rules).
+    static const ScreenTable<GameBase>& Screens();
 
 private:
     void CreateServices();
@@ -314,10 +319,6 @@ private:
     bool IsLevelEndServed() const;
     // The existing screens' result codes, collected afresh.
     const std::vector<std::uint32_t*>& ScreenResults();
-    // The framework's screens and the level, one row each in Dispatch order,
-    // with each one's place in the Update order: the one list that the
-    // result collection, the dispatch and the update walk.
-    static const ScreenTable<GameBase>& Screens();
     // Hides one screen and shows the next with the arguments it takes.
     template <class From, class To, class... Args>
     void Replace(const std::unique_ptr<From>& from, const std::unique_ptr<To>& to, Args&&... args);

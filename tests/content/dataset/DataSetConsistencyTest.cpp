@@ -199,10 +199,10 @@ TEST(DataSetConsistencyTest, TheGameLoadsEveryTextFileOfTheDataSet)
     std::vector<std::string> loaded(std::begin(GameFramework::GameBase::FrameworkTexts),
                                     std::end(GameFramework::GameBase::FrameworkTexts));
     loaded.insert(loaded.end(), std::begin(Mirabel::Game::ScreenTexts), std::end(Mirabel::Game::ScreenTexts));
+    std::vector<std::string> expected;
     for (const ExpectedTextFile& file : ExpectedTextFiles())
-        EXPECT_TRUE(std::find(loaded.begin(), loaded.end(), file.name) != loaded.end())
-            << file.name << " is not among the text files the game loads";
-    EXPECT_EQ(loaded.size(), ExpectedTextFiles().size());
+        expected.push_back(file.name);
+    EXPECT_EQ(NameListDifferences(loaded, expected), "") << "the text files the game loads";
 }
 
 TEST(DataSetConsistencyTest, EveryTextReadsBackAsItsSourceWrote)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace corvellan::test
 {
@@ -255,6 +256,26 @@ void CopyPackInto(const TempFolder& root)
 void PackedServices::LoadFonts(const std::string& code)
 {
     GameFramework::GameBase::LoadFontsList(files, fonts, code, fontCount, consoleFontId);
+}
+
+std::string NameListDifferences(std::vector<std::string> seen, std::vector<std::string> expected)
+{
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> missing;
+    std::vector<std::string> extra;
+    std::set_difference(expected.begin(), expected.end(), seen.begin(), seen.end(), std::back_inserter(missing));
+    std::set_difference(seen.begin(), seen.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::string text;
+    for (const auto& [label, names] : {std::pair{"missing: ", &missing}, std::pair{"extra: ", &extra}})
+    {
+        if (names->empty())
+            continue;
+        text += text.empty() ? label : std::string("; ") + label;
+        for (std::size_t i = 0; i < names->size(); ++i)
+            text += (i == 0 ? "" : ", ") + (*names)[i];
+    }
+    return text;
 }
 
 std::map<std::string, std::u16string> LanguageTexts(PackedServices& services, const std::string& code)

@@ -84,6 +84,12 @@ std::vector<std::string> ExpectedPackEntries(const std::vector<std::string>& cod
 // Every character the fonts must hold (the space is spaced, not drawn).
 std::u16string ExpectedCharacters();
 
+// What a list of names lacks and what it holds beyond the expected one
+// ("missing: a, b; extra: c"), each name as often as it is short or over;
+// empty when both hold the same names. A failed check prints it, so a
+// forgotten entry is named rather than lost in two long lists.
+std::string NameListDifferences(std::vector<std::string> seen, std::vector<std::string> expected);
+
 // The built pack, and a copy of it as the only file of a root folder.
 std::string BuiltPackPath();
 void CopyPackInto(const TempFolder& root);

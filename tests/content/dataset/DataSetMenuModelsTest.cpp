@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/ParticleSystemFile.h"
 #include "engine/render/VertexBuffer.h"
+#include "game/data/GameData.h"
 #include "tests/content/dataset/DataSetExpectations.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ using OrvaneEngine::Model;
 
 const std::string Menus = "ui\\menus\\models\\";
 const std::string Controls = "ui\\menus\\models\\controls\\";
+// The game's own count, so a button added to the main menu is checked here too.
+constexpr std::uint32_t MainMenuButtons = Mirabel::GameData::MainMenuButtonCount;
 
 // The models the game loads with coloured vertices.
 const std::set<std::string>& ColouredModels()
@@ -80,9 +84,18 @@ struct MenuBox
 class DataSetMenuModelsTest : public ::testing::Test
 {
 protected:
+    // The engine's error is no std::exception: without a name of its own, a
+    // model missing from the data set would fail unnamed.
     std::unique_ptr<Model> Load(const std::string& name)
     {
-        return services.Load(name, ColouredModels().count(name) != 0 ? Model::FlagColored : 0);
+        try
+        {
+            return services.Load(name, ColouredModels().count(name) != 0 ? Model::FlagColored : 0);
+        }
+        catch (...)
+        {
+            throw std::runtime_error(name + " does not load");
+        }
     }
 
     static std::uint32_t Frames(const Model& model)
@@ -177,7 +190,7 @@ TEST_F(DataSetMenuModelsTest, FrameCountsAreThoseTheScreensRelyOn)
     std::map<std::string, std::uint32_t> expected;
     for (const char* window : {"main_menu", "small_window", "big_window", "large_window"})
         expected[Menus + window + "\\window.mlf"] = 24;
-    for (std::uint32_t i = 0; i < 7; ++i)
+    for (std::uint32_t i = 0; i < MainMenuButtons; ++i)
         expected[Numbered(Menus + "main_menu\\button_", i)] = 16;
     for (std::uint32_t i = 0; i < 2; ++i)
         expected[Numbered(Menus + "small_window\\button_", i)] = 12;
@@ -204,7 +217,7 @@ TEST_F(DataSetMenuModelsTest, FrameCountsAreThoseTheScreensRelyOn)
 TEST_F(DataSetMenuModelsTest, EveryAppearAnimationEndsOnItsWidgetsSize)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (std::uint32_t i = 0; i < 7; ++i)
+    for (std::uint32_t i = 0; i < MainMenuButtons; ++i)
         pairs.emplace_back(Numbered(Menus + "main_menu\\button_", i), "button_main_menu");
     for (std::uint32_t i = 0; i < 3; ++i)
         pairs.emplace_back(Numbered(Menus + "big_window\\button_", i), "button_big");
@@ -241,7 +254,7 @@ TEST_F(DataSetMenuModelsTest, FramesAndTextAreasStandAtTheLayoutsPlaces)
         std::uint32_t buttons;
         const char* widget;
     };
-    const std::vector<Window> windows = {{"main_menu", "main_menu", 7, "button_main_menu"},
+    const std::vector<Window> windows = {{"main_menu", "main_menu", MainMenuButtons, "button_main_menu"},
                                          {"small_window", "small", 2, "button_big"},
                                          {"big_window", "big", 3, "button_big"},
                                          {"large_window", "large", 2, "button_small"}};
@@ -292,11 +305,11 @@ TEST_F(DataSetMenuModelsTest, FramesAndTextAreasStandAtTheLayoutsPlaces)
 
 TEST_F(DataSetMenuModelsTest, MainMenuButtonsSlideInOneAfterAnotherFromTheTop)
 {
-    // button_6 (START) stands at the top, button_0 (EXIT) at the foot, and
-    // each button starts moving after the one above it.
+    // The last button (START) stands at the top, button_0 (EXIT) at the
+    // foot, and each button starts moving after the one above it.
     float previousBottom = 1e9f;
     std::int32_t previousStart = -1;
-    for (std::int32_t k = 6; k >= 0; --k)
+    for (std::int32_t k = static_cast<std::int32_t>(MainMenuButtons) - 1; k >= 0; --k)
     {
         const std::string name = Numbered(Menus + "main_menu\\button_", static_cast<std::uint32_t>(k));
         const MenuBox end = BoxOf(name);

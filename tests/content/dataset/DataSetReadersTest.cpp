@@ -52,8 +52,7 @@ TEST(DataSetReadersTest, ThePackHoldsExactlyTheManifest)
     OrvaneEngine::PackFile pack(&log, BuiltPackPath());
     std::vector<std::string> names;
     pack.FindFiles("data", "*", names);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, ExpectedPackEntries(PresentLanguageCodes()));
+    EXPECT_EQ(NameListDifferences(names, ExpectedPackEntries(PresentLanguageCodes())), "");
 
     // Nothing outside "data\" either: the directory's count is the manifest's.
     const std::vector<std::uint8_t> bytes = ReadFileBytes(BuiltPackPath()).value();

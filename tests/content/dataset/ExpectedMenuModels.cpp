@@ -1,5 +1,7 @@
 #include "tests/content/dataset/DataSetExpectations.h"
 
+#include "game/data/GameData.h"
+
 namespace corvellan::test
 {
 
@@ -36,7 +38,7 @@ std::vector<std::string> ExpectedMenuModelEntries()
         names.push_back(Menus + window + "\\window_alpha.jpg");
         Add(names, Menus + window + "\\window_area", false);
     }
-    AddNumbered(names, Menus + "main_menu\\button_", 7);
+    AddNumbered(names, Menus + "main_menu\\button_", static_cast<int>(Mirabel::GameData::MainMenuButtonCount));
     AddNumbered(names, Menus + "small_window\\button_", 2);
     Add(names, Menus + "small_window\\edit", true);
     AddNumbered(names, Menus + "big_window\\button_", 3);

@@ -51,7 +51,12 @@ void FlowGame::OnHelpWindow()
 
 std::string ScreenClassName(const GameFramework::ScreenRow<Mirabel::Game>& row)
 {
-    const char* mangled = row.screenClass().name();
+    return ScreenClassName(row.screenClass());
+}
+
+std::string ScreenClassName(const std::type_info& screenClass)
+{
+    const char* mangled = screenClass.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled != nullptr ? demangled : mangled;

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace corvellan::test
@@ -93,9 +94,11 @@ public:
     using GameBase::profileNameConflictWindow;
     using GameBase::profilesWindow;
     using GameBase::renameProfileWindow;
+    using GameBase::Screens;
 };
 
 // A row's screen by its class, as a failure names it.
+std::string ScreenClassName(const std::type_info& screenClass);
 std::string ScreenClassName(const GameFramework::ScreenRow<Mirabel::Game>& row);
 
 class FlowRun

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@ namespace
 
 using corvellan::test::FlowGame;
 using corvellan::test::FlowRun;
+using corvellan::test::ScreenClassName;
 using namespace Mirabel;
 
 TEST(GameFactoriesTest, EveryProductIsTheGamesClassMadeWithTheGamesServices)
@@ -66,45 +69,47 @@ TEST(GameFactoriesTest, EveryProductIsTheGamesClassMadeWithTheGamesServices)
     EXPECT_EQ(levelLoading.menuWindowManager, game.menuWindowManager.get());
     EXPECT_EQ(levelLoading.unicorn, game.unicorn.get());
     EXPECT_NE(dynamic_cast<const GUIStageCompleteWindow*>(game.stageCompleteWindow.get()), nullptr);
-    const auto& map = dynamic_cast<const GUIStartGameLogicWindow&>(*game.startGameLogicWindow);
+    EXPECT_NE(dynamic_cast<const GUIStartGameLogicWindow*>(game.startGameLogicWindow.get()), nullptr);
     EXPECT_EQ(game.relaxWindow->profileManager, game.profileManager.get());
     EXPECT_EQ(game.tutorialWindow->profileManager, game.profileManager.get());
     EXPECT_NE(dynamic_cast<const GUIGameLogicWindow*>(game.gameLogicWindow.get()), nullptr);
 
     // Every menu frame hangs under the background's top window.
-    const std::pair<const char*, const GUIMenuWindow*> menus[] = {
-        {"welcome", dynamic_cast<const GUIWelcomeWindow*>(game.welcomeWindow.get())},
-        {"exit", dynamic_cast<const GUIExitWindow*>(game.exitWindow.get())},
-        {"main menu", dynamic_cast<const GUIMainMenuWindow*>(game.mainMenuWindow.get())},
-        {"profiles", dynamic_cast<const GUIProfilesWindow*>(game.profilesWindow.get())},
-        {"new profile", dynamic_cast<const GUINewProfileWindow*>(game.newProfileWindow.get())},
-        {"rename profile", dynamic_cast<const GUIRenameProfileWindow*>(game.renameProfileWindow.get())},
-        {"delete profile", dynamic_cast<const GUIDeleteProfileWindow*>(game.deleteProfileWindow.get())},
-        {"name conflict", dynamic_cast<const GUIProfileNameConflictWindow*>(game.profileNameConflictWindow.get())},
-        {"map", &map},
-        {"continue", dynamic_cast<const GUIContinueGameLogicWindow*>(game.continueGameLogicWindow.get())},
-        {"high scores", dynamic_cast<const GUIHighScoresWindow*>(game.highScoresWindow.get())},
-        {"options", dynamic_cast<const GUIOptionsWindow*>(game.optionsWindow.get())},
-        {"help", dynamic_cast<const GUIHelpWindow*>(game.helpWindow.get())},
-        {"pause", dynamic_cast<const GUIGameLogicPauseWindow*>(game.gameLogicPauseWindow.get())},
-        {"level menu", dynamic_cast<const GUIGameLogicMenuWindow*>(game.gameLogicMenuWindow.get())},
-        {"menu exit", dynamic_cast<const GUIGameLogicMenuExitWindow*>(game.gameLogicMenuExitWindow.get())},
-        {"restart", dynamic_cast<const GUIGameLogicRestartWindow*>(game.gameLogicRestartWindow.get())},
-        {"game exit", dynamic_cast<const GUIGameLogicGameExitWindow*>(game.gameLogicGameExitWindow.get())},
-        {"level complete", dynamic_cast<const GUILevelCompleteWindow*>(game.levelCompleteWindow.get())},
-        {"game complete", dynamic_cast<const GUIGameCompleteWindow*>(game.gameCompleteWindow.get())},
-        {"game over", dynamic_cast<const GUIGameOverWindow*>(game.gameOverWindow.get())},
-        {"introduction", game.introductionWindow.get()},
-        {"relax", game.relaxWindow.get()},
-        {"tutorial", game.tutorialWindow.get()},
-    };
-    for (const auto& [name, menu] : menus)
+    const std::vector<FlowGame::MenuScreen> menus = game.MenuScreens();
+    for (const FlowGame::MenuScreen& screen : menus)
     {
-        SCOPED_TRACE(name);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_NE(menu->frameWindow, nullptr);
-        EXPECT_EQ(menu->frameWindow->parent, background->GetTopWindow());
+        SCOPED_TRACE(screen.name);
+        ASSERT_NE(screen.menu, nullptr) << ScreenClassName(*screen.screenClass);
+        EXPECT_EQ(ScreenClassName(typeid(*screen.menu)), ScreenClassName(*screen.gameClass));
+        ASSERT_NE(screen.menu->frameWindow, nullptr);
+        EXPECT_EQ(screen.menu->frameWindow->parent, background->GetTopWindow());
     }
+    // Every screen of the game's tables is one of those menus or one of the
+    // objects that are no menu frame, so a new screen is checked here.
+    const std::set<std::type_index> others = {
+        typeid(decltype(game.logosWindow)::element_type),
+        typeid(decltype(game.loadingWindow)::element_type),
+        typeid(decltype(game.gameLogicLoadingWindow)::element_type),
+        typeid(decltype(game.gameLogicWindow)::element_type),
+        typeid(decltype(game.gameLogic)::element_type),
+        typeid(decltype(game.stageCompleteWindow)::element_type),
+        typeid(decltype(game.menuBackground)::element_type),
+        typeid(decltype(game.menuWindowManager)::element_type),
+        typeid(decltype(game.upgradeWindow)::element_type),
+        typeid(decltype(game.gameCompleteEffect)::element_type),
+        typeid(decltype(game.unicorn)::element_type),
+    };
+    std::set<std::type_index> checked = others;
+    for (const FlowGame::MenuScreen& screen : menus)
+        checked.insert(*screen.screenClass);
+    std::vector<std::string> unchecked;
+    for (const GameFramework::ScreenRow<GameFramework::GameBase>& row : FlowGame::Screens().Rows())
+        if (checked.count(row.screenClass()) == 0)
+            unchecked.push_back(ScreenClassName(row.screenClass()));
+    for (const GameFramework::ScreenRow<Mirabel::Game>& row : FlowGame::OwnScreens().Rows())
+        if (checked.count(row.screenClass()) == 0)
+            unchecked.push_back(ScreenClassName(row));
+    EXPECT_EQ(unchecked, std::vector<std::string>{}) << "screens of the tables that MenuScreens() leaves out";
     EXPECT_EQ(game.upgradeWindow->GetTextWindow()->parent, background->GetTopWindow());
 
     // The level is the game's, over the level data prepared for the profile's level.

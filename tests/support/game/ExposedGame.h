@@ -37,6 +37,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace corvellan::test
 {
@@ -102,6 +104,20 @@ public:
     {
         return dynamic_cast<Mirabel::GUIMenuWindow*>(screen.get());
     }
+    // A menu screen as the checks walk it: its name, the class its row of
+    // the screen tables names, the game's class its factory makes, and the
+    // screen (null while it is not made).
+    struct MenuScreen
+    {
+        const char* name;
+        const std::type_info* screenClass;
+        const std::type_info* gameClass;
+        Mirabel::GUIMenuWindow* menu;
+    };
+    // Every menu screen of the game, the framework's then the game's own.
+    // GameFactoriesTest holds it to the screen tables, so a screen missing
+    // here fails by its class.
+    std::vector<MenuScreen> MenuScreens() const;
     // The menu screens open right now, by name: what a stalled run shows.
     std::string OpenScreens() const;
 
