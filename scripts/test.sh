@@ -80,7 +80,7 @@ run_checked() {
 echo "==== Sanitizer build (clang 14)"
 timed "sanitizer configure" scripts/configure.sh sanitize
 # Each stage builds only what it runs.
-timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target tests fuzzers
+timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target unit_tests fuzzers
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   timed "sanitizer tests" run_checked build/sanitize \

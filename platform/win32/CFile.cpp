@@ -255,7 +255,7 @@ int fsync(std::FILE* file)
         errno = fault->error;
         return -1;
     }
-    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->skipsDiskSync())
+    if (const detail::HookTable* hooks = detail::Hooks(); hooks != nullptr && hooks->skipsDiskSync != nullptr && hooks->skipsDiskSync())
         return 0;
     return ::fsync(::fileno(file));
 }

@@ -44,11 +44,15 @@ int MessageBoxA(HWND, const char* text, const char* caption, std::uint32_t type)
     if (HasRealDisplay())
     {
         const std::string utf8Title = detail::NarrowToUtf8(title);
-        const std::string utf8Body = FitBoxTextToScreen(detail::NarrowToUtf8(body));
+        const std::string utf8Body = detail::NarrowToUtf8(body);
         // A closed terminal, `kill` or Ctrl+C closes the box and ends the
-        // program as a click would.
-        RunModalInOwnProcess(
-            [&] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Body.c_str(), nullptr); });
+        // program as a click would. The text is fitted in the box's own
+        // process: measuring it opens a display and sets the C locale, which
+        // end with that process.
+        RunModalInOwnProcess([&] {
+            const std::string fitted = FitBoxTextToScreen(utf8Body);
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), fitted.c_str(), nullptr);
+        });
     }
     return IDOK;
 }

@@ -36,14 +36,20 @@ void RunModalInOwnProcess(const std::function<void()>& show)
     setpgid(child, child);
     if (detail::SetGroupEndedByRequest(child))
         kill(-child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    // Waited for without reaping: until it is reaped, the box's process keeps
+    // its id, so the group's id can name no other group when it is killed.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR)
     {
     }
     detail::SetGroupEndedByRequest(0);
     // What the box forked may outlive it (its process alone was killed): its
     // window would stay on the display with nobody to answer for it.
     kill(-child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
 }
 
 } // namespace win32

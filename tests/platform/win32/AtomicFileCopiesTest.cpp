@@ -163,9 +163,7 @@ TEST(AtomicFileCopiesTest, TwoCopiesSavingOneFileEachCommitWholeAndTheLaterWins)
                 trace += writer == 0 ? " A" : " B";
             SCOPED_TRACE(trace + (sweeping ? ", a sweep before and after every step" : ", no sweep"));
 
-            // In memory where the system has such a folder: the disk's
-            // syncs, two a run, would make up nearly all of the test's time.
-            TempFolder folder("corvellan-copies", std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
+            TempFolder folder("corvellan-copies");
             const std::string target = folder.Join("Corvellan.ini");
             ASSERT_TRUE(WriteFileBytes(target, old));
             Turns turns;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -60,8 +62,16 @@ TEST(ModalProcessTest, TheWaitEndsWithARequestToEndOrItsProcessAndLeavesNothingB
             std::raise(SIGTERM);
         else
             ender = std::thread([&] {
-                while (read(said[0], numbers, sizeof numbers) < 0)
+                ssize_t got = 0;
+                while ((got = read(said[0], numbers, sizeof numbers)) < 0 && errno == EINTR)
                 {
+                }
+                // A box that died before it spoke names no process: a kill of
+                // process 0 would reach this whole group, ctest among it.
+                if (got != static_cast<ssize_t>(sizeof numbers) || numbers[0] <= 0)
+                {
+                    ADD_FAILURE() << "the box's process said nothing";
+                    return;
                 }
                 // A request raised here is served by this thread's handler.
                 if (end == EndOfWait::RequestWhileShown)

@@ -16,6 +16,13 @@ namespace
 // the buffer's place shows it.
 TEST(ProgramHeapTest, ALoadersBufferOfThreeMiBComesFromTheHeapAfterTheSetUp)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
+#endif
+#endif
     win32::SetUpProgramHeap();
     constexpr std::size_t Buffer = std::size_t{3} << 20;
     const std::size_t mappedBefore = mallinfo2().hblks;
