@@ -79,12 +79,13 @@ run_checked() {
 
 echo "==== Sanitizer build (clang 14)"
 timed "sanitizer configure" scripts/configure.sh sanitize
-# Each stage builds only what it runs.
+# Each stage builds only what it runs: here not the whole-program runs, whose
+# programs ctest lists only as placeholders (<program>_NOT_BUILT), left out below.
 timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target unit_tests fuzzers
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   timed "sanitizer tests" run_checked build/sanitize \
-  ctest --test-dir build/sanitize -j "$jobs" -LE long --no-tests=error --output-on-failure
+  ctest --test-dir build/sanitize -j "$jobs" -LE long -E '_long_NOT_BUILT$' --no-tests=error --output-on-failure
 timed "fuzz targets" scripts/fuzz.sh build/sanitize 10 "$jobs"
 
 echo "==== Release build (g++ 12)"
