@@ -42,7 +42,7 @@ run_target() {
   [ -d "$root/fuzz/seeds/$name" ] && cp -r "$root/fuzz/seeds/$name/." "$corpus/"
   [ -d "$seeds_made/$name" ] && cp -r "$seeds_made/$name/." "$corpus/"
   local log="$build/fuzz-corpus/$name.log"
-  if ! (cd "$build" && TMPDIR="$scratch/$name" ./fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 \
+  if ! (cd "$build" && TMPDIR="$scratch/$name" ./fuzz/fuzz_"$name" -max_total_time="$max_total_time" -timeout=10 \
           -rss_limit_mb=2048 "fuzz-corpus/$name" 2>&1 | cat >"$log"); then
     touch "$build/fuzz-corpus/$name.failed"
   elif [ -n "$(ls -A "$scratch/$name")" ]; then
@@ -52,6 +52,11 @@ run_target() {
   fi
   rm -rf "${scratch:?}/$name"
 }
+
+# libFuzzer ends a run once the whole seconds since its start exceed
+# -max_total_time, so N would fuzz N + 1 seconds: one less runs the seconds
+# asked (0 would mean no limit).
+max_total_time=$((seconds > 1 ? seconds - 1 : 1))
 
 mkdir -p "$build/fuzz-corpus"
 rm -f "$build"/fuzz-corpus/*.failed "$build"/fuzz-corpus/*.missing

@@ -83,20 +83,41 @@ timed "sanitizer configure" scripts/configure.sh sanitize
 # programs ctest lists only as placeholders (<program>_NOT_BUILT), left out below.
 timed "sanitizer build" cmake --build --preset sanitize -j "$jobs" --target unit_tests fuzzers
 # intercept_tls_get_addr=0 keeps the leak check alive at exit (tests/support/gtest/TestMain.cpp says why).
+# Two suites a core: many wait on their own threads, the sound device or a
+# child process for part of their run, and with one a core the cores stood
+# idle a fifth of this step (two cores: 128 s at one a core, 95 s at two).
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   timed "sanitizer tests" run_checked build/sanitize \
-  ctest --test-dir build/sanitize -j "$jobs" -LE long -E '_long_NOT_BUILT$' --no-tests=error --output-on-failure
+  ctest --test-dir build/sanitize -j "$((2 * jobs))" -LE long -E '_long_NOT_BUILT$' --no-tests=error --output-on-failure
 timed "fuzz targets" scripts/fuzz.sh build/sanitize 10 "$jobs"
 
 echo "==== Release build (g++ 12)"
 timed "release configure" scripts/configure.sh release
 timed "release build" cmake --build --preset release -j "$jobs" --target long_tests content_tools benchmarks
+# Each program is one process on one core, so a program a core; each one's
+# output is kept apart and shown in order, the failed ones' too.
 smoke() {
+  local logs="$work_tmp/smoke"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  local programs=() program
   for program in build/release/bench/bench_*; do
-    [ -x "$program" ] || continue
-    echo "---- $program (smoke)"
-    "$program" --benchmark_filter=/smoke --benchmark_min_time=0.01
+    [ -x "$program" ] && programs+=("$program")
   done
+  local failed=0
+  printf '%s\n' "${programs[@]}" |
+    xargs -P "$jobs" -I{} sh -c \
+      '"$1" --benchmark_filter=/smoke --benchmark_min_time=0.01 >"$2/$(basename "$1").log" 2>&1 ||
+       touch "$2/$(basename "$1").failed"' smoke {} "$logs" || failed=1
+  for program in "${programs[@]}"; do
+    echo "---- $program (smoke)"
+    cat "$logs/$(basename "$program").log"
+    if [ -e "$logs/$(basename "$program").failed" ]; then
+      echo "---- $program (smoke) failed"
+      failed=1
+    fi
+  done
+  return "$failed"
 }
 timed "benchmark smoke cases" run_checked build/release smoke
 timed "release tests" run_checked build/release \
