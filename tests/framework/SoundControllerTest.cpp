@@ -9,6 +9,7 @@
 #include "engine/sound/dsound/SoundBuffer_DS7.h"
 #include "engine/sound/dsound/SoundSystem_DS7.h"
 #include "engine/sound/dsound/Sound_DS7.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/dsound/testing/DirectSoundHooks.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/common/FileBytes.h"
@@ -42,10 +43,13 @@ constexpr std::int16_t musicLevel = 16000;
 
 // A headless engine whose sound device stands still between frames (only Mix
 // moves its voices), a frame clock that moves 0.1 s per frame, a half-second
-// effect and two one-second music loops.
+// effect and two one-second music loops. No test reads a pixel: the engine's
+// frames draw behind the drawing seam.
 class SoundControllerTest : public corvellan::test::EngineTestFixture
 {
 protected:
+    const d3d7::testing::DrawingSeam drawNothing{d3d7::testing::Drawing::Nothing};
+
     void SetUp() override
     {
         win32::testing::SetFakeMilliseconds(1000);

@@ -3,6 +3,7 @@
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/MultimediaTimerHooks.h"
 #include "tests/support/engine/VirtualMouse.h"
 #include "tests/support/gtest/EngineTestFixture.h"
@@ -35,10 +36,13 @@ enum class Act
 };
 
 // Two registered windows side by side on the 800 x 600 window, the mouse
-// moved by real input events and the clock by 0.1 s a frame.
+// moved by real input events and the clock by 0.1 s a frame. No test reads a
+// pixel: the engine's frames draw behind the drawing seam.
 class GUIDoubleClickDetecterTest : public corvellan::test::EngineTestFixture
 {
 protected:
+    const d3d7::testing::DrawingSeam drawNothing{d3d7::testing::Drawing::Nothing};
+
     void SetUp() override
     {
         win32::testing::SetFakeMilliseconds(1000);

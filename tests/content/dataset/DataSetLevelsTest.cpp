@@ -132,26 +132,32 @@ TEST_F(DataSetLevelsTest, EveryPuzzleFolderLoadsAsTheLevelDataWithItsPiecesAndPa
     EXPECT_EQ(Logged(true), "");
 }
 
-// Pieces a and b touch along an edge: a pixel of one has a 4-neighbour of the other.
-bool ShareAnEdge(const std::vector<std::int32_t>& owner, std::int32_t width, std::int32_t height, std::uint32_t a,
-                 std::uint32_t b)
+// The pieces that touch along an edge, as a table of `pieces` x `pieces`:
+// [a * pieces + b] is set when a pixel of a has a 4-neighbour of b. Found in
+// one pass over the owner map (each pixel against its right and lower
+// neighbour, both ways), not one pass a pair.
+std::vector<bool> EdgeNeighbours(const std::vector<std::int32_t>& owner, std::int32_t width, std::int32_t height,
+                                 std::size_t pieces)
 {
+    std::vector<bool> touch(pieces * pieces, false);
+    const auto mark = [&](std::int32_t a, std::int32_t b) {
+        if (a == b || a < 0 || b < 0)
+            return;
+        touch[static_cast<std::size_t>(a) * pieces + static_cast<std::size_t>(b)] = true;
+        touch[static_cast<std::size_t>(b) * pieces + static_cast<std::size_t>(a)] = true;
+    };
     for (std::int32_t y = 0; y < height; ++y)
     {
         for (std::int32_t x = 0; x < width; ++x)
         {
-            if (owner[static_cast<std::size_t>(y * width + x)] != static_cast<std::int32_t>(a))
-                continue;
-            const std::int32_t next[][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto& n : next)
-            {
-                if (n[0] >= 0 && n[0] < width && n[1] >= 0 && n[1] < height &&
-                    owner[static_cast<std::size_t>(n[1] * width + n[0])] == static_cast<std::int32_t>(b))
-                    return true;
-            }
+            const std::int32_t at = owner[static_cast<std::size_t>(y * width + x)];
+            if (x + 1 < width)
+                mark(at, owner[static_cast<std::size_t>(y * width + x + 1)]);
+            if (y + 1 < height)
+                mark(at, owner[static_cast<std::size_t>((y + 1) * width + x)]);
         }
     }
-    return false;
+    return touch;
 }
 
 TEST_F(DataSetLevelsTest, EveryPuzzleIsWholeAndWinnable)
@@ -194,6 +200,7 @@ TEST_F(DataSetLevelsTest, EveryPuzzleIsWholeAndWinnable)
             EXPECT_EQ(std::count(owner.begin(), owner.end(), -1), 0);
 
             // Neighbours are exactly the pieces that share an edge, listed both ways.
+            const std::vector<bool> touch = EdgeNeighbours(owner, Width, Height, layout.pieces.size());
             std::size_t blocked = 0;
             for (std::uint32_t i = 0; i < layout.pieces.size(); ++i)
             {
@@ -202,7 +209,7 @@ TEST_F(DataSetLevelsTest, EveryPuzzleIsWholeAndWinnable)
                 {
                     const bool listed =
                         std::find(piece.neighbours.begin(), piece.neighbours.end(), j) != piece.neighbours.end();
-                    EXPECT_EQ(listed, i != j && ShareAnEdge(owner, Width, Height, i, j)) << i << " and " << j;
+                    EXPECT_EQ(listed, i != j && touch[i * layout.pieces.size() + j]) << i << " and " << j;
                 }
                 if (piece.state == Mirabel::PlaceState::Normal)
                     continue;
