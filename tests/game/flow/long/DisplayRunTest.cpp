@@ -19,6 +19,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "engine/render/d3d7/Texture2D_D3D7.h"
+#include "game/menus/GUIMenuWindow.h"
 #include "platform/d3d7/IDirect3DDevice7.h"
 #include "platform/d3d7/IDirectDrawSurface7.h"
 #include "platform/d3d7/Results.h"
@@ -260,8 +261,17 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
     } swapBack;
     const std::uint32_t exchangedBefore = d3d7::testing::GetExchangedSwapCount();
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
+    // The screen is read at the main menu and at the level's first frame.
+    // The run draws in full from the welcome screen's opening until the
+    // picture started over the presented one, and again from the frame the
+    // level is made: frames before each first look, so both buffers of a
+    // double-buffered window hold whole pictures by then (every frame clears
+    // the whole picture). The loading before and the walk between (the map,
+    // its introduction, the tutorial) fill nothing, whatever the environment
+    // asks.
+    const d3d7::testing::DrawingSeam walk{d3d7::testing::Drawing::Nothing};
+    std::optional<d3d7::testing::DrawingSeam> inFull;
+    bool menusRead = false;
     GameRun run;
     PlayerSteps player(run);
     bool drawsInWindow = false;
@@ -279,8 +289,12 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
     // The level made this frame is drawn next: its textures are in GL by now,
     // and its first frame uploads none.
     run.beforeDraw = [&] {
+        const Mirabel::GUIMenuWindow* welcome = ExposedGame::Menu(run.Game().welcomeWindow);
+        if (!menusRead && !inFull && welcome != nullptr && welcome->IsOpen())
+            inFull.emplace(d3d7::testing::Drawing::InFull);
         if (levelPhase == 0 && run.Game().gameLogic)
         {
+            inFull.emplace(d3d7::testing::Drawing::InFull);
             levelPhase = 1;
             uploads = d3d7::testing::GetTextureUploadCount();
             std::vector<OrvaneEngine::Texture2D*> textures;
@@ -332,7 +346,11 @@ TEST_P(DisplayRunTest, ShowsCapturesAndPreloadsWhatTheGameDraws)
         [&] { run.Engine().config->Execute("sc_stop_movie_record"); });
     run.Then(
         "a picture started over the one presented", [&] { return run.Frames() != lastFrame; },
-        [&] { drawnOver = DrawOverPresented(run); });
+        [&] {
+            drawnOver = DrawOverPresented(run);
+            inFull.reset();
+            menusRead = true;
+        });
     player.StartFromMainMenu();
     player.PassTutorial();
     player.WaitForLevel(u"1-1", [&] {
