@@ -22,7 +22,11 @@ namespace corvellan::test
 namespace
 {
 
-using RelaxEndTest = LevelPlayTest;
+// Read from the screen: its frames are drawn in full.
+class RelaxEndTest : public LevelPlayTest
+{
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
+};
 
 // The pixels of the screen, rows from the top.
 BackBuffer ReadScreen(LevelHarness& level)
@@ -56,11 +60,6 @@ TEST_F(RelaxEndTest, TheWaitingCarriageShowsNowhereOnTheBigWindowsRim)
             }
             PlaceForemost();
         }
-        // Read from the screen once the level is won: its frames are drawn in
-        // full from the last placement on. Every frame clears the whole
-        // picture, so the frames read are whole; the play before runs behind
-        // the seam, as the folder's tests do.
-        const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
         ASSERT_TRUE(Until([&] { return Logic().GetState() == Mirabel::GameLogic::Won; }, 20.0f));
         // The window takes a moment to open; the carriage stands still meanwhile.
         Wait(1.0f);

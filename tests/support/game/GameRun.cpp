@@ -12,6 +12,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/d3d7/RenderSystem_D3D7.h"
 #include "platform/d3d7/testing/D3D7Hooks.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/MessageBoxHooks.h"
@@ -252,6 +253,11 @@ LevelMouse& GameRun::Mouse()
 
 BackBuffer GameRun::Grab() const
 {
+    // The picture read is this render's own, from its clear of the whole
+    // picture on, so it is drawn in full whatever the drawing seam: the
+    // frames presented before it need fill nothing, and a run under the seam
+    // reads real pixels.
+    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     OrvaneEngine::Engine& engine = Engine();
     engine.cameraManager->Update();
     engine.lightManager->Update();

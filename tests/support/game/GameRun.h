@@ -86,7 +86,9 @@ public:
     static OrvaneEngine::Vector2 HitCentre(const OrvaneEngine::GUIWindow& widget);
     void Click(const OrvaneEngine::Vector2& point);
     LevelMouse& Mouse();
-    // The scene drawn again without presenting, read from the back buffer.
+    // The scene drawn again without presenting, read from the back buffer;
+    // drawn in full whatever the drawing seam, so a run under the seam may
+    // look at any frame.
     BackBuffer Grab() const;
 
     // Runs every frame after the screens' updates, just before the frame is

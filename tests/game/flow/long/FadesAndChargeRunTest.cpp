@@ -15,7 +15,6 @@
 #include "game/level/GameLogic.h"
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUITutorialWindow.h"
-#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/engine/BackBuffer.h"
 #include "tests/support/game/GameRun.h"
@@ -136,8 +135,6 @@ TEST(FadesAndChargeRunTest, TutorialPiecesFadeWithItsWindowAndTheChargesTextsSta
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     std::ostringstream faults;

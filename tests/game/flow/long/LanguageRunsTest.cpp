@@ -8,7 +8,6 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "game/menus/GUIMenuWindow.h"
-#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/WindowHooks.h"
 #include "tests/game/flow/long/TitleLook.h"
@@ -69,8 +68,6 @@ TEST_P(LanguageRunTest, ReachesTheMainMenuWithTheLanguagesTextsAndMusic)
     ScopedEnvironment audioFile("SDL_DISKAUDIOFILE", audio.Join("mixed.raw"));
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders, code));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     std::string caption;
     std::u16string title;

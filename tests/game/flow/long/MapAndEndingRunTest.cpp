@@ -12,12 +12,10 @@
 #include "game/menus/GUIBackgroundWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIMapElement.h"
-#include "game/menus/GUIMenuWindow.h"
 #include "game/menus/GUINewProfileWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
 #include "game/menus/GUIUnicorn.h"
-#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/engine/BackBuffer.h"
 #include "tests/support/game/GameRun.h"
@@ -29,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,8 +91,6 @@ TEST(MapAndEndingRunTest, APassedMarkerRebuiltWhileItWasCurrentShowsItsTick)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseBuildFolder(folders));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     struct Look
@@ -163,9 +158,6 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // Read from the screen from the game-complete screen on: the run draws in
-    // full from the frame that opens it, frames before its first look.
-    std::optional<d3d7::testing::DrawingSeam> inFull;
     GameRun run;
     PlayerSteps player(run);
     LevelRun first;
@@ -181,11 +173,6 @@ TEST(MapAndEndingRunTest, TheEndingsUnicornIsInSightAndTheBackgroundsFollowsTheP
         return *window->model;
     };
 
-    run.beforeDraw = [&] {
-        const Mirabel::GUIMenuWindow* ending = ExposedGame::Menu(run.Game().gameCompleteWindow);
-        if (!inFull && ending != nullptr && ending->IsOpen())
-            inFull.emplace(d3d7::testing::Drawing::InFull);
-    };
     player.PlayTwoShortStages("Ann", first, second);
     run.Then(
         "game complete open", [&] { return ExposedGame::IsSettled(run.Game().gameCompleteWindow); },

@@ -17,7 +17,6 @@
 #include "game/menus/GUIGameLogicWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
-#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/game/flow/long/TitleLook.h"
 #include "tests/support/engine/ScreenContrast.h"
@@ -90,8 +89,6 @@ TEST(ReadableScreensRunTest, TitlesGreetingProfileListAndStatisticsReadOnTheBuil
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     std::u16string greeting;

@@ -14,7 +14,6 @@
 #include "game/level/PuzzleDepository.h"
 #include "game/level/PuzzleElement.h"
 #include "game/menus/GUIStartGameLogicWindow.h"
-#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/testing/EventPush.h"
 #include "tests/support/engine/BackBuffer.h"
 #include "tests/support/game/GameRun.h"
@@ -29,7 +28,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -80,8 +78,6 @@ TEST(ShownRunTest, PlacedPiecesBlockedPlacesAndTheLevelCompleteLinesShow)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // Read from the screen: drawn in full.
-    const d3d7::testing::DrawingSeam inFull{d3d7::testing::Drawing::InFull};
     GameRun run;
     PlayerSteps player(run);
     std::size_t patchSize = 0;
@@ -199,9 +195,6 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     TestGameFolders folders(false);
     ASSERT_TRUE(RunPlaces::UseTwoShortStages(folders));
 
-    // The looks are read from the screen, from the totem game on: the run
-    // draws in full from the level's end, many frames before the first look.
-    std::optional<d3d7::testing::DrawingSeam> inFull;
     GameRun run;
     PlayerSteps player(run);
     LevelRun won;
@@ -224,7 +217,6 @@ TEST_P(TotemRunTest, SolvedFromTheBordersItComesToItsEnd)
     player.WaitForLevel(u"1-1");
     player.WinLevel(won);
     player.ContinueAfterLevel([&] {
-        inFull.emplace(d3d7::testing::Drawing::InFull);
         if (irregular)
             run.frameStep = [&] { return steps(random); };
         else

@@ -13,7 +13,19 @@
 // have their own reasons to map memory. The run is made headless and again
 // on an X server (HeapRunOnAnXServer), where the window layer's X driver and
 // the GL driver's presents take their own part of the game thread's frame.
+//
+// Only a judged screen's frames are drawn in full: from the frame it is shown
+// through its settling, its hand-backs and its steady frames. The walk between
+// (the name typed, the tutorial, a level won, the way to the totem game) is
+// judged by nothing and runs under the drawing seam, which makes every call
+// into GL but fills no pixel, most of a frame's time. The GL driver takes and
+// gives back its own blocks as it fills, so a screen drawn in full from its
+// shown frame on has them in play wherever its calls are counted and its
+// hand-backs measured; what the change to full drawing asks of the heap
+// falls in the settling, which waits for the game's thread to go quiet as it
+// does after any change of screen.
 #include "game/menus/GUIMenuWindow.h"
+#include "platform/d3d7/testing/DrawingSeam.h"
 #include "platform/win32/ProgramHeap.h"
 #include "platform/win32/testing/EventPush.h"
 #include "platform/win32/testing/SystemMemoryCalls.h"
@@ -33,6 +45,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,14 +144,16 @@ public:
         ++frame;
         TakeAndGiveBackAFrameBlock();
         const Mirabel::GUIMenuWindow* mainMenu = ExposedGame::Menu(run.Game().mainMenuWindow);
+        // The main menu and the level are judged from the frame they are
+        // shown, before they settle: drawn in full from there.
         if (mainMenu == nullptr || !mainMenu->IsOpen())
             menuShown = 0;
         else if (menuShown == 0)
-            menuShown = frame;
+            menuShown = DrawInFullFrom(frame);
         if (!run.Game().gameLogic)
             levelShown = 0;
         else if (levelShown == 0)
-            levelShown = frame;
+            levelShown = DrawInFullFrom(frame);
 
         if (ReadCalls())
             handBacks.push_back({frame, MeasureResidentFree()});
@@ -147,8 +162,36 @@ public:
     // Runs frames until the screen, shown since `shownFrame`, has given back
     // what it holds free (when `givesBack`) and then called nothing for a
     // while; then counts the calls of its steady frames. Empty when it made
-    // none and gave back what it should.
+    // none and gave back what it should. Drawn in full throughout, then the
+    // walk on draws nothing again.
     std::string SettleAndCount(std::uint32_t shownFrame, bool givesBack)
+    {
+        DrawInFullFrom(frame);
+        std::string report = SettleAndCountInFull(shownFrame, givesBack);
+        inFull.reset();
+        return report;
+    }
+
+    std::uint32_t MenuShown() const { return menuShown; }
+    std::uint32_t LevelShown() const { return levelShown; }
+    // The first frame after the ones counted so far.
+    std::uint32_t Frame() const { return frame + 1; }
+
+private:
+    struct HandBack
+    {
+        std::uint32_t frame = 0;
+        ResidentFree residentFree;
+    };
+
+    std::uint32_t DrawInFullFrom(std::uint32_t shownFrame)
+    {
+        if (!inFull)
+            inFull.emplace(d3d7::testing::Drawing::InFull);
+        return shownFrame;
+    }
+
+    std::string SettleAndCountInFull(std::uint32_t shownFrame, bool givesBack)
     {
         std::string report;
         if (shownFrame == 0)
@@ -193,18 +236,6 @@ public:
             report += "calls were made faster than they could be held\n";
         return report;
     }
-
-    std::uint32_t MenuShown() const { return menuShown; }
-    std::uint32_t LevelShown() const { return levelShown; }
-    // The first frame after the ones counted so far.
-    std::uint32_t Frame() const { return frame + 1; }
-
-private:
-    struct HandBack
-    {
-        std::uint32_t frame = 0;
-        ResidentFree residentFree;
-    };
 
     // Takes in the calls made since the last look; true when the game's
     // thread gave memory back among them.
@@ -255,6 +286,10 @@ private:
     std::uint32_t levelShown = 0;
     std::vector<HandBack> handBacks;
     bool lost = false;
+    // Nothing filled between the judged stretches, whatever the environment
+    // asks.
+    const d3d7::testing::DrawingSeam walk{d3d7::testing::Drawing::Nothing};
+    std::optional<d3d7::testing::DrawingSeam> inFull;
 };
 
 TEST(ProgramHeapRunTest, SteadyFramesLeaveTheHeapAloneAndAChangeOfScreenGivesBack)
