@@ -219,7 +219,8 @@ void GameBase::CreateServices()
     guiTextManager = guiManager->GetTextManager();
     guiSoundManager = guiManager->GetSoundManager();
     screenCapture = engine->screenCapture.get();
-    // Nothing has been saved yet, so any temporary of a save is a leftover.
+    // This copy has saved nothing yet: a temporary of a save that no other
+    // running copy holds is a leftover.
     RemoveStaleSaveTemporaries(*messageManager, userFolder, *config);
 
     SeedRandom(win32::GetTickCount());

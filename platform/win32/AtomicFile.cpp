@@ -18,7 +18,9 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace win32
 {
@@ -77,6 +79,24 @@ bool SplitWriterName(const std::string& rest, std::string& stem, std::string& pr
     stem = rest.substr(0, dot);
     processId = rest.substr(dot + 1, idEnd - dot - 1);
     return true;
+}
+
+// For a temporary of a write of a target matching targetMask, the process
+// id's digits of the writer that named it, or an empty text for the one name
+// of the versions before ("<target>.tmp"); nothing for any other name.
+std::optional<std::string> TemporaryWriter(const std::string& name, const std::string& targetMask)
+{
+    if (name.size() <= TemporarySuffixLength ||
+        !EqualsNoCase(name.substr(name.size() - TemporarySuffixLength), TemporarySuffix))
+        return std::nullopt;
+    const std::string rest = name.substr(0, name.size() - TemporarySuffixLength);
+    std::string stem;
+    std::string processId;
+    if (SplitWriterName(rest, stem, processId) && MatchesMask(stem, targetMask))
+        return processId;
+    if (MatchesMask(rest, targetMask))
+        return std::string();
+    return std::nullopt;
 }
 
 // Whether the process that named a temporary may still be writing it: a
@@ -157,15 +177,7 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::IsTemporaryName(const std::string& name, const std::string& targetMask)
 {
-    if (name.size() <= TemporarySuffixLength ||
-        !EqualsNoCase(name.substr(name.size() - TemporarySuffixLength), TemporarySuffix))
-        return false;
-    const std::string rest = name.substr(0, name.size() - TemporarySuffixLength);
-    if (MatchesMask(rest, targetMask))
-        return true;
-    std::string stem;
-    std::string processId;
-    return SplitWriterName(rest, stem, processId) && MatchesMask(stem, targetMask);
+    return TemporaryWriter(name, targetMask).has_value();
 }
 
 bool AtomicFile::CreateTemporary(const std::string& targetPath)
@@ -293,10 +305,11 @@ bool AtomicFile::Commit()
 
 void AtomicFile::Discard()
 {
-    if (!stream && lockDescriptor < 0)
+    // Between calls the lock is held only with the stream open: Commit, and a
+    // creation that lost its file to a sweep, release both.
+    if (!stream)
         return;
-    if (stream)
-        win32::fclose(stream);
+    win32::fclose(stream);
     stream = nullptr;
     ::unlink(temporary.c_str());
     Release();
@@ -309,20 +322,20 @@ std::vector<std::string> AtomicFile::RemoveLeftovers(const std::string& folder, 
     DIR* listing = ::opendir(systemFolder.c_str());
     if (listing == nullptr)
         return removed;
-    std::vector<std::string> matching;
+    // Each name with its writer's process id.
+    std::vector<std::pair<std::string, std::string>> matching;
     while (const dirent* entry = ::readdir(listing))
     {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && IsTemporaryName(name, targetMask))
-            matching.push_back(name);
+        if (name == "." || name == "..")
+            continue;
+        if (std::optional<std::string> writer = TemporaryWriter(name, targetMask))
+            matching.emplace_back(name, std::move(*writer));
     }
     ::closedir(listing);
-    for (const std::string& name : matching)
+    for (const auto& [name, processId] : matching)
     {
-        std::string stem;
-        std::string processId;
-        const std::string rest = name.substr(0, name.size() - TemporarySuffixLength);
-        if (SplitWriterName(rest, stem, processId) && MatchesMask(stem, targetMask) && WriterProcessRuns(processId))
+        if (!processId.empty() && WriterProcessRuns(processId))
             continue;
         const std::string path = systemFolder + "/" + name;
         if (RemoveUnheldTemporary(path))
