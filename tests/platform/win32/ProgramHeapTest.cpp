@@ -18,7 +18,8 @@ namespace
 TEST(ProgramHeapTest, ALoadersBufferOfThreeMiBComesFromTheHeapAfterTheSetUp)
 {
 #ifdef CORVELLAN_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
+    GTEST_SKIP()
+        << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
 #endif
     win32::SetUpProgramHeap();
     constexpr std::size_t Buffer = std::size_t{3} << 20;
