@@ -1,6 +1,7 @@
 #include "tests/platform/d3d7/D3D7PlatformFixture.h"
 
 #include "platform/d3d7/DeviceTypes.h"
+#include "tests/support/common/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@
 #include <malloc.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVELLAN_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVELLAN_TEST_ASAN 1
-#endif
-#endif
-#ifdef CORVELLAN_TEST_ASAN
+#ifdef CORVELLAN_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
 #endif
 
@@ -26,7 +20,7 @@ namespace
 // sanitizer's allocator keeps its own count, the C library's is in mallinfo2.
 std::size_t LiveHeapBytes()
 {
-#ifdef CORVELLAN_TEST_ASAN
+#ifdef CORVELLAN_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

@@ -1,4 +1,5 @@
 #include "platform/win32/ProgramHeap.h"
+#include "tests/support/common/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,9 @@ namespace
 // the buffer's place shows it.
 TEST(ProgramHeapTest, ALoadersBufferOfThreeMiBComesFromTheHeapAfterTheSetUp)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
-#endif
+#ifdef CORVELLAN_ADDRESS_SANITIZER
+    GTEST_SKIP()
+        << "the address sanitizer's allocator serves malloc; the heap run of the release stage checks the settings";
 #endif
     win32::SetUpProgramHeap();
     constexpr std::size_t Buffer = std::size_t{3} << 20;

@@ -2,6 +2,7 @@
 // reaches the developer's real folders and nothing left from another run leaks in;
 // its files are temporary, so none of its saves waits on the disk.
 #include "platform/win32/testing/CFileHooks.h"
+#include "tests/support/common/AddressSanitizer.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#ifdef CORVELLAN_ADDRESS_SANITIZER
 // The sanitizer runtime of clang 14 can take a dynamic TLS block for a
 // header of a glibc older than 2.25 when the block happens to lie at one
 // offset in its page; the leak check's tracer then reads garbage and dies at
@@ -20,7 +20,6 @@ extern "C" const char* __asan_default_options()
 {
     return "intercept_tls_get_addr=0";
 }
-#endif
 #endif
 
 namespace

@@ -113,7 +113,9 @@ bool MenuHarness::RunStartUp(std::uint32_t milliseconds)
 bool MenuHarness::StartMenus(std::uint32_t milliseconds)
 {
     Start();
-    return RunStartUp(milliseconds) && StepUntil([this] { return background->GetState() == Mirabel::GUIBackgroundWindow::PanelHidden; }, milliseconds, 10);
+    return RunStartUp(milliseconds) &&
+           StepUntil([this] { return background->GetState() == Mirabel::GUIBackgroundWindow::PanelHidden; },
+                     milliseconds, 10);
 }
 
 Mirabel::Profile& MenuHarness::MakeCurrentProfile(const std::u16string& name)

@@ -223,8 +223,7 @@ TEST(EndSignalsRunTest, ARequestToEndWhileTheFatalBoxShowsClosesItWithTheBoxsExi
         SCOPED_TRACE(end.name);
         TestGameFolders folders(false);
         // The program alone in an empty folder: no data set beside it.
-        const std::string program = folders.program.Join("corvellan");
-        std::filesystem::copy_file(CORVELLAN_PROGRAM, program);
+        const std::string program = ProgramProcess::CopyInto(CORVELLAN_PROGRAM, folders.program.Path());
         ProgramProcess::Options options;
         options.environment = {{"DISPLAY", server.Display()}, {"SDL_VIDEODRIVER", "x11"}};
         ProgramProcess run(program, options);
