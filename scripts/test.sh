@@ -94,8 +94,9 @@ timed "fuzz targets" scripts/fuzz.sh build/sanitize 10 "$jobs"
 echo "==== Release build (g++ 12)"
 timed "release configure" scripts/configure.sh release
 timed "release build" cmake --build --preset release -j "$jobs" --target long_tests content_tools benchmarks
-# Each program is one process on one core, so a program a core; each one's
-# output is kept apart and shown in order, the failed ones' too.
+# The smoke cases only show that each program runs, so they run a program a
+# core at a time; each one's output is kept apart and shown in order, the
+# failed ones' too.
 smoke() {
   local logs="$work_tmp/smoke"
   rm -rf "$logs"
